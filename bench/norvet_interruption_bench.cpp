@@ -3,8 +3,8 @@
 // program block goes (the reply to the request taken comes a read time-out late), while it is on
 // the line (cut, or gone whole into an adapter that keeps what it took), after it went (its reply
 // a read time-out late), or the reply to the request taken is lost or garbled. Reported: the time
-// from the interruption (the download's end) to the next command that works (a word read), and
-// how many reads failed before it.
+// from the interruption (the Escape, or the download's end where a reply was lost or garbled) to
+// the end of the next command that works (a word read), and how many reads failed before it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -47,10 +47,12 @@ public:
     {
         if (!pressed && when_ && when_(state)) {
             pressed = true;
+            at = std::chrono::steady_clock::now();
             CancelLinkExchange();
         }
     }
     bool pressed = false;
+    std::chrono::steady_clock::time_point at {};
 
 private:
     std::function<bool(const TLinkWaitState&)> when_;
@@ -121,6 +123,8 @@ void BM_NorvetInterruptedDownload(benchmark::State& state, TMoment moment)
         case TMoment::kReplyGarbled: sim.Inject({TNorvetSimFault::kWrongBcc}); break;
         default: break;
         }
+        // The interruption: Escape, or the download's end where the reply was lost or garbled.
+        std::chrono::steady_clock::time_point start {};
         {
             TEscapeWhen user([&](const TLinkWaitState& s) {
                 switch (moment) {
@@ -135,8 +139,8 @@ void BM_NorvetInterruptedDownload(benchmark::State& state, TMoment moment)
                 plc->ProgramDownload(1, 1, program, nullptr);
             } catch (const std::exception&) {
             }
+            start = user.pressed ? user.at : std::chrono::steady_clock::now();
         }
-        const auto start = std::chrono::steady_clock::now();
         unsigned short word = 0;
         int reads = 0;
         while (reads < 10 && !(plc->ReadOneWordOperand(COperand("D0010"), word) == 1 && word == 0x1111))

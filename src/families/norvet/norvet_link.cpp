@@ -72,8 +72,11 @@ std::string NorvetBlockEnder(std::size_t length, std::size_t delivered)
 void NorvetReplyNotAwaited(int port, int kind)
 {
     ReportCommError(port, kind);
-    if (CPlcNetwork* network = GetPortNetwork(port))
+    if (CPlcNetwork* network = GetPortNetwork(port)) {
         network->SetReplyOverdue(true);
+        // What the PLC did with the request is not known.
+        network->SetCommandInDoubt(true);
+    }
 }
 
 bool NorvetReplyIsConclusive(const unsigned char* reply, std::size_t length)
@@ -132,6 +135,7 @@ void NorvetBeginExchange(int port)
 
 bool NorvetWriteRequest(int port, const std::string& request)
 {
+    CPlcNetwork* network = GetPortNetwork(port);
     const auto size = static_cast<int>(request.size());
     std::size_t delivered = 0;
     const bool whole = WritePortDefault(port, request.data(), size, &delivered) == size;
@@ -143,8 +147,10 @@ bool NorvetWriteRequest(int port, const std::string& request)
         return true;
     if (delivered >= request.size()) {
         // Stopped while its last bytes were still going: the PLC has it whole and answers it.
-        if (CPlcNetwork* network = GetPortNetwork(port))
+        if (network) {
             network->SetReplyOverdue(true);
+            network->SetCommandInDoubt(true);
+        }
     } else if (delivered > 0 && !announced) {
         NorvetBlockAwaited(port, kCutFrameEnd);
     }
@@ -156,6 +162,10 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
 {
     reply.clear();
     const bool announcing = Announcement(port) != nullptr;
+    // What an earlier command left in doubt (one of another series on the port too) is not this
+    // one's; a send whose answer did not come leaves this one in doubt, whatever a later send gets.
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetCommandInDoubt(false);
     for (int send = 0; send < read.sends; ++send) {
         // The window that waits says which send this is.
         const TLinkAttempt attempt(read.sends > 1 ? send + 1 : 0, read.sends > 1 ? read.sends : 0);
@@ -177,6 +187,9 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
             reply.push_back(0);
             return n;
         }
+        // The PLC had the request whole: it may have done it.
+        if (CPlcNetwork* network = GetPortNetwork(port))
+            network->SetCommandInDoubt(true);
         // A user who ended the wait wants no further send.
         if (LinkExchangeCancelled())
             break;
