@@ -1,5 +1,6 @@
 #include "sim/norvet_plc_sim.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -261,9 +262,10 @@ bool TNorvetPlcSim::SendReply(const std::string& reply)
         return true;
     int lateMs = 0;
     int gapMs = 0;
-    const std::string out = faults_.Apply(reply, lateMs, &gapMs);
+    bool lost = false;
+    const std::string out = faults_.Apply(reply, lateMs, &gapMs, &lost);
     if (out.empty())
-        return false;
+        return lost;
     if (lateMs > 0)
         line_.Pty().Hold(lateMs, stop_);
     log_.Sent(out);
@@ -283,9 +285,9 @@ void TNorvetPlcSim::Run()
     const std::string& device = line_.Pty().DevicePath();
     std::string pending;
     // A block that stops coming is given up once the port has waited kBlockOvertimeReads read
-    // time-outs for the answer since its last bytes came (the link's clock, not this thread's),
-    // and dropped without an answer when the port is opened again.
-    unsigned long blockTimeOuts = 0, blockOpens = 0;
+    // time-outs for the answer since its last bytes came (the link's clock, not this thread's).
+    // The PLC knows nothing of the port being closed and opened again: it goes on waiting.
+    unsigned long blockTimeOuts = 0;
     while (!stop_) {
         const bool inBlock = state_ == TState::kAwaitBlock;
         if (line_.Receive(pending, 5) && inBlock) {
@@ -295,26 +297,30 @@ void TNorvetPlcSim::Run()
         if (resetRequested_) {
             pending.clear();
             state_ = TState::kCommand;
+            {
+                std::lock_guard lock(mutex_);
+                partPending_ = false;
+            }
             resetRequested_ = false;
             continue;
         }
         for (;;) {
             if (state_ == TState::kAwaitBlock) {
                 // Program blocks are binary: they are taken by their announced length.
+                blockReceived_ = std::min(pending.size(), blockLength_);
                 if (pending.size() >= blockLength_) {
                     const std::string block = pending.substr(0, blockLength_);
                     pending.erase(0, blockLength_);
                     line_.AwaitReceived();
                     log_.Received(block);
                     state_ = TState::kCommand;
-                    SendReply(OnBlock(block));
+                    const std::string reply = OnBlock(block);
+                    PublishAwaiting();
+                    SendReply(reply);
                     continue;
                 }
-                if (PseudoTerminalOpens(device) != blockOpens) {
-                    log_.Received(pending);
-                    pending.clear();
-                    state_ = TState::kCommand;
-                } else if (PseudoTerminalReadTimeOuts(device) >= blockTimeOuts + kBlockOvertimeReads) {
+                if (const unsigned long overtime = blockOvertimeReads_;
+                    overtime > 0 && PseudoTerminalReadTimeOuts(device) >= blockTimeOuts + overtime) {
                     log_.Received(pending);
                     pending.clear();
                     state_ = TState::kCommand;
@@ -332,12 +338,45 @@ void TNorvetPlcSim::Run()
             const std::string reply = OnFrame(frame);
             if (state_ == TState::kAwaitBlock) {
                 blockTimeOuts = PseudoTerminalReadTimeOuts(device);
-                blockOpens = PseudoTerminalOpens(device);
+                blockReceived_ = 0;
             }
+            // Known before the reply goes (a late one holds this thread).
+            PublishAwaiting();
             if (!SendReply(reply))
                 state_ = TState::kCommand;
+            PublishAwaiting();
         }
+        PublishAwaiting();
     }
+}
+
+void TNorvetPlcSim::PublishAwaiting()
+{
+    std::lock_guard lock(mutex_);
+    awaitingBlock_ = state_ == TState::kAwaitBlock || partPending_;
+}
+
+std::string TNorvetPlcSim::Snapshot() const
+{
+    std::lock_guard lock(mutex_);
+    std::string out;
+    for (const auto& [area, bits] : bits_) {
+        out += area;
+        for (bool b : bits)
+            out += b ? '1' : '0';
+    }
+    for (const auto& [area, words] : words_) {
+        out += area;
+        for (unsigned short w : words)
+            out += NorvetHexByte(w >> 8) + NorvetHexByte(w);
+    }
+    for (const auto& [key, status] : timerCounterStatus_)
+        out += std::to_string(key) + ":" + NorvetHexByte(status);
+    out += presetsChanged_ ? "P" : "p";
+    out += protectKind_ + NorvetHexByte(protectCode_ >> 8) + NorvetHexByte(protectCode_);
+    out += NorvetHexEncode(reinterpret_cast<const unsigned char*>(lumivexProtect_.data()), lumivexProtect_.size());
+    out += "|" + dravonProtectCode_;
+    return out;
 }
 
 std::string TNorvetPlcSim::OnFrame(const std::string& frame)

@@ -52,6 +52,11 @@ public:
     int LumivexType() const;
     // Emulates the line time of the rate (0: none).
     void SetLineRate(int baud) { line_.SetBaud(baud); }
+    // A block that stops coming is answered "overtime" after this many of the port's read
+    // time-outs since its last bytes (kBlockOvertimeReads at the start); 0: the PLC waits for the
+    // rest for ever, whatever comes meanwhile is part of it.
+    static constexpr unsigned long kBlockOvertimeReads = 3;
+    void SetBlockOvertimeReads(unsigned long reads) { blockOvertimeReads_ = reads; }
 
     void SetBit(char area, int number, bool on);
     bool Bit(char area, int number) const;
@@ -97,6 +102,13 @@ public:
     // How often the port let the line run empty in the middle of a program block (a block is one
     // frame; a real PLC may take a pause there for its end; PseudoTerminalStreamPauses).
     int PausesInBlocks() const { return pausesInBlocks_; }
+    // The PLC waits for a program block (a download's, once it took the request), and the bytes of
+    // it that have come so far; or for the data frame of a Lumivex part download.
+    bool AwaitingBlock() const { return awaitingBlock_; }
+    std::size_t BlockBytesReceived() const { return blockReceived_; }
+    // What the PLC holds besides its program (Program) and what it waits for (AwaitingBlock): its
+    // memory, run state, presets and protection, as one text to compare before and after.
+    std::string Snapshot() const;
 
     // ---- Dravon rules (dravon_sim_rules.cpp) -----------------------------------------------
     // The PLC type code, the fifth status character.
@@ -140,8 +152,7 @@ private:
     // ---- end of the Dravon rules ---------------------------------------------------------------
 
     enum class TState { kCommand, kAwaitBlock, kAwaitBlockRequest };
-    // The port's read time-outs after which a block that stopped coming is answered "overtime".
-    static constexpr unsigned long kBlockOvertimeReads = 3;
+    std::atomic<unsigned long> blockOvertimeReads_ {kBlockOvertimeReads};
 
     // A download request of the Lumivex and Dravon families that passed the family's own checks:
     // refused while protected or running, else the block of `size` program bytes (twice as many
@@ -164,6 +175,8 @@ private:
     // ---- end of the Lumivex rules ----
 
     void Run();
+    // Tells AwaitingBlock what the serving thread waits for now.
+    void PublishAwaiting();
     // The reply to one request frame (empty: stay silent).
     std::string OnFrame(const std::string& frame);
     std::string OnCommand(const std::string& device, const std::string& text);
@@ -174,7 +187,8 @@ private:
     std::string WriteBitCommand(char letter, int number, char value);
     std::string Protect(const std::string& fields);
     std::string Clear(char kind);
-    // False when a fault silenced the reply: the PLC is taken not to have heard the request.
+    // False when a fault silenced the reply: the PLC is taken not to have heard the request (a
+    // reply lost on its way, kLost, leaves what the request did done).
     bool SendReply(const std::string& reply);
 
     // Indexes into the memory; -1 when the number is outside the area.
@@ -188,6 +202,8 @@ private:
     std::atomic<bool> stop_ {false};
     std::atomic<bool> resetRequested_ {false};
     std::atomic<int> pausesInBlocks_ {0};
+    std::atomic<bool> awaitingBlock_ {false};
+    std::atomic<std::size_t> blockReceived_ {0};
 
     mutable std::mutex mutex_;
     int deviceNumber_ = 0;

@@ -194,6 +194,7 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
     const auto lead = static_cast<unsigned char>(frame.empty() ? 0 : frame[0]);
     switch (fault.kind) {
     case TNorvetSimFault::kSilent:
+    case TNorvetSimFault::kLost:
         return std::string();
     case TNorvetSimFault::kWrongBcc: {
         std::string wrong = frame;
@@ -229,11 +230,13 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
 
 } // namespace
 
-std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int* gapMs)
+std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int* gapMs, bool* lost)
 {
     lateMs = 0;
     if (gapMs)
         *gapMs = 0;
+    if (lost)
+        *lost = false;
     std::lock_guard lock(mutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if (it->after > 0) {
@@ -248,6 +251,8 @@ std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int*
             if (gapMs)
                 *gapMs = fault.gapMs;
         }
+        if (lost)
+            *lost = fault.kind == TNorvetSimFault::kLost;
         return Changed(fault, frame);
     }
     return frame;

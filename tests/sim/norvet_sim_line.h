@@ -75,7 +75,8 @@ private:
 // One fault scripted into what a simulated device sends.
 struct TNorvetSimFault {
     enum Kind {
-        kSilent,        // send nothing
+        kSilent,        // send nothing (the device did not take the request)
+        kLost,          // the frame lost on its way: the device did what it answers, the port gets nothing
         kWrongBcc,      // a block check that does not match
         kNg,            // an NG reply: ACK, device, '2', '0', digit
         kNak,           // a NAK reply: NAK, device, '0', '0', digit
@@ -101,8 +102,8 @@ public:
     void Clear();
     // The frame as it goes out: changed by the fault due now, empty for silence; `lateMs` is
     // how long (on the link's clock) to hold it back first, `gapMs` (when asked) how long to hold
-    // back its second half.
-    std::string Apply(const std::string& frame, int& lateMs, int* gapMs = nullptr);
+    // back its second half; `lost` (when asked) tells a frame lost on its way from silence.
+    std::string Apply(const std::string& frame, int& lateMs, int* gapMs = nullptr, bool* lost = nullptr);
 
 private:
     std::mutex mutex_;

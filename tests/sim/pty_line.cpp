@@ -77,6 +77,7 @@ struct TFarEnd {
     unsigned long holdUntil = 0;     // a hold ends at this count of read time-outs (0: never)
     unsigned long opens = 0;
     bool driverTakesAtOnce = false;   // SetPseudoTerminalDriverTakesAtOnce
+    bool adapterKeeps = false;        // SetPseudoTerminalAdapterKeepsWhatItTook
     // The port last opened on the pty: its empty reads, and the faults a test planted in it.
     unsigned long portEmptyReads = 0;
     unsigned injectedErrors = 0;
@@ -127,6 +128,14 @@ public:
     void Drained(std::size_t left) override { drainedEmpty_ = left == 0; }
     bool DropOutput(std::size_t& dropped, std::chrono::nanoseconds characterTime) override
     {
+        {
+            // What the adapter took is beyond the driver's flush: it all goes.
+            std::lock_guard lock(g_ptyLinesMutex);
+            if (FarEnds()[device_].adapterKeeps) {
+                dropped = 0;
+                return true;
+            }
+        }
         // The pty keeps the port's bytes in order for its far end, which drops those withdrawn.
         dropped = WithdrawUnsent(characterTime);
         return true;
@@ -638,6 +647,12 @@ void SetPseudoTerminalDriverTakesAtOnce(const std::string& device, bool atOnce)
 {
     std::lock_guard lock(g_ptyLinesMutex);
     FarEnds()[device].driverTakesAtOnce = atOnce;
+}
+
+void SetPseudoTerminalAdapterKeepsWhatItTook(const std::string& device, bool keeps)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    FarEnds()[device].adapterKeeps = keeps;
 }
 
 unsigned long PortEmptyReads(const std::string& device)

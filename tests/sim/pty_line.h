@@ -89,6 +89,10 @@ unsigned long PseudoTerminalOpens(const std::string& device);
 // empty at once and it tells nothing of when the bytes have gone (ISerialLine::FreeAt), while the
 // far end still receives each byte at the line's rate. Until the far end goes.
 void SetPseudoTerminalDriverTakesAtOnce(const std::string& device, bool atOnce);
+// What the driver of a port on `device` has taken is beyond the reach of its flush (the buffer of
+// a USB adapter): a purge drops none of it, and the far end receives it all. With a driver that
+// takes a block at once, a port stopped in the middle of one sends it whole. Until the far end goes.
+void SetPseudoTerminalAdapterKeepsWhatItTook(const std::string& device, bool keeps);
 
 // The port last opened on `device`, as a broken line or a busy machine would treat it:
 // Reads of it that came back empty after their time-out, since it was opened.

@@ -33,6 +33,7 @@ constexpr int kStrBinary = 96;
 constexpr int kStrNotResponding = 97;
 constexpr int kStrProgramIncomplete = 9934;
 constexpr int kStrProgramMaybeIncomplete = 9935;
+constexpr int kStrProgramMaybeReceived = 9929;
 constexpr int kStrNetworkType = 99;
 constexpr int kStrDialogCaption = 101;
 constexpr int kStrDownloadFailed = 102;
@@ -291,10 +292,14 @@ std::string TProgramDownload::FailureText(const std::vector<int>& before, bool u
     std::string text = LinkExchangeCancelled()
                            ? LinkCancelledText()
                            : OnlineFailureText(before, network, kStrNotResponding, unknownWhenUncounted);
-    // A download cut in its data phase has left the PLC with part of the new program.
-    if (network && network->ProgramCut() != TProgramCut::kNone)
-        text += "\n\n" + LoadResString(network->ProgramCut() == TProgramCut::kCertain ? kStrProgramIncomplete
-                                                                                       : kStrProgramMaybeIncomplete);
+    // A download cut in its data phase has left the PLC with part of the new program, or may have
+    // left it with all of it.
+    switch (network ? network->ProgramCut() : TProgramCut::kNone) {
+    case TProgramCut::kNone: break;
+    case TProgramCut::kCertain: text += "\n\n" + LoadResString(kStrProgramIncomplete); break;
+    case TProgramCut::kPossible: text += "\n\n" + LoadResString(kStrProgramMaybeIncomplete); break;
+    case TProgramCut::kWholeSent: text += "\n\n" + LoadResString(kStrProgramMaybeReceived); break;
+    }
     return text;
 }
 

@@ -2,6 +2,7 @@
 // The Norvet-series exchange on a COM port: the port rule before a command, one request and its
 // reply line with the retries of the command, and the checks of what a hand-held loader sends.
 // The command and transfer operations of CNorvetSeriesPlc are built on these.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,63 @@ bool NorvetOpenCommandPort(int port);
 
 // Writes the request and reads one reply line; while no line comes the request goes again, up to
 // read.sends times in all. The reply holds the bytes of the line followed by a zero byte that is
-// not part of it. Returns noWriteFailed, noNoReply or the line's length.
+// not part of it. Returns noWriteFailed, noNoReply or the line's length. The first send begins the
+// exchange (NorvetBeginExchange); a request the user stopped half-way is ended before the next.
 int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned char>& reply,
                       const TNorvetReplyRead& read);
+
+// Writes a request frame. A write the user stopped leaves with the PLC what went of it: a frame it
+// holds whole is answered (the reply is owed, CPlcNetwork::ReplyOverdue), one cut short is ended
+// before the next exchange (NorvetBeginExchange). False when it did not go whole in time.
+bool NorvetWriteRequest(int port, const std::string& request);
+
+// Before every exchange of the series on the port: what the line still owes is let pass
+// (DiscardStaleInput); then what the PLC may still take as a block, or as the rest of a frame cut
+// short, is ended with what the port's network keeps for it (DataPhaseRest), which the PLC refuses,
+// and its answer is let pass too. A wait the user ends there keeps what is still to send.
+void NorvetBeginExchange(int port);
+
+// What ends a block of `length` bytes of which the PLC took `delivered`: the rest of its length,
+// zero bytes and a CR last. Whether the PLC takes a block by its length or up to its CR, what it
+// gets fails its block check (a zero byte stands as a check character or last), so it refuses the
+// block and keeps what it held; bytes beyond what it still took make a line of their own that no
+// ENQ begins.
+std::string NorvetBlockEnder(std::size_t length, std::size_t delivered);
+
+// The PLC on the port may wait for (the rest of) a block that `ender` ends, at `bits` data bits (0:
+// the port's own); empty: it waits for nothing.
+void NorvetBlockAwaited(int port, std::string ender, int bits = 0);
+
+// While one lives, the requests sent on its port announce a block (a program download's): from
+// the moment one has gone out, the PLC may wait for the block, which `ender` ends (at `bits` data
+// bits, 0 the port's own), until it refuses the request in a reply the link can read.
+class TNorvetAnnouncedBlock {
+public:
+    TNorvetAnnouncedBlock(int port, std::string ender, int bits);
+    ~TNorvetAnnouncedBlock();
+    TNorvetAnnouncedBlock(const TNorvetAnnouncedBlock&) = delete;
+    TNorvetAnnouncedBlock& operator=(const TNorvetAnnouncedBlock&) = delete;
+
+    int Port() const { return port_; }
+    const std::string& Ender() const { return ender_; }
+    int Bits() const { return bits_; }
+
+private:
+    const TNorvetAnnouncedBlock* previous_;
+    int port_;
+    std::string ender_;
+    int bits_;
+};
+
+// A reply that is not the one awaited (garbled, of another request, or with data that do not fit):
+// counted as `kind`, and the awaited reply may still come, so the next exchange lets it pass first.
+void NorvetReplyNotAwaited(int port, int kind);
+
+// A reply line that tells what the PLC did with the request: whole, its block check right, and
+// an acknowledgement or a negative reply. Anything else leaves the PLC's state unknown.
+bool NorvetReplyIsConclusive(const unsigned char* reply, std::size_t length);
+// A conclusive reply that refuses the request (NAK, or ACK with the NG status '2').
+bool NorvetReplyRefuses(const unsigned char* reply, std::size_t length);
 
 // One online command of the PLC: the port rule, the request ENQ + device field + text, the reply
 // read and its check by the PLC's VerifyReply. With an accepted reply, `reply` holds the line.

@@ -100,7 +100,7 @@ bool NumberField(long number, std::string& field)
 // asked for. Counted as an invalid reply, and the command fails.
 int BadReplyData(const CNorvetSeriesPlc& plc)
 {
-    ReportCommError(plc.GetComPort(), ceInvalidReplyCode);
+    NorvetReplyNotAwaited(plc.GetComPort(), ceInvalidReplyCode);
     return 0;
 }
 

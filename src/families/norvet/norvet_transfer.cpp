@@ -114,7 +114,7 @@ bool ReceiveBlock(int port, CByteArray& block, std::size_t length, std::size_t p
     char extra;
     TSerialPort* line = GetPortHandle(port);
     if (line && line->Read(&extra, 1, 0) > 0) {
-        ReportCommError(port, ceInvalidReplyCode);
+        NorvetReplyNotAwaited(port, ceInvalidReplyCode);
         return false;
     }
     return true;
@@ -150,7 +150,7 @@ std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsign
     ack.push_back(0);
     const TNorvetFrameCheck check = NorvetCheckFrame(ack.data(), length);
     if (check == TNorvetFrameCheck::BlockMismatch) {
-        ReportCommError(port, ceSumCheckMismatch);
+        NorvetReplyNotAwaited(port, ceSumCheckMismatch);
         return 0;
     }
     const bool refusal = ack[0] == kNorvetNak || (ack[0] == kNorvetAck && length > 3 && ack[3] == '2');
@@ -166,8 +166,19 @@ std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsign
         refused = true;
         return 0;
     }
-    ReportCommError(port, ceInvalidReplyCode);
+    NorvetReplyNotAwaited(port, ceInvalidReplyCode);
     return 0;
+}
+
+// Asks for the program block of an upload, `length` bytes. A request the PLC got whole though the
+// user stopped its write is answered with the block, which the next exchange lets pass.
+bool RequestBlock(int port, const std::string& device, std::size_t length)
+{
+    if (NorvetWriteRequest(port, NorvetFrame(kNorvetEnq, device, "0R")))
+        return true;
+    if (CPlcNetwork* network = GetPortNetwork(port); network && network->ReplyOverdue())
+        IncomingBlockLeft(port, length);
+    return false;
 }
 
 } // namespace
@@ -203,14 +214,25 @@ bool NorvetSwitchToEightBits(int port, int pauseMs)
     return false;
 }
 
-bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress)
+bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress, std::size_t* delivered)
 {
     const auto length = static_cast<unsigned int>(block.size());
     SetProgress(progress, static_cast<int>(length), true);
     // The block is one frame: it goes to the driver whole and the bar follows what has left.
     return WritePortStream(port, block.data(), length, kWriteWait, NorvetBlockPieceSize(length),
-                           [progress](std::size_t sent) { SetProgress(progress, static_cast<int>(sent), false); }) ==
-           length;
+                           [progress](std::size_t sent) { SetProgress(progress, static_cast<int>(sent), false); },
+                           delivered) == length;
+}
+
+bool NorvetBlockWent(int port, std::size_t length, std::size_t delivered, bool stopped, int bits)
+{
+    NorvetBlockAwaited(port, NorvetBlockEnder(length, delivered), bits);
+    if (delivered < length)
+        return false;
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (stopped && network)
+        network->SetReplyOverdue(true);
+    return true;
 }
 
 std::size_t NorvetBlockPieceSize(std::size_t blockLength)
@@ -239,8 +261,8 @@ int CNorvetSeriesPlc::SendRequestProgramTransfer(char kind, char form, char* a, 
     const std::string text = std::string(1, kind == 'W' ? '1' : '0') + kind + form + std::string(b ? b : "", 0, 4);
     const std::string request = NorvetFrame(kNorvetEnq, std::string(a ? a : "", 0, 2), text);
     if (kind != 'W') {
-        const auto size = static_cast<unsigned int>(request.size());
-        return WritePort(port, request.data(), size, kWriteWait) == size ? 1 : 0;
+        NorvetBeginExchange(port);
+        return NorvetWriteRequest(port, request) ? 1 : 0;
     }
     std::vector<unsigned char> reply;
     const int n = NorvetSendAndRead(port, request, reply, kDownloadRequestReply);
@@ -294,21 +316,38 @@ int CNorvetSeriesPlc::SendProgramImage(const TDownloadImageReader& readImage, TP
         TTransferPort link(port);
         if (!link.Open())
             throw CommunicationErrorException("the COM port cannot be opened");
+        CPlcNetwork* network = GetPortNetwork(port);
+        if (network)
+            network->SetProgramCut(TProgramCut::kNone);
         std::string sizeField;
         const CByteArray image = readImage(sizeField);
         std::string device = NorvetHexByte(NetGetDeviceNumber());
-        if (SendRequestProgramTransfer('W', binary ? 'p' : 'P', device.data(), sizeField.data()) != 1)
-            throw CommunicationErrorException("the PLC refused or did not answer the download request");
-        if (binary && !NorvetSwitchToEightBits(port, 0))
-            throw CommunicationErrorException("the line cannot take 8 data bits");
         const std::string data =
             binary ? ImageBytes(image) : NorvetHexEncode(image.data(), image.size());
-        if (!NorvetSendBlock(port, NorvetFrame(kNorvetEnq, device, "0" + data), progress))
+        const std::string block = NorvetFrame(kNorvetEnq, device, "0" + data);
+        const int bits = binary ? 8 : 0;
+        {
+            // Once the request has gone, the PLC may wait for the block until it refuses it.
+            const TNorvetAnnouncedBlock announced(port, NorvetBlockEnder(block.size(), 0), bits);
+            if (SendRequestProgramTransfer('W', binary ? 'p' : 'P', device.data(), sizeField.data()) != 1)
+                throw CommunicationErrorException("the PLC refused or did not answer the download request");
+        }
+        if (binary && !NorvetSwitchToEightBits(port, 0))
+            throw CommunicationErrorException("the line cannot take 8 data bits");
+        std::size_t delivered = 0;
+        const bool sent = NorvetSendBlock(port, block, progress, &delivered);
+        // A block that went whole reaches the PLC, which may store it whatever becomes of its
+        // answer: only an answer the link can read says that it did not.
+        if (NorvetBlockWent(port, block.size(), delivered, !sent, bits) && network)
+            network->SetProgramCut(TProgramCut::kWholeSent);
+        if (!sent)
             throw CommunicationErrorException("the program block could not be sent");
         GetPortErrors(port);
         std::vector<unsigned char> reply;
         const int n =
             ReadPortLine(port, reply, kReplyLength, binary ? kBinaryFinalBudget : kAsciiFinalBudget);
+        if (n >= 0 && network && NorvetReplyIsConclusive(reply.data(), reply.size()))
+            network->SetProgramCut(TProgramCut::kNone);
         if (n < 0 || VerifyReply(reply.data(), static_cast<unsigned int>(n)) != 1)
             throw CommunicationErrorException("the PLC did not accept the program");
         return 1;
@@ -405,9 +444,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveBinary(const std::st
     }
     if (!NorvetSwitchToEightBits(port, 0))
         return nullptr;
-    const std::string blockRequest = NorvetFrame(kNorvetEnq, device, "0R");
-    const auto requestSize = static_cast<unsigned int>(blockRequest.size());
-    if (WritePort(port, blockRequest.data(), requestSize, kWriteWait) != requestSize)
+    if (!RequestBlock(port, device, length))
         return nullptr;
     GetPortErrors(port);
     SetProgress(progress, static_cast<int>(length), true);
@@ -457,9 +494,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveAscii(const std::str
         ShowTransferFailure(kMessageBitmapQuestion, sEmptyCaption, sDownloadFailed, sNotEnoughMemory, hcNotEnoughMemory);
         return nullptr;
     }
-    const std::string blockRequest = NorvetFrame(kNorvetEnq, device, "0R");
-    const auto requestSize = static_cast<unsigned int>(blockRequest.size());
-    if (WritePort(port, blockRequest.data(), requestSize, kWriteWait) != requestSize)
+    if (!RequestBlock(port, device, length))
         return nullptr;
     SetProgress(progress, static_cast<int>(length / 2), true);
     std::size_t received = 0;

@@ -36,5 +36,11 @@ bool NorvetSwitchToEightBits(int port, int pauseMs);
 
 // Writes a block, moving the progress bar along a piece (NorvetBlockPieceSize) at a time: its
 // maximum is the block's length, its position the bytes that have left the port. False on a
-// short write.
-bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress);
+// short write; `delivered` (when given) says how many of its bytes went all the same.
+bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress, std::size_t* delivered = nullptr);
+
+// The block a PLC was told of went (`delivered` of its `length` bytes, at `bits` data bits, 0 the
+// port's own): what it still waits for is ended before the next exchange (NorvetBlockAwaited with
+// NorvetBlockEnder). A block that went whole but was stopped (the driver had it all) still reaches
+// the PLC, whose answer is then owed. True when it went whole.
+bool NorvetBlockWent(int port, std::size_t length, std::size_t delivered, bool stopped, int bits);

@@ -67,7 +67,7 @@ bool CSorbel::ReadNTimerCounterValues(COperand first, int count, std::vector<uns
     // A reply that holds other than 10 characters an operand is not the answer to this request.
     const auto items = static_cast<std::size_t>(count);
     if (NorvetReplyDataLength(reply) != items * kItemCharacters) {
-        ReportCommError(GetComPort(), ceInvalidReplyCode);
+        NorvetReplyNotAwaited(GetComPort(), ceInvalidReplyCode);
         return false;
     }
     std::vector<unsigned short> words;
@@ -77,7 +77,7 @@ bool CSorbel::ReadNTimerCounterValues(COperand first, int count, std::vector<uns
         for (const auto& field : kFields) {
             unsigned long v = 0;
             if (!NorvetParseHex(data + i * kItemCharacters + field.at, field.digits, v)) {
-                ReportCommError(GetComPort(), ceInvalidReplyCode);
+                NorvetReplyNotAwaited(GetComPort(), ceInvalidReplyCode);
                 return false;
             }
             words.push_back(static_cast<unsigned short>(v));

@@ -69,7 +69,7 @@ bool CTesrin::ReadNTimerCounterValues(COperand first, int count, std::vector<uns
     // Every operand's 10 characters must be there and hexadecimal before any value is taken.
     const std::size_t n = static_cast<std::size_t>(count);
     if (NorvetReplyDataLength(reply) != n * kCharsPerTimerCounter) {
-        ReportCommError(GetComPort(), ceInvalidReplyCode);
+        NorvetReplyNotAwaited(GetComPort(), ceInvalidReplyCode);
         return false;
     }
     std::vector<unsigned short> read;
@@ -78,7 +78,7 @@ bool CTesrin::ReadNTimerCounterValues(COperand first, int count, std::vector<uns
         const unsigned char* at = NorvetReplyData(reply) + i * kCharsPerTimerCounter;
         unsigned short current = 0, preset = 0, status = 0;
         if (!HexField(at, 4, current) || !HexField(at + 4, 4, preset) || !HexField(at + 8, 2, status)) {
-            ReportCommError(GetComPort(), ceInvalidReplyCode);
+            NorvetReplyNotAwaited(GetComPort(), ceInvalidReplyCode);
             return false;
         }
         read.insert(read.end(), {current, preset, status});
@@ -121,7 +121,7 @@ int CTesrin::ReadScanTime(unsigned int& current, unsigned int& currentFraction, 
     unsigned short now = 0, most = 0;
     if (NorvetReplyDataLength(reply) < 8 || !HexField(NorvetReplyData(reply), 4, now) ||
         !HexField(NorvetReplyData(reply) + 4, 4, most)) {
-        ReportCommError(GetComPort(), ceInvalidReplyCode);
+        NorvetReplyNotAwaited(GetComPort(), ceInvalidReplyCode);
         return 0;
     }
     current = now;

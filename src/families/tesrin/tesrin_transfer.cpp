@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr unsigned int kWriteWait = 510;
 constexpr int kReplyLength = 80;
 constexpr unsigned int kRequestBudget = 500;
 constexpr unsigned int kPartDataBudget = 6000;
@@ -64,6 +63,15 @@ CByteArray DownloadImage(const CByteArray& code, long largest, std::string& size
     return bytes;
 }
 
+// What ends the wait of a PLC for the data frame of a part download, or a data frame cut short:
+// first a line that ends whatever the PLC holds (refused: a zero byte among its check characters),
+// then a frame whose count field names more data than it carries, which the PLC refuses as the data
+// frame, and as a command (no command is "00") when it took the line before as that frame.
+std::string PartDataEnder(const std::string& device)
+{
+    return std::string("\0\r", 2) + NorvetFrame(kNorvetEnq, device, "0000100");
+}
+
 // Reads the final reply of a transfer and judges it; throws when it is missing or refused.
 void ExpectAcceptedReply(CTesrin& plc, int port, unsigned int budget, const char* what)
 {
@@ -90,13 +98,14 @@ int CTesrin::VerifyReply(unsigned char* reply, unsigned int length)
         length = static_cast<unsigned int>(std::strlen(reinterpret_cast<const char*>(reply)));
     // Lead byte, block check and CR at the least.
     if (!reply || length < 3) {
-        ReportCommError(port, ceInvalidReplyCode);
+        NorvetReplyNotAwaited(port, ceInvalidReplyCode);
         return 0;
     }
-    // A block check that does not match fails the reply: a correct PLC never sends one.
+    // A block check that does not match fails the reply: a correct PLC never sends one. A reply
+    // that cannot be judged may not be the one awaited, which may still come.
     const std::size_t text = length - 3;
     if (NorvetBlockCheck(reply, text) != std::string(reinterpret_cast<const char*>(reply) + text, 2)) {
-        ReportCommError(port, ceSumCheckMismatch);
+        NorvetReplyNotAwaited(port, ceSumCheckMismatch);
         return 0;
     }
     unsigned long code = 0;
@@ -114,7 +123,7 @@ int CTesrin::VerifyReply(unsigned char* reply, unsigned int length)
                             static_cast<unsigned int>(GenericNGCodeFromNackCode(static_cast<unsigned>(code))));
         return 0;
     }
-    ReportCommError(port, ceInvalidReplyCode);
+    NorvetReplyNotAwaited(port, ceInvalidReplyCode);
     return 0;
 }
 
@@ -126,14 +135,13 @@ int CTesrin::SendRequestProgramTransfer(char direction, char subCommand, char* d
     const std::string text = std::string(1, direction == 'W' ? '1' : '0') + direction + subCommand +
                              ModelCharacter(*this) + SizeField(size ? size : "");
     const std::string request = NorvetFrame(kNorvetEnq, std::string(device ? device : "", 0, 2), text);
-    const auto count = static_cast<unsigned int>(request.size());
-    DiscardStaleInput(port);
-    if (WritePort(port, request.data(), count, kWriteWait) != count)
-        return 0;
-    if (direction != 'W')
-        return 1;
+    if (direction != 'W') {
+        NorvetBeginExchange(port);
+        return NorvetWriteRequest(port, request) ? 1 : 0;
+    }
+    // Sent once; what the line still owes is let pass first, as before every command.
     std::vector<unsigned char> reply;
-    const int n = ReadPortLine(port, reply, kReplyLength, kRequestBudget);
+    const int n = NorvetSendAndRead(port, request, reply, TNorvetReplyRead {kReplyLength, kRequestBudget, 1});
     if (n < 0)
         return 0;
     return VerifyReply(reply.data(), static_cast<unsigned int>(n)) == 1 ? 1 : 0;
@@ -208,11 +216,18 @@ bool CTesrin::ProgramPartDownload(int mode, unsigned short writeOffset, unsigned
                             : Hex(base + moveSource, 6) + Hex(base + moveTarget, 6) + Hex(moveLength, 4);
     text += writeLength == 0 ? std::string(10, '0') : Hex(base + writeOffset, 6) + Hex(writeLength, 4);
     const std::string request = NorvetFrame(kNorvetEnq, device, text);
-    const auto count = static_cast<unsigned int>(request.size());
-    DiscardStaleInput(port);
-    if (WritePort(port, request.data(), count, kWriteWait) != count)
-        throw CommunicationErrorException("the part download request could not be sent");
-    ExpectAcceptedReply(*this, port, kRequestBudget, "the PLC refused the part download");
+    // The data frame that the request announces is taken up to its CR: once the request has gone,
+    // the PLC may take the next frame for it, until it refuses the request.
+    const std::string ender = PartDataEnder(device);
+    {
+        const TNorvetAnnouncedBlock announced(port, ender, 0);
+        std::vector<unsigned char> reply;
+        const int n = NorvetSendAndRead(port, request, reply, TNorvetReplyRead {kReplyLength, kRequestBudget, 1});
+        if (n == noWriteFailed)
+            throw CommunicationErrorException("the part download request could not be sent");
+        if (n < 0 || VerifyReply(reply.data(), static_cast<unsigned int>(n)) != 1)
+            throw CommunicationErrorException("the PLC refused the part download");
+    }
 
     std::string frame;
     try {
@@ -221,7 +236,11 @@ bool CTesrin::ProgramPartDownload(int mode, unsigned short writeOffset, unsigned
     } catch (const std::bad_alloc&) {
         throw MemoryAllocationErrorException();
     }
-    if (!NorvetSendBlock(port, frame, progress))
+    std::size_t delivered = 0;
+    const bool sent = NorvetSendBlock(port, frame, progress, &delivered);
+    if (delivered >= frame.size())
+        NorvetBlockWent(port, frame.size(), delivered, !sent, 0);
+    if (!sent)
         throw CommunicationErrorException("the part download data could not be sent");
     GetPortErrors(port);
     ExpectAcceptedReply(*this, port, kPartDataBudget, "the PLC did not accept the part download");

@@ -91,6 +91,9 @@ public:
     // The time a character takes on the line at the port's rate (11 bit times), on the link's
     // clock.
     std::chrono::nanoseconds CharacterTime() const;
+    // When what was written so far has left the line at the earliest (what the driver dropped
+    // not counted); a time past for a line that has sent everything.
+    std::chrono::steady_clock::time_point LineFreeAt() const { return lineFreeAt_; }
 
     // The protocol's time-outs and pauses are milliseconds of the link's clock, which the line
     // may run short (ISerialLine::ClockScale); in real milliseconds, at least 1 for a positive

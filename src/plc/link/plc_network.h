@@ -2,6 +2,7 @@
 // The PLC network of each COM port: its settings, the 32 device slots of the PLCs reachable on
 // it, its communication error counters and the open line; and the table of the four ports.
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,8 +41,9 @@ private:
 
 // What a download cut in its data phase left of the PLC's program: nothing cut, a program surely
 // left incomplete (part of the new one and the fill that ended the phase), or one that may be (the
-// link could not tell whether the PLC had begun taking it).
-enum class TProgramCut { kNone, kCertain, kPossible };
+// link could not tell whether the PLC had begun taking it); or the whole program had gone out when
+// the exchange ended, so that the PLC may have taken it and hold the new program.
+enum class TProgramCut { kNone, kCertain, kPossible, kWholeSent };
 
 class CPlcNetwork {
 public:
@@ -84,6 +86,8 @@ public:
     void SetFrameCut(bool cut) { frameCut_ = cut; }
     // The PLC on this port may be in the middle of a data phase cut short: what it still takes as
     // its data (the fill that ends the phase), to be sent before the next command. Kept as above.
+    // The Norvet series keeps here what ends a block the PLC may wait for (its request taken, or
+    // the block cut), without FrameCut.
     const std::string& DataPhaseRest() const { return dataPhaseRest_; }
     void SetDataPhaseRest(std::string rest) { dataPhaseRest_ = std::move(rest); }
     // The PLC takes an unknown part of that rest (it may have lost data on the line, or have none
@@ -108,6 +112,14 @@ public:
     // What the PLC still sends of a block the link stopped reading (IncomingBlockLeft), in bytes.
     std::size_t IncomingRest() const { return incomingRest_; }
     void SetIncomingRest(std::size_t bytes) { incomingRest_ = bytes; }
+    // The line still carries what a write cut short had handed to the driver, until then: nothing
+    // the PLC sends before it has all of it answers what comes next. Kept as above: a port opened
+    // again knows nothing of the bytes still on their way.
+    std::chrono::steady_clock::time_point LineBusyUntil() const { return lineBusyUntil_; }
+    void SetLineBusyUntil(std::chrono::steady_clock::time_point at) { lineBusyUntil_ = at; }
+    // The data bits the rest of a cut data phase goes with (DataPhaseRest); 0: the port's own.
+    int DataPhaseBits() const { return dataPhaseBits_; }
+    void SetDataPhaseBits(int bits) { dataPhaseBits_ = bits; }
 
 private:
     std::vector<std::unique_ptr<CDevice>> devices_;
@@ -123,6 +135,8 @@ private:
     bool replyOverdue_ = false;
     bool latePending_ = false;
     std::size_t incomingRest_ = 0;
+    std::chrono::steady_clock::time_point lineBusyUntil_ {};
+    int dataPhaseBits_ = 0;
 };
 
 class CPlcNetworkArray {

@@ -170,6 +170,11 @@ unsigned int WriteToPort(int port, const void* bytes, unsigned int count, unsign
         const std::size_t dropped = line->PurgeOutput();
         if (delivered)
             *delivered = accepted - std::min(accepted, dropped);
+        // What the driver had taken and kept goes on over the line: the next exchange on the
+        // port waits until it has gone, on a port opened again too.
+        CPlcNetwork* network = GetPortNetwork(port);
+        if (network && line->LineFreeAt() > std::chrono::steady_clock::now())
+            network->SetLineBusyUntil(std::max(network->LineBusyUntil(), line->LineFreeAt()));
         if (g_cancelled)
             return static_cast<unsigned int>(-1);
     }
@@ -247,7 +252,9 @@ int ContinuePortLine(int port, std::vector<unsigned char>& line, int length, uns
             waited = 0;
         } else {
             if (!WaitedOnce()) {
+                // The user ended the wait: the reply may still come.
                 line.clear();
+                MarkReplyOverdue(port);
                 return -1;
             }
             if (waited > budget) {
@@ -291,6 +298,7 @@ int ReadReplyLine(int port, std::vector<unsigned char>& line, int length, unsign
     }
     if (g_cancelled) {
         line.clear();
+        MarkReplyOverdue(port);
         return -1;
     }
     return n;
@@ -301,11 +309,14 @@ int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length)
     return ReadPortLine(port, line, length, 500);
 }
 
-int WritePortDefault(int port, const char* bytes, int count)
+int WritePortDefault(int port, const char* bytes, int count, std::size_t* delivered)
 {
+    if (delivered)
+        *delivered = 0;
     if (count < 0)
         return -1;
-    return static_cast<int>(WritePort(port, bytes, static_cast<unsigned int>(count), 510));
+    const auto n = static_cast<unsigned int>(count);
+    return static_cast<int>(WriteToPort(port, bytes, n, 510, n, nullptr, delivered));
 }
 
 int XorOfBytes(const char* bytes, unsigned int count)
@@ -348,8 +359,10 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
             ReportLineErrors(port, bits);
             return -1;
         }
-        if (!WaitedOnce())
+        if (!WaitedOnce()) {
+            MarkReplyOverdue(port);
             return -1;
+        }
         if (waited > budget) {
             MarkReplyOverdue(port);
             ReportCommError(port, ceCharacterTimeout);
@@ -415,12 +428,46 @@ void IncomingBlockLeft(int port, std::size_t bytes)
     network->SetReplyOverdue(true);
 }
 
-void DiscardStaleInput(int port)
+namespace {
+
+// Waits until what a write cut short had handed to the driver has left the line
+// (CPlcNetwork::LineBusyUntil). False when the user ended the wait: it is waited out next time.
+bool WaitForBusyLine(int port, CPlcNetwork& network)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = network.LineBusyUntil();
+    if (until == Clock::time_point {})
+        return true;
+    TWaitingFor waitingFor(port, TLinkWaitKind::Send);
+    const auto slice = std::chrono::milliseconds(TSerialPort::kWhileWaitingMs);
+    for (auto now = Clock::now(); now < until; now = Clock::now()) {
+        std::this_thread::sleep_for(std::min<Clock::duration>(until - now, slice));
+        if (!WaitedOnce())
+            return false;
+    }
+    network.SetLineBusyUntil({});
+    return true;
+}
+
+} // namespace
+
+bool WaitOutCutWrite(int port)
 {
     TSerialPort* line = GetPortHandle(port);
     if (!line)
-        return;
+        return false;
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (network && !WaitForBusyLine(port, *network))
+        return false;
     line->PurgeInput();
+    return true;
+}
+
+void DiscardStaleInput(int port)
+{
+    if (!WaitOutCutWrite(port))
+        return;
+    TSerialPort* line = GetPortHandle(port);
     CPlcNetwork* network = GetPortNetwork(port);
     if (!network || !network->ReplyOverdue())
         return;
@@ -456,17 +503,22 @@ void DiscardStaleInput(int port)
             heard = true;
             emptyReads = 0;
             talked += n;
-            if (line->CharacterTime() * talked >= talkLimit || Clock::now() >= trickleLimit)
+            // A long rest streaming in lets the window that waits paint, and the user end it.
+            if (!TurnIfDue() || line->CharacterTime() * talked >= talkLimit || Clock::now() >= trickleLimit)
                 break;
         } else {
             ++emptyReads;
-            WaitedOnce();
+            if (!WaitedOnce())
+                break;
         }
     }
     line->PurgeInput();
     // A wait the user ended leaves what the PLC still sends for the next exchange.
-    if (g_cancelled && rest > 0) {
-        IncomingBlockLeft(port, rest - std::min(rest, static_cast<std::size_t>(talked)));
+    if (g_cancelled) {
+        if (rest > 0)
+            IncomingBlockLeft(port, rest - std::min(rest, static_cast<std::size_t>(talked)));
+        else
+            network->SetReplyOverdue(true);
         return;
     }
     // Nothing came: the late reply may still be on its way, and would then arrive in the middle

@@ -11,11 +11,14 @@
 // the driver has queued them, so a reply's budget starts after the request is out. The wait is
 // at least 2 ms per byte.
 unsigned int WritePort(int port, const void* bytes, unsigned int count, unsigned int wait);
-// WritePort with the wait of a request frame, 510 ms: the count written, or -1.
-int WritePortDefault(int port, const char* bytes, int count);
+// WritePort with the wait of a request frame, 510 ms: the count written, or -1. `delivered` (when
+// given) says how many bytes had left the port when a failed or cancelled write stopped (all of
+// them on success), as WritePortStream's does.
+int WritePortDefault(int port, const char* bytes, int count, std::size_t* delivered = nullptr);
 
 // A failed write, or one whose wait the user ended, drops what the driver still holds: nothing
-// more goes to the PLC than had left the port by then.
+// more goes to the PLC than had left the port by then. What the driver had taken beyond its reach
+// (the buffer of a USB adapter) still goes, and the next exchange waits until it has gone.
 
 // WritePort for characters whose echo is read next: they are handed to the driver and not waited
 // for (their echo cannot come before they have gone), so each echoed character costs the line's
@@ -50,7 +53,9 @@ int SumOfLowNibbles(const unsigned char* text);
 // 0 with the byte read, -1 when none came within the budget (kind 5) or the read failed.
 int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
 
-// Called before each request: drops what has arrived unasked. After a reply or character
+// Called before each request: first waits until what a write cut short had handed to the driver
+// has left the line (the PLC answers nothing that comes behind it before it has all of it), then
+// drops what has arrived unasked. After a reply or character
 // time-out on the port, the late reply may still be on its way: the line is then read and
 // discarded until it has been quiet for kLateReplyQuietReads read time-outs (a whole reply
 // budget), so that a late reply is never taken for the answer to the next request (its time-out
@@ -59,6 +64,12 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
 // unread (IncomingBlockLeft) is let pass the same way, however long it is.
 void DiscardStaleInput(int port);
 inline constexpr int kLateReplyQuietReads = 2;
+
+// The first part of DiscardStaleInput alone: waits until what a write cut short had handed to the
+// driver has left the line, and drops what has arrived unasked. An overdue reply is left owed: a
+// caller that first sends what ends a cut transfer lets it pass with that transfer's answer. False
+// when the port is closed or the user ended the wait.
+bool WaitOutCutWrite(int port);
 
 // A block coming in was not read to its end (the user cancelled, a read failed, the request's
 // acknowledgement was not seen): the PLC goes on sending, `bytes` more. The next exchange on the

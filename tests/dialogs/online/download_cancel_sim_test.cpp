@@ -1,7 +1,7 @@
 // Cancel in the middle of a program download, through the download dialog against the simulated
-// Kvx PLC on a line slow enough to cancel in: the box says that nothing more was sent, and it is
-// so (what the port still held is dropped, the PLC gets no byte more); the PLC, left in its data
-// phase, is brought out of it before the next command, which works.
+// PLCs on a line slow enough to cancel in. The Kvx PLC: the box says that nothing more was sent,
+// and it is so (what the port still held is dropped, the PLC gets no byte more); the PLC, left in
+// its data phase, is brought out of it before the next command, which works.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,9 @@
 #include "download_test_support.h"
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_models.h"
+#include "families/norvet/norvet_models.h"
 #include "foundation/resource_strings.h"
+#include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
@@ -20,6 +22,8 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "sim/kvx_plc_sim.h"
+#include "sim/norvet_plc_sim.h"
+#include "sim/pty_line.h"
 #include "sim/sim_link.h"
 #include "support/scripted_message_boxes.h"
 
@@ -100,6 +104,76 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     EXPECT_TRUE(program == expected) << "the PLC's program (" << program.size() << " bytes) parts from what had gone ("
                                      << image.size() - owed << " of " << image.size() << " bytes) at byte "
                                      << (parted.first - program.begin());
+
+    sim.Stop();
+    link.Network(0).ClosePort();
+    Headless().Reset();
+}
+
+// The same through a USB adapter that had taken the whole Norvet program block when the user
+// pressed Cancel: the driver's flush cannot reach it, so it all reaches the PLC, which stores it.
+// The box says so, and the next command first lets the PLC's answer pass, then works.
+TEST(DownloadCancelSim, ABlockGoneWholeIsSaidToHaveReachedThePlc)
+{
+    Headless().Reset();
+    TSimLink link(1, "[COM1]\nBaudRate=1200\n", 0.2);
+    SetPseudoTerminalDriverTakesAtOnce(link.Far(0).DevicePath(), true);
+    SetPseudoTerminalAdapterKeepsWhatItTook(link.Far(0).DevicePath(), true);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(1200);
+    sim.SetBlockOvertimeReads(0);
+    sim.SetWord('D', 10, 0x1111);
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    TTestDownloadLadder window;
+    window.plc = &plc;
+    plc.InitializeFunctionAreaSettings(&window.functionArea);
+    TTestDownloadHost host;
+    host.window = &window;
+    const CByteArray image = NorvetSimImage(0, 31);
+    window.code = image;
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(mrOk);
+    class TEscapeOnceTheBlockComes : public ILinkWaitWindow {
+    public:
+        explicit TEscapeOnceTheBlockComes(const TNorvetPlcSim& sim) : sim_(sim) { SetLinkWaitWindow(this); }
+        ~TEscapeOnceTheBlockComes() override
+        {
+            SetLinkWaitWindow(nullptr);
+            ClearLinkCancel();
+        }
+        void Waiting(const TLinkWaitState& state) override
+        {
+            if (!pressed && state.kind == TLinkWaitKind::Send && sim_.BlockBytesReceived() > 0) {
+                pressed = true;
+                CancelLinkExchange();
+            }
+        }
+        bool pressed = false;
+
+    private:
+        const TNorvetPlcSim& sim_;
+    } wait(sim);
+    Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
+        auto& d = dynamic_cast<TProgramDownload&>(form);
+        d.ChkDownloadAutoStart->SetChecked(false);
+        TUserInput::Click(*d.RdoDownloadBinaryMode);
+        TUserInput::Click(*d.CmdOk);
+        if (d.ModalResult() == mrNone)
+            TUserInput::Click(*d.CmdClose);
+    });
+    RunProgramDownload(nullptr, host);
+    ClearLinkCancel();
+    ASSERT_TRUE(wait.pressed);
+
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LinkCancelledText() + "\n\n" + LoadResString(9929));
+    unsigned short word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 1) << "last request " << sim.LastRequest();
+    EXPECT_EQ(word, 0x1111);
+    EXPECT_TRUE(sim.Program() == image);
+    EXPECT_EQ(link.Network(0).GetErrorCount(csAllErrors), 0);
 
     sim.Stop();
     link.Network(0).ClosePort();

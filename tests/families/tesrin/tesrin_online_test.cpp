@@ -291,6 +291,75 @@ TEST_F(LumivexPartDownload, TwoHundredDataBytesAndARefusedRequest)
     EXPECT_EQ(sim.Requests().size(), asked + 1);
 }
 
+// The PLC took the request of a download during run, and its reply is lost or garbled, or the user
+// presses Escape before the data frame goes: the PLC may take the next frame for the data. The
+// next command ends that wait first (the PLC refuses what it gets as the data) and works at once;
+// the PLC's program and memory are as they were.
+TEST_F(LumivexPartDownload, ARequestInDoubtLeavesTheProgramAndTheNextCommandWorksAtOnce)
+{
+    class TEscapeOnceTheDataIsAwaited : public ILinkWaitWindow {
+    public:
+        explicit TEscapeOnceTheDataIsAwaited(const TNorvetPlcSim& sim) : sim_(sim) { SetLinkWaitWindow(this); }
+        ~TEscapeOnceTheDataIsAwaited() override
+        {
+            SetLinkWaitWindow(nullptr);
+            ClearLinkCancel();
+        }
+        void Waiting(const TLinkWaitState& state) override
+        {
+            if (armed && !pressed && state.kind == TLinkWaitKind::Reply && sim_.AwaitingBlock()) {
+                pressed = true;
+                CancelLinkExchange();
+            }
+        }
+        bool armed = false;
+        bool pressed = false;
+
+    private:
+        const TNorvetPlcSim& sim_;
+    };
+    const CByteArray program = LumivexSimImage(CTesrin::Lumivex24, 90, 2);
+    CByteArray data(200, 0x11);
+    data[16 + 3] = 90;
+    data[16 + 4] = 0;
+    data[16 + 5] = 0;
+    TNorvetSimFault late {TNorvetSimFault::kLate};
+    late.lateMs = 3000;
+    const struct {
+        const char* what;
+        TNorvetSimFault fault;
+        bool escape;
+    } cases[] = {
+        {"the request's reply lost", {TNorvetSimFault::kLost}, false},
+        {"the request's reply garbled", {TNorvetSimFault::kWrongBcc}, false},
+        {"Escape before the data", late, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearFaults();
+        sim.ResetLine();
+        sim.SetProgram(program);
+        sim.SetWord('D', 10, 0x1111);
+        const std::string held = sim.Snapshot();
+        sim.Inject(c.fault);
+        {
+            TEscapeOnceTheDataIsAwaited user(sim);
+            user.armed = c.escape;
+            EXPECT_THROW(plc.ProgramPartDownload(1, 0, 90, 0, 0, 0, 0x38, &data, &progress), CommunicationErrorException);
+            EXPECT_EQ(user.pressed, c.escape);
+        }
+        sim.ClearFaults();
+        const int errors = Count(csAllErrors);
+        unsigned short word = 0;
+        EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 1) << "last request " << LastText();
+        EXPECT_EQ(word, 0x1111);
+        EXPECT_EQ(Count(csAllErrors), errors);
+        EXPECT_FALSE(sim.AwaitingBlock());
+        EXPECT_TRUE(sim.Program() == program);
+        EXPECT_EQ(sim.Snapshot(), held);
+    }
+}
+
 TEST(TesrinPartWriteData, BlocksInCodeOrderAsTheFlagsSelect)
 {
     const CByteArray image = LumivexSimImage(CTesrin::Lumivex24, 600, 8);

@@ -17,6 +17,8 @@
 #include "ladder/symbol_table.h"
 #include "tesrin_test_support.h"
 
+// Named, so that its helpers stay apart from those of the other files of its batch.
+namespace tesrin_rung_validation {
 namespace {
 
 const char* const kUntouched = "untouched";
@@ -387,3 +389,4 @@ TEST_F(TesrinRungCheck, VerdictFollowsTheModel)
 }
 
 } // namespace
+} // namespace tesrin_rung_validation

@@ -57,6 +57,11 @@ struct TUploadRow {
     int lumivexType;
     int form;            // 1 binary (one-to-one on the Kvx line), 0 ASCII (one-to-N)
     bool kvx;
+    // The user cancels the command after the upload too, while it lets the rest pass: the one after
+    // it lets pass what is still to come, longer than what a line that keeps talking is given. On a
+    // clock slow enough for the rest to take many turns of the waiting window.
+    bool restCancelled = false;
+    double clock = 0.03;
 };
 
 const TUploadRow kRows[] = {
@@ -66,6 +71,7 @@ const TUploadRow kRows[] = {
     {"Dravon", TSimFamily::kDravon, 0, 1, false},
     {"KvxOneToOne", TSimFamily::kNorvet, 0, 1, true},
     {"KvxOneToN", TSimFamily::kNorvet, 0, 0, true},
+    {"NorvetRestCancelledToo", TSimFamily::kNorvet, 0, 1, false, true, 0.1},
 };
 
 class CancelledUpload : public ::testing::TestWithParam<int> {};
@@ -73,7 +79,7 @@ class CancelledUpload : public ::testing::TestWithParam<int> {};
 TEST_P(CancelledUpload, TheNextCommandLetsTheRestPassAndWorks)
 {
     const TUploadRow& row = kRows[GetParam()];
-    TSimLink link(1, "[COM1]\r\nBaudRate=1200\r\n", 0.03);
+    TSimLink link(1, "[COM1]\r\nBaudRate=1200\r\n", row.clock);
     std::unique_ptr<TNorvetPlcSim> norvet;
     std::unique_ptr<TKvxPlcSim> kvx;
     std::unique_ptr<CPlc> plc;
@@ -118,6 +124,32 @@ TEST_P(CancelledUpload, TheNextCommandLetsTheRestPassAndWorks)
         std::unique_ptr<CByteArray> got(plc->ProgramUpload(1, row.form, link.Folder().File("upload.cod"), &progress));
         EXPECT_EQ(got, nullptr);
         ASSERT_TRUE(wait.cancelled) << "the upload ended before the user could cancel it";
+    }
+    ClearLinkCancel();
+    if (row.restCancelled) {
+        // Cancelled again once some of the rest has come while the next command lets it pass.
+        class TCancelWhileTheRestPasses : public ILinkWaitWindow {
+        public:
+            TCancelWhileTheRestPasses() { SetLinkWaitWindow(this); }
+            ~TCancelWhileTheRestPasses() override
+            {
+                SetLinkWaitWindow(nullptr);
+                ClearLinkCancel();
+            }
+            void Waiting(const TLinkWaitState& state) override
+            {
+                if (!cancelled && state.endingCutTransfer) {
+                    cancelled = true;
+                    CancelLinkExchange();
+                }
+            }
+            bool cancelled = false;
+        } again;
+        EXPECT_NE(plc->IsRunning(), 1);
+        ASSERT_TRUE(again.cancelled) << "the rest had passed before the user could cancel";
+        // The Cancel ended that wait at once, in the middle of the rest streaming in: most of the
+        // block is still owed.
+        EXPECT_GT(link.Network(0).IncomingRest(), norvet->Program().size() / 4);
     }
     ClearLinkCancel();
     const int errors = link.Network(0).GetErrorCount(csAllErrors);

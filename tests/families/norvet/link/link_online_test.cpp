@@ -10,6 +10,7 @@
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_link.h"
 #include "plc/link/serial_io.h"
+#include "sim/pty_line.h"
 
 namespace {
 
@@ -536,6 +537,48 @@ TEST_F(NorvetOnlineTest, ALateReplyInTwoPartsIsEmptiedWhole)
         EXPECT_EQ(Count(kSlotReplyTimeout), timeouts);
         EXPECT_EQ(Count(kSlotInvalidReply), invalid);
         EXPECT_EQ(Count(kSlotSumCheck), sums);
+    }
+}
+
+// The line emptied for what may still come after a read whose reply did not come in time: the next
+// read waits for a line more after its own only where that reply was not seen and may still come
+// right ahead of the next answer. A late reply let pass, or the rest of a block owed, whether it
+// came or not, costs the next read no wait (what is left of a block fails the checks of the
+// exchange it runs into).
+TEST_F(NorvetOnlineTest, TheNextReadWaitsForAnotherLineOnlyWhileALateReplyWasNotSeen)
+{
+    sim.SetWord('D', 10, 0x1111);
+    sim.SetWord('D', 20, 0x2222);
+    TNorvetSimFault late {TNorvetSimFault::kLate};
+    late.lateMs = 2500;
+    const TNorvetSimFault silent {TNorvetSimFault::kSilent};
+    const struct {
+        const char* what;
+        TNorvetSimFault fault;
+        bool blockRest;
+        bool waitsForMore;
+    } cases[] = {
+        {"a late reply let pass", late, false, false},
+        {"a reply that never came", silent, false, true},
+        {"the rest of a block let pass", late, true, false},
+        {"the rest of a block that never came", silent, true, false},
+    };
+    const std::string device = link.Far(0).DevicePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearFaults();
+        sim.ResetLine();
+        sim.Inject(c.fault);
+        unsigned short word = 0;
+        ASSERT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 0);
+        if (c.blockRest)
+            IncomingBlockLeft(0, 64);
+        DiscardStaleInput(0);
+        const unsigned long emptyReads = PseudoTerminalReadTimeOuts(device);
+        word = 0;
+        EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+        EXPECT_EQ(word, 0x2222);
+        EXPECT_EQ(PseudoTerminalReadTimeOuts(device) - emptyReads, c.waitsForMore ? 1u : 0u);
     }
 }
 

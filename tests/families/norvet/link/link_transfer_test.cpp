@@ -1,6 +1,7 @@
 // Program download and upload against the simulated PLC and hand-held loader.
 #include "norvet_link_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -237,15 +238,22 @@ TEST_F(NorvetTransferTest, DownloadFailuresRaiseCommunicationErrors)
         {"final reply garbled", {F::kWrongLead, '0', 1}, kSlotInvalidReply, 2},
         {"no final reply", {F::kSilent, '0', 1}, kSlotReplyTimeout, 2},
     };
+    // The frames sent (a case that leaves the PLC perhaps waiting for the block has the next
+    // download end that wait first, with a line no ENQ begins).
+    auto frames = [this] {
+        const auto all = sim.Requests();
+        return std::count_if(all.begin(), all.end(),
+                             [](const std::string& f) { return !f.empty() && f[0] == static_cast<char>(kNorvetEnq); });
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sim.ClearFaults();
         sim.ResetLine();
         sim.Inject(c.fault);
-        const auto requestsBefore = sim.Requests().size();
+        const auto requestsBefore = frames();
         const int counted = Count(c.slot);
         EXPECT_THROW(plc.ProgramDownload(1, 1, file, &progress), CommunicationErrorException);
-        EXPECT_EQ(sim.Requests().size() - requestsBefore, c.requests);
+        EXPECT_EQ(static_cast<std::size_t>(frames() - requestsBefore), c.requests);
         EXPECT_GE(Count(c.slot), counted + 1);
         EXPECT_FALSE(PortOpen());
     }
