@@ -83,7 +83,7 @@ public:
     // every instruction of rungs thousands of instructions long. After a node or its element has
     // been changed in place, ask the ones above.
     bool AreAllLeavesOutputEquivalentAsBuilt() const { return built_.allOutput; }
-    bool HasTimerLeafAsBuilt() const { return built_.timer; }
+    bool HasTimerLeaf() const { return built_.timer; }
     bool IsPureConditionAsBuilt() const { return built_.pure; }
 
     // Turns right-leaning chains of one kind into left-leaning ones in place: x(a, x(b, c))
