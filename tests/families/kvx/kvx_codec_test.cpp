@@ -168,13 +168,13 @@ TEST(KvxEncoder, CodeTableHasItsThirtyNineRows)
     int rows = 0;
     while (in >> name >> code) {
         uint8_t found = 0xAA;
-        EXPECT_TRUE(KvxEncoder::FindInstructionCode(name, found)) << name;
+        EXPECT_TRUE(KvxEncoder::GetInstructionCodeByName(name, found)) << name;
         EXPECT_EQ(found, std::stoi(code, nullptr, 16)) << name;
         ++rows;
     }
     EXPECT_EQ(rows, 39);
     uint8_t none = 0;
-    EXPECT_FALSE(KvxEncoder::FindInstructionCode("NOPE", none));
+    EXPECT_FALSE(KvxEncoder::GetInstructionCodeByName("NOPE", none));
     CKvxSeriesPlc plc;
     EXPECT_EQ(plc.GetInstructionCode("OUT", "Q0"), 0xB0);
     EXPECT_EQ(plc.GetSpecialInstructionCode("OUT", "Q0"), 0x80);
