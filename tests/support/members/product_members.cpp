@@ -111,7 +111,6 @@ const TExDataRange& CExData::Range(int i) const { return ranges_[i == 0 ? 0 : 1]
 CCommentArray* CLadder::GetCommentArray() const { return comments_.get(); }
 const std::string& CLadder::GetTitlePageText() const { return titlePage_; }
 void CLadder::SetLastCompiled(const std::string& text) { lastCompiled_ = text; }
-void CLadder::SetSymbolTable(CSymbolTable* symbols) { symbols_ = symbols; }
 
 // ladder/rung_element_list.h
 short CRungElementList::GetRungIndex() const { return rungIndex_; }
