@@ -198,12 +198,6 @@ void TCanvas::Polyline(std::initializer_list<TPoint> points) { Polyline(points.b
 // platform/graphics/canvas.h
 TPoint TCanvas::PenPos() const { return penPos_; }
 
-// platform/graphics/geometry.h
-TWinPoint TWinPoint::operator-(const TWinPoint& o) const { return {x - o.x, y - o.y}; }
-
-// platform/graphics/geometry.h
-TWinPoint TWinPoint::operator+(const TWinPoint& o) const { return {x + o.x, y + o.y}; }
-
 // platform/graphics/graphics_types.h
 TPoint TRect::BottomRight() const { return {right, bottom}; }
 
