@@ -77,8 +77,6 @@ bool CTesrin::CheckCodFile(long size, CByteArray& image)
 
 // ---- display parameters a test lays its rungs out with ----
 
-int CRungParameters::GetCommentWidth() const { return commentWidth_; }
-void CRungParameters::SetCommentWidth(int value) { commentWidth_ = value; }
 void CRungParameters::SetLadderSeparatorLines(int value) { ladderSeparatorLines_ = value < 0 ? 0 : value; }
 void CRungParameters::SetRungSeparatorLines(int value) { rungSeparatorLines_ = value < 0 ? 0 : value; }
 void CRungParameters::SetCharacterHeight(double height) { characterHeight_ = height; }
@@ -86,20 +84,11 @@ bool CRungParameters::HasAttachedFont() const { return font_ != nullptr; }
 
 // ladder/symbol_table.h
 CSymbol& CSymbolTable::At(std::size_t i) { return *symbols_.at(i); }
-unsigned char CSymbol::GetSortType() const { return sortType_; }
 
 // ladder/comments.h
 std::size_t CCommentArray::Count() const { return items_.size(); }
 
 // ladder/error_list.h
-void CErrorList::Add(std::unique_ptr<CErrorMessage> entry)
-{
-    if (!entry)
-        return;
-    if (!entries_.empty() && *entry < *entries_.back())
-        ordered_ = false;
-    entries_.push_back(std::move(entry));
-}
 std::size_t CErrorList::size() const { return entries_.size(); }
 bool CErrorMessage::operator!=(const CErrorMessage& other) const { return !(*this == other); }
 TWinPoint CErrorMessage::GetPoint() const { return {column_, line_}; }
@@ -136,55 +125,6 @@ THayesDialer* TLinkHost::Call() { return call_.get(); }
 
 // plc/link/plc_network.h
 bool CPlcNetwork::IsOpen() const { return data_.GetPortHandle() != nullptr; }
-
-// ladder/symbol_table.h: the tables sorted otherwise than by tag, which only the tests make
-
-namespace {
-
-std::string WithoutLeadingTallyLetter(const std::string& s)
-{
-    return !s.empty() && (s[0] == 'T' || s[0] == 'C') ? s.substr(1) : s;
-}
-
-} // namespace
-
-CSymbolTable::CSymbolTable(unsigned char sortType) : sortType_(sortType) {}
-
-bool CSymbol::operator==(const CSymbol& o) const
-{
-    switch (sortType_) {
-    case kSortByAllocationNumber: return allocationNumber_ == o.allocationNumber_;
-    case kSortByComment: return comment_ == o.comment_ || tag_ == o.tag_;
-    case kSortByUsed: return used_ == o.used_ || tag_ == o.tag_;
-    case kSortByAllocationNumberWithoutTC:
-        return WithoutLeadingTallyLetter(allocationNumber_) == WithoutLeadingTallyLetter(o.allocationNumber_);
-    default: return tag_ == o.tag_;
-    }
-}
-
-CSymbol* CSymbolTable::Find(const CSymbol* probe) const
-{
-    if (!probe)
-        return nullptr;
-    if (sortType_ != kSortByTag || probe->GetSortType() == kSortByTag)
-        return Find(probe->GetSymbol());
-    for (const auto& s : symbols_)
-        if (*probe == *s)
-            return s.get();
-    return nullptr;
-}
-
-void CSymbolTable::Add(std::unique_ptr<CSymbol> symbol)
-{
-    if (!symbol)
-        return;
-    if (sortType_ == kSortByTag) {
-        std::size_t i = IndexOf(symbol->GetSymbol());
-        if (i < symbols_.size())
-            RemoveAt(i);
-    }
-    Insert(std::move(symbol));
-}
 
 // platform/graphics/canvas.h
 bool TCanvas::HasClipRect() const { return clipped_; }
