@@ -111,7 +111,6 @@ int TEditDialogFrame::HelpContextNumber() const { return helpContext_; }
 const TNvtColumnDialog::TColumn& TNvtColumnDialog::Column(int i) const { return columns_[std::size_t(i)]; }
 
 // plc/link/communication_data.h
-short CommunicationData::GetQueueSize() const { return queueSize_; }
 unsigned char CommunicationData::GetStopBits() const { return stopBits_; }
 unsigned char CommunicationData::GetDataLength() const { return dataLength_; }
 unsigned char CommunicationData::GetParity() const { return parity_; }
