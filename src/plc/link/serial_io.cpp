@@ -308,6 +308,14 @@ int WritePortDefault(int port, const char* bytes, int count)
     return static_cast<int>(WritePort(port, bytes, static_cast<unsigned int>(count), 510));
 }
 
+int XorOfString(const unsigned char* text)
+{
+    int x = 0;
+    for (; text && *text; ++text)
+        x ^= *text;
+    return x;
+}
+
 int XorOfBytes(const char* bytes, unsigned int count)
 {
     int x = 0;
