@@ -8,7 +8,6 @@
 #include "dialogs/edit/edit_dialog_frame.h"
 #include "dialogs/edit/nvt_column_dialog.h"
 #include "editor/undo_list.h"
-#include "families/tesrin/tesrin.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/comments.h"
 #include "ladder/error_list.h"
@@ -44,36 +43,6 @@
 #include "plc/link/plc_network.h"
 
 bool CUndoList::IsEmpty() const { return items_.empty(); }
-
-// ---- the Lumivex check value of a code image, as the tests read it ----
-
-namespace {
-
-// The header before the function area: the Lumivex-10's, and every other model's.
-constexpr long kSmallHeader = 338;
-constexpr long kLargeHeader = 874;
-
-} // namespace
-
-bool CTesrin::CheckCodFile(long size, CByteArray& image)
-{
-    AnalizePlcExtentionCode(image);
-    const long header = GetPLCExtensionType() == Lumivex10 ? kSmallHeader : kLargeHeader;
-    // A file shorter than its tables and function area is not one of ours, however its bytes
-    // happen to check.
-    const long frame = header + GetFunctionAreaSize();
-    if (size < frame || image.size() < static_cast<std::size_t>(frame))
-        return false;
-    long end = size - 1;
-    if (header == kLargeHeader && image.size() > 960) {
-        const long codeSize = image[959] + 256L * image[960];
-        if (codeSize != 0)
-            end = codeSize - 1;
-    }
-    CByteArray tail;
-    const unsigned value = CalculateCRCC(static_cast<unsigned>(header + 2), static_cast<unsigned>(end), image, tail);
-    return image[header] == (value & 0xFF) && image[header + 1] == ((value >> 8) & 0xFF);
-}
 
 // ---- display parameters a test lays its rungs out with ----
 
