@@ -81,7 +81,7 @@ public:
     // Whether a leaf of the left or right sub-tree, or the node itself, is a timer or counter
     // (IsTimerEquivalent), as the tree was when its nodes were made: in constant time, since the
     // instruction-list parser asks it at every instruction of rungs thousands of instructions long.
-    bool HasTimerLeaf() const { return built_.timer; }
+    bool HasTimerLeaf() const;
     // Two queries above, answered the same way for the same builder. After a node or its element
     // has been changed in place, ask the ones above.
     bool AreAllLeavesOutputEquivalentAsBuilt() const { return built_.allOutput; }
