@@ -777,8 +777,9 @@ void TMDIFrame::OnRecentFileClick(TMenuItem* item)
     if (!item || item->Caption().size() < 3)
         return;
     const std::string name = item->Caption().substr(3);
+    // Found as every open finds a file: of another case where the exact spelling is missing.
     TFile probe;
-    if (!probe.Open(name, fmOpenRead)) {
+    if (!probe.Open(FindFileIgnoringCase(name), fmOpenRead)) {
         MessageBox(FormatText(LoadResString(81), name), LoadResString(77), mbOK, miError, this);
         return;
     }

@@ -224,7 +224,7 @@ bool CParser::Series(int i, std::unique_ptr<CRungElement>& e)
     } else if (top->IsPureConditionAsBuilt()) {
         TTree t = trees_->Pop();
         const std::string previous = StoredMnemonic(PreviousInstruction(i, false));
-        const bool afterBranch = t->HasTimerLeafAsBuilt() && (previous == "BRD" || previous == "BPP");
+        const bool afterBranch = t->HasTimerLeaf() && (previous == "BRD" || previous == "BPP");
         if (t->AreAllLeavesOutputEquivalentAsBuilt() || afterBranch) {
             trees_->Push(std::move(t));
             PushLeaf(e);
@@ -280,7 +280,7 @@ bool CParser::Output(int i, std::unique_ptr<CRungElement>& e)
     }
     CParseTree* top = trees_->Top();
     const std::string previous = StoredMnemonic(PreviousInstruction(i, true));
-    const bool timerAfterBranch = top->HasTimerLeafAsBuilt() && (previous == "BRD" || previous == "BPP");
+    const bool timerAfterBranch = top->HasTimerLeaf() && (previous == "BRD" || previous == "BPP");
     const uint8_t link = top->IsPureConditionAsBuilt() && !timerAfterBranch ? opSeries : opParallel;
     const int next = NextInstruction(i);
     if (next < 0) {

@@ -41,6 +41,8 @@ void CParseTree::NoteAsBuilt()
     built_.pure = left_ && built_.leftmostFun147 ? built_.lastOfLeftChainPure : pureBelowLeftmost;
 }
 
+bool CParseTree::HasTimerLeaf() const { return built_.timer; }
+
 CParseTree::~CParseTree()
 {
     // The sub-trees first, in order, so owned elements go left to right and the node's own last.

@@ -78,12 +78,13 @@ public:
     // left sub-tree alone.
     bool IsPureCondition() const;
 
-    // The same three queries as the tree was when its nodes were made, each in constant time: for
-    // a builder that only puts trees together (the instruction-list parser), which asks them at
-    // every instruction of rungs thousands of instructions long. After a node or its element has
-    // been changed in place, ask the ones above.
+    // Whether a leaf of the left or right sub-tree, or the node itself, is a timer or counter
+    // (IsTimerEquivalent), as the tree was when its nodes were made: in constant time, since the
+    // instruction-list parser asks it at every instruction of rungs thousands of instructions long.
+    bool HasTimerLeaf() const;
+    // Two queries above, answered the same way for the same builder. After a node or its element
+    // has been changed in place, ask the ones above.
     bool AreAllLeavesOutputEquivalentAsBuilt() const { return built_.allOutput; }
-    bool HasTimerLeafAsBuilt() const { return built_.timer; }
     bool IsPureConditionAsBuilt() const { return built_.pure; }
 
     // Turns right-leaning chains of one kind into left-leaning ones in place: x(a, x(b, c))

@@ -94,7 +94,7 @@ public:
     }
     void Clear() { items_.clear(); }
     int Count() const { return static_cast<int>(items_.size()); }
-    bool IsEmpty() const;   // the tests' (tests/support/members/product_members.cpp)
+    bool IsEmpty() const;   // the tests' own
     const CUndoItem& At(int index) const { return *items_[static_cast<std::size_t>(index)]; }
     CUndoItem& At(int index) { return *items_[static_cast<std::size_t>(index)]; }
 

@@ -24,8 +24,6 @@ public:
     virtual ~IElementEditDialog() = default;
     virtual void SetLadder(CLadder* ladder) = 0;
     virtual int Execute(CSymbolTable* symbols, CRungElement* element, uint16_t& coilType) = 0;
-    // The dialog's form, for describing its fields (the help documents); null when it has none.
-    virtual TForm* Form() { return nullptr; }
 };
 
 enum { edOk = 1, edCancel = 2 };

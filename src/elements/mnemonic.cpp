@@ -53,6 +53,8 @@ uint8_t CMnemonic::GetMachineCode(int i) const
     return (i >= 0 && i < kMaxMachineCodeBytes) ? machineCode_[i] : 0;
 }
 
+void CMnemonic::SetOperand(const std::string& text) { operand_ = text; }
+
 void CMnemonic::SetMachineCode(int i, uint8_t value)
 {
     if (i >= 0 && i < kMaxMachineCodeBytes)
@@ -136,6 +138,10 @@ bool CMnemonicList::Add(const CRungElement* element, const std::string& text)
 {
     return element ? element->AppendMnemonic(this, text) : false;
 }
+
+void CMnemonicList::DestroyContents() { lines_.clear(); }
+
+int CMnemonicList::GetCurrentAddress() const { return static_cast<int>(lines_.size()); }
 
 long CMnemonicList::GetTotalBytesOfMachineCode() const
 {

@@ -26,6 +26,7 @@ public:
     const std::string& GetMnemonic() const { return mnemonic_; }
     void SetMnemonic(const std::string& text) { mnemonic_ = text; }
     const std::string& GetOperand() const { return operand_; }
+    void SetOperand(const std::string& text);
     bool IsRepeat() const { return flag_ == 'R'; }
     // Byte i of the machine code; indices outside 0..7 read 0 and are not written.
     uint8_t GetMachineCode(int i) const;
@@ -65,6 +66,10 @@ public:
     void Add(const std::string& mnemonic);
     // Lets the element append its own lines.
     bool Add(const CRungElement* element, const std::string& text);
+    // Deletes every line.
+    void DestroyContents();
+    // The number of lines: the index the next line gets.
+    int GetCurrentAddress() const;
     // In full: a rung's code can pass 64 KiB, and every capacity check must see that it does.
     long GetTotalBytesOfMachineCode() const;
 

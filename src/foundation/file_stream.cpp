@@ -48,15 +48,30 @@ bool ReadStreamLong(std::uint32_t& value, TFile& file) { return ReadLE(value, fi
 bool WriteStreamLong(std::int32_t value, TFile& file) { return WriteLE(value, file); }
 bool WriteStreamLong(std::uint32_t value, TFile& file) { return WriteLE(value, file); }
 
+bool WriteWinPoint(const TWinPoint& point, TFile& file)
+{
+    return WriteStreamLong(std::int32_t {point.x}, file) && WriteStreamLong(std::int32_t {point.y}, file);
+}
+
 bool WriteWinSize(const TWinSize& size, TFile& file)
 {
     return WriteStreamLong(std::int32_t {size.width}, file) && WriteStreamLong(std::int32_t {size.height}, file);
 }
 
+bool WriteWinRect(const TWinRect& rect, TFile& file)
+{
+    return WriteStreamLong(std::int32_t {rect.left}, file) && WriteStreamLong(std::int32_t {rect.top}, file) &&
+           WriteStreamLong(std::int32_t {rect.right}, file) && WriteStreamLong(std::int32_t {rect.bottom}, file);
+}
+
+bool ReadStreamShort(std::int16_t& value, TFile& file) { return ReadLE(value, file); }
 bool ReadStreamShort(std::uint16_t& value, TFile& file) { return ReadLE(value, file); }
+bool WriteStreamShort(std::int16_t value, TFile& file) { return WriteLE(value, file); }
 bool WriteStreamShort(std::uint16_t value, TFile& file) { return WriteLE(value, file); }
 
+bool ReadStreamByte(std::int8_t& value, TFile& file) { return ReadLE(value, file); }
 bool ReadStreamByte(std::uint8_t& value, TFile& file) { return ReadLE(value, file); }
+bool WriteStreamByte(std::int8_t value, TFile& file) { return WriteLE(value, file); }
 bool WriteStreamByte(std::uint8_t value, TFile& file) { return WriteLE(value, file); }
 
 bool ReadStreamString(std::string& text, TFile& file)

@@ -19,14 +19,21 @@ bool ReadStreamLong(std::uint32_t& value, TFile& file);
 bool WriteStreamLong(std::int32_t value, TFile& file);
 bool WriteStreamLong(std::uint32_t value, TFile& file);
 
+bool ReadStreamShort(std::int16_t& value, TFile& file);
 bool ReadStreamShort(std::uint16_t& value, TFile& file);
+bool WriteStreamShort(std::int16_t value, TFile& file);
 bool WriteStreamShort(std::uint16_t value, TFile& file);
 
+bool ReadStreamByte(std::int8_t& value, TFile& file);
 bool ReadStreamByte(std::uint8_t& value, TFile& file);
+bool WriteStreamByte(std::int8_t value, TFile& file);
 bool WriteStreamByte(std::uint8_t value, TFile& file);
 
-// A size as two 32-bit numbers, width then height.
+// Geometry as 32-bit numbers: a point x then y, a size width then height, a rectangle left,
+// top, right, bottom.
+bool WriteWinPoint(const TWinPoint& point, TFile& file);
 bool WriteWinSize(const TWinSize& size, TFile& file);
+bool WriteWinRect(const TWinRect& rect, TFile& file);
 
 // A stored length of kStreamStringLimit or more empties the text and fails with the file just
 // after the length. A short read fails and leaves the text unchanged. A zero byte inside the

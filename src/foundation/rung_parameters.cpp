@@ -169,6 +169,8 @@ void CRungParameters::SetCoilHeight(int value) { coilHeight_ = value < 1 ? 1 : v
 void CRungParameters::SetCoilWidth(int value) { coilWidth_ = value < 1 ? 1 : value; }
 void CRungParameters::SetLineWidth(int value) { lineWidth_ = value < 1 ? 1 : value; }
 void CRungParameters::SetCommentLines(int value) { commentLines_ = value < 0 ? 0 : value; }
+int CRungParameters::GetCommentWidth() const { return commentWidth_; }
+void CRungParameters::SetCommentWidth(int value) { commentWidth_ = value; }
 void CRungParameters::SetRprColumn(int column)
 {
     rprColumn_ = static_cast<uint16_t>(column < 0 ? 0 : (column > 0xFFFF ? 0xFFFF : column));

@@ -28,7 +28,7 @@ public:
     int GetCommentLines() const { return commentLines_; }
     int GetLadderSeparatorLines() const { return ladderSeparatorLines_; }
     int GetRungSeparatorLines() const { return rungSeparatorLines_; }
-    // The tests' own, as every member marked so: defined in tests/support/members/product_members.cpp.
+    // Kept in the settings file with the others; the drawing does not use it.
     int GetCommentWidth() const;
     double GetCharacterHeight() const { return characterHeight_; }
     int GetCoilNameLines() const { return 1; }
@@ -47,10 +47,10 @@ public:
     void SetCoilWidth(int value);
     void SetLineWidth(int value);
     void SetCommentLines(int value);
-    // The tests' own:
     void SetCommentWidth(int value);
-    void SetLadderSeparatorLines(int value);
-    void SetRungSeparatorLines(int value);
+    // Marked "the tests' own", as every such member: defined in tests/support/members.
+    void SetLadderSeparatorLines(int value);   // the tests' own
+    void SetRungSeparatorLines(int value);     // the tests' own
     // Both also update the process-wide copies that element sizing reads.
     void SetRprColumn(int column);
     void SetRprFixed(bool fixed);

@@ -45,3 +45,11 @@ int CErrorList::Insert(std::uint32_t rung, int column, int line, int helpContext
     return 1;
 }
 
+void CErrorList::Add(std::unique_ptr<CErrorMessage> entry)
+{
+    if (!entry)
+        return;
+    if (!entries_.empty() && *entry < *entries_.back())
+        ordered_ = false;
+    entries_.push_back(std::move(entry));
+}

@@ -68,7 +68,7 @@ public:
     }
 
     // Appends a ready entry at the end, without ordering and without the duplicate test.
-    void Add(std::unique_ptr<CErrorMessage> entry);   // the tests' own
+    void Add(std::unique_ptr<CErrorMessage> entry);
     // A copy of an entry of another list, in order, answering as AddError does.
     int AddCopy(const CErrorMessage& entry)
     {

@@ -248,6 +248,37 @@ void CLadder::JoinRung(unsigned short index)
     ReIndex();
 }
 
+void CLadder::ShiftCurrentRungCommentUp()
+{
+    if (currentRung_ >= rungs_.size())
+        return;
+    for (std::size_t i = currentRung_ + 1u; i < rungs_.size(); ++i)
+        rungs_[i - 1]->SetRungComment(rungs_[i]->GetRungComment().GetText());
+    rungs_.back()->SetRungComment("");
+    RungCommentsMoved();
+}
+
+void CLadder::ShiftCurrentRungCommentDown()
+{
+    if (currentRung_ >= rungs_.size())
+        return;
+    for (std::size_t i = rungs_.size() - 1; i > currentRung_; --i)
+        rungs_[i]->SetRungComment(rungs_[i - 1]->GetRungComment().GetText());
+    rungs_[currentRung_]->SetRungComment("");
+    RungCommentsMoved();
+}
+
+void CLadder::RungCommentsMoved()
+{
+    // A comment is part of the program (the code of some families carries it) and of its layout:
+    // the rungs from the current one on are changed, and those below start where their new
+    // comments put them.
+    for (std::size_t i = currentRung_; i < rungs_.size(); ++i)
+        rungs_[i]->SetChanged(true);
+    SetDirty(true);
+    RecalculateRungStartPixels();
+}
+
 bool CLadder::AddRungElement(std::unique_ptr<CRungElement> owned, bool markDirty)
 {
     wrapped_ = false;
@@ -662,6 +693,8 @@ TWinPoint CLadder::LogicalPosAtClientPixel(TWinPoint point, long scroll, unsigne
 // ---- owned objects and flags ----
 
 void CLadder::SetPlc(std::unique_ptr<CPlc> plc) { plc_ = std::move(plc); }
+
+void CLadder::SetSymbolTable(CSymbolTable* symbols) { symbols_ = symbols; }
 
 void CLadder::SetFunctionAreaSettingsData(std::unique_ptr<CByteArray> bytes)
 {

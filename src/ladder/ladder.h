@@ -72,6 +72,11 @@ public:
     void CommentRung(unsigned short index, bool commented);
     void SplitRung(unsigned short index, int line);
     void JoinRung(unsigned short index);
+    // Every rung's comment from the current rung on moves one rung up (the current rung's comment
+    // is lost, the last rung's becomes empty) or down (the current rung's becomes empty, the last
+    // rung's is lost); the rungs before the current one keep theirs.
+    void ShiftCurrentRungCommentUp();
+    void ShiftCurrentRungCommentDown();
     // Places an element that the caller has put at the cursor into the current rung: an output
     // goes next to the right rail, with lines filling the gap, and one that does not fit before a
     // fixed rail is wrapped onto a new line (GetWrapped tells). A refused element is deleted.
@@ -101,7 +106,7 @@ public:
     void SetPlc(std::unique_ptr<CPlc> plc);
     CSymbolTable* GetSymbolTable() const { return symbols_; }
     // Replaces the pointer; the document frees the table it was built with, never the given one.
-    void SetSymbolTable(CSymbolTable* symbols);   // the tests' own
+    void SetSymbolTable(CSymbolTable* symbols);
     CRungParameters* GetLadderParameters() const { return parameters_.get(); }
     CByteArray* GetFunctionAreaSettingsData() const { return functionArea_.get(); }
     // An empty pointer keeps the present settings.
@@ -304,6 +309,8 @@ public:
         tagRenamed_ = std::move(handler);
     }
     void SetUsedInformationToSymbolTable(CSymbolTable* symbols) const;
+    // The allocation number of a tag name or operand text through the document's symbol table.
+    std::string FindAllocationNumber(const std::string& text) const;
     std::string CrossReferenceText(CSymbolTable* symbols) const;
     bool CrossReferenceListing(const std::string& fileName, CSymbolTable* symbols) const;
 
@@ -325,6 +332,7 @@ private:
     struct TProgramIndex;
     const TProgramIndex& ProgramIndex();
     void StorePartProtectIntoFunctionArea(bool withRung);
+    void RungCommentsMoved();
 
     // Rungs 0 .. numbered_ - 1 carry their place as their index, rung numbered_ - 1 being
     // lastNumbered_: numbering after an append or a change at the end starts there. Changes to

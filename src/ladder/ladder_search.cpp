@@ -61,6 +61,11 @@ void CLadder::SetUsedInformationToSymbolTable(CSymbolTable* symbols) const
         rung->SetUsedInformationToSymbolTable(symbols, plc_.get());
 }
 
+std::string CLadder::FindAllocationNumber(const std::string& text) const
+{
+    return symbols_ ? symbols_->GetAllocationNumber(text) : std::string();
+}
+
 std::string CLadder::CrossReferenceText(CSymbolTable* symbols) const
 {
     // An entry is its allocation number and display line: two instructions that use one operand

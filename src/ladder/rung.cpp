@@ -187,6 +187,11 @@ unsigned short CRung::GetActualRungLines() const
 
 // ---- contents ----
 
+bool CRung::HasMacroRungElement() const
+{
+    return HasInstruction(1050);
+}
+
 bool CRung::HasInstruction(int coilType) const
 {
     for (int i = 0; i < GetItemsInContainer(); ++i) {

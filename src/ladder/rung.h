@@ -125,6 +125,8 @@ public:
     void SetChanged(bool changed) { changed_ = changed; }
 
     // ---- contents ----
+    // Whether the rung holds the communication macro instruction.
+    bool HasMacroRungElement() const;
     bool HasInstruction(int coilType) const;
     // Inserts the element and grows the line count; a refused element is deleted.
     bool AddRungElement(std::unique_ptr<CRungElement> element);

@@ -71,6 +71,8 @@ void CSymbol::SetAllocationNumber(const std::string& allocationNumber)
     SymbolChanged();
 }
 
+unsigned char CSymbol::GetSortType() const { return sortType_; }
+
 bool CSymbol::operator<(const CSymbol& o) const
 {
     switch (sortType_) {
@@ -83,8 +85,22 @@ bool CSymbol::operator<(const CSymbol& o) const
     }
 }
 
+bool CSymbol::operator==(const CSymbol& o) const
+{
+    switch (sortType_) {
+    case kSortByAllocationNumber: return allocationNumber_ == o.allocationNumber_;
+    case kSortByComment: return comment_ == o.comment_ || tag_ == o.tag_;
+    case kSortByUsed: return used_ == o.used_ || tag_ == o.tag_;
+    case kSortByAllocationNumberWithoutTC:
+        return WithoutLeadingTC(allocationNumber_) == WithoutLeadingTC(o.allocationNumber_);
+    default: return tag_ == o.tag_;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Order and look-up
+
+CSymbolTable::CSymbolTable(unsigned char sortType) : sortType_(sortType) {}
 
 void CSymbolTable::Insert(std::unique_ptr<CSymbol> symbol)
 {
@@ -143,6 +159,18 @@ CSymbol* CSymbolTable::Find(const std::string& tag) const
     return i < symbols_.size() ? symbols_[i].get() : nullptr;
 }
 
+CSymbol* CSymbolTable::Find(const CSymbol* probe) const
+{
+    if (!probe)
+        return nullptr;
+    if (sortType_ != kSortByTag || probe->GetSortType() == kSortByTag)
+        return Find(probe->GetSymbol());
+    for (const auto& s : symbols_)
+        if (*probe == *s)
+            return s.get();
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Changing the table
 
@@ -159,6 +187,18 @@ void CSymbolTable::Add(const std::string& tag, const std::string& comment, const
         }
     }
     Insert(std::make_unique<CSymbol>(tag, comment, allocationNumber, used, sortType_));
+}
+
+void CSymbolTable::Add(std::unique_ptr<CSymbol> symbol)
+{
+    if (!symbol)
+        return;
+    if (sortType_ == kSortByTag) {
+        std::size_t i = IndexOf(symbol->GetSymbol());
+        if (i < symbols_.size())
+            RemoveAt(i);
+    }
+    Insert(std::move(symbol));
 }
 
 void CSymbolTable::Delete(const std::string& tag)

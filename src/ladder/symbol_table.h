@@ -37,13 +37,13 @@ public:
     void SetAllocationNumber(const std::string& allocationNumber);
     bool GetIsUsed() const { return used_; }
     void SetIsUsed(bool used) { used_ = used; }
-    unsigned char GetSortType() const;   // the tests' own
+    unsigned char GetSortType() const;
     void SetSortType(unsigned char sortType) { sortType_ = sortType; }
 
     // By this symbol's sort type. Not a strict weak order for every type ("==" of types 2 and 3
     // also matches equal tags), so symbols are never kept in an associative container.
     bool operator<(const CSymbol& other) const;
-    bool operator==(const CSymbol& other) const;   // the tests' own
+    bool operator==(const CSymbol& other) const;
 
 private:
     std::string tag_;
@@ -63,18 +63,22 @@ public:
 class CSymbolTable : public ITagLookup {
 public:
     CSymbolTable() = default;
-    explicit CSymbolTable(unsigned char sortType);   // the tests' own
+    explicit CSymbolTable(unsigned char sortType);
     CSymbolTable(const CSymbolTable&) = delete;
     CSymbolTable& operator=(const CSymbolTable&) = delete;
 
     unsigned char GetSortType() const { return sortType_; }
 
     void Add(const std::string& tag, const std::string& comment, const std::string& allocationNumber);
-    void Add(std::unique_ptr<CSymbol> symbol);   // the tests' own
+    // Takes a ready symbol, which takes the table's sort type; in tag order it replaces a symbol of
+    // its tag.
+    void Add(std::unique_ptr<CSymbol> symbol);
     void Delete(const std::string& tag);
 
     CSymbol* Find(const std::string& tag) const;
-    CSymbol* Find(const CSymbol* probe) const;   // the tests' own
+    // In tag order, the symbol equal to the probe by the probe's sort type; in any other order, the
+    // first whose tag is the probe's.
+    CSymbol* Find(const CSymbol* probe) const;
     CSymbol* GetSymbol(const std::string& tag) const { return Find(tag); }
 
     std::string GetComment(const std::string& tag) const override;

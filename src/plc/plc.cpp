@@ -125,6 +125,19 @@ bool CPlc::WriteCodeFile(const std::string& fileName, const char* bytes, unsigne
     return file.Commit() && FileExists(fileName);
 }
 
+int CPlc::SaveBinFile(const std::string& fileName, const CByteArray* bytes, std::size_t start, std::size_t count)
+{
+    // Bytes the array does not hold are no part of the file: such a range is refused, never padded.
+    if (!bytes || start > bytes->size() || count > bytes->size() - start)
+        return -1;
+    TAtomicFile file(fileName);
+    if (!file.Open())
+        return -1;
+    if (count > 0 && file.File().Write(bytes->data() + start, count) != count)
+        return -1;
+    return file.Commit() ? 0 : -1;
+}
+
 void CPlc::WriteLabelFile() {}
 
 void CPlc::WriteLadderFile(CLadder*) {}

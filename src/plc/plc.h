@@ -216,6 +216,10 @@ public:
     CByteArray* GetHardwareSettingsData() { return m_hardwareSettings.get(); }
     unsigned char GetPLCExtensionType() const { return m_extensionType; }
     void SetDefaultComParameter(TForm* owner);
+    // Writes `count` bytes of the array from index `start` as the whole file `fileName`, beside
+    // it first and renamed into place. 0; -1 (and the previous file as it was) when the range is
+    // not in the array or the file could not be written.
+    static int SaveBinFile(const std::string& fileName, const CByteArray* bytes, std::size_t start, std::size_t count);
 
 protected:
     void SetCoilTable(const CoilTableEntry* table) { m_coilTable = table; }

@@ -35,13 +35,3 @@ bool IsUploadWorkingFile(const std::string& path)
             return true;
     return false;
 }
-
-bool WriteUploadSymbolFile(const uint8_t* bytes, std::size_t count)
-{
-    TAtomicFile file(UploadSymbolFilePath());
-    if (!file.Open())
-        return false;
-    if (count > 0 && file.File().Write(bytes, count) != count)
-        return false;
-    return file.Commit();
-}

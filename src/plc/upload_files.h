@@ -5,8 +5,6 @@
 // into the new document and deleted). They lie in the program directory, or beside the settings file when the program
 // directory cannot be written, always under exactly these names: a file of the user's is never
 // taken for one of them, whatever the case of its name.
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
 inline constexpr const char* kUploadCodeFileName = "upload.cod";
@@ -27,7 +25,3 @@ std::string FindUploadSymbolFile();
 
 // True when the path is one of the three working files (the same file, under any path to it).
 bool IsUploadWorkingFile(const std::string& path);
-
-// Writes the tag file image as "upload.sym", replacing it as a whole. False when it could not be
-// written (the previous file, if any, is left as it was).
-bool WriteUploadSymbolFile(const uint8_t* bytes, std::size_t count);

@@ -34,20 +34,21 @@ TEST_F(ParseTree, QueriesOnSingleLeavesAndMarkers)
     const struct {
         const char* what;
         TTestTraits traits;
-        bool allLod, allOutput, multiInput, fun147, pure;
+        bool allLod, allOutput, timer, multiInput, fun147, pure;
     } cases[] = {
-        {"contact", NormallyOpen(), true, false, false, false, true},
-        {"output", Output(), false, true, false, false, false},
-        {"timer", Timer(), false, false, false, false, true},
-        {"counter", Counter(), false, false, true, false, true},
-        {"shift register", ShiftRegister(), false, false, true, false, true},
-        {"F147", Fun147(), false, true, false, true, false},
+        {"contact", NormallyOpen(), true, false, false, false, false, true},
+        {"output", Output(), false, true, false, false, false, false},
+        {"timer", Timer(), false, false, true, false, false, true},
+        {"counter", Counter(), false, false, true, true, false, true},
+        {"shift register", ShiftRegister(), false, false, true, true, false, true},
+        {"F147", Fun147(), false, true, false, false, true, false},
     };
     for (const auto& c : cases) {
         TTestElement* e = Make(c.traits, "X1");
         CParseTree leaf(e);
         EXPECT_EQ(leaf.AreAllLeavesLodEquivalent(), c.allLod) << c.what;
         EXPECT_EQ(leaf.AreAllLeavesOutputEquivalent(), c.allOutput) << c.what;
+        EXPECT_EQ(leaf.HasTimerLeaf(), c.timer) << c.what;
         EXPECT_EQ(leaf.FindMultiInputElement(), c.multiInput ? e : nullptr) << c.what;
         EXPECT_EQ(leaf.IsLeftmostLeafFun147(), c.fun147) << c.what;
         EXPECT_EQ(leaf.IsPureCondition(), c.pure) << c.what;
@@ -58,6 +59,7 @@ TEST_F(ParseTree, QueriesOnSingleLeavesAndMarkers)
         EXPECT_TRUE(marker.AreAllLeavesLodEquivalent());
         EXPECT_TRUE(marker.AreAllLeavesOutputEquivalent());
         EXPECT_TRUE(marker.IsPureCondition());
+        EXPECT_FALSE(marker.HasTimerLeaf());
         EXPECT_FALSE(marker.IsLeftmostLeafFun147());
         EXPECT_FALSE(marker.IsLeftmostLeafCntPush());
         EXPECT_EQ(marker.FindMultiInputElement(), nullptr);
@@ -76,6 +78,8 @@ TEST_F(ParseTree, QueriesWalkBothSubTreesButNotTheExtraInputs)
     EXPECT_FALSE(S(L(a), P(L(b), L(y)))->AreAllLeavesLodEquivalent());
     EXPECT_TRUE(P(L(y), L(y))->AreAllLeavesOutputEquivalent());
     EXPECT_FALSE(P(L(y), L(a))->AreAllLeavesOutputEquivalent());
+    EXPECT_TRUE(S(L(a), P(L(y), L(cnt)))->HasTimerLeaf());
+    EXPECT_FALSE(S(L(a), L(y))->HasTimerLeaf());
 
     // The left sub-tree is searched before the right one.
     EXPECT_EQ(S(P(L(a), L(sfr)), L(cnt))->FindMultiInputElement(), sfr);
@@ -86,6 +90,7 @@ TEST_F(ParseTree, QueriesWalkBothSubTreesButNotTheExtraInputs)
     withExtra->SetFirstExtraInput(L(cnt));
     withExtra->SetSecondExtraInput(L(y));
     EXPECT_EQ(withExtra->FindMultiInputElement(), nullptr);
+    EXPECT_FALSE(withExtra->HasTimerLeaf());
     EXPECT_FALSE(withExtra->IsPureCondition());
 }
 

@@ -219,7 +219,7 @@ TEST_F(UploadVerify, AFailedUploadKeepsTheDialogOpenAndMakesNothing)
         {"wrong block check", {TNorvetSimFault::kWrongBcc, '0', 1, 1}, '0', {garbled}},
         {"cut block", {TNorvetSimFault::kTruncated, '0', 1, 1}, '0', {LoadResString(331)}},
         {"read-protected", {TNorvetSimFault::kSilent, '0', 0, 0}, '2',
-         {FormatText(LoadResString(9893), "Protect Error") + notUploaded}},
+         {FormatText(LoadResString(9893), "Protect Error, Receiving NG Reply") + notUploaded}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

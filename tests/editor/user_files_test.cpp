@@ -585,6 +585,37 @@ TEST_F(UserFiles, AProgramNamedOnTheCommandLineIsTheFileItNamesAndAMissingOneIsC
     }
 }
 
+// An entry of the recent list whose file is now spelled in another case only opens that file, as
+// File Open and the command line find it.
+TEST_F(UserFiles, ARecentFileRenamedInCaseOnlyOpensFromTheList)
+{
+    StartWith("Norvet");
+    BuildPlant(*Child(0), folder.File("plant.ldr"));
+    Child(0)->GetLadder()->GetSymbolTable()->Add("START", "start button", "I0000");
+    ASSERT_TRUE(Child(0)->SaveLadder());
+    const std::string listed = folder.File("plant.LDR");
+    frame->AddRecentFile(listed);
+    CloseWithoutSaving(*Child(0));
+    ASSERT_EQ(frame->LadderWindowCount(), 0);
+    std::filesystem::rename(listed, folder.File("Plant.LDR"));
+    std::filesystem::rename(folder.File("plant.SYM"), folder.File("Plant.SYM"));
+    const auto before = Folder();
+
+    boxes.ClearLog();
+    TUserInput::OpenMenu(*frame->File1);
+    TMenuItem* entry = nullptr;
+    for (int i = 0; i < frame->File1->Count(); ++i)
+        if (frame->File1->Items(i)->Caption() == "&1 " + listed)
+            entry = frame->File1->Items(i);
+    ASSERT_NE(entry, nullptr);
+    TUserInput::MenuClick(*entry);
+    EXPECT_EQ(boxes.Count(), 0u) << (boxes.Count() ? boxes.Last().text : "");
+    ASSERT_EQ(frame->LadderWindowCount(), 1);
+    EXPECT_EQ(Child(0)->GetLadder()->GetFilename(), folder.File("Plant.LDR"));
+    EXPECT_NE(Child(0)->GetLadder()->GetSymbolTable()->Find("START"), nullptr);
+    EXPECT_EQ(Folder(), before);
+}
+
 TEST_F(UserFiles, ALadderFileThatCannotBeReplacedLeavesTheSymbolFileAsItWasAndSaysSo)
 {
     StartWith("Norvet");

@@ -140,6 +140,44 @@ TEST(MnemonicTest, ListAddsLinesAndCountsMachineCode)
     EXPECT_EQ(three.GetTotalBytesOfMachineCode(), 9);
 }
 
+// The address the next line gets is the number of lines; emptying the list deletes its lines, and
+// the next line starts again at (0, 0). A line's operand can be replaced alone.
+TEST(MnemonicTest, TheNextAddressCountsTheLinesAndEmptyingDeletesThem)
+{
+    const struct {
+        const char* what;
+        int lines;
+    } cases[] = {{"an empty list", 0}, {"one line", 1}, {"a long rung", 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMnemonicList list;
+        EXPECT_EQ(list.GetCurrentAddress(), 0);
+        for (int i = 0; i < c.lines; ++i)
+            list.Add(std::make_unique<CMnemonic>(TWinPoint(i, 1), "LOD", "X0000"));
+        EXPECT_EQ(list.GetCurrentAddress(), c.lines);
+        list.DestroyContents();
+        EXPECT_EQ(list.GetCurrentAddress(), 0);
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(list.GetTotalBytesOfMachineCode(), 0);
+        list.Add("END");
+        EXPECT_EQ(list.GetCurrentAddress(), 1);
+        EXPECT_EQ(list[0]->GetPosition(), TWinPoint(0, 0));
+    }
+
+    CMnemonic line(TWinPoint(3, 2), "", "D0001", 'R');
+    line.SetMachineCode(0, 0x12);
+    line.SetNumberOfBytes(4);
+    for (const char* operand : {"D0002", "LEVEL", ""}) {
+        line.SetOperand(operand);
+        EXPECT_EQ(line.GetOperand(), operand);
+        EXPECT_EQ(line.GetMnemonic(), "");
+        EXPECT_TRUE(line.IsRepeat());
+        EXPECT_EQ(line.GetMachineCode(0), 0x12);
+        EXPECT_EQ(line.GetNumberOfBytes(), 4);
+        EXPECT_EQ(line.GetPosition(), TWinPoint(3, 2));
+    }
+}
+
 TEST(MnemonicTest, RecordsAreWrittenByteForByte)
 {
     TTempFile file;

@@ -51,27 +51,36 @@ TEST_F(FileStreamTest, NumbersAreLittleEndianAndByteExact)
     TFile& f = Output();
     EXPECT_TRUE(WriteStreamLong(std::int32_t{-2}, f));
     EXPECT_TRUE(WriteStreamLong(std::uint32_t{0x12345678}, f));
+    EXPECT_TRUE(WriteStreamShort(std::int16_t{-3}, f));
     EXPECT_TRUE(WriteStreamShort(std::uint16_t{0xBEEF}, f));
     EXPECT_TRUE(WriteStreamByte(std::uint8_t{0xA5}, f));
     EXPECT_TRUE(WriteStreamByte(std::uint8_t{0xFF}, f));
+    EXPECT_TRUE(WriteStreamByte(std::int8_t{-1}, f));
+    EXPECT_TRUE(WriteWinPoint(TWinPoint(1, -1), f));
     EXPECT_TRUE(WriteWinSize(TWinSize(2, -3), f));
-    std::string expected = Bytes({0xFE, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0xEF, 0xBE, 0xA5, 0xFF,
-                                  2, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF});
+    EXPECT_TRUE(WriteWinRect(TWinRect(4, 5, -6, 7), f));
+    std::string expected = Bytes({0xFE, 0xFF, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0xFD, 0xFF, 0xEF, 0xBE, 0xA5, 0xFF,
+                                  0xFF, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF,
+                                  4, 0, 0, 0, 5, 0, 0, 0, 0xFA, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0});
     ASSERT_EQ(Written(), expected);
 
     TFile& r = Input(expected);
     std::int32_t l = 0;
     std::uint32_t ul = 0;
+    std::int16_t s = 0;
     std::uint16_t us = 0;
     std::uint8_t ub = 0;
     std::uint8_t high = 0;
-    EXPECT_TRUE(ReadStreamLong(l, r) && ReadStreamLong(ul, r) && ReadStreamShort(us, r) && ReadStreamByte(ub, r) &&
-                ReadStreamByte(high, r));
+    std::int8_t sb = 0;
+    EXPECT_TRUE(ReadStreamLong(l, r) && ReadStreamLong(ul, r) && ReadStreamShort(s, r) && ReadStreamShort(us, r) &&
+                ReadStreamByte(ub, r) && ReadStreamByte(high, r) && ReadStreamByte(sb, r));
     EXPECT_EQ(l, -2);
     EXPECT_EQ(ul, 0x12345678u);
+    EXPECT_EQ(s, -3);
     EXPECT_EQ(us, 0xBEEF);
     EXPECT_EQ(ub, 0xA5);
     EXPECT_EQ(high, 0xFF);
+    EXPECT_EQ(sb, -1);
 }
 
 TEST_F(FileStreamTest, ShortReadsFail)
@@ -193,7 +202,11 @@ TEST_F(FileStreamTest, FailedWritesAreReported)
     EXPECT_FALSE(WriteStreamLong(std::int32_t{1}, readOnly));
     EXPECT_FALSE(WriteStreamShort(std::uint16_t{1}, readOnly));
     EXPECT_FALSE(WriteStreamByte(std::uint8_t{1}, readOnly));
+    EXPECT_FALSE(WriteStreamShort(std::int16_t{1}, readOnly));
+    EXPECT_FALSE(WriteStreamByte(std::int8_t{1}, readOnly));
+    EXPECT_FALSE(WriteWinPoint(TWinPoint(1, 2), readOnly));
     EXPECT_FALSE(WriteWinSize(TWinSize(1, 2), readOnly));
+    EXPECT_FALSE(WriteWinRect(TWinRect(1, 2, 3, 4), readOnly));
     EXPECT_FALSE(WriteStreamString("x", readOnly));
     EXPECT_FALSE(WriteStringArray({"x"}, readOnly));
     EXPECT_FALSE(WriteByteArray({1}, readOnly));
@@ -212,6 +225,26 @@ TEST(GeometryTest, PointsRectanglesAndEdges)
     EXPECT_TRUE(r.Contains(TWinPoint(10, 10)));
     EXPECT_TRUE(r.Contains(TWinPoint(0, 0)));
     EXPECT_FALSE(r.Contains(TWinPoint(11, 5)));
+
+    // Rectangles overlap when they share more than an edge, whichever of the two asks.
+    const struct {
+        TWinRect other;
+        bool overlap;
+    } cases[] = {
+        {TWinRect(5, 5, 15, 15), true},     // a corner inside
+        {TWinRect(2, 2, 8, 8), true},       // wholly inside
+        {TWinRect(-5, -5, 20, 20), true},   // around it
+        {TWinRect(3, -5, 7, 20), true},     // across it
+        {TWinRect(10, 0, 20, 10), false},   // touching the right edge
+        {TWinRect(0, 10, 10, 20), false},   // touching the bottom edge
+        {TWinRect(10, 10, 20, 20), false},  // touching a corner
+        {TWinRect(11, 0, 20, 10), false},   // beside it
+        {TWinRect(0, -20, 10, -1), false},  // above it
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(r.Intersects(c.other), c.overlap) << c.other.left << "," << c.other.top << " " << c.other.right << "," << c.other.bottom;
+        EXPECT_EQ(c.other.Intersects(r), c.overlap) << c.other.left << "," << c.other.top;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/rung_display.h"
+#include "ladder/symbol_table.h"
 
 using namespace doc_test;
 
@@ -249,6 +250,90 @@ TEST_F(LadderDocumentTest, ExpansionDataSizesAndCommentsByAddress)
     doc->GetOrCreateCommentArray()->Add(CComment(40, "from code"));
     doc->ChkRungCommentByAddress(rung, address);
     EXPECT_EQ("from code", rung->GetRungComment().GetText());
+}
+
+// Comments move one rung up or down from the current rung on; the comment pushed off the end
+// (up: the current rung's, down: the last rung's) is lost, and the rungs before the current one
+// keep theirs. The document is changed by it: it is to be saved, the rungs from the current one
+// on are to be converted again, and the rungs below start where their new comments put them.
+TEST_F(LadderDocumentTest, ShiftingRungCommentsMovesThemPastTheCurrentRung)
+{
+    struct TShift {
+        int current;
+        bool up;
+        std::vector<std::string> after;
+    };
+    const TShift cases[] = {
+        {1, true, {"A", "C\rtwo lines", "D", ""}},
+        {1, false, {"A", "", "B", "C\rtwo lines"}},
+        {0, true, {"B", "C\rtwo lines", "D", ""}},
+        {0, false, {"", "A", "B", "C\rtwo lines"}},
+        {3, true, {"A", "B", "C\rtwo lines", ""}},
+        {3, false, {"A", "B", "C\rtwo lines", ""}},
+    };
+    for (const TShift& c : cases) {
+        SCOPED_TRACE(std::string("current ") + std::to_string(c.current) + (c.up ? " up" : " down"));
+        auto doc = MakeLadder(new TDocPlc(), {{{1003, {"Y0"}}}, {{1003, {"Y1"}}}, {{1003, {"Y2"}}}, {{1003, {"Y3"}}}});
+        const char* before[] = {"A", "B", "C\rtwo lines", "D"};
+        for (unsigned short i = 0; i < 4; ++i)
+            doc->GetRung(i)->SetRungComment(before[i]);
+        doc->RecalculateRungStartPixels();
+        for (unsigned short i = 0; i < 4; ++i)
+            doc->GetRung(i)->SetChanged(false);
+        doc->SetDirty(false);
+        ASSERT_TRUE(doc->SetCurrentRung(static_cast<unsigned short>(c.current)));
+        if (c.up)
+            doc->ShiftCurrentRungCommentUp();
+        else
+            doc->ShiftCurrentRungCommentDown();
+        std::vector<std::string> after;
+        for (unsigned short i = 0; i < 4; ++i)
+            after.push_back(doc->GetRung(i)->GetRungComment().GetText());
+        EXPECT_EQ(c.after, after);
+        EXPECT_TRUE(doc->IsDirty());
+        for (unsigned short i = 0; i < 4; ++i)
+            EXPECT_EQ(doc->GetRung(i)->HasChanged(), i >= c.current) << "rung " << i;
+        // The layout is the one a document with these comments has.
+        std::vector<long> starts;
+        for (unsigned short i = 0; i < 4; ++i)
+            starts.push_back(doc->GetRung(i)->GetStartPixel());
+        doc->RecalculateRungStartPixels();
+        for (unsigned short i = 0; i < 4; ++i)
+            EXPECT_EQ(starts[i], doc->GetRung(i)->GetStartPixel()) << "rung " << i;
+    }
+}
+
+// What the document answers of its tags and its rungs' instructions: allocation numbers through
+// the symbol table it holds (one handed to it answers from then on), and whether a rung holds the
+// communication macro.
+TEST_F(LadderDocumentTest, TagAndInstructionQueriesAnswerFromWhatTheDocumentHolds)
+{
+    auto doc = MakeLadder(new TDocPlc(), {{{1003, {"Y0"}}}, {{1050, {"", "D0010"}}}});
+    doc->GetSymbolTable()->Add("START", "start button", "X0");
+    CSymbolTable other;
+    other.Add("START", "", "X7");
+    const struct {
+        const char* what;
+        CSymbolTable* table;   // null: the document's own
+        const char* text;
+        const char* allocation;
+    } cases[] = {
+        {"a tag", nullptr, "START", "X0"},
+        {"an allocation number", nullptr, "Y0", "Y0"},
+        {"a tag nobody defined", nullptr, "STOP", ""},
+        {"nothing", nullptr, "", ""},
+        {"a tag of the table handed over", &other, "START", "X7"},
+    };
+    CSymbolTable* own = doc->GetSymbolTable();
+    for (const auto& c : cases) {
+        doc->SetSymbolTable(c.table ? c.table : own);
+        EXPECT_EQ(doc->FindAllocationNumber(c.text), c.allocation) << c.what;
+    }
+    doc->SetSymbolTable(own);
+    EXPECT_EQ(doc->GetSymbolTable(), own);
+
+    EXPECT_FALSE(doc->GetRung(0)->HasMacroRungElement());
+    EXPECT_TRUE(doc->GetRung(1)->HasMacroRungElement());
 }
 
 TEST_F(LadderDocumentTest, SeveralRungsInOrOutAtOnceLeaveWhatOneAtATimeLeaves)

@@ -232,6 +232,49 @@ TEST_F(SymbolTableTest, SymbolComparisonsUseTheLeftKey)
     EXPECT_TRUE(withoutTC < CSymbol("B", "", "M0001", false, 0));
 }
 
+// In tag order a probe symbol finds the first symbol equal to it by its own key; in any other
+// order it is looked up by its tag. A table made in another order keeps every symbol added whole.
+TEST_F(SymbolTableTest, AProbeFindsByItsKeyInTagOrderAndByItsTagOtherwise)
+{
+    table.Add("A", "pump", "T005");
+    table.Add("B", "valve", "M0001");
+    table.SetIsUsed("B", true);
+    CSymbolTable byComment(kSortByComment);
+    byComment.Add(std::make_unique<CSymbol>("A", "pump", "T005", false, kSortByTag));
+    byComment.Add(std::make_unique<CSymbol>("B", "valve", "M0001", true, kSortByTag));
+    byComment.Add(std::make_unique<CSymbol>("A", "again", "T006", false, kSortByTag));
+    EXPECT_EQ(byComment.Count(), 3u);
+    EXPECT_EQ(byComment.At(0).GetSortType(), kSortByComment);
+
+    const struct {
+        const char* what;
+        CSymbol probe;
+        const char* inTagOrder;      // the tag found in tag order; null: none
+        const char* inCommentOrder;  // the same in comment order
+    } cases[] = {
+        {"a tag", CSymbol("B", "", "", false, kSortByTag), "B", "B"},
+        {"an allocation number", CSymbol("X", "", "M0001", false, kSortByAllocationNumber), "B", nullptr},
+        {"a comment", CSymbol("X", "pump", "", false, kSortByComment), "A", nullptr},
+        {"a comment or the tag", CSymbol("B", "none", "", false, kSortByComment), "B", "B"},
+        {"the used flag", CSymbol("X", "", "", true, kSortByUsed), "B", nullptr},
+        {"a number without T or C", CSymbol("X", "", "C005", false, kSortByAllocationNumberWithoutTC), "A", nullptr},
+        {"nothing equal", CSymbol("X", "none", "M0009", false, kSortByAllocationNumber), nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const CSymbol* found = table.Find(&c.probe);
+        if (c.inTagOrder)
+            EXPECT_EQ(found, table.Find(c.inTagOrder)) << c.what;
+        else
+            EXPECT_EQ(found, nullptr) << c.what;
+        const CSymbol* other = byComment.Find(&c.probe);
+        if (c.inCommentOrder)
+            EXPECT_EQ(other, byComment.Find(c.inCommentOrder)) << c.what;
+        else
+            EXPECT_EQ(other, nullptr) << c.what;
+    }
+    EXPECT_EQ(table.Find(static_cast<const CSymbol*>(nullptr)), nullptr);
+}
+
 TEST_F(SymbolTableTest, EmptyTableFile)
 {
     EXPECT_EQ(WriteToFile(table), Header(0));

@@ -287,4 +287,43 @@ TEST_F(PlcFiles, WriteCodeFileReplacesTheFileWhole)
     EXPECT_FALSE(plc.WriteCodeFile(folder.File("missing/x.COD"), "ab", 2));
 }
 
+// A range of the array becomes the whole file, replaced at once; a range the array does not hold
+// writes nothing and leaves the array and the previous file as they were.
+TEST_F(PlcFiles, SaveBinFileWritesTheRangeOfTheArrayOrNothing)
+{
+    CByteArray big(70000, 0x11);
+    big.front() = 0xA0;
+    big.back() = 0xA9;
+    const CByteArray bytes {1, 2, 3, 0, 5};
+    const std::string path = folder.File("part.bin");
+    const struct {
+        const char* what;
+        const CByteArray* array;
+        std::size_t start, count;
+        int result;
+        std::string file;   // what the file holds afterwards
+    } cases[] = {
+        {"the whole array", &bytes, 0, 5, 0, std::string("\x01\x02\x03\x00\x05", 5)},
+        {"a range inside it", &bytes, 1, 3, 0, std::string("\x02\x03\x00", 3)},
+        {"nothing", &bytes, 5, 0, 0, ""},
+        {"more than 64 KiB", &big, 0, big.size(), 0, std::string(big.begin(), big.end())},
+        {"a range past the end", &bytes, 3, 3, -1, std::string(big.begin(), big.end())},
+        {"a start past the end", &bytes, 6, 0, -1, std::string(big.begin(), big.end())},
+        {"no array", nullptr, 0, 1, -1, std::string(big.begin(), big.end())},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CPlc::SaveBinFile(path, c.array, c.start, c.count), c.result) << c.what;
+        const std::string file = TTempFolder::Read(path);
+        EXPECT_EQ(file.size(), c.file.size()) << c.what;
+        EXPECT_TRUE(file == c.file) << c.what;
+    }
+    EXPECT_EQ(bytes, (CByteArray {1, 2, 3, 0, 5}));
+    EXPECT_EQ(CPlc::SaveBinFile(folder.File("missing/part.bin"), &bytes, 0, 1), -1);
+    // Nothing is left beside the file.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string> {"part.bin"});
+}
+
 } // namespace

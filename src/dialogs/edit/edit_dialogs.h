@@ -19,7 +19,6 @@ public:
     {
         return form_->Execute(symbols, element, coilType);
     }
-    TForm* Form() override { return form_.get(); }
 
 private:
     TOwned<TDialog> form_;

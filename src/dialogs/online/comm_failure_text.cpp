@@ -69,8 +69,8 @@ int CountedReason(const std::vector<int>& before, const CPlcNetwork* network)
 // given `notResponding` text for a PLC that did not answer.
 std::string ReasonText(int slot, const CPlcNetwork* network, const std::string& notResponding, const std::string& outcome)
 {
-    // The counter's own name ("Protect Error"), as the Communication Error window lists it.
-    const std::string reason = LoadResString(GetCommErrorStringId(static_cast<unsigned>(slot)));
+    // The counter's name ("Protect Error, Receiving NG Reply" for a negative reply's code).
+    const std::string reason = GetCommErrorText(slot);
     switch (AdviceFor(slot)) {
     case TAdvice::NotResponding:
         return notResponding;

@@ -33,7 +33,7 @@ bool IsMarker(const std::string& m) { return m == "F147" || m == "F247"; }
 
 }  // namespace
 
-bool FindInstructionCode(const std::string& mnemonic, uint8_t& code)
+bool GetInstructionCodeByName(const std::string& mnemonic, uint8_t& code)
 {
     for (const TCodeRow& row : kCodeTable) {
         if (mnemonic == row.mnemonic) {
@@ -104,7 +104,7 @@ bool EncodeLine(const std::string& mnemonic, const std::string& operand, TStep& 
     }
 
     uint8_t code = 0;
-    if (!FindInstructionCode(mnemonic, code))
+    if (!CKvxSeriesPlc::LookupInstructionCode(mnemonic, code))
         return false;
     if (mnemonic == "SOT") {
         uint16_t word = 0;
@@ -144,6 +144,11 @@ bool EncodeLine(const std::string& mnemonic, const std::string& operand, TStep& 
 }  // namespace KvxEncoder
 
 // ---- the Kvx-series class ----------------------------------------------------------------------
+
+bool CKvxSeriesPlc::LookupInstructionCode(const std::string& mnemonic, uint8_t& code)
+{
+    return KvxEncoder::GetInstructionCodeByName(mnemonic, code);
+}
 
 int CKvxSeriesPlc::GetInstructionCode(const std::string& mnemonic, const std::string& operand)
 {

@@ -21,7 +21,7 @@ struct TCodeRow {
 extern const TCodeRow kCodeTable[kCodeTableRows];
 
 // Code byte of a mnemonic (rows in order, whole text, case counts); false when no row has it.
-bool FindInstructionCode(const std::string& mnemonic, uint8_t& code);
+bool GetInstructionCodeByName(const std::string& mnemonic, uint8_t& code);
 // The formula operators a step carries: "=" 0xF9, "/" 0xFA, "*" 0xFB, "-" 0xFC, "+" 0xFD; 0 for others.
 uint8_t OperatorCode(const std::string& operand);
 // An optionally signed decimal constant whose 16-bit word is its two's complement.

@@ -143,6 +143,9 @@ public:
     // encoded.
     virtual int GetInstructionCode(const std::string& mnemonic, const std::string& operand);
     virtual int GetSpecialInstructionCode(const std::string& mnemonic, const std::string& operand);
+    // The code byte of a step's mnemonic from the step code table (rows in order, the whole text,
+    // case counts); false when no row has it, which no code byte stands for (0 is LOD's).
+    static bool LookupInstructionCode(const std::string& mnemonic, uint8_t& code);
 
     // --- Function area (kvx_function_area.cpp) ----------------------------------------------------
     virtual int GetProgramCapacity(const CByteArray* area);

@@ -57,7 +57,19 @@ std::string NorvetFrame(unsigned char lead, const std::string& deviceField, cons
 
 std::string NorvetRequest(unsigned char device, const std::string& text)
 {
-    return NorvetFrame(kNorvetEnq, NorvetHexByte(device), text);
+    std::string frame;
+    frame.reserve(text.size() + kNorvetFrameOverhead);
+    frame.push_back(static_cast<char>(kNorvetEnq));
+    frame += NorvetHexByte(device);
+    frame += text;
+    // The check of a text is the text's; a request that carries raw bytes (a protect code filled
+    // up with zeros) is checked over its whole length, as a zero byte would end a text.
+    const int check = frame.find('\0') == std::string::npos
+                          ? XorOfString(reinterpret_cast<const unsigned char*>(frame.c_str()))
+                          : XorOfBytes(frame.data(), static_cast<unsigned>(frame.size()));
+    frame += NorvetHexByte(static_cast<unsigned>(check));
+    frame.push_back(static_cast<char>(kNorvetCr));
+    return frame;
 }
 
 TNorvetFrameCheck NorvetCheckFrame(const unsigned char* frame, std::size_t length)

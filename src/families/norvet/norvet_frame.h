@@ -28,9 +28,10 @@ std::string NorvetHexByte(unsigned v);
 // The two-character block check of count bytes.
 std::string NorvetBlockCheck(const void* bytes, std::size_t count);
 
-// lead + device field + text + block check + CR.
+// lead + device field + text + block check + CR; the text may hold binary data (a program block).
 std::string NorvetFrame(unsigned char lead, const std::string& deviceField, const std::string& text);
-// A request of the system: ENQ, "%02X" of the device, the text ('0' or '1', command, fields).
+// A request of the system: ENQ, "%02X" of the device, the text ('0' or '1', command, fields),
+// block check and CR.
 std::string NorvetRequest(unsigned char device, const std::string& text);
 
 enum class TNorvetFrameCheck {

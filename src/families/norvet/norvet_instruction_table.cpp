@@ -104,3 +104,24 @@ const NorvetInstruction* CNorvetSeriesPlc::GetInstruction(CMnemonicList* list, i
             return row;
     return nullptr;
 }
+
+unsigned char CNorvetSeriesPlc::GetOperatorChukanCode(CMnemonicList* list, int index)
+{
+    const NorvetInstruction* row = GetInstruction(list, index);
+    return row ? row->opcode : 255;
+}
+
+int CNorvetSeriesPlc::GetNumberOfOperands(CMnemonicList* list, int index)
+{
+    const NorvetInstruction* row = GetInstruction(list, index);
+    if (!row)
+        return -1;
+    if (row->repeat == 0)
+        return row->lines;
+    for (int k = 1; k < row->lines; ++k) {
+        const CMnemonic* line = LineAt(list, index + k);
+        if (line && line->IsRepeat())
+            return row->lines + 1;
+    }
+    return row->lines;
+}

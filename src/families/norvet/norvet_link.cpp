@@ -266,6 +266,29 @@ int CNorvetSeriesPlc::GenericNGCodeFromNackCode(unsigned int code)
     return NorvetNgCodeFromNakDigit(code);
 }
 
+int CNorvetSeriesPlc::VerifyRequest(const unsigned char* request, const unsigned char* expected, unsigned length)
+{
+    const int port = GetComPort();
+    if (request && expected && strnlen(reinterpret_cast<const char*>(request), std::size_t {length} + 1) == length) {
+        const std::size_t expectedLength = std::strlen(reinterpret_cast<const char*>(expected));
+        switch (NorvetCheckFrame(request, length)) {
+        case TNorvetFrameCheck::Ok:
+            if (request[0] == kNorvetEnq && 4 + expectedLength <= length &&
+                std::memcmp(request + 4, expected, expectedLength) == 0)
+                return 1;
+            break;
+        case TNorvetFrameCheck::BlockMismatch:
+            // A block check that does not match fails the request, as it fails a reply.
+            ReportCommError(port, ceSumCheckMismatch);
+            return 0;
+        default:
+            break;
+        }
+    }
+    ReportCommError(port, ceInvalidReplyCode);
+    return 0;
+}
+
 int CNorvetSeriesPlc::VerifyReply(unsigned char* reply, unsigned int length)
 {
     const int port = GetComPort();

@@ -227,6 +227,17 @@ public:
 
     // Instruction table queries (the table itself is in norvet_instruction_table.h).
     static const NorvetInstruction* GetInstruction(CMnemonicList* list, int index);
+    // The opcode of the row of line `index`; 255 when its mnemonic is empty or has no row.
+    static unsigned char GetOperatorChukanCode(CMnemonicList* list, int index);
+    // The number of lines the instruction at line `index` takes: its row's lines, one more when
+    // the row has a repeat field and one of its operand lines is marked for repeat; -1 when the
+    // mnemonic has no row. A list that ends inside the instruction is read as far as it goes.
+    static int GetNumberOfOperands(CMnemonicList* list, int index);
+    // Checks a request frame a hand-held loader sent, a text of `length` characters (its buffer
+    // holds one byte more, as ReadPortLine leaves it): its block check, ENQ first and `expected`
+    // from byte 4 on. 1 accepted; 0 with the error counted on the PLC's port (kind 8 for a block
+    // check that does not match, else kind 7).
+    int VerifyRequest(const unsigned char* request, const unsigned char* expected, unsigned length);
     // The model codes change through the hardware settings and an imported ladder's settings.
     void SetPLCMasterType(unsigned char type) { m_masterType = type; }
     void SetProcessorType(unsigned char type) { m_processorType = type; }

@@ -82,7 +82,7 @@ TSorbelCommentRead SetCommentToLadder(const CByteArray& code, unsigned& index, C
             text.erase(zero);
         if (ladder)
             ladder->GetOrCreateCommentArray()->Add(CComment(static_cast<unsigned>(payload + length + 2), text));
-    } else if (!WriteUploadSymbolFile(code.data() + payload, length)) {
+    } else if (CPlc::SaveBinFile(UploadSymbolFilePath(), &code, payload, length) != 0) {
         result = TSorbelCommentRead::NotWritten;
     }
     index = static_cast<unsigned>(payload + length + 2);

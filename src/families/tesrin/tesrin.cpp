@@ -422,6 +422,24 @@ unsigned char LumivexCodeImageModel(const CByteArray& image)
     return ProbeLayouts(image, model).verdict == TCodeImageVerdict::Whole ? model : 0;
 }
 
+bool CTesrin::CheckCodFile(long size, CByteArray& image)
+{
+    AnalizePlcExtentionCode(image);
+    const long header = GetPLCExtensionType() == Lumivex10 ? kSmallHeader : kLargeHeader;
+    const long frame = header + GetFunctionAreaSize();
+    if (size < frame || image.size() < static_cast<std::size_t>(frame))
+        return false;
+    long end = size - 1;
+    if (header == kLargeHeader && image.size() > 960) {
+        const long codeSize = image[959] + 256L * image[960];
+        if (codeSize != 0)
+            end = codeSize - 1;
+    }
+    CByteArray tail;
+    const unsigned value = CalculateCRCC(static_cast<unsigned>(header + 2), static_cast<unsigned>(end), image, tail);
+    return image[header] == (value & 0xFF) && image[header + 1] == ((value >> 8) & 0xFF);
+}
+
 void CTesrin::AnalizePlcExtentionCode(CByteArray image)
 {
     // A whole image names its model in the layout it is found whole in: in a large image byte 340

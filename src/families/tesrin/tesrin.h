@@ -253,8 +253,8 @@ public:
     // the first table that does.
     std::string CheckCodeTables(CMnemonicList& program, const CByteArray& image);
     // Recognises a code image of this family by its check value; sets the model from the image.
-    // The tests' own check (tests/support/members/product_members.cpp); the program asks the family's
-    // code-image probe.
+    // A file shorter than its tables and function area is none, however its bytes happen to
+    // check. (Opening a file asks the family's code-image probe, which also names the damage.)
     bool CheckCodFile(long size, CByteArray& image);
     // The check value covers the whole code, which runs far past the Norvet series' largest file.
     unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;

@@ -99,7 +99,7 @@ bool CTesrin::SetCommentToLadder(const CByteArray& code, unsigned& index, CLadde
         text.resize(std::min(text.size(), text.find('\0')));
         if (ladder)
             ladder->GetOrCreateCommentArray()->Add(CComment(static_cast<unsigned>(end), text));
-    } else if (!WriteUploadSymbolFile(&code[index + 3], count - 2)) {
+    } else if (CPlc::SaveBinFile(UploadSymbolFilePath(), &code, index + 3, count - 2) != 0) {
         // The entry names the file and the reason the disk gave, on one line.
         std::string text = WriteFailureText(UploadSymbolFilePath());
         if (const std::size_t reason = text.find("\n\n"); reason != std::string::npos)

@@ -86,9 +86,9 @@ public:
     int PixelsPerInch() const;   // the tests' own
 
     // The area drawing may reach: the clip rectangle when one is set, else the whole device.
-    TRect ClipRect() const;
+    TRect ClipRect() const;   // the tests' own
     bool HasClipRect() const;   // the tests' own
-    void SetClipRect(const TRect& rect);
+    void SetClipRect(const TRect& rect);   // the tests' own
     void ClearClipRect();
 
     // The colour the device shows for c (system colours resolved).

@@ -10,8 +10,9 @@ struct TWinPoint {
 
     constexpr bool operator==(const TWinPoint& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const TWinPoint& o) const { return !(*this == o); }
-    TWinPoint operator+(const TWinPoint& o) const;   // the tests' own
-    TWinPoint operator-(const TWinPoint& o) const;   // the tests' own
+    // Coordinate by coordinate: an offset or a size added, the distance between two points.
+    TWinPoint operator+(const TWinPoint& o) const;
+    TWinPoint operator-(const TWinPoint& o) const;
 };
 
 struct TWinSize {
@@ -47,6 +48,8 @@ struct TWinRect {
     {
         return left <= p.x && p.x <= right && top <= p.y && p.y <= bottom;
     }
+    // Whether the two rectangles overlap; rectangles that only touch at an edge do not.
+    bool Intersects(const TWinRect& other) const;
     constexpr int Width() const { return right - left; }
     constexpr int Height() const { return bottom - top; }
     constexpr TWinPoint TopLeft() const { return {left, top}; }

@@ -63,13 +63,13 @@ public:
     int Add(const TPicture& picture);
     // Appends picture number id; -1 when there is no such picture.
     int AddResource(int id);
-    void Delete(int index);
+    void Delete(int index);   // the tests' own
     void Clear() { images_.clear(); }
     // The picture at index; an empty one for an index out of range.
     const TPicture& Get(int index) const;
 
     // Draws the picture at index with its top-left at (x, y); an index out of range draws nothing.
-    void Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true) const;
+    void Draw(TCanvas& canvas, int x, int y, int index, bool enabled = true) const;   // the tests' own
     void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;   // the tests' own
 
 private:

@@ -197,7 +197,7 @@ public:
     TPrintEnd PollFinish();
     bool Finishing() const;   // the tests' own
     // Finishes the job and waits for its end; true when it was printed.
-    bool EndDoc();
+    bool EndDoc();   // the tests' own
     // Drops the job in progress or being finished.
     void Abort();
     std::string LastError() const { return backend_->LastError(); }

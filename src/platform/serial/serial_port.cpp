@@ -306,7 +306,7 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook
     TBudget budget(*this, timeoutMs);
     const auto slice = std::chrono::milliseconds(kWhileWaitingMs);
     for (;;) {
-        std::size_t take = count;
+        std::size_t take = settings_.queueSize > 0 ? std::min(count, settings_.queueSize) : count;
         bool readable = true;
         ISerialLine::TArrivals line;
         if (Line().Arrived(line, Clock::now())) {
@@ -332,7 +332,7 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook
                     return 0;
                 continue;
             }
-            take = std::min(count, line.arrived);
+            take = std::min(take, line.arrived);
         }
         ssize_t n = readable ? ::read(fd_, buffer, take) : 0;
         if (n > 0) {

@@ -17,6 +17,10 @@ struct TSerialSettings {
     int dataBits = 7;
     TParity parity = TParity::Even;
     int stopBits = 1;
+    // The size of the driver's input and output queues the port is opened with. A tty keeps
+    // queues of its own size, so the port holds to it on its side: one read takes at most this
+    // many of the bytes that have arrived.
+    std::size_t queueSize = 4096;
 
     bool operator==(const TSerialSettings&) const;   // the tests' own
 };

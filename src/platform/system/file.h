@@ -31,8 +31,8 @@ public:
     ~TFile();
     TFile(const TFile&) = delete;
     TFile& operator=(const TFile&) = delete;
-    TFile(TFile&& other) noexcept;
-    TFile& operator=(TFile&& other) noexcept;
+    TFile(TFile&& other) noexcept;   // the tests' own
+    TFile& operator=(TFile&& other) noexcept;   // the tests' own
 
     // Closes any file already open first. False (with LastError) when the file cannot be opened.
     bool Open(const std::string& path, TFileMode mode);

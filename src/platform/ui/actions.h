@@ -34,7 +34,7 @@ public:
     bool Enabled() const { return enabled_ && !LacksHandler(); }
     void SetEnabled(bool v);
     bool DisableIfNoHandler() const { return disableIfNoHandler_; }
-    void SetDisableIfNoHandler(bool v);
+    void SetDisableIfNoHandler(bool v);   // the tests' own
     // True when someone executes the action: its own OnExecute or its list's.
     bool HasExecuteHandler() const;
     // True when the action is disabled only because nobody executes it.
@@ -86,7 +86,7 @@ public:
     static const std::vector<TActionList*>& All();
     const char* ClassName() const override { return "TActionList"; }
     int ActionCount() const;   // the tests' own
-    TAction* Actions(int index) const;
+    TAction* Actions(int index) const;   // the tests' own
     TImageList* Images() const { return images_; }
     void SetImages(TImageList* images) { images_ = images; }
     TActionEvent OnExecute, OnUpdate;

@@ -72,15 +72,15 @@ public:
     void EndWaitCursor();
 
     void Beep();
-    int ScreenWidth() const;
-    int ScreenHeight() const;
+    int ScreenWidth() const;    // the tests' own
+    int ScreenHeight() const;   // the tests' own
 
     // Clipboard (text).
     void SetClipboardText(const std::string& text);
     std::string ClipboardText() const;
 
     // Help: with the application's help file (HelpContext), or a named one.
-    void HelpContext(int context);
+    void HelpContext(int context);   // the tests' own
     void HelpFileContext(const std::string& file, int context);
     // Help on an instruction: its context, and its own entry where the document has one.
     void HelpOnInstruction(const std::string& file, int context, const std::string& mnemonic);

@@ -66,7 +66,7 @@ public:
     virtual void SetClientSize(int width, int height) { SetBounds(left_, top_, width, height); }
     TUiPoint ClientToScreen(TUiPoint p) const;
     virtual TUiPoint ClientOrigin() const;  // screen position of the client area's top left
-    TUiPoint ScreenToClient(TUiPoint p) const;
+    TUiPoint ScreenToClient(TUiPoint p) const;   // the tests' own
 
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool visible);

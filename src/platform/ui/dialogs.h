@@ -58,7 +58,7 @@ public:
     TOpenOptions Options() const { return options_; }
     void SetOptions(TOpenOptions o) { options_ = o; }
     // True when the file name matches one of the filter's patterns (extensions compared without case).
-    bool MatchesFilter(const std::string& fileName, int filterIndex) const;
+    bool MatchesFilter(const std::string& fileName, int filterIndex) const;   // the tests' own
 
 private:
     std::string fileName_, filter_, initialDir_, defaultExt_;

@@ -218,7 +218,7 @@ private:
 
 class TTrackBar : public TWinControl {
 public:
-    explicit TTrackBar(TComponent* Owner);
+    explicit TTrackBar(TComponent* Owner);   // the tests' own
     const char* ClassName() const override { return "TTrackBar"; }
     int Min() const { return min_; }
     int Max() const { return max_; }
@@ -273,7 +273,7 @@ public:
     TStatusPanel& AddPanel();         // throws std::length_error past 8 panels
     void ClearPanels();
     // The panel under an x coordinate (panels laid out left to right; the last takes the rest), -1 none.
-    int PanelAt(int x) const;
+    int PanelAt(int x) const;   // the tests' own
 
 private:
     friend class TStatusPanel;
@@ -396,14 +396,14 @@ using TCanResizeEvent = std::function<void(TComponent* Sender, int& NewSize, boo
 // Resizes the control it is aligned next to when dragged.
 class TSplitter : public TGraphicControl {
 public:
-    explicit TSplitter(TComponent* Owner);
+    explicit TSplitter(TComponent* Owner);   // the tests' own
     const char* ClassName() const override { return "TSplitter"; }
     int MinSize() const;   // the tests' own
     void SetMinSize(int v) { minSize_ = v; }
     TCanResizeEvent OnCanResize;
     TNotifyEvent OnMoved;
     // Drags by delta pixels: the neighbouring control grows or shrinks (not below MinSize).
-    void UserDrag(int delta);
+    void UserDrag(int delta);   // the tests' own
 
 private:
     TControl* FindNeighbour() const;   // the tests' own

@@ -29,12 +29,12 @@ public:
     void ExpectModal(const std::string& formName, TModalScript script);
     // Answers the next common dialog of that kind: fill the dialog and return true to confirm.
     using TDialogScript = std::function<bool(TCommonDialog& dialog)>;
-    void AnswerDialog(TDialogKind kind, TDialogScript answer);
+    void AnswerDialog(TDialogKind kind, TDialogScript answer);   // the tests' own
     int PendingModalScripts() const { return int(modalScripts_.size()); }
 
     // Advances the virtual clock (milliseconds, TickCount), firing due timers in time order (ties
     // in the order they were started).
-    void AdvanceTime(long long ms);
+    void AdvanceTime(long long ms);   // the tests' own
 
     // Back to a clean state (scripts, clock, timers, clipboard).
     virtual void Reset();

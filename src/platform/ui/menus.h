@@ -57,14 +57,14 @@ public:
     int Count() const { return int(items_.size()); }
     TMenuItem* Items(int index) const;  // std::out_of_range when out of range
     TMenuItem* Parent() const { return parent_; }
-    int MenuIndex() const;
+    int MenuIndex() const;   // the tests' own
     void Add(TMenuItem* item);
     void Insert(int index, TMenuItem* item);
     void Remove(TMenuItem* item);   // detaches (the owner still frees it)
     void Delete(int index);         // detaches and frees
     void Clear();                   // frees every sub-item
     int IndexOf(const TMenuItem* item) const;   // the tests' own
-    TMenuItem* Find(const std::string& caption) const;  // caption without '&', ignoring case
+    TMenuItem* Find(const std::string& caption) const;  // caption without '&', ignoring case; the tests' own
     TMenu* Menu() const;            // the menu this item lies in, if any
 
     TNotifyEvent OnClick;

@@ -60,7 +60,7 @@ public:
     char PasswordChar() const { return passwordChar_; }
     void SetPasswordChar(char c) { passwordChar_ = c; Changed(TUiProperty::Other); }
     TEditCharCase CharCase() const { return charCase_; }
-    void SetCharCase(TEditCharCase c);
+    void SetCharCase(TEditCharCase c);   // the tests' own
     bool Modified() const;   // the tests' own
     void SetModified(bool v) { modified_ = v; }
     // What the user sees: the text, or the password character repeated.
@@ -69,7 +69,7 @@ public:
     int SelStart() const { return selStart_; }
     void SetSelStart(int pos);  // clears the selection, as on the platform
     int SelLength() const { return selLength_; }
-    void SetSelLength(int len);
+    void SetSelLength(int len);   // the tests' own
     std::string SelText() const;
     void SetSelText(const std::string& text);  // replaces the selection; fires OnChange
     void SelectAll();
@@ -158,7 +158,7 @@ public:
     const std::string& EditMask() const { return mask_; }
     void SetEditMask(const std::string& mask);   // the tests' own
     // True when the text has every required position filled.
-    bool IsComplete() const;
+    bool IsComplete() const;   // the tests' own
 
 protected:
     bool AcceptsChar(char c) const override;

@@ -63,7 +63,7 @@ public:
     const std::string& Cells(int col, int row) const;
     void SetCells(int col, int row, const std::string& text);
     std::vector<std::string> Rows(int row) const;
-    std::vector<std::string> Cols(int col) const;
+    std::vector<std::string> Cols(int col) const;   // the tests' own
 
     int Col() const { return col_; }
     int Row() const { return row_; }

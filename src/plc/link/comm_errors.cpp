@@ -86,6 +86,18 @@ int GetCommErrorStringId(unsigned int slot)
     return slot < static_cast<unsigned>(kCommErrorCounterCount) ? kSlotStrings[slot] : kUnknownErrorString;
 }
 
+std::string GetCommErrorText(int slot)
+{
+    std::string text = LoadResString(GetCommErrorStringId(static_cast<unsigned>(slot)));
+    if (slot >= csFirstNgCode && slot < csOtherNgCode) {
+        // Two names, never run together: "Program Size Error. " ends in its own blank.
+        if (!text.empty() && text.back() != ' ')
+            text += ", ";
+        text += LoadResString(kSlotStrings[csNgReply]);
+    }
+    return text;
+}
+
 bool CommErrorTotalGrew(const std::vector<int>& earlier, const std::vector<int>& later)
 {
     return !earlier.empty() && !later.empty() && later[0] > earlier[0];

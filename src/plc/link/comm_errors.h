@@ -34,6 +34,9 @@ void ReportCommError(int port, unsigned char kind);
 // Counts slots 0 and 19, then the slot of the NG code (20..42).
 void ReportProtocolError(unsigned char port, unsigned int ngCode);
 
+// The slot's name; a slot of a negative reply's code (20..41) is followed by the name of slot 19
+// ("Protect Error, Receiving NG Reply"). Slots outside 0..42: "Unknown Communication Error".
+std::string GetCommErrorText(int slot);
 int GetCommErrorStringId(unsigned int slot);
 // The counter slot an NG code counts in.
 int NgCodeSlot(unsigned int ngCode);

@@ -68,6 +68,8 @@ bool CommunicationData::SetBaudRateText(const std::string& text)
     return SetBaudRate(static_cast<short>(value));
 }
 
+short CommunicationData::GetQueueSize() const { return queueSize_; }
+
 std::string CommunicationData::GetBaudRateText() const
 {
     return std::to_string(baudRate_);

@@ -38,7 +38,8 @@ public:
     unsigned char GetStopBits() const;   // the tests' own
     std::string GetStopBitsText() const;
 
-    short GetQueueSize() const;   // the tests' own
+    // The size of the driver's input and output queues the port is opened with.
+    short GetQueueSize() const;
 
     // 0 one-to-one, 1 one-to-N.
     short GetNetworkType() const { return networkType_; }

@@ -1,5 +1,7 @@
 #include "plc/link/plc_network.h"
 
+#include <algorithm>
+
 #include "foundation/resource_strings.h"
 #include "platform/serial/serial_port.h"
 #include "platform/system/ini_file.h"
@@ -116,6 +118,7 @@ int CPlcNetwork::OpenComPort(short portIndex, const std::string& baudRate, const
                                                   : TParity::None;
     // A line here has one or two stop bits; "1.5" exists only for 5-bit characters.
     settings.stopBits = stopBits == "1" ? 1 : 2;
+    settings.queueSize = static_cast<std::size_t>(std::max<short>(data_.GetQueueSize(), 1));
 
     auto port = std::make_unique<TSerialPort>();
     int result = port->Open(data_.GetDevice(), settings);

@@ -319,6 +319,14 @@ int WritePortDefault(int port, const char* bytes, int count, std::size_t* delive
     return static_cast<int>(WriteToPort(port, bytes, n, 510, n, nullptr, delivered));
 }
 
+int XorOfString(const unsigned char* text)
+{
+    int x = 0;
+    for (; text && *text; ++text)
+        x ^= *text;
+    return x;
+}
+
 int XorOfBytes(const char* bytes, unsigned int count)
 {
     int x = 0;

@@ -45,8 +45,10 @@ int ReadPort(int port, char* buffer, int count);
 int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget);
 int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length);   // budget 500
 
-// The block checks put into frames: the exclusive-or of the first `count` bytes (0 for none), and
+// The block checks put into frames: the exclusive-or of the characters of a zero-terminated text
+// (a frame of text), of the first `count` bytes (a frame that holds binary data; 0 for none), and
 // the sum of the low four bits of the characters of a zero-terminated text.
+int XorOfString(const unsigned char* text);
 int XorOfBytes(const char* bytes, unsigned int count);
 int SumOfLowNibbles(const unsigned char* text);
 

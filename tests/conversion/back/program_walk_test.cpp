@@ -109,10 +109,10 @@ TEST(UploadFiles, SymbolFileGoesToTheProgramDirectoryUnderExactlyItsName)
     TTempProgramFolder folder;
     EXPECT_EQ(UploadWorkingFolder(), folder.Path() + "/");
     EXPECT_EQ(FindUploadSymbolFile(), "");
-    const uint8_t image[] = {'Q', 'U', 'O', 'R', '0', 1, 0, 0, 0, 0, 0, 0, 0, 0};
-    ASSERT_TRUE(WriteUploadSymbolFile(image, sizeof image));
+    const CByteArray image = {'Q', 'U', 'O', 'R', '0', 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(CPlc::SaveBinFile(UploadSymbolFilePath(), &image, 0, image.size()), 0);
     EXPECT_EQ(FindUploadSymbolFile(), folder.Path() + "/upload.sym");
-    EXPECT_EQ(fs::file_size(folder.Path() + "/upload.sym"), sizeof image);
+    EXPECT_EQ(fs::file_size(folder.Path() + "/upload.sym"), image.size());
 
     // A file of another spelling is the user's, never the working file.
     fs::rename(folder.Path() + "/upload.sym", folder.Path() + "/UPLOAD.SYM");
@@ -130,8 +130,8 @@ TEST(UploadFiles, ReadOnlyProgramDirectoryUsesTheSettingsFolder)
     SetProgramPath(program.Path() + "/varnolt");
     fs::permissions(program.Path(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(UploadWorkingFolder(), settings.Path() + "/");
-    const uint8_t byte = 0;
-    EXPECT_TRUE(WriteUploadSymbolFile(&byte, 1));
+    const CByteArray byte = {0};
+    EXPECT_EQ(CPlc::SaveBinFile(UploadSymbolFilePath(), &byte, 0, 1), 0);
     EXPECT_TRUE(fs::exists(settings.Path() + "/upload.sym"));
     SetIniFileNameOverride("");
 }

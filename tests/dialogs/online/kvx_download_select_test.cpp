@@ -163,7 +163,7 @@ TEST_F(KvxDownloadSelect, AFailureNamesTheCounterThatFailed)
     };
     const Case cases[] = {
         {"the PLC answers with a CRC error", TKvxSimFault::kNegative, '6',
-         FormatText(LoadResString(9895), "CRC Error") + "\n\nProgram not downloaded."},
+         FormatText(LoadResString(9895), "CRC Error, Receiving NG Reply") + "\n\nProgram not downloaded."},
         // Silent after the download command: it may have begun taking the program.
         {"the PLC falls silent", TKvxSimFault::kSilent, '0', LoadResString(97) + "\n\n" + LoadResString(9935)},
     };

@@ -268,9 +268,9 @@ TEST_F(DownloadSimTest, ReportsEachFailureWithItsCause)
     };
     const Case cases[] = {
         // Not stopped, the PLC refuses a program while it runs: the reply's own code is named.
-        {"refused while running", {F::kNg, '0', 0, 0}, '0', FormatText(LoadResString(9894), "Write During Run") + notDownloaded},
+        {"refused while running", {F::kNg, '0', 0, 0}, '0', FormatText(LoadResString(9894), "Write During Run, Receiving NG Reply") + notDownloaded},
         // Protected against downloads.
-        {"protected", {F::kNg, '0', 0, 0}, '1', FormatText(LoadResString(9893), "Protect Error") + notDownloaded},
+        {"protected", {F::kNg, '0', 0, 0}, '1', FormatText(LoadResString(9893), "Protect Error, Receiving NG Reply") + notDownloaded},
         // The download request's reply comes with a wrong block check.
         {"garbled reply", {F::kWrongBcc, '0', 1, 1}, '0', FormatText(LoadResString(9890), "Sum Check Mismatch") + notDownloaded},
         // The run-state request is answered, then the PLC falls silent: as the other commands say it.

@@ -139,7 +139,7 @@ TEST_F(PartWrite, EveryFailureIsReportedAndEndsOtherThanOk)
          5555, LoadResString(97), 135},
         {"an NG reply names its code, not the NG counter",
          []() -> bool { ReportProtocolError(0, 14); throw CommunicationErrorException(); }, 5555,
-         FormatText(LoadResString(9895), "Data Overrun") + notDownloaded, 135},
+         FormatText(LoadResString(9895), "Data Overrun, Receiving NG Reply") + notDownloaded, 135},
         {"counter 9 is not considered",
          []() -> bool { ReportCommError(0, ceInvalidRequest); throw CommunicationErrorException(); }, 5555, unknown, 135},
         {"nothing counted", [] () -> bool { throw CommunicationErrorException(); }, 5555, unknown, 135},

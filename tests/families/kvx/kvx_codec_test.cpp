@@ -168,13 +168,21 @@ TEST(KvxEncoder, CodeTableHasItsThirtyNineRows)
     int rows = 0;
     while (in >> name >> code) {
         uint8_t found = 0xAA;
-        EXPECT_TRUE(KvxEncoder::FindInstructionCode(name, found)) << name;
+        EXPECT_TRUE(KvxEncoder::GetInstructionCodeByName(name, found)) << name;
         EXPECT_EQ(found, std::stoi(code, nullptr, 16)) << name;
+        uint8_t looked = 0xAA;
+        EXPECT_TRUE(CKvxSeriesPlc::LookupInstructionCode(name, looked)) << name;
+        EXPECT_EQ(looked, found) << name;
         ++rows;
     }
     EXPECT_EQ(rows, 39);
-    uint8_t none = 0;
-    EXPECT_FALSE(KvxEncoder::FindInstructionCode("NOPE", none));
+    // A mnemonic no row has gets no code, not LOD's 0.
+    for (const char* missing : {"NOPE", "lod", "LOD ", ""}) {
+        uint8_t none = 0xAA;
+        EXPECT_FALSE(KvxEncoder::GetInstructionCodeByName(missing, none)) << missing;
+        EXPECT_FALSE(CKvxSeriesPlc::LookupInstructionCode(missing, none)) << missing;
+        EXPECT_EQ(none, 0xAA) << missing;
+    }
     CKvxSeriesPlc plc;
     EXPECT_EQ(plc.GetInstructionCode("OUT", "Q0"), 0xB0);
     EXPECT_EQ(plc.GetSpecialInstructionCode("OUT", "Q0"), 0x80);

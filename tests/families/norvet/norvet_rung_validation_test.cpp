@@ -41,11 +41,42 @@ TEST(NorvetInstructionTable, RowsAndLookups)
         ASSERT_NE(row, nullptr) << f.mnemonic;
         EXPECT_EQ(row->coilType, f.coilType) << f.mnemonic;
         EXPECT_EQ(row->opcode, f.opcode) << f.mnemonic;
+        EXPECT_EQ(CNorvetSeriesPlc::GetOperatorChukanCode(list.get(), 0), f.opcode) << f.mnemonic;
     }
     for (const char* missing : {"CMP<>", "MOV", "mov(W)", ""}) {
         auto list = Lines({{missing, ' '}});
         EXPECT_EQ(CNorvetSeriesPlc::GetInstruction(list.get(), 0), nullptr) << missing;
+        EXPECT_EQ(CNorvetSeriesPlc::GetOperatorChukanCode(list.get(), 0), 255) << missing;
+        EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(list.get(), 0), -1) << missing;
     }
+}
+
+// The lines an instruction takes: its row's, one more where an operand line of an instruction with a
+// repeat field is marked for repeat.
+TEST(NorvetInstructionTable, LinesOfAnInstructionWithAndWithoutRepeat)
+{
+    const struct {
+        const char* what;
+        std::initializer_list<std::pair<const char*, char>> lines;
+        int index;
+        int count;
+    } cases[] = {
+        {"MOV(W), S1 repeated, D1", {{"MOV(W)", ' '}, {"", 'R'}, {"", ' '}, {"", ' '}}, 0, 4},
+        {"MOV(W), D1 repeated", {{"MOV(W)", ' '}, {"", ' '}, {"", 'R'}, {"", ' '}}, 0, 4},
+        {"MOV(W) without repeat", {{"MOV(W)", ' '}, {"", ' '}, {"", ' '}}, 0, 3},
+        {"MOV(W) after a contact", {{"LOD", ' '}, {"MOV(W)", ' '}, {"", '-'}, {"", 'R'}, {"", ' '}}, 1, 4},
+        {"TIM, whose row has no repeat field", {{"TIM", ' '}, {"", 'R'}}, 0, 2},
+        {"a list that ends inside CMP=(W)", {{"CMP=(W)", ' '}}, 0, 4},
+        {"an unknown mnemonic", {{"XYZ", ' '}}, 0, -1},
+        {"an operand line", {{"MOV(W)", ' '}, {"", 'R'}}, 1, -1},
+        {"past the end", {{"END", ' '}}, 1, -1},
+    };
+    for (const auto& c : cases) {
+        auto list = Lines(c.lines);
+        EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(list.get(), c.index), c.count) << c.what;
+    }
+    EXPECT_EQ(CNorvetSeriesPlc::GetNumberOfOperands(nullptr, 0), -1);
+    EXPECT_EQ(CNorvetSeriesPlc::GetOperatorChukanCode(nullptr, 0), 255);
 }
 
 // ---- Operand validators ---------------------------------------------------------------------------

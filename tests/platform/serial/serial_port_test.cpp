@@ -97,6 +97,30 @@ TEST_F(SerialPortTest, EveryByteValueCrossesUnchangedBothWays)
     EXPECT_EQ(got, all);
 }
 
+// The port holds to the input queue it was opened with: one read takes at most that much of what
+// has arrived, the rest waits for the next.
+TEST_F(SerialPortTest, AReadTakesNoMoreThanTheInputQueueHolds)
+{
+    for (const std::size_t queue : {std::size_t {1}, std::size_t {4}, std::size_t {4096}}) {
+        SCOPED_TRACE(queue);
+        TSerialPort port;
+        TSerialSettings settings {19200, 8, TParity::None, 1};
+        settings.queueSize = queue;
+        ASSERT_EQ(port.Open(pty.DevicePath(), settings), spOpened);
+        const std::string sent = "0123456789";
+        ASSERT_TRUE(pty.WriteAll(sent));
+        std::string got;
+        char buf[64];
+        while (got.size() < sent.size()) {
+            const long n = port.Read(buf, sizeof buf, 1000);
+            ASSERT_GT(n, 0);
+            ASSERT_LE(static_cast<std::size_t>(n), queue);
+            got.append(buf, static_cast<std::size_t>(n));
+        }
+        EXPECT_EQ(got, sent);
+    }
+}
+
 TEST_F(SerialPortTest, SilentLineReturnsNothingAfterTheTimeout)
 {
     TSerialPort port;

@@ -93,24 +93,29 @@ TEST_F(CommErrorsTest, OpenDialogIsRefreshedAndToldWhenTheNetworkGoes)
 
 TEST(CommErrorTextTest, SlotsAreNamedFromTheStringTable)
 {
+    // A negative reply's code is named with the reply, the two names apart.
     struct Case {
         int slot;
+        const char* name;
         const char* text;
     } cases[] = {
-        {0, "Communication Error"},
-        {7, "LPT Port Error"},
-        {11, "Transmit Timeout"},
-        {17, "Unable to open COM Port:"},
-        {19, "Receiving NG Reply"},
-        {20, "Illegal Operand Code"},
-        {26, "Program Size Error. "},
-        {41, "Procedure Data Count Error"},
-        {42, "Invalid configuration"},
-        {43, "Unknown Communication Error"},
-        {-1, "Unknown Communication Error"},
+        {0, "Communication Error", "Communication Error"},
+        {7, "LPT Port Error", "LPT Port Error"},
+        {11, "Transmit Timeout", "Transmit Timeout"},
+        {17, "Unable to open COM Port:", "Unable to open COM Port:"},
+        {19, "Receiving NG Reply", "Receiving NG Reply"},
+        {20, "Illegal Operand Code", "Illegal Operand Code, Receiving NG Reply"},
+        {26, "Program Size Error. ", "Program Size Error. Receiving NG Reply"},
+        {33, "Protect Error", "Protect Error, Receiving NG Reply"},
+        {41, "Procedure Data Count Error", "Procedure Data Count Error, Receiving NG Reply"},
+        {42, "Invalid configuration", "Invalid configuration"},
+        {43, "Unknown Communication Error", "Unknown Communication Error"},
+        {-1, "Unknown Communication Error", "Unknown Communication Error"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(LoadResString(GetCommErrorStringId(static_cast<unsigned>(c.slot))), c.text) << c.slot;
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadResString(GetCommErrorStringId(static_cast<unsigned>(c.slot))), c.name) << c.slot;
+        EXPECT_EQ(GetCommErrorText(c.slot), c.text) << c.slot;
+    }
     EXPECT_EQ(GetCommErrorStringId(16), 606);
     EXPECT_EQ(GetCommErrorStringId(1000), 610);
 }

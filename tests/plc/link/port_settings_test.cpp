@@ -138,6 +138,8 @@ TEST(PlcNetworkTest, OpenedPortHasTheStoredSettingsAndIsRecordedUnderItsIndex)
     EXPECT_EQ(back.stopBits, 2);
     EXPECT_EQ(back.dataBits, 8);
     EXPECT_EQ(back.parity, TParity::None);
+    // The port is opened with the queues its settings name.
+    EXPECT_EQ(handle->Settings().queueSize, static_cast<std::size_t>(com3.GetCommunicationData().GetQueueSize()));
 
     // The default 9600 7E1 on another port: speed and stop bits read back from the tty, and the
     // framing is what was asked wherever the line can carry it.

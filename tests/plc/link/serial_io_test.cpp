@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <string>
@@ -46,6 +47,18 @@ protected:
 
 TEST(BlockCheckTest, ComputesAsTheFramesNeed)
 {
+    const struct {
+        const char* text;
+        int check;
+    } texts[] = {{"abc", 0x60}, {"", 0}, {"\x05" "FF0RS", 0x05 ^ 'F' ^ 'F' ^ '0' ^ 'R' ^ 'S'}, {"\xF0\x0F", 0xFF}};
+    for (const auto& t : texts) {
+        const auto* text = reinterpret_cast<const unsigned char*>(t.text);
+        EXPECT_EQ(XorOfString(text), t.check) << t.text;
+        EXPECT_EQ(XorOfString(text), XorOfBytes(t.text, static_cast<unsigned>(std::strlen(t.text)))) << t.text;
+    }
+    EXPECT_EQ(XorOfString(nullptr), 0);
+    // A text ends at its zero byte: binary data takes the count.
+    EXPECT_EQ(XorOfString(reinterpret_cast<const unsigned char*>("a\0b")), 'a');
     const char bytes[] = {0x05, 0x30, 0x31, static_cast<char>(0xF0)};
     EXPECT_EQ(XorOfBytes(bytes, 3), 0x04);
     EXPECT_EQ(XorOfBytes(bytes, 4), 0xF4);   // bytes above 0x7F count as 0..255

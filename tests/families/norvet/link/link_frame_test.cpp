@@ -25,6 +25,14 @@ TEST(NorvetFrameTest, RequestsAreByteExact)
     EXPECT_EQ(bit.size(), 13u);
     EXPECT_EQ(bit.back(), '\r');
     EXPECT_EQ(NorvetCheckFrame(U(bit), bit.size()), TNorvetFrameCheck::Ok);
+    // A request is the frame of its text, also where the text carries raw bytes (a protect code
+    // filled up with zeros): its block check covers every byte.
+    for (const std::string& text : {std::string("0RS"), std::string("0WD00101234"), std::string("0RU00"),
+                                   std::string("0WVabc\0\0\0\0\0" "1", 12), std::string("0WV\0\xFF", 5)}) {
+        EXPECT_EQ(NorvetRequest(0x1F, text), NorvetFrame(kNorvetEnq, "1F", text)) << text;
+        const std::string request = NorvetRequest(0x1F, text);
+        EXPECT_EQ(NorvetCheckFrame(U(request), request.size()), TNorvetFrameCheck::Ok) << text;
+    }
 }
 
 TEST(NorvetFrameTest, CheckLooksOnlyInsideTheFrame)

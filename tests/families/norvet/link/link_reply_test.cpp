@@ -85,4 +85,43 @@ TEST_F(NorvetReplyTest, LoaderFramesAreChecked)
     EXPECT_EQ(Count(kSlotInvalidReply), 2);
 }
 
+// A loader's request is accepted when it is the text expected after its device field, whole and
+// with its block check; anything else is counted.
+TEST_F(NorvetReplyTest, LoaderRequestsAreChecked)
+{
+    const std::string request = NorvetFrame(kNorvetEnq, "FF", "0Rp" + std::string(kNorvetAnySizeField));
+    std::string wrongCheck = request;
+    wrongCheck[wrongCheck.size() - 2] ^= 1;
+    const auto length = static_cast<unsigned>(request.size());
+    const struct {
+        const char* what;
+        std::string request;
+        const char* expected;
+        unsigned length;
+        int result;
+        int slot;   // the counter that grows; -1: none
+    } cases[] = {
+        {"the request expected", request, "Rp", length, 1, -1},
+        {"another text", request, "RP", length, 0, kSlotInvalidReply},
+        {"a text longer than the request", request, "Rp0123456789ABCDEF", length, 0, kSlotInvalidReply},
+        {"a length the text does not have", request, "Rp", length + 1, 0, kSlotInvalidReply},
+        {"a shorter length", request, "Rp", length - 1, 0, kSlotInvalidReply},
+        {"a block check that does not match", wrongCheck, "Rp", length, 0, kSlotSumCheck},
+        {"an acknowledgement", NorvetFrame(kNorvetAck, "FF", "0Rp" + std::string(kNorvetAnySizeField)), "Rp", length,
+         0, kSlotInvalidReply},
+    };
+    for (const auto& c : cases) {
+        const auto before = Network().SnapshotErrorCounts();
+        EXPECT_EQ(plc.VerifyRequest(reinterpret_cast<const unsigned char*>(c.request.c_str()),
+                                    reinterpret_cast<const unsigned char*>(c.expected), c.length),
+                  c.result)
+            << c.what;
+        const auto after = Network().SnapshotErrorCounts();
+        for (int slot = 1; slot < kCommErrorCounterCount; ++slot) {
+            const int grew = after[static_cast<std::size_t>(slot)] - before[static_cast<std::size_t>(slot)];
+            EXPECT_EQ(grew, slot == c.slot ? 1 : 0) << c.what << " slot " << slot;
+        }
+    }
+}
+
 } // namespace
