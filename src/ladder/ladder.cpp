@@ -330,6 +330,18 @@ int RailColumnAtLeast(const CRung& rung, int column)
     return std::max(column, rung.GetExtent().width);
 }
 
+namespace {
+
+int ElementsBesideVerticalLines(const CRung& rung)
+{
+    int n = 0;
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+        n += rung[i]->GetCoilType() == 1035 ? 0 : 1;
+    return n;
+}
+
+} // namespace
+
 bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
 {
     // A rung whose segments would take more lines than a rung holds stays whole: told before a
@@ -342,8 +354,9 @@ bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
     std::unique_ptr<CRung> before = rung.DuplicateRung();
     // A rung holding what its grid cannot (elements over one another in a cell, as a damaged file
     // may hold them) loses some in the copies the split works on, and converts otherwise: it
-    // stays as it was.
-    if (before && before->GetItemsInContainer() != rung.GetItemsInContainer())
+    // stays as it was. (A vertical line drawn over part of another from its cell goes in the
+    // copies too, but the longer one joins all it joined.)
+    if (before && ElementsBesideVerticalLines(*before) != ElementsBesideVerticalLines(rung))
         return false;
     if (before) {
         // The split goes on with the copies, which lie in memory in the grid's order (a rung read

@@ -318,9 +318,31 @@ long CRung::LinesOfSegmentsAtLeast(const std::vector<const CRungElement*>& block
         if (rank[static_cast<std::size_t>(to)] > rank[static_cast<std::size_t>(from)])
             spans.push_back({e.GetInPos(0).y, rank[static_cast<std::size_t>(from)], rank[static_cast<std::size_t>(to)] - 1});
     }
-    std::sort(spans.begin(), spans.end(), [](const TSpan& a, const TSpan& b) {
-        return a.line < b.line || (a.line == b.line && a.first < b.first);
-    });
+    // By line, then by first column: the lines in one counting pass (a tall block has many, each
+    // with few spans), each line's few spans sorted where they came out of order.
+    if (!spans.empty()) {
+        const auto [low, high] = std::minmax_element(spans.begin(), spans.end(),
+                                                     [](const TSpan& a, const TSpan& b) { return a.line < b.line; });
+        const int first = low->line;
+        std::vector<std::size_t> at(static_cast<std::size_t>(high->line - first) + 2, 0);
+        for (const TSpan& span : spans)
+            ++at[static_cast<std::size_t>(span.line - first) + 1];
+        for (std::size_t k = 1; k < at.size(); ++k)
+            at[k] += at[k - 1];
+        std::vector<TSpan> byLine(spans.size());
+        for (const TSpan& span : spans)
+            byLine[at[static_cast<std::size_t>(span.line - first)]++] = span;
+        spans = std::move(byLine);
+        auto byFirst = [](const TSpan& a, const TSpan& b) { return a.first < b.first; };
+        for (std::size_t i = 0; i < spans.size();) {
+            std::size_t j = i;
+            while (j < spans.size() && spans[j].line == spans[i].line)
+                ++j;
+            if (!std::is_sorted(spans.begin() + static_cast<std::ptrdiff_t>(i), spans.begin() + static_cast<std::ptrdiff_t>(j), byFirst))
+                std::sort(spans.begin() + static_cast<std::ptrdiff_t>(i), spans.begin() + static_cast<std::ptrdiff_t>(j), byFirst);
+            i = j;
+        }
+    }
     // Where no output holds the rail's column, what ends there goes to the line of the segment
     // before: one stretch of a line may share its line with another.
     const int shared = outputAtRail ? 0 : 1;
@@ -409,11 +431,13 @@ bool CRung::SegmentsCertainlyTooTall(int width, int lastLine, bool outputsMayGo)
 bool CRung::SplitCertainlyTooTall(int railColumn) const
 {
     // As the split goes: no narrower rail than the narrowest, and a rung no wider than the rail is
-    // not split. Only a grid whose elements all go in as they stand is told apart here: the
-    // split's own insert keeps every one of them, so what the count finds they need, it needs.
+    // not split. The count holds for the elements as they stand: a split that keeps them all needs
+    // at least those lines, a rung whose copies would lose any but a vertical line is not split at
+    // all, and a vertical line the copies drop (over part of another from its cell) holds the
+    // columns the other holds.
     const int width = std::max(railColumn, kMinimumRailColumn);
     const TWinSize extent = GetExtent();
-    if (extent.width <= width || !AppendsInOrder())
+    if (extent.width <= width)
         return false;
     return SegmentsCertainlyTooTall(width, std::max(static_cast<int>(lines_), extent.height) - 1, true);
 }

@@ -5,7 +5,8 @@
 // give the same code file, byte for byte, when opened with the rail fixed, after Fix Columns is
 // switched on and off in Ladder Preferences, after each rung is cut, pasted and undone, and
 // after they are saved (or saved as another file) and opened again in a new window with the rail
-// free; and they save wherever they saved before. Undo gives back the rung the window showed.
+// free; and they save wherever they saved before. With the rail fixed each rung is shown split at
+// the rail. Undo gives back the rung the window showed.
 // Saved with the rail fixed, a program opens at that rail as its window showed it.
 #include <algorithm>
 #include <filesystem>
@@ -201,6 +202,19 @@ protected:
         return rungs;
     }
 
+    // Every rung of these sizes is shown for the fixed rail at column 6: split where it is wider.
+    static void ExpectLaidOutForTheRail(TMDIChild& w, const std::vector<TDrawnRung>& rungs, const std::string& when)
+    {
+        for (std::size_t r = 0; r < rungs.size(); ++r) {
+            const CRung& rung = *w.GetLadder()->GetRung(static_cast<unsigned short>(r));
+            if (rung.GetLadderColumns() != 6) {
+                ADD_FAILURE() << when << ": rung " << r << " stands " << rung.GetLadderColumns()
+                              << " columns wide: " << Describe(rungs[r]);
+                return;
+            }
+        }
+    }
+
     // The code is the one converted with the rail free; where it is not, the rungs that differ.
     static void ExpectSameCode(const TConverted& expected, const TConverted& got, const std::vector<TDrawnRung>& rungs,
                                const std::string& when)
@@ -265,6 +279,7 @@ TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
     w = Open(path);
     ASSERT_TRUE(w);
     ExpectSameCode(free, Convert(*w), rungs, "opened with the rail fixed");
+    ExpectLaidOutForTheRail(*w, rungs, "opened with the rail fixed");
     CutPasteAndUndoEachRung(*w, rungs, "rail fixed");
     ExpectSameCode(free, Convert(*w), rungs, "rail fixed, each rung cut, pasted and undone");
     // Saved as it is shown: opened again at the same rail, it shows what the window showed;
@@ -283,6 +298,7 @@ TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
     w = Open(path);
     ASSERT_TRUE(w);
     Preferences(*w, true);
+    ExpectLaidOutForTheRail(*w, rungs, "Fix Columns switched on");
     ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on");
     saved.emplace_back(SaveAs(*w, "switched-on"), "saved as after Fix Columns was switched on");
     CutPasteAndUndoEachRung(*w, rungs, "Fix Columns switched on");
