@@ -144,8 +144,11 @@ protected:
     }
 
     // Each rung but END cut (a click in its margin, Ctrl+X) and given back by Ctrl+Z, then cut,
-    // pasted where it stood and both undone: each time the window shows the program as before.
-    void CutPasteAndUndoEachRung(TMDIChild& w, const std::vector<TDrawnRung>& rungs, const std::string& when)
+    // pasted where it stood and both undone: each time the window shows the program as before;
+    // with `pasteAsCut`, the program with the rung pasted too (a rung with no line drawn over part
+    // of another: the copy pasted lays each cell's one line).
+    void CutPasteAndUndoEachRung(TMDIChild& w, const std::vector<TDrawnRung>& rungs, const std::string& when,
+                                 bool pasteAsCut = false)
     {
         CLadder& ladder = *w.GetLadder();
         int reported = 0;
@@ -155,16 +158,23 @@ protected:
                 const TWinPoint margin = MarginPoint(w, r, 0);
                 TUserInput::ClickAt(*w.ImgLadder, margin.x, margin.y);
                 TUserInput::Key(w, 'X', ssCtrl);
+                // Pasted where it stood, the rung is the one cut.
+                std::vector<std::string> pasted = before;
                 if (paste) {
                     TUserInput::Key(w, 'V', ssCtrl);
+                    if (pasteAsCut)
+                        pasted = Drawn(ladder);
                     TUserInput::Key(w, 'Z', ssCtrl);
                 }
                 TUserInput::Key(w, 'Z', ssCtrl);
-                const std::vector<std::string> after = Drawn(ladder);
-                if (after == before)
+                const std::vector<std::string> undone = Drawn(ladder);
+                if (undone == before && pasted == before)
                     continue;
+                const bool pastedOtherwise = pasted != before;
+                const std::vector<std::string>& after = pastedOtherwise ? pasted : undone;
                 std::ostringstream out;
-                out << when << ": rung " << r << (paste ? " cut, pasted and undone" : " cut and undone")
+                out << when << ": rung " << r
+                    << (pastedOtherwise ? " cut and pasted" : paste ? " cut, pasted and undone" : " cut and undone")
                     << " leaves the program drawn otherwise; the rung was drawn " << Describe(rungs[static_cast<std::size_t>(r)]);
                 for (std::size_t k = 0; k < std::max(before.size(), after.size()); ++k) {
                     const std::string was = k < before.size() ? before[k] : "none";
@@ -442,8 +452,9 @@ TEST_F(FixColumnsView, RungsSplitPastFiftyLinesAreToldOnce)
     }
 }
 
-// Cut of a rung and Undo, and Cut, Paste and Undo, give back the rung the window showed, with the
-// rail free and fixed: rungs whose vertical lines are single elements many lines long.
+// Cut of a rung and Undo, and Cut, Paste and Undo, give back the rung the window showed, and the
+// rung pasted where it stood is the one cut (a copy no taller), with the rail free and fixed:
+// rungs whose vertical lines are single elements many lines long.
 TEST_F(FixColumnsView, UndoOfACutGivesBackTheRungShown)
 {
     StartWith("Norvet");
@@ -462,7 +473,7 @@ TEST_F(FixColumnsView, UndoOfACutGivesBackTheRungShown)
         FixRail(fixed);
         TMDIChild* w = Open(path);
         ASSERT_TRUE(w);
-        CutPasteAndUndoEachRung(*w, rungs, fixed ? "rail fixed" : "rail free");
+        CutPasteAndUndoEachRung(*w, rungs, fixed ? "rail fixed" : "rail free", true);
         Close(*w);
     }
 }
@@ -504,6 +515,81 @@ TEST_F(FixColumnsView, ARungHoldingTwoElementsInOneCellConvertsAlikeAtEitherRail
     Preferences(*w, true);
     ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on again");
     EXPECT_EQ(Drawn(*w->GetLadder())[0], drawn);
+    Close(*w);
+}
+
+// A rung that no split keeps as it is (nine contacts and no output yet: its segments would join
+// back to another circuit) stays whole at the fixed rail, as wide as its own rail: Right goes on
+// to its last contact, and an output placed after it takes the cell clicked and completes the
+// rung as it does with the rail free.
+TEST_F(FixColumnsView, ARungLeftWholeAtTheFixedRailKeepsItsOwnColumns)
+{
+    StartWith("Norvet");
+    TDrawnRung contacts;
+    for (int x = 0; x < 9; ++x)
+        contacts.cells.push_back({kContact, TWinPoint(x, 0), {x < 8 ? "I000" + std::to_string(x) : "I0010"}});
+    contacts.rail = 10;
+    contacts.lines = 1;
+    const std::string path = WriteProgram(FamilyPalettes()[0], {contacts}, "unfinished");
+    std::string code;
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "rail fixed" : "rail free");
+        FixRail(fixed);
+        TMDIChild* w = Open(path);
+        ASSERT_TRUE(w);
+        const CRung& rung = *w->GetLadder()->GetRung(0);
+        EXPECT_FALSE(rung.HasContinuationLines());
+        EXPECT_EQ(rung.GetLadderColumns(), 10);
+        ClickCell(*w, 0, TWinPoint(0, 0));
+        for (int k = 0; k < 8; ++k)
+            TUserInput::Key(*w, VK_RIGHT);
+        EXPECT_EQ(w->GetLadder()->GetCurrentRungIndex(), 0);
+        EXPECT_EQ(w->GetLadder()->GetCurrentInPos(), TWinPoint(8, 0));
+
+        TStandInDialogs dialogs(RegisteredElementEditDialogs());
+        dialogs.Answer(Ok({"M0010"}));
+        ChooseTool(*w, "InsOut");
+        ClickCell(*w, 0, TWinPoint(9, 0));
+        const TConverted converted = Convert(*w);
+        EXPECT_EQ(converted.errors, "");
+        if (!fixed)
+            code = converted.rungs[0];
+        else
+            EXPECT_EQ(converted.rungs[0], code);
+        Close(*w);
+    }
+}
+
+// A rung laid out at the fixed rail as no split would lay it (a blank line the user inserted
+// between its segments) is saved as shown and opened again at that rail as it was saved: the
+// window and the file agree.
+TEST_F(FixColumnsView, ASplitRungWithALineInsertedReopensAsSaved)
+{
+    StartWith("Norvet");
+    TDrawnRung line;   // nine contacts and an output: split into segments at column 6
+    for (int x = 0; x < 9; ++x)
+        line.cells.push_back({kContact, TWinPoint(x, 0), {"I0000"}});
+    line.cells.push_back({kOutput, TWinPoint(9, 0), {"M0010"}});
+    line.rail = 10;
+    line.lines = 1;
+    const std::string path = WriteProgram(FamilyPalettes()[0], {line}, "inserted");
+    FixRail(true);
+    TMDIChild* w = Open(path);
+    ASSERT_TRUE(w);
+    const CRung& rung = *w->GetLadder()->GetRung(0);
+    ASSERT_TRUE(rung.HasContinuationLines());
+    const int lines = rung.GetLadderLines();
+    ClickCell(*w, 0, TWinPoint(0, 1));
+    TUserInput::Key(*w, VK_INSERT, ssCtrl);
+    ASSERT_EQ(w->GetLadder()->GetRung(0)->GetLadderLines(), lines + 1);
+    const std::vector<std::string> shown = Drawn(*w->GetLadder());
+    TUserInput::Key(*w, 'S', ssCtrl);
+    ASSERT_FALSE(w->GetLadder()->IsDirty());
+    Close(*w);
+
+    w = Open(path);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Drawn(*w->GetLadder()), shown);
     Close(*w);
 }
 
