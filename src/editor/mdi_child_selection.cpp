@@ -346,16 +346,19 @@ void TMDIChild::CutSelectedRungs()
     ladder_->SetDirty(true);
     CRungArray removed;
     RemoveRungsOfSelection(removed);
+    // Undo puts back the rungs taken out themselves, as the window showed them (a copy is laid
+    // into a grid of its own, which may draw a file's overlapping lines otherwise); the copy
+    // buffer takes copies.
     auto result = std::make_unique<CRungArray>();
-    auto copies = std::make_unique<CRungArray>();
+    auto taken = std::make_unique<CRungArray>();
     for (auto& rung : removed) {
         rung->SetIsRungSelected(false);
-        copies->push_back(rung->DuplicateRung());
-        result->push_back(std::move(rung));
+        result->push_back(rung->DuplicateRung());
+        taken->push_back(std::move(rung));
     }
     const int first = firstSelectedRung_;
     const bool standIn = EnsureOneRung();
-    PushRungArrayUndo(ukRungArrayDelete, first, ladder_->GetCurrentInPos(), std::move(copies));
+    PushRungArrayUndo(ukRungArrayDelete, first, ladder_->GetCurrentInPos(), std::move(taken));
     undoList_.Newest()->count = standIn ? 1 : 0;
     ladder_->SetCurrentRung(static_cast<unsigned short>(std::max(first, 0)));
     ladder_->RecalculateRungStartPixels();

@@ -123,12 +123,13 @@ std::string TMDIChild::GetUndoCaption() const
 
 namespace {
 
-// Whether the rung, copied under the other rail (Fix Columns turned on or off since), must be laid
-// out again for the rail there is now.
+// Whether the rung, copied under another rail (Fix Columns turned on or off since, or the fixed
+// rail moved to another column), must be laid out again for the rail there is now: at a fixed rail
+// every rung laid out for it is as wide as the rail's column (split or not), at a free one none is
+// split.
 bool LaidOutForOtherRail(const CRung& rung, const CRungParameters& p)
 {
-    const bool split = rung.HasContinuationLines();
-    return p.GetRprFixed() ? rung.GetLadderColumns() != p.GetRprColumn() && !split : split;
+    return p.GetRprFixed() ? rung.GetLadderColumns() != p.GetRprColumn() : rung.HasContinuationLines();
 }
 
 // The rungs the records of the next Undo hold (the ones it may put back) that were laid out under

@@ -361,11 +361,34 @@ int RailColumnAtLeast(const CRung& rung, int column)
     return std::max(column, rung.GetExtent().width);
 }
 
+namespace {
+
+int ElementsBesideVerticalLines(const CRung& rung)
+{
+    int n = 0;
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+        n += rung[i]->GetCoilType() == 1035 ? 0 : 1;
+    return n;
+}
+
+} // namespace
+
 bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
 {
+    // A rung whose segments would take more lines than a rung holds stays whole: told before a
+    // copy of a rung of half a million elements is made for a split that would be given up.
+    if (rung.SplitCertainlyTooTall(column))
+        return false;
     const TWinPoint original = cursor;
     const int lines = rung.GetLadderLines();
+    const int columns = rung.GetLadderColumns();
     std::unique_ptr<CRung> before = rung.DuplicateRung();
+    // A rung holding what its grid cannot (elements over one another in a cell, as a damaged file
+    // may hold them) loses some in the copies the split works on, and converts otherwise: it
+    // stays as it was. (A vertical line drawn over part of another from its cell goes in the
+    // copies too, but the longer one joins all it joined.)
+    if (before && ElementsBesideVerticalLines(*before) != ElementsBesideVerticalLines(rung))
+        return false;
     if (before) {
         // The split goes on with the copies, which lie in memory in the grid's order (a rung read
         // in another order has its elements far apart, and the split visits each several times);
@@ -380,8 +403,8 @@ bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
     if (before && (!split || !rung.EveryElementFitsTheGrid())) {
         // Split into more segments than a rung can hold: it stays as it was, wide but whole.
         rung.RestoreRung(before.get());
-        rung.SetLadderColumns(before->GetLadderColumns());
-        rung.SetLadderLines(before->GetLadderLines());
+        rung.SetLadderColumns(static_cast<unsigned short>(columns));
+        rung.SetLadderLines(static_cast<unsigned short>(lines));
         cursor = original;
         return false;
     }

@@ -269,8 +269,7 @@ bool CRung::PlaceInOnePass(std::vector<std::unique_ptr<CRungElement>>& elements)
             element.reset();
             continue;
         }
-        if (placed->nInputs() >= 2 || IsExactly<CVerticalLine>(placed)) {
-            const int needed = placed->GetOutPos().y + placed->Size().height;
+        if (const int needed = LinesToHold(*placed)) {
             if (needed > static_cast<int>(lines_))
                 grow(needed);
         } else if (placed->GetInPos(0).y >= static_cast<int>(lines_)) {
@@ -282,6 +281,17 @@ bool CRung::PlaceInOnePass(std::vector<std::unique_ptr<CRungElement>>& elements)
     for (int i = 0; i < warnings; ++i)
         MessageBox(LoadResString(kSidRungTooTall), LoadResString(kSidWarningCaption), mbOK, miWarning);
     return true;
+}
+
+int CRung::LinesToHold(const CRungElement& e)
+{
+    // A vertical line ends on its out-pos line, however many lines it spans (a file may hold one
+    // of many lines: counting its length below that end again doubled the rung).
+    if (IsExactly<CVerticalLine>(&e))
+        return e.GetOutPos().y + 1;
+    if (e.nInputs() >= 2)
+        return e.GetOutPos().y + e.Size().height;
+    return 0;
 }
 
 bool CRung::PlaceElement(std::unique_ptr<CRungElement>& element, TInOrder* inOrder)
@@ -305,8 +315,7 @@ bool CRung::PlaceElement(std::unique_ptr<CRungElement>& element, TInOrder* inOrd
     if (!(inOrder ? inOrder->Insert(element) : InsertElement(element)))
         return false;
     // The grid owns it from here on; `placed` only looks at it.
-    if (placed->nInputs() >= 2 || IsExactly<CVerticalLine>(placed)) {
-        int needed = placed->GetOutPos().y + placed->Size().height;
+    if (const int needed = LinesToHold(*placed)) {
         if (needed > static_cast<int>(lines_))
             grow(needed);
     } else if (placed->GetInPos(0).y >= static_cast<int>(lines_)) {

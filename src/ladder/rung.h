@@ -128,6 +128,10 @@ public:
     // Whether the rung holds the communication macro instruction.
     bool HasMacroRungElement() const;
     bool HasInstruction(int coilType) const;
+    // The lines a rung needs to hold the element once placed, where the element reaches below its
+    // first line: a vertical line down to its bottom end, an element of several inputs down to its
+    // last; 0 for any other element (it needs its in-pos line).
+    static int LinesToHold(const CRungElement& e);
     // Inserts the element and grows the line count; a refused element is deleted.
     bool AddRungElement(std::unique_ptr<CRungElement> element);
     // AddRungElement for each element in turn (a paste of many into a large rung), each into
@@ -183,6 +187,10 @@ public:
     // the split does not make one of its own.
     bool RungAddContinuationLines(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall = false,
                                   const CRung* original = nullptr);
+    // Whether a split at the fixed rail's column would certainly take more lines than a rung can
+    // hold, told from one pass over the rung as it stands, before anything of it is copied or
+    // moved: a split that would be given up is then not begun. False where it cannot be told so.
+    bool SplitCertainlyTooTall(int railColumn) const;
     // RungAddContinuationLines without its warning of a rung grown tall.
     bool SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall, const CRung* original);
     // The split itself, without that check; `compact` 2 takes every blank line out of the
@@ -227,8 +235,13 @@ private:
     // The blank lines that end each segment of a piece just split (segments `segmentLines` lines
     // each; nothing when 0) taken out; the cursor follows.
     void DeleteBlankLinesEndingSegments(int segmentLines, TWinPoint& cursor);
-    // A lower bound of the lines a block of a rung takes once split into segments at the rail.
-    static long LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElement>>& block, int railColumn);
+    // A lower bound of the lines a block of a rung takes once split into segments at the rail;
+    // `outputsMayGo`: the block's outputs are not moved to the rail yet.
+    static long LinesOfSegmentsAtLeast(const std::vector<const CRungElement*>& block, int railColumn,
+                                       bool outputsMayGo);
+    // Whether the segments of lines 0 .. lastLine, split at `width`, certainly take more lines
+    // than a rung can hold (the lower bounds of its blocks together).
+    bool SegmentsCertainlyTooTall(int width, int lastLine, bool outputsMayGo) const;
     // The line counts placing the elements one by one, last first, would pass through.
     void GrowAsPlacedLastFirst(const std::vector<std::unique_ptr<CRungElement>>& elements);
     // Whether AppendRung may place the other rung's elements in order: they merely append, and

@@ -63,7 +63,10 @@ bool CRungElementList::IsConnectedAtTop(TWinPoint point) const
 
 bool CRungElementList::IsConnectedAtBottom(TWinPoint point) const
 {
-    return FindIndexByInputPos(point) >= 0 || FindIndexByOutPos(point) >= 0;
+    // Lines that overlap are one connection: an end on another line that goes on below it (a
+    // shorter line drawn from the cell a longer one starts in) is joined wherever that one is.
+    return FindIndexByInputPos(point) >= 0 || FindIndexByOutPos(point) >= 0 ||
+           FindVerticalLineThrough(TWinPoint(point.x, point.y + 1)) >= 0;
 }
 
 bool CRungElementList::CheckConnections()

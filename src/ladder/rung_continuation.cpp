@@ -229,10 +229,8 @@ namespace {
 // What placing the element last-first into a rung of `lines` lines grows it to (0: no growth).
 int GrowthFor(const CRungElement& e, int lines)
 {
-    if (e.nInputs() >= 2 || IsExactly<CVerticalLine>(&e)) {
-        const int needed = e.GetOutPos().y + e.Size().height;
+    if (const int needed = CRung::LinesToHold(e))
         return needed > lines ? needed : 0;
-    }
     return e.GetInPos(0).y >= lines ? e.GetOutPos().y + 1 : 0;
 }
 
@@ -254,7 +252,8 @@ void CRung::PlaceInOrder(std::vector<std::unique_ptr<CRungElement>>& elements)
     elements.clear();
 }
 
-long CRung::LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElement>>& block, int railColumn)
+long CRung::LinesOfSegmentsAtLeast(const std::vector<const CRungElement*>& block, int railColumn,
+                                   bool outputsMayGo)
 {
     // Held columns: the last column of an element that stays where it is until the segments are
     // laid (not a line, a rail or an output, and not reaching the block's right end, where the
@@ -266,14 +265,16 @@ long CRung::LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElemen
     // thus ends on one line of the segments for each stretch of railColumn - 1 held columns, the
     // lines of different lines of the block stay apart, and taking blank lines out keeps every
     // line something lies on.
+    // Before the outputs are moved to the rail (`outputsMayGo`), one of them may yet give its
+    // cell to a line filled in before it: the count then leaves the rail's column unheld.
     int right = 0;
     bool outputAtRail = false;
-    for (const auto& p : block) {
+    for (const CRungElement* p : block) {
         const CRungElement& e = *p;
         if (IsRail(e.GetCoilType()))
             continue;
         right = std::max(right, e.GetCoilType() == kVerticalLine ? e.GetInPos(0).x : e.GetInPos(0).x + e.Size().width);
-        outputAtRail = outputAtRail || e.ShouldPlaceNextToRPR();
+        outputAtRail = outputAtRail || (e.ShouldPlaceNextToRPR() && !outputsMayGo);
     }
     struct TSpan { // held columns first .. last, by their rank among the held columns
         int line;
@@ -282,7 +283,7 @@ long CRung::LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElemen
     };
     std::vector<char> held(static_cast<std::size_t>(std::max(right, 0)) + 1, 0);
     std::vector<std::pair<int, int>> ends; // (line, column)
-    for (const auto& p : block) {
+    for (const CRungElement* p : block) {
         const CRungElement& e = *p;
         const uint16_t t = e.GetCoilType();
         // The columns either side of a vertical line are never taken out either.
@@ -308,7 +309,7 @@ long CRung::LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElemen
     for (const auto& [line, column] : ends)
         spans.push_back({line, rank[static_cast<std::size_t>(column)], rank[static_cast<std::size_t>(column)]});
     const int columns = static_cast<int>(held.size());
-    for (const auto& p : block) {
+    for (const CRungElement* p : block) {
         const CRungElement& e = *p;
         if (e.GetCoilType() != kHorizontalLine)
             continue;
@@ -317,9 +318,31 @@ long CRung::LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElemen
         if (rank[static_cast<std::size_t>(to)] > rank[static_cast<std::size_t>(from)])
             spans.push_back({e.GetInPos(0).y, rank[static_cast<std::size_t>(from)], rank[static_cast<std::size_t>(to)] - 1});
     }
-    std::sort(spans.begin(), spans.end(), [](const TSpan& a, const TSpan& b) {
-        return a.line < b.line || (a.line == b.line && a.first < b.first);
-    });
+    // By line, then by first column: the lines in one counting pass (a tall block has many, each
+    // with few spans), each line's few spans sorted where they came out of order.
+    if (!spans.empty()) {
+        const auto [low, high] = std::minmax_element(spans.begin(), spans.end(),
+                                                     [](const TSpan& a, const TSpan& b) { return a.line < b.line; });
+        const int first = low->line;
+        std::vector<std::size_t> at(static_cast<std::size_t>(high->line - first) + 2, 0);
+        for (const TSpan& span : spans)
+            ++at[static_cast<std::size_t>(span.line - first) + 1];
+        for (std::size_t k = 1; k < at.size(); ++k)
+            at[k] += at[k - 1];
+        std::vector<TSpan> byLine(spans.size());
+        for (const TSpan& span : spans)
+            byLine[at[static_cast<std::size_t>(span.line - first)]++] = span;
+        spans = std::move(byLine);
+        auto byFirst = [](const TSpan& a, const TSpan& b) { return a.first < b.first; };
+        for (std::size_t i = 0; i < spans.size();) {
+            std::size_t j = i;
+            while (j < spans.size() && spans[j].line == spans[i].line)
+                ++j;
+            if (!std::is_sorted(spans.begin() + static_cast<std::ptrdiff_t>(i), spans.begin() + static_cast<std::ptrdiff_t>(j), byFirst))
+                std::sort(spans.begin() + static_cast<std::ptrdiff_t>(i), spans.begin() + static_cast<std::ptrdiff_t>(j), byFirst);
+            i = j;
+        }
+    }
     // Where no output holds the rail's column, what ends there goes to the line of the segment
     // before: one stretch of a line may share its line with another.
     const int shared = outputAtRail ? 0 : 1;
@@ -342,11 +365,14 @@ long CRung::LinesOfSegmentsAtLeast(const std::vector<std::unique_ptr<CRungElemen
     return lines;
 }
 
-bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall,
-                         bool trimSegments)
+namespace {
+
+// The blocks of lines 0 .. lastLine that the split lays out one by one: a block ends at each line
+// that no vertical line or multi-input element joins to the next. blockOf[y] is the block of line
+// y (-1 past the last end: nothing there is moved); `starts` receives each block's first line.
+std::vector<int> BlocksOfLines(const CRung& rung, int lastLine, std::vector<int>& starts)
 {
-    // The lines that a vertical line or a multi-input element joins to the next, in one pass:
-    // a block of lines ends at each line that is not joined.
+    // The lines joined to the next, in one pass.
     std::vector<int> joins(static_cast<std::size_t>(std::max(lastLine, 0)) + 2, 0);
     auto join = [&](int from, int to) { // lines from .. to - 1 are joined to the next
         from = std::max(from, 0);
@@ -356,17 +382,16 @@ bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor
             --joins[static_cast<std::size_t>(to)];
         }
     };
-    for (int i = 0; i < copy.GetItemsInContainer(); ++i) {
-        const CRungElement& e = *copy[i];
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
+        const CRungElement& e = *rung[i];
         const uint16_t t = e.GetCoilType();
         if (t == kVerticalLine)
             join(e.GetInPos(0).y, e.GetOutPos().y);
         else if (!IsRail(t) && IsMultiInput(e))
             join(e.GetInPos(0).y, LastInput(e).y);
     }
-    // blockOf[y]: the block that line y belongs to; -1 past the last end (nothing there is moved).
     std::vector<int> blockOf(static_cast<std::size_t>(std::max(lastLine + 1, 0)), -1);
-    std::vector<int> blockStart;
+    starts.clear();
     int running = 0;
     int start = 0;
     for (int j = 0; j <= lastLine; ++j) {
@@ -374,10 +399,56 @@ bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor
         if (running != 0)
             continue;
         for (int y = start; y <= j; ++y)
-            blockOf[static_cast<std::size_t>(y)] = static_cast<int>(blockStart.size());
-        blockStart.push_back(start);
+            blockOf[static_cast<std::size_t>(y)] = static_cast<int>(starts.size());
+        starts.push_back(start);
         start = j + 1;
     }
+    return blockOf;
+}
+
+} // namespace
+
+bool CRung::SegmentsCertainlyTooTall(int width, int lastLine, bool outputsMayGo) const
+{
+    std::vector<int> starts;
+    const std::vector<int> blockOf = BlocksOfLines(*this, lastLine, starts);
+    std::vector<std::vector<const CRungElement*>> blocks(starts.size());
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement* e = (*this)[i];
+        const int y = e->GetInPos(0).y;
+        if (y >= 0 && y <= lastLine && blockOf[static_cast<std::size_t>(y)] >= 0)
+            blocks[static_cast<std::size_t>(blockOf[static_cast<std::size_t>(y)])].push_back(e);
+    }
+    long lines = 0;
+    for (const auto& block : blocks) {
+        lines += LinesOfSegmentsAtLeast(block, width, outputsMayGo);
+        if (lines > kMaxLines)
+            return true;
+    }
+    return false;
+}
+
+bool CRung::SplitCertainlyTooTall(int railColumn) const
+{
+    // As the split goes: no narrower rail than the narrowest, and a rung no wider than the rail is
+    // not split. The count holds for the elements as they stand: a split that keeps them all needs
+    // at least those lines, a rung whose copies would lose any but a vertical line is not split at
+    // all, and a vertical line the copies drop (over part of another from its cell) holds the
+    // columns the other holds.
+    const int width = std::max(railColumn, kMinimumRailColumn);
+    const TWinSize extent = GetExtent();
+    if (extent.width <= width)
+        return false;
+    return SegmentsCertainlyTooTall(width, std::max(static_cast<int>(lines_), extent.height) - 1, true);
+}
+
+bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall,
+                         bool trimSegments)
+{
+    if (stopIfTooTall && copy.SegmentsCertainlyTooTall(width, lastLine, false))
+        return false;
+    std::vector<int> blockStart;
+    const std::vector<int> blockOf = BlocksOfLines(copy, lastLine, blockStart);
 
     // Each block's elements keep the copy's order, so each piece is placed in order.
     std::vector<std::vector<std::unique_ptr<CRungElement>>> blocks(blockStart.size());
@@ -388,13 +459,6 @@ bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor
         const int block = blockOf[static_cast<std::size_t>(y)];
         MoveElementBy(*element, 0, -blockStart[static_cast<std::size_t>(block)]);
         blocks[static_cast<std::size_t>(block)].push_back(std::move(element));
-    }
-    if (stopIfTooTall) {
-        long lines = 0;
-        for (const auto& elements : blocks)
-            lines += LinesOfSegmentsAtLeast(elements, width);
-        if (lines > kMaxLines)
-            return false;
     }
     for (auto& elements : blocks) {
         if (elements.empty())

@@ -37,6 +37,8 @@ std::unique_ptr<CRungElement> CopyElement(const CRungElement& e)
 
 std::unique_ptr<CRung> CRung::DuplicateRung() const
 {
+    // A copy is no change of the rung: it tells of no growth.
+    const TQuietGrowth quiet;
     auto copy = std::make_unique<CRung>(parameters_, index_);
     copy->RemovePowerRails();
     copy->comment_ = comment_;
@@ -82,6 +84,7 @@ void CRung::RestoreRung(const CRung* copy)
             return;
         elements.push_back(std::move(element));
     }
+    const TQuietGrowth quiet;
     Flush();
     TInOrder inOrder(*this);
     for (auto& element : elements)

@@ -203,8 +203,9 @@ TEST(RungToMnemonics, OverlappingOutputsAreShortCircuits)
 
 // Vertical lines that overlap are one connection, whatever their lengths and the order a file
 // lists them in: nested parallels sharing their first or their last column, drawn with one line
-// per parallel (two lines from one cell, one over part of another), with an exact duplicate, or
-// with one-line pieces as the editor draws them, convert to the same instruction list.
+// per parallel (two lines from one cell, one over part of another), with an exact duplicate, with
+// a shorter line drawn from a longer one's cell, or with one-line pieces as the editor draws
+// them, convert to the same instruction list.
 TEST(RungToMnemonics, OverlappingVerticalLinesAreOneConnection)
 {
     // A contact, then a parallel of three branches at columns 1 and 2: on lines 0 and 1 a
@@ -251,6 +252,8 @@ TEST(RungToMnemonics, OverlappingVerticalLinesAreOneConnection)
             {"one line per parallel, the nested first", {{shared, 0, 1}, {shared, 0, 2}, {single, 0, 2}}},
             {"a line over part of another", {{shared, 0, 1}, {shared, 1, 1}, {shared, 0, 2}, {single, 0, 2}}},
             {"an exact duplicate", {{shared, 0, 2}, {shared, 0, 2}, {single, 0, 2}}},
+            // Its end lies on line 1, where only the longer line passes: joined through it.
+            {"a shorter line from a longer one's cell", {{shared, 0, 2}, {single, 0, 2}, {single, 0, 1}}},
             {"the outer line alone", {{shared, 0, 2}, {single, 0, 2}}},
         };
         for (const auto& variant : variants) {

@@ -77,17 +77,22 @@ TEST_F(ConvertCapacity, ARungWhoseCodePasses64KiBIsTooLargeForEveryPlc)
         const char* model;
         int lines;
         int contacts;
+        bool toldBeforeConverting;   // the count alone tells: the rung is never converted
     };
     // Lumivex and Dravon: four bytes a line, just past 64 KiB (a wrapped count passed them);
-    // Norvet: two bytes a line, its contacts alone past 64 KiB (told before converting).
-    const TCase cases[] = {{"Lumivex", 128, 128}, {"Dravon", 128, 128}, {"Norvet", 182, 182}};
+    // Norvet: two bytes a line, its contacts alone past 64 KiB.
+    const TCase cases[] = {{"Lumivex", 128, 128, false}, {"Dravon", 128, 128, false}, {"Norvet", 182, 182, true}};
     int file = 0;
     for (const TCase& c : cases) {
         const std::string name = "big" + std::to_string(file++);
         long bytes = 0;
         const std::vector<std::string> errors = Convert(WriteGrid(c.model, c.lines, c.contacts, name), &bytes);
         EXPECT_EQ(errors, std::vector<std::string>{LoadResString(ltProgramTooLarge)}) << c.model << ", " << bytes;
-        EXPECT_TRUE(bytes == 0 || bytes > 0xFFFF) << c.model << ", " << bytes;
+        if (c.toldBeforeConverting) {
+            EXPECT_EQ(bytes, 0) << c.model;
+        } else {
+            EXPECT_GT(bytes, 0xFFFF) << c.model;
+        }
         EXPECT_FALSE(std::filesystem::exists(FindFileIgnoringCase(folder.File(name + ".COD")))) << c.model;
         CloseLast(*frame);
     }

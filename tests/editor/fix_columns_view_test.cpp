@@ -1,10 +1,14 @@
 // Fix Columns is a way of showing a program: it never changes what a rung converts to. Random
 // programs of every family (series-parallel rungs with nested and touching parallels, contact
-// meshes, boxes, outputs in parallel), converted with Ctrl+M with the rail free, give the same
-// code file, byte for byte, when opened with the rail fixed, after Fix Columns is switched on
-// and off in Ladder Preferences, and after they are saved with the rail fixed and opened again in
-// a new window with it free; and they save wherever they saved before. Saved with the rail fixed,
-// a program opens at that rail as its window showed it.
+// meshes, boxes, outputs in parallel; their lines one element a cell or one element many cells
+// long, as a file from another writer may hold them), converted with Ctrl+M with the rail free,
+// give the same code file, byte for byte, when opened with the rail fixed, after Fix Columns is
+// switched on and off in Ladder Preferences, after each rung is cut, pasted and undone, and
+// after they are saved (or saved as another file) and opened again in a new window with the rail
+// free; and they save wherever they saved before. With the rail fixed each rung is shown split at
+// the rail. Undo gives back the rung the window showed.
+// Saved with the rail fixed, a program opens at that rail as its window showed it.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -23,10 +27,12 @@
 #include "ladder/rung.h"
 #include "platform/system/modal_result.h"
 #include "platform/system/paths.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/element_dialogs.h"
 #include "support/random_rungs.h"
+#include "support/ui_recorder.h"
 
 using namespace editor_test;
 using namespace random_rungs;
@@ -121,6 +127,104 @@ protected:
         CloseLast(*frame);
     }
 
+    // Save As from the window's File menu under "<name>.ldr": true when it was saved without a
+    // box; the path written.
+    std::string SaveAs(TMDIChild& w, const std::string& name)
+    {
+        boxes.ClearLog();
+        Recorder().AnswerDialog(TDialogKind::Save, [this, name](TCommonDialog& d) {
+            static_cast<TSaveDialog&>(d).SetFileName(folder.File(name + ".ldr"));
+            return true;
+        });
+        TUserInput::OpenMenu(*w.MenuItem("File1"));
+        TUserInput::MenuClick(*w.MenuItem("MenuFileSaveAs"));
+        EXPECT_TRUE(boxes.Log().empty()) << name << ": " << boxes.Log().front().text;
+        EXPECT_FALSE(w.GetLadder()->IsDirty()) << name;
+        return w.GetLadder()->OwnFile(".LDR");
+    }
+
+    // Each rung but END cut (a click in its margin, Ctrl+X) and given back by Ctrl+Z, then cut,
+    // pasted where it stood and both undone: each time the window shows the program as before;
+    // with `pasteAsCut`, the program with the rung pasted too (a rung with no line drawn over part
+    // of another: the copy pasted lays each cell's one line).
+    void CutPasteAndUndoEachRung(TMDIChild& w, const std::vector<TDrawnRung>& rungs, const std::string& when,
+                                 bool pasteAsCut = false)
+    {
+        CLadder& ladder = *w.GetLadder();
+        int reported = 0;
+        for (int r = 0; r + 1 < ladder.GetItemsInContainer() && reported < 3; ++r) {
+            for (const bool paste : {false, true}) {
+                const std::vector<std::string> before = Drawn(ladder);
+                const TWinPoint margin = MarginPoint(w, r, 0);
+                TUserInput::ClickAt(*w.ImgLadder, margin.x, margin.y);
+                TUserInput::Key(w, 'X', ssCtrl);
+                // Pasted where it stood, the rung is the one cut.
+                std::vector<std::string> pasted = before;
+                if (paste) {
+                    TUserInput::Key(w, 'V', ssCtrl);
+                    if (pasteAsCut)
+                        pasted = Drawn(ladder);
+                    TUserInput::Key(w, 'Z', ssCtrl);
+                }
+                TUserInput::Key(w, 'Z', ssCtrl);
+                const std::vector<std::string> undone = Drawn(ladder);
+                if (undone == before && pasted == before)
+                    continue;
+                const bool pastedOtherwise = pasted != before;
+                const std::vector<std::string>& after = pastedOtherwise ? pasted : undone;
+                std::ostringstream out;
+                out << when << ": rung " << r
+                    << (pastedOtherwise ? " cut and pasted" : paste ? " cut, pasted and undone" : " cut and undone")
+                    << " leaves the program drawn otherwise; the rung was drawn " << Describe(rungs[static_cast<std::size_t>(r)]);
+                for (std::size_t k = 0; k < std::max(before.size(), after.size()); ++k) {
+                    const std::string was = k < before.size() ? before[k] : "none";
+                    const std::string is = k < after.size() ? after[k] : "none";
+                    if (was != is) {
+                        out << "\nrung " << k << " shown: " << was << "\nafter: " << is;
+                        break;
+                    }
+                }
+                ADD_FAILURE() << out.str();
+                ++reported;
+            }
+        }
+    }
+
+    // Each rung as the window draws it: its size, its comment and each element with its cells and
+    // its operands.
+    static std::vector<std::string> Drawn(CLadder& ladder)
+    {
+        std::vector<std::string> rungs;
+        for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
+            const CRung& rung = *ladder.GetRung(static_cast<unsigned short>(r));
+            std::ostringstream out;
+            out << rung.GetLadderColumns() << " x " << rung.GetLadderLines() << " \"" << rung.GetRungComment().GetText()
+                << "\":";
+            for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+                const CRungElement& e = *rung[k];
+                out << " " << e.GetCoilType() << "@" << e.GetInPos(0).x << "," << e.GetInPos(0).y << ">"
+                    << e.GetOutPos().x << "," << e.GetOutPos().y;
+                for (int n = 0; n < e.nOperands(); ++n)
+                    out << (n == 0 ? "(" : ",") << e.GetOperand(n) << (n + 1 == e.nOperands() ? ")" : "");
+            }
+            rungs.push_back(out.str());
+        }
+        return rungs;
+    }
+
+    // Every rung of these sizes is shown for the fixed rail at column 6: split where it is wider.
+    static void ExpectLaidOutForTheRail(TMDIChild& w, const std::vector<TDrawnRung>& rungs, const std::string& when)
+    {
+        for (std::size_t r = 0; r < rungs.size(); ++r) {
+            const CRung& rung = *w.GetLadder()->GetRung(static_cast<unsigned short>(r));
+            if (rung.GetLadderColumns() != 6) {
+                ADD_FAILURE() << when << ": rung " << r << " stands " << rung.GetLadderColumns()
+                              << " columns wide: " << Describe(rungs[r]);
+                return;
+            }
+        }
+    }
+
     // The code is the one converted with the rail free; where it is not, the rungs that differ.
     static void ExpectSameCode(const TConverted& expected, const TConverted& got, const std::vector<TDrawnRung>& rungs,
                                const std::string& when)
@@ -156,67 +260,104 @@ std::vector<TDrawnRung> RandomProgram(const TPalette& palette, std::uint32_t see
     return rungs;
 }
 
-TEST_F(FixColumnsView, EveryWayOfShowingAProgramConvertsToTheSameCode)
+// One family a slice: each program takes its time under the sanitizers.
+class FixColumnsProperty : public FixColumnsView, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
 {
     StartWith("Norvet");
-    std::uint32_t seed = 94;
-    for (const TPalette& palette : FamilyPalettes()) {
-        SCOPED_TRACE(palette.model);
-        const std::vector<TDrawnRung> rungs = RandomProgram(palette, seed++, 10);
-        const std::string path = WriteProgram(palette, rungs, palette.model);
+    const TPalette& palette = FamilyPalettes()[static_cast<std::size_t>(GetParam())];
+    SCOPED_TRACE(palette.model);
+    const std::vector<TDrawnRung> rungs = RandomProgram(palette, 94u + static_cast<std::uint32_t>(GetParam()), 10);
+    const std::string path = WriteProgram(palette, rungs, palette.model);
+    // Each file saved on the way, with what it was saved after: opened with the rail free, each
+    // converts as the program did.
+    std::vector<std::pair<std::string, std::string>> saved;
 
-        FixRail(false);
-        TMDIChild* w = Open(path);
-        ASSERT_TRUE(w);
-        const TConverted free = Convert(*w);
-        ASSERT_EQ(free.errors, "");
-        ASSERT_FALSE(free.code.empty());
-        Close(*w);
+    FixRail(false);
+    TMDIChild* w = Open(path);
+    ASSERT_TRUE(w);
+    const TConverted free = Convert(*w);
+    ASSERT_EQ(free.errors, "");
+    ASSERT_FALSE(free.code.empty());
+    CutPasteAndUndoEachRung(*w, rungs, "rail free");
+    ExpectSameCode(free, Convert(*w), rungs, "rail free, each rung cut, pasted and undone");
+    saved.emplace_back(SaveAs(*w, "free-undone"), "saved as with the rail free after Cut, Paste and Undo");
+    Close(*w);
 
-        FixRail(true);
-        w = Open(path);
-        ASSERT_TRUE(w);
-        ExpectSameCode(free, Convert(*w), rungs, "opened with the rail fixed");
-        // Saved as it is shown: opened again at the same rail, it shows what the window showed;
-        // opened with the rail free, it converts as ever.
-        EXPECT_TRUE(w->SaveLadder());
-        const std::string shown = DocumentBytes(*w->GetLadder(), folder.File("shown.ldr"));
-        Close(*w);
-        w = Open(path);
-        ASSERT_TRUE(w);
-        EXPECT_TRUE(DocumentBytes(*w->GetLadder(), folder.File("shown.ldr")) == shown) << "reopened at the fixed rail";
-        Close(*w);
-        FixRail(false);
-        w = Open(path);
-        ASSERT_TRUE(w);
-        ExpectSameCode(free, Convert(*w), rungs, "saved with the rail fixed, opened with it free");
-        Close(*w);
+    FixRail(true);
+    w = Open(path);
+    ASSERT_TRUE(w);
+    ExpectSameCode(free, Convert(*w), rungs, "opened with the rail fixed");
+    ExpectLaidOutForTheRail(*w, rungs, "opened with the rail fixed");
+    CutPasteAndUndoEachRung(*w, rungs, "rail fixed");
+    ExpectSameCode(free, Convert(*w), rungs, "rail fixed, each rung cut, pasted and undone");
+    // Saved as it is shown: opened again at the same rail, it shows what the window showed;
+    // opened with the rail free, it converts as ever.
+    TUserInput::Key(*w, 'S', ssCtrl);
+    EXPECT_FALSE(w->GetLadder()->IsDirty());
+    const std::string shown = DocumentBytes(*w->GetLadder(), folder.File("shown.ldr"));
+    Close(*w);
+    w = Open(path);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(DocumentBytes(*w->GetLadder(), folder.File("shown.ldr")) == shown) << "reopened at the fixed rail";
+    Close(*w);
+    saved.emplace_back(path, "saved with the rail fixed");
 
-        w = Open(path);
-        ASSERT_TRUE(w);
-        Preferences(*w, true);
-        ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on");
-        Preferences(*w, false);
-        ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on and off");
+    FixRail(false);
+    w = Open(path);
+    ASSERT_TRUE(w);
+    Preferences(*w, true);
+    ExpectLaidOutForTheRail(*w, rungs, "Fix Columns switched on");
+    ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on");
+    saved.emplace_back(SaveAs(*w, "switched-on"), "saved as after Fix Columns was switched on");
+    CutPasteAndUndoEachRung(*w, rungs, "Fix Columns switched on");
+    Preferences(*w, false);
+    ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on and off");
+    saved.emplace_back(SaveAs(*w, "switched-off"), "saved as after Fix Columns was switched on and off");
+    Close(*w);
+
+    for (const auto& [file, when] : saved) {
+        w = Open(file);
+        ASSERT_TRUE(w) << when;
+        ExpectSameCode(free, Convert(*w), rungs, when + ", opened with the rail free");
         Close(*w);
     }
 }
 
-// Rungs as tall as a ladder file takes them save wherever they saved before: with the rail fixed
-// (where the split would pass the file's limits, the rung stays whole) and after Fix Columns is
-// switched off and on again.
+INSTANTIATE_TEST_SUITE_P(Slow, FixColumnsProperty,
+                         ::testing::Range(0, static_cast<int>(FamilyPalettes().size())));
+
+// `count` outputs in parallel after `contacts` contacts (and a line, with `line`), joined by one
+// vertical line element as a file may hold it, or by one-line pieces as the editor draws them.
+TDrawnRung ParallelOutputs(int contacts, bool line, int count, bool oneElement)
+{
+    TDrawnRung rung;
+    for (int x = 0; x < contacts; ++x)
+        rung.cells.push_back({kContact, TWinPoint(x, 0), {"I0000"}});
+    const int column = contacts + (line ? 1 : 0);
+    if (line)
+        rung.cells.push_back({kWire, TWinPoint(contacts, 0)});
+    if (oneElement)
+        rung.cells.push_back({kDrop, TWinPoint(column, 0), {}, count - 1});
+    for (int k = 0; k < count; ++k) {
+        if (!oneElement && k + 1 < count)
+            rung.cells.push_back({kDrop, TWinPoint(column, k)});
+        rung.cells.push_back({kOutput, TWinPoint(column, k), {"M0010"}});
+    }
+    std::sort(rung.cells.begin(), rung.cells.end());
+    rung.rail = column + 1;
+    rung.lines = count;
+    return rung;
+}
+
+// Rungs as tall as a ladder file takes them save wherever they saved before and keep their
+// lines: with the rail fixed (where the split would pass the file's limits, the rung stays whole,
+// as wide as its own rail, and the cursor goes on past the fixed rail's column in it) and after
+// Fix Columns is switched off and on again.
 TEST_F(FixColumnsView, ARungThatSavesWholeSavesWithTheRailFixed)
 {
     StartWith("Norvet");
-    TDrawnRung outputs;   // two contacts and 600 outputs in parallel
-    outputs.cells = {{1001, TWinPoint(0, 0), {"I0000"}}, {1001, TWinPoint(1, 0), {"I0001"}}};
-    for (int k = 0; k < 600; ++k) {
-        if (k + 1 < 600)
-            outputs.cells.push_back({kDrop, TWinPoint(2, k)});
-        outputs.cells.push_back({kOutput, TWinPoint(2, k), {"M0010"}});
-    }
-    outputs.rail = 3;
-    outputs.lines = 600;
     TDrawnRung counters;   // 128 lines: contacts, a counter at the line's end, its reset below
     for (int k = 0; k < 64; ++k) {
         const int y = 2 * k;
@@ -230,14 +371,35 @@ TEST_F(FixColumnsView, ARungThatSavesWholeSavesWithTheRailFixed)
     }
     counters.rail = 11;
     counters.lines = 128;
-    const std::string path = WriteProgram(FamilyPalettes()[0], {outputs, counters}, "tall");
+    // Two contacts and 600 outputs in parallel, the outputs joined by one-line pieces and by one
+    // vertical line 599 lines long.
+    const std::string path = WriteProgram(
+        FamilyPalettes()[0], {ParallelOutputs(2, false, 600, false), ParallelOutputs(2, false, 600, true), counters},
+        "tall");
+    const std::vector<int> lines = {600, 600, 128};
+    auto linesShown = [](TMDIChild& w) {
+        std::vector<int> shown;
+        for (int r = 0; r < 3; ++r)
+            shown.push_back(w.GetLadder()->GetRung(static_cast<unsigned short>(r))->GetLadderLines());
+        return shown;
+    };
     FixRail(true);
     TMDIChild* w = Open(path);
     ASSERT_TRUE(w);
+    EXPECT_EQ(linesShown(*w), lines);
+    const CRung& whole = *w->GetLadder()->GetRung(2);
+    EXPECT_FALSE(whole.HasContinuationLines());
+    EXPECT_EQ(whole.GetLadderColumns(), 11);
+    ClickCell(*w, 2, TWinPoint(0, 0));
+    for (int k = 0; k < 8; ++k)
+        TUserInput::Key(*w, VK_RIGHT);
+    EXPECT_EQ(w->GetLadder()->GetCurrentRungIndex(), 2);
+    EXPECT_EQ(w->GetLadder()->GetCurrentInPos(), TWinPoint(8, 0));
     EXPECT_TRUE(w->SaveLadder());
     for (bool fixed : {false, true}) {
         SCOPED_TRACE(fixed ? "switched on again" : "switched off");
         Preferences(*w, fixed);
+        EXPECT_EQ(linesShown(*w), lines);
         w->GetLadder()->SetDirty(true);
         EXPECT_TRUE(w->SaveLadder());
     }
@@ -246,32 +408,188 @@ TEST_F(FixColumnsView, ARungThatSavesWholeSavesWithTheRailFixed)
 }
 
 // Fix Columns on a program whose rungs its split takes past fifty lines says so once, whatever the
-// steps of the split and however many rungs grow; switched off again, it says nothing.
+// steps of the split and however many rungs grow; switched off again, it says nothing. A rung
+// already past fifty lines that the split leaves as tall is told nothing either way.
 TEST_F(FixColumnsView, RungsSplitPastFiftyLinesAreToldOnce)
 {
     StartWith("Norvet");
-    TDrawnRung grid;   // eight contacts, then 60 outputs in parallel: 61 lines once split
-    for (int x = 0; x < 8; ++x)
-        grid.cells.push_back({kContact, TWinPoint(x, 0), {"I0000"}});
-    for (int y = 0; y < 60; ++y) {
-        if (y + 1 < 60)
-            grid.cells.push_back({kDrop, TWinPoint(8, y)});
-        grid.cells.push_back({kOutput, TWinPoint(8, y), {"M0010"}});
+    const struct {
+        const char* name;
+        TDrawnRung rung;
+        bool told;   // at Fix Columns on
+    } cases[] = {
+        // Eight contacts, then 60 outputs in parallel: 61 lines once split.
+        {"split past fifty lines, one-line pieces", ParallelOutputs(8, false, 60, false), true},
+        {"split past fifty lines, one vertical line", ParallelOutputs(8, false, 60, true), true},
+        {"a hundred lines before and after", ParallelOutputs(2, true, 100, true), false},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixRail(false);
+        TMDIChild* w = Open(WriteProgram(FamilyPalettes()[0], {c.rung, c.rung}, "grids" + std::to_string(file++)));
+        ASSERT_TRUE(w);
+        const int before = w->GetLadder()->GetRung(0)->GetLadderLines();
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        Preferences(*w, true);
+        const int split = w->GetLadder()->GetRung(0)->GetLadderLines();
+        if (c.told) {
+            EXPECT_GT(split, 50);
+            ASSERT_EQ(boxes.Log().size(), 1u);
+            EXPECT_EQ(boxes.Log().front().text, LoadResString(683));
+        } else {
+            EXPECT_EQ(split, before);
+            EXPECT_TRUE(boxes.Log().empty());
+        }
+        boxes.ClearLog();
+        Preferences(*w, false);
+        EXPECT_TRUE(boxes.Log().empty());
+        if (!c.told) {
+            EXPECT_EQ(w->GetLadder()->GetRung(0)->GetLadderLines(), before);
+        }
+        Close(*w);
     }
-    grid.rail = 9;
-    grid.lines = 60;
+}
+
+// Cut of a rung and Undo, and Cut, Paste and Undo, give back the rung the window showed, and the
+// rung pasted where it stood is the one cut (a copy no taller), with the rail free and fixed:
+// rungs whose vertical lines are single elements many lines long.
+TEST_F(FixColumnsView, UndoOfACutGivesBackTheRungShown)
+{
+    StartWith("Norvet");
+    TDrawnRung parallel;   // four contacts in parallel joined by one vertical line, an output
+    for (int y = 0; y < 4; ++y)
+        parallel.cells.push_back({kContact, TWinPoint(0, y), {"I0000"}});
+    parallel.cells.push_back({kDrop, TWinPoint(1, 0), {}, 3});
+    parallel.cells.push_back({kContact, TWinPoint(1, 0), {"I0001"}});
+    parallel.cells.push_back({kOutput, TWinPoint(2, 0), {"M0010"}});
+    parallel.rail = 3;
+    parallel.lines = 4;
+    const std::vector<TDrawnRung> rungs = {ParallelOutputs(2, true, 6, true), ParallelOutputs(2, true, 10, true),
+                                           parallel};
+    const std::string path = WriteProgram(FamilyPalettes()[0], rungs, "cut");
+    for (bool fixed : {false, true}) {
+        FixRail(fixed);
+        TMDIChild* w = Open(path);
+        ASSERT_TRUE(w);
+        CutPasteAndUndoEachRung(*w, rungs, fixed ? "rail fixed" : "rail free", true);
+        Close(*w);
+    }
+}
+
+// A file may hold two elements in one cell (a damaged one, or another writer's): the window shows
+// and converts both. Such a rung is shown whole at a fixed rail, as the file holds it: the split,
+// which lays each cell's one element, would drop one and convert otherwise.
+TEST_F(FixColumnsView, ARungHoldingTwoElementsInOneCellConvertsAlikeAtEitherRail)
+{
+    StartWith("Norvet");
+    TDrawnRung rung;   // eight contacts in series, two contacts in one cell in parallel with the first
+    for (int x = 0; x < 8; ++x)
+        rung.cells.push_back({kContact, TWinPoint(x, 0), {"I0000"}});
+    rung.cells.push_back({kOutput, TWinPoint(8, 0), {"M0010"}});
+    rung.cells.push_back({kDrop, TWinPoint(1, 0)});
+    rung.cells.push_back({kContact, TWinPoint(0, 1), {"I0002"}});
+    rung.cells.push_back({kContact, TWinPoint(0, 1), {"I0003"}});
+    rung.rail = 9;
+    rung.lines = 2;
+    std::sort(rung.cells.begin(), rung.cells.end());
+    const std::vector<TDrawnRung> rungs = {rung};
+    const std::string path = WriteProgram(FamilyPalettes()[0], rungs, "overlap");
     FixRail(false);
-    TMDIChild* w = Open(WriteProgram(FamilyPalettes()[0], {grid, grid}, "grids"));
+    TMDIChild* w = Open(path);
     ASSERT_TRUE(w);
-    boxes.ClearLog();
-    boxes.Answer(mrOk);
-    Preferences(*w, true);
-    ASSERT_GT(w->GetLadder()->GetRung(0)->GetLadderLines(), 50);
-    ASSERT_EQ(boxes.Log().size(), 1u);
-    EXPECT_EQ(boxes.Log().front().text, LoadResString(683));
-    boxes.ClearLog();
+    const TConverted free = Convert(*w);
+    ASSERT_EQ(free.errors, "");
+    ASSERT_NE(free.rungs[0].find("I0003"), std::string::npos);
+    const std::string drawn = Drawn(*w->GetLadder())[0];
+    Close(*w);
+
+    FixRail(true);
+    w = Open(path);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Drawn(*w->GetLadder())[0], drawn);
+    ExpectSameCode(free, Convert(*w), rungs, "opened with the rail fixed");
     Preferences(*w, false);
-    EXPECT_TRUE(boxes.Log().empty());
+    ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched off");
+    Preferences(*w, true);
+    ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on again");
+    EXPECT_EQ(Drawn(*w->GetLadder())[0], drawn);
+    Close(*w);
+}
+
+// A rung that no split keeps as it is (nine contacts and no output yet: its segments would join
+// back to another circuit) stays whole at the fixed rail, as wide as its own rail: Right goes on
+// to its last contact, and an output placed after it takes the cell clicked and completes the
+// rung as it does with the rail free.
+TEST_F(FixColumnsView, ARungLeftWholeAtTheFixedRailKeepsItsOwnColumns)
+{
+    StartWith("Norvet");
+    TDrawnRung contacts;
+    for (int x = 0; x < 9; ++x)
+        contacts.cells.push_back({kContact, TWinPoint(x, 0), {x < 8 ? "I000" + std::to_string(x) : "I0010"}});
+    contacts.rail = 10;
+    contacts.lines = 1;
+    const std::string path = WriteProgram(FamilyPalettes()[0], {contacts}, "unfinished");
+    std::string code;
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "rail fixed" : "rail free");
+        FixRail(fixed);
+        TMDIChild* w = Open(path);
+        ASSERT_TRUE(w);
+        const CRung& rung = *w->GetLadder()->GetRung(0);
+        EXPECT_FALSE(rung.HasContinuationLines());
+        EXPECT_EQ(rung.GetLadderColumns(), 10);
+        ClickCell(*w, 0, TWinPoint(0, 0));
+        for (int k = 0; k < 8; ++k)
+            TUserInput::Key(*w, VK_RIGHT);
+        EXPECT_EQ(w->GetLadder()->GetCurrentRungIndex(), 0);
+        EXPECT_EQ(w->GetLadder()->GetCurrentInPos(), TWinPoint(8, 0));
+
+        TStandInDialogs dialogs(RegisteredElementEditDialogs());
+        dialogs.Answer(Ok({"M0010"}));
+        ChooseTool(*w, "InsOut");
+        ClickCell(*w, 0, TWinPoint(9, 0));
+        const TConverted converted = Convert(*w);
+        EXPECT_EQ(converted.errors, "");
+        if (!fixed)
+            code = converted.rungs[0];
+        else
+            EXPECT_EQ(converted.rungs[0], code);
+        Close(*w);
+    }
+}
+
+// A rung laid out at the fixed rail as no split would lay it (a blank line the user inserted
+// between its segments) is saved as shown and opened again at that rail as it was saved: the
+// window and the file agree.
+TEST_F(FixColumnsView, ASplitRungWithALineInsertedReopensAsSaved)
+{
+    StartWith("Norvet");
+    TDrawnRung line;   // nine contacts and an output: split into segments at column 6
+    for (int x = 0; x < 9; ++x)
+        line.cells.push_back({kContact, TWinPoint(x, 0), {"I0000"}});
+    line.cells.push_back({kOutput, TWinPoint(9, 0), {"M0010"}});
+    line.rail = 10;
+    line.lines = 1;
+    const std::string path = WriteProgram(FamilyPalettes()[0], {line}, "inserted");
+    FixRail(true);
+    TMDIChild* w = Open(path);
+    ASSERT_TRUE(w);
+    const CRung& rung = *w->GetLadder()->GetRung(0);
+    ASSERT_TRUE(rung.HasContinuationLines());
+    const int lines = rung.GetLadderLines();
+    ClickCell(*w, 0, TWinPoint(0, 1));
+    TUserInput::Key(*w, VK_INSERT, ssCtrl);
+    ASSERT_EQ(w->GetLadder()->GetRung(0)->GetLadderLines(), lines + 1);
+    const std::vector<std::string> shown = Drawn(*w->GetLadder());
+    TUserInput::Key(*w, 'S', ssCtrl);
+    ASSERT_FALSE(w->GetLadder()->IsDirty());
+    Close(*w);
+
+    w = Open(path);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Drawn(*w->GetLadder()), shown);
     Close(*w);
 }
 

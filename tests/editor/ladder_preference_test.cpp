@@ -175,8 +175,9 @@ TEST_F(Preferences, FixColumnsStripsAndAppliesContinuationLines)
     EXPECT_TRUE(DocumentBytes(ladder, folder.File("snapshot.ldr")) == before);
 }
 
-// Ctrl+Z of an edit made before Fix Columns was turned on or off gives the rung back laid out for
-// the rail in force now, as every other rung is: split at the fixed rail, or whole at a free one.
+// Ctrl+Z of an edit made before Fix Columns was turned on or off, or before the fixed rail moved to
+// another column, gives the rung back laid out for the rail in force now, as every other rung is:
+// split at the fixed rail, or whole at a free one.
 TEST_F(Preferences, UndoAfterFixColumnsGivesTheRungBackForTheRailOfNow)
 {
     TMDIChild& w = Window();
@@ -231,6 +232,25 @@ TEST_F(Preferences, UndoAfterFixColumnsGivesTheRungBackForTheRailOfNow)
         EXPECT_TRUE(rung.GetLadderColumns() == p.GetRprColumn() || rung.HasContinuationLines());
         EXPECT_EQ(rung.GetRightPowerRailPos().x, rung.GetLadderColumns());
     }
+
+    // A rung cut split at the fixed rail's column 6 comes back at the column the rail moved to
+    // since.
+    ASSERT_EQ(p.GetRprColumn(), 6);
+    int split = 0;
+    while (split < rungs && !ladder.GetRung(static_cast<unsigned short>(split))->HasContinuationLines())
+        ++split;
+    ASSERT_LT(split, rungs);
+    w.SelectRung(ladder.ItemAt(split));
+    w.EditCutExecute();
+    Open(w, [&](TLadderPreference& d) {
+        TUserInput::ClickUpDown(*d.SpnColumnsLength, true);
+        TUserInput::Click(*d.CmdOK);
+    });
+    ASSERT_EQ(p.GetRprColumn(), 7);
+    TUserInput::Key(w, 'Z', ssCtrl);
+    CRung& back = *ladder.GetRung(static_cast<unsigned short>(split));
+    EXPECT_EQ(back.GetLadderColumns(), 7) << "the cut taken back at column 7";
+    EXPECT_EQ(back.GetRightPowerRailPos().x, 7);
 }
 
 // OK writes every display key; the file then holds what the dialog showed.

@@ -7,8 +7,9 @@
 // laid straight into a rung's list in grid order, as a ladder file holds it.
 //
 // Vertical lines come in two styles, chosen per rung: one line element a parallel tall (as a file
-// written elsewhere may hold them, so that nested parallels on one column overlap), or one-line
-// pieces as the editor draws them (a cell holds one piece).
+// written elsewhere may hold them, so that nested parallels on one column overlap, a mesh's
+// column is one line, and now and then a shorter line starts in a longer one's cell and ends
+// beside nothing but it), or one-line pieces as the editor draws them (a cell holds one piece).
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
@@ -179,6 +180,8 @@ private:
             return;
         if (!pieces_) {
             cells.push_back({kDrop, TWinPoint(x, top), {}, bottom - top});
+            if (bottom - top >= 2 && Pick(3) == 0)
+                cells.push_back({kDrop, TWinPoint(x, top), {}, 1 + Pick(bottom - top - 1)});
             return;
         }
         for (int y = top; y < bottom; ++y)
@@ -278,20 +281,16 @@ private:
     // next in every column: the mesh an engineer draws for a matrix of conditions.
     void Mesh(TDrawnRung& rung, int n)
     {
-        const bool saved = pieces_;
-        pieces_ = true;
         for (int y = 0; y < n; ++y) {
             rung.cells.push_back({Pick(4) == 0 ? kClosedContact : kContact, TWinPoint(0, y), {Any(palette_.contacts)}});
             for (int x = 1; x <= n; ++x)
                 rung.cells.push_back({kWire, TWinPoint(x, y)});
-            if (y + 1 < n)
-                for (int x = 1; x <= n + 1; ++x)
-                    Join(rung.cells, x, y, y + 1);
         }
+        for (int x = 1; x <= n + 1; ++x)
+            Join(rung.cells, x, 0, n - 1);
         rung.cells.push_back({kOutput, TWinPoint(n + 1, 0), {Any(palette_.outputs)}});
         rung.rail = n + 2;
         rung.lines = n;
-        pieces_ = saved;
     }
 
     // A series of contacts with a timer among them and a counter after it, the counter's reset
