@@ -226,7 +226,9 @@ const std::vector<TMonitoredFamily>& FamilyCases()
           {{1001, {"I0002"}}, {1023, {"C000", "10"}}},
           {{1001, {"I0003"}}, {1052, {"", "D0020", "D0021"}, CRungElement::dtInteger}},
           {{1001, {"I0004"}}, {1052, {"", "D0030", "D0040"}, CRungElement::dtDoubleWord}},
-          {{1001, {"I0005"}}, {1085, {"LOW", "1000", "D0050"}}}},
+          {{1001, {"I0005"}}, {1085, {"LOW", "1000", "D0050"}}},
+          // An indirect operand shows the register that holds the address, a word of its own.
+          {{1001, {"I0006"}}, {1052, {"", "#D0060", "D0070"}, CRungElement::dtDoubleWord}}},
          {Word("MOV(W) S1", 0), Word("MOV(W) D1", 10), Current("TIM current value", 't'),
           Current("CNT current value", 'c'),
           {"MOV(I) S1", [](TFamilyPlc& p, unsigned v) { NorvetWord(p, 'D', 20, 0x10000u - v); },
@@ -237,7 +239,12 @@ const std::vector<TMonitoredFamily>& FamilyCases()
            },
            [](unsigned v) { return Digits("%05lu", v * 1000L); }},
           {"HSC0 current value", [](TFamilyPlc& p, unsigned v) { p.Norvet()->SetHighSpeedCounter(0, '0', 1000, v * 1000); },
-           [](unsigned v) { return Digits("%05lu", v * 1000L); }}}},
+           [](unsigned v) { return Digits("%05lu", v * 1000L); }},
+          {"MOV(D) S1 #D0060", [](TFamilyPlc& p, unsigned v) {
+               NorvetWord(p, 'D', 60, v);
+               NorvetWord(p, 'D', 61, 0x0123);
+           },
+           [](unsigned v) { return Digits("%05lu", v); }}}},
         {"Halvic",
          {{{1001, {"I0000"}}, {1052, {"", "D0000", "D0010"}}}, {{1001, {"I0001"}}, {1019, {"T000", "50"}}}},
          {Word("MOV(W) S1", 0), Word("MOV(W) D1", 10), Current("TIM current value", 't')}},
