@@ -159,6 +159,8 @@ public:
     void TimMonitorTimer();
     // What the views register their monitored operands with; null once the window has closed.
     IMonitorHost* MonitorHost() const;
+    // A monitoring step served the PLC: every ladder window of that PLC shows its state.
+    void ShowServedPlcState(CPlc& served);
 
     // Networks.
     CPlcNetworkArray* GetNetworkArray();

@@ -26,7 +26,9 @@
 #include "window_manager.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QMenuBar>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QScreen>
 #include <QPointer>
@@ -281,6 +283,26 @@ protected:
         WaitFor([menu] { return !menu->isVisible(); });
         Settle();
         return ticked;
+    }
+
+    // The first panel of the window's status bar whose text the bar cuts, as the bar draws its
+    // panels (the last one takes the rest of the bar); empty when every text shows whole.
+    std::string CutPanel(TMDIChild* program)
+    {
+        QWidget* bar = Widget(program->StatusBar);
+        const QFontMetrics metrics(bar->font());
+        const int count = program->StatusBar->PanelCount();
+        int x = 0;
+        for (int i = 0; i < count; ++i) {
+            const TStatusPanel& panel = program->StatusBar->Panels(i);
+            const int width = i + 1 == count ? bar->width() - x : panel.Width();
+            const QString text = QString::fromStdString(panel.Text());
+            // The text inside the panel's frame: two pixels apart from the next, three inside each side.
+            if (!text.isEmpty() && metrics.horizontalAdvance(text) > width - 8)
+                return "\"" + panel.Text() + "\" in " + std::to_string(width) + " pixels";
+            x += panel.Width();
+        }
+        return "";
     }
 
     // What the window's status bar shows of monitoring: its panels of the PLC's state with their
@@ -538,6 +560,46 @@ TEST_F(QtRealWindowMonitoredDesktop, EachMonitoredWindowShowsTheCountAndRunState
     clock.reset();
     ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"}));
     EXPECT_FALSE(frame->IsAnyPortMonitoring());
+}
+
+// Two programs tiled side by side at the size the program starts in: each window's status bar shows every
+// panel's text whole, the PLC, port, device and cursor while the programs are edited, and the
+// error count, run state and error word while they are monitored, the PLC's name giving way first.
+TEST_F(QtRealWindowMonitoredDesktop, TiledWindowsShowEveryStatusPanelWhole)
+{
+    frame->SetBounds(frame->Left(), frame->Top(), 800, 560);
+    window->GetLadder()->SetDirty(false);
+    ASSERT_NE(SecondProgram(), nullptr);
+    ASSERT_TRUE(RwClickMenu(Main(), {"Window1", "MenuTileVertical1"}));
+    // Each window's bar as wide as its tile, once the window has taken its new size.
+    const auto tiled = [&] {
+        for (int i = 0; i < frame->LadderWindowCount(); ++i) {
+            QWidget* bar = Widget(Program(i)->StatusBar);
+            auto* sub = qobject_cast<QMdiSubWindow*>(Window(Program(i)));
+            if (sub->isMaximized() || sub->width() > 500 || bar->width() > sub->width())
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(WaitFor(tiled));
+    for (int i = 0; i < frame->LadderWindowCount(); ++i) {
+        EXPECT_EQ(CutPanel(Program(i)), "") << Program(i)->Caption() << ", edited";
+    }
+    SaveScreenshot(Main(), "tiled_status_panels_edited", "desktop");
+
+    ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+    ASSERT_TRUE(WaitFor([&] { return frame->IsPortMonitoring(0); }));
+    for (int i = 0; i < frame->LadderWindowCount(); ++i) {
+        TMDIChild* program = Program(i);
+        ASSERT_TRUE(WaitFor([&] { return MonitorPanels(program).find("RUN") != std::string::npos; }))
+            << MonitorPanels(program);
+        EXPECT_EQ(CutPanel(program), "") << program->Caption() << ", monitored";
+    }
+    SaveScreenshot(Main(), "tiled_status_panels_monitored", "desktop");
+    ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"}));
+    EXPECT_FALSE(frame->IsAnyPortMonitoring());
+    for (int i = 0; i < frame->LadderWindowCount(); ++i)
+        EXPECT_EQ(CutPanel(Program(i)), "") << Program(i)->Caption() << ", edited again";
 }
 
 } // namespace monitored_desktop
