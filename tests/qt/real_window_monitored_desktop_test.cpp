@@ -344,6 +344,9 @@ enum class TCloseWay { kCloseBox, kCtrlF4, kExit };
 
 TEST_F(QtRealWindowMonitoredDesktop, TheCloseQuestionComesAboveTheWindowsThatStayOnTopAndTakesAClick)
 {
+    // Which window the screen shows on top is the window manager's to say: on an X server only.
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return;
     ASSERT_TRUE(WindowManagerRuns()) << "openbox frames no window";
     struct TCase {
         const char* name;
