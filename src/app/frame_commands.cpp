@@ -51,7 +51,11 @@ void TMDIFrame::HelpUsingExecute()
     Application()->HelpOnHelp(plc ? plc->HelpFileName() : std::string(kMainHelpFile));
 }
 
-void TMDIFrame::WindowCascadeChildrenExecute() { Cascade(); }
+void TMDIFrame::WindowCascadeChildrenExecute()
+{
+    Cascade();
+    SayArrangement("");
+}
 
 void TMDIFrame::WindowTileChildrenHorizExecute()
 {
@@ -65,21 +69,43 @@ void TMDIFrame::WindowTileChildrenExecute()
     TileAndSay();
 }
 
-void TMDIFrame::TileAndSay()
+int TMDIFrame::OpenLadderWindowsShown()
 {
     int windows = 0;
     for (int i = 0; i < MDIChildCount(); ++i)
         if (MDIChildren(i)->Visible() && MDIChildren(i)->WindowState() != wsMinimized)
             ++windows;
-    const int tiled = Tile();
-    // The status line says why a window is not among the tiles, or why the tiles are too small.
-    if (tiled == 0 && windows > 0)
-        SetStatusText(LoadResString(sidTiledNone));
-    else if (tiled < windows)
-        SetStatusText(FormatText(LoadResString(sidTiledSome), tiled, windows));
+    return windows;
 }
 
-void TMDIFrame::WindowArrangeIconsExecute() { ArrangeIcons(); }
+void TMDIFrame::TileAndSay()
+{
+    const int windows = OpenLadderWindowsShown();
+    const int tiled = Tile();
+    arrangedWindows_ = windows;
+    // The status line says why a window is not among the tiles, or why the tiles are too small.
+    if (tiled == 0 && windows > 0)
+        SayArrangement(LoadResString(sidTiledNone));
+    else if (tiled < windows)
+        SayArrangement(FormatText(LoadResString(sidTiledSome), tiled, windows));
+    else
+        SayArrangement("");
+}
+
+void TMDIFrame::SayArrangement(const std::string& note)
+{
+    if (!note.empty())
+        SetStatusText(note);
+    else if (!arrangementNote_.empty() && StatusBar->SimpleText() == arrangementNote_)
+        SetStatusText("");
+    arrangementNote_ = note;
+}
+
+void TMDIFrame::WindowArrangeIconsExecute()
+{
+    ArrangeIcons();
+    SayArrangement("");
+}
 
 void TMDIFrame::WindowCloseChildrenExecute()
 {

@@ -22,6 +22,19 @@ bool ValidPort(int port)
 {
     return port >= 0 && port < kComPortCount;
 }
+
+// The port networks' monitoring host, whose served PLC's state goes to every ladder window.
+class TFrameMonitorHost final : public TNetworkMonitorHost {
+public:
+    TFrameMonitorHost(TMDIFrame& frame, CPlcNetworkArray& networks, ILinkHost& link)
+        : TNetworkMonitorHost(networks, link), frame_(frame)
+    {
+    }
+    void ShowServedPlcState(CPlc& served, IMonitorView*) override { frame_.ShowServedPlcState(served); }
+
+private:
+    TMDIFrame& frame_;
+};
 } // namespace
 
 bool TMDIFrame::IsPortMonitoring(int port) const
@@ -54,6 +67,8 @@ void TMDIFrame::SetMonitoring(int port, bool on)
         if (link_)
             link_->RecordPortMonitoring(port, true);
         ForEachLadderWindow([](ILadderWindow& window) { window.UpdateMonitorList(); });
+        // Every window is in monitor mode, its menu, tick and status bar included.
+        ForEachLadderWindow([](ILadderWindow& window) { window.SetMonitorMenu(true); });
         ShowToolBarSet(2);
         TimMonitor->SetInterval(kMonitorIntervalMs);
         return;
@@ -66,14 +81,15 @@ void TMDIFrame::SetMonitoring(int port, bool on)
     ClearMonitoredOperands();
     ForEachLadderWindow([](ILadderWindow& window) { window.SetSpeedBarHidden(false); });
     ShowToolBarSet(LadderWindowCount() > 0 ? 1 : 0);
-    if (ILadderWindow* active = GetActiveLadderWindow())
-        active->SetMonitorMenu(false);
+    // Every window, not only the active one: a window made active later shows no tick and no
+    // state of a monitoring that has ended.
+    ForEachLadderWindow([](ILadderWindow& window) { window.SetMonitorMenu(false); });
     TimMonitor->SetInterval(0);
 }
 
 void TMDIFrame::InstallMonitorEngine()
 {
-    monitorHost_ = std::make_unique<TNetworkMonitorHost>(link_->Networks(), *link_);
+    monitorHost_ = std::make_unique<TFrameMonitorHost>(*this, link_->Networks(), *link_);
     // A transfer that stops monitoring on its port goes through here, so that the windows and
     // the timer follow.
     link_->SetMonitoringController([this](int port, bool on) { SetMonitoring(port, on); });
@@ -82,6 +98,11 @@ void TMDIFrame::InstallMonitorEngine()
 IMonitorHost* TMDIFrame::MonitorHost() const
 {
     return monitorHost_.get();
+}
+
+void TMDIFrame::ShowServedPlcState(CPlc& served)
+{
+    ForEachLadderWindow([&served](ILadderWindow& window) { window.ShowMonitoredPlcState(served); });
 }
 
 void TMDIFrame::ReleaseLink()

@@ -506,6 +506,13 @@ void TMDIFrame::WatchLadderWindow(ILadderWindow* window)
         if (action == caFree && form->WindowState() == wsMaximized)
             maximiseNext_ = true;
     };
+    // A window minimised or restored after Tile: what Tile said of the windows no longer holds.
+    form->OnResize = [this, own = std::move(form->OnResize)](TComponent* sender) {
+        if (own)
+            own(sender);
+        if (!arrangementNote_.empty() && OpenLadderWindowsShown() != arrangedWindows_)
+            SayArrangement("");
+    };
     // A window is made active as it is shown, before it is watched.
     if (ActiveMDIChild() == form)
         StatusFollowsWindow(form);

@@ -101,6 +101,11 @@ public:
     void WindowTileChildrenExecute();
     // Tiles in the mode set; the status line says when a window had no room among the tiles.
     void TileAndSay();
+    // The status line's note on the windows' arrangement: the new one, or none (a note left by an
+    // earlier Tile goes).
+    void SayArrangement(const std::string& note);
+    // The windows shown as more than an icon.
+    int OpenLadderWindowsShown();
     void WindowArrangeIconsExecute();
     // Asks every ladder window to close; one may refuse.
     void WindowCloseChildrenExecute();
@@ -159,6 +164,8 @@ public:
     void TimMonitorTimer();
     // What the views register their monitored operands with; null once the window has closed.
     IMonitorHost* MonitorHost() const;
+    // A monitoring step served the PLC: every ladder window of that PLC shows its state.
+    void ShowServedPlcState(CPlc& served);
 
     // Networks.
     CPlcNetworkArray* GetNetworkArray();
@@ -287,6 +294,10 @@ private:
     std::unique_ptr<CCutCopyPasteItem> copyBuffer_;
     // A maximised ladder window closed: the next one to come to the front is maximised too.
     bool maximiseNext_ = false;
+    // What Tile said in the status line, and how many windows it arranged: a window minimised or
+    // restored since makes the note one of a state that passed.
+    std::string arrangementNote_;
+    int arrangedWindows_ = 0;
 };
 
 // The one main window while it exists (null before and after).

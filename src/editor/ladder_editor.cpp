@@ -48,9 +48,13 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& name)
             return false;
         }
         ladder->SetPlc(CreatePlcByName(GetPlcTypeFromFile(kind, fileName)));
-        // A file that cannot be read whole opens no window; the document has said what is wrong.
-        if (!ladder->ReadLadderFile(kind, fileName))
+        // A file that cannot be read whole opens no window; the document has said what is wrong,
+        // and the status line keeps nothing of the reading that stopped ("Reading the symbol
+        // table ...").
+        if (!ladder->ReadLadderFile(kind, fileName)) {
+            frame.SetStatusText("");
             return false;
+        }
     }
     CPlc* plc = ladder->GetPlc();
     plc->SetDefaultComParameter(frame.Form());

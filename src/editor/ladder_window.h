@@ -52,7 +52,12 @@ public:
     // Monitoring mode of the whole program.
     virtual void SetSpeedBarHidden(bool hidden) = 0;
     virtual void UpdateMonitorList() = 0;
+    // The window's menu, the tick of its Monitor command and its status bar follow whether the
+    // program monitors.
     virtual void SetMonitorMenu(bool monitoring) = 0;
+    // A monitoring step served the PLC: a window whose document talks to that PLC (its port, and
+    // its device on a one-to-N line) shows its state.
+    virtual void ShowMonitoredPlcState(CPlc& /*served*/) {}
 };
 
 // How ladder windows are made and files opened; the ladder editor installs its own. Each member

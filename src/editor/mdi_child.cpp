@@ -441,7 +441,8 @@ void TMDIChild::FormActivate()
     IMainWindow* frame = MainWindow();
     if (!frame)
         return;
-    SetMenu(frame->IsAnyPortMonitoring() ? MONITOR : MDICHILD);
+    // The menu, its tick and the status bar as the program monitors now.
+    SetMonitorMenu(frame->IsAnyPortMonitoring());
     if (ladder_)
         ReselectCursorCell();
     UpdatePlcStatusPanels();
@@ -455,6 +456,7 @@ void TMDIChild::FormDeactivate()
 
 void TMDIChild::FormResize()
 {
+    FitStatusPanels();
     if (!ladder_ || !ladder_->GetPlc())
         return;
     ladder_->GetLadderParameters()->SetClientSize(TWinPoint(SbxLadder->ClientWidth(), SbxLadder->ClientHeight()));
@@ -844,4 +846,7 @@ void TMDIChild::SetMonitorMenu(bool monitoring)
 {
     SetMenu(monitoring ? MONITOR : MDICHILD);
     OwnAction("OnlineMonitor")->SetChecked(monitoring);
+    SetStatusBarMode(monitoring ? 0 : 1);
+    if (!monitoring)
+        ForgetMonitorStatus();
 }

@@ -155,7 +155,9 @@ public:
                               int value4) override;
     void SetMonitorItemRefused(int key) override;
     void RefreshMonitorView() override;
+    // The panels of the PLC's state show the window's own PLC's, as monitoring last read them.
     void UpdateMonitorStatusPanels() override;
+    void ShowMonitoredPlcState(CPlc& served) override;
 
     // ---- error window ----
     void ShowErrorList();
@@ -451,6 +453,10 @@ private:
     void LineWorkAtCursor(bool erase, bool draw);
     void FillToolBar(TToolBar* bar, const int* buttonIds);
     void BuildMonitorList();
+    // The run state, change flag and error word of the PLC, and the error count of its port.
+    void ShowMonitorStatus(CPlc& plc);
+    // Monitoring ended: the panels of the PLC's state are emptied, to be written anew next time.
+    void ForgetMonitorStatus();
     CRungElement* MonitoredElement(int key, int& operandIndex) const;
     void UpdateVerticalRange();
     void WidenToDocument(int width);
@@ -458,6 +464,10 @@ private:
     void ShowScrollBarsFor(int documentWidth);
     void ShowScrollBar(TScrollBar* bar, bool visible);
     void SetPanelText(int index, const std::string& text);
+    // The panels of the layout in use, narrowed where the window is narrower than the layout: the
+    // PLC's name gives way first, then the cursor's place, then the others, each down to the room
+    // its text takes.
+    void FitStatusPanels();
     // Joins the continuation segments of every rung again, or splits the rungs at the fixed rail.
     void RelayContinuationLines(bool split);
     // Takes back one record; true when it removed the record (and its group) itself.

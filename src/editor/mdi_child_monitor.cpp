@@ -9,6 +9,7 @@
 #include "ladder/rung.h"
 #include "ladder/rung_display.h"
 #include "ladder/symbol_table.h"
+#include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/monitor_values.h"
@@ -178,19 +179,39 @@ void TMDIChild::RefreshMonitorView()
 
 void TMDIChild::UpdateMonitorStatusPanels()
 {
+    if (CPlc* plc = GetPlc())
+        ShowMonitorStatus(*plc);
+}
+
+void TMDIChild::ShowMonitoredPlcState(CPlc& served)
+{
+    // Every window monitors, but only the PLC on its own port (and device, on a one-to-N line)
+    // is the one its panels describe.
     CPlc* plc = GetPlc();
     IMainWindow* frame = MainWindow();
-    if (!plc || !frame || !frame->IsPortMonitoring(plc->GetComPort()))
+    if (!plc || !frame || plc->GetComPort() != served.GetComPort())
+        return;
+    const CPlcNetwork* network = frame->GetPortNetwork(served.GetComPort());
+    const bool oneToN = network && network->GetCommunicationData().GetNetworkType() == 1;
+    if (plc != &served && oneToN && plc->GetDeviceNumber() != served.GetDeviceNumber())
+        return;
+    ShowMonitorStatus(served);
+}
+
+void TMDIChild::ShowMonitorStatus(CPlc& plc)
+{
+    IMainWindow* frame = MainWindow();
+    if (!ladder_ || !frame || !frame->IsPortMonitoring(plc.GetComPort()))
         return;
     // Remembered per window: each window's panels show what it was last told.
-    if (CPlcNetwork* network = frame->GetPortNetwork(plc->GetComPort())) {
+    if (CPlcNetwork* network = frame->GetPortNetwork(plc.GetComPort())) {
         const long errors = network->GetErrorCount(0);
         if (errors != shownStatus_.errorCount) {
             shownStatus_.errorCount = errors;
             SetComErrorCountPanel(static_cast<unsigned long>(errors));
         }
     }
-    const MonitorValues* values = plc->GetMonitorValues();
+    const MonitorValues* values = plc.GetMonitorValues();
     if (!values)
         return;
     const long run = values->runState, change = values->timerCounterChanged;
@@ -203,4 +224,11 @@ void TMDIChild::UpdateMonitorStatusPanels()
     SetRunStopPanel(static_cast<int>(run));
     SetTimCntChangePanel(change != 0);
     SetErrorStatusPanel(static_cast<unsigned short>(error));
+}
+
+void TMDIChild::ForgetMonitorStatus()
+{
+    shownStatus_ = {};
+    for (int i = spComErrorCount; i <= spErrorStatus; ++i)
+        SetPanelText(i, "");
 }

@@ -384,6 +384,12 @@ std::vector<THelpInstruction> CollectInstructions(THelpGroup& group)
 
 std::string DialogAnchor(const std::string& name) { return "dialog-" + name; }
 
+// The title bar of the instruction's dialog as it opens for it.
+std::string DialogTitle(const THelpInstruction& entry)
+{
+    return entry.dialogCaption.empty() ? entry.mnemonic : entry.dialogCaption;
+}
+
 // Every place of a page also carries a named anchor at the start of its first text: the program's
 // help window finds places by those (an anchor with no text after it in its block is lost).
 std::string WithNamedAnchors(const std::string& html)
@@ -601,10 +607,9 @@ std::string FamilyPage(THelpGroup& group, std::vector<std::pair<std::string, std
                 << ", then an F147 or F247 line per operand</td></tr>\n";
         }
         if (!entry.dialog.empty()) {
-            out << "<tr><th>Edit dialog</th><td><a href=\"#" << DialogAnchor(entry.dialog) << "\">"
-                << Html(entry.dialog) << "</a>";
-            if (!entry.dialogCaption.empty())
-                out << " &ldquo;" << Html(entry.dialogCaption) << "&rdquo;";
+            // Named as its title bar names it; the program's own name for it is no word of the user's.
+            out << "<tr><th>Edit dialog</th><td><a href=\"#" << DialogAnchor(entry.dialog) << "\">&ldquo;"
+                << Html(DialogTitle(entry)) << "&rdquo;</a>";
             if (!entry.dialogFields.empty()) {
                 out << ": ";
                 for (std::size_t i = 0; i < entry.dialogFields.size(); ++i)
@@ -622,9 +627,17 @@ std::string FamilyPage(THelpGroup& group, std::vector<std::pair<std::string, std
     out << "<h2" << page.Id("dialogs") << ">Edit dialogs</h2>\n<p>A double click on an element, or Ctrl+E at "
            "the cursor, opens its dialog. OK checks what was entered and places the instruction; Cancel leaves "
            "the program as it was.</p>\n";
-    std::sort(dialogs.begin(), dialogs.end());
+    // In the order of the instructions that first use them.
     for (const std::string& name : dialogs) {
-        out << "<section" << page.Id(DialogAnchor(name)) << ">\n<h3>" << Html(name) << "</h3>\n<p>Used by:";
+        // Headed by the titles it opens with, one per instruction it edits.
+        std::vector<std::string> titles;
+        for (const THelpInstruction& entry : instructions)
+            if (entry.dialog == name && std::find(titles.begin(), titles.end(), DialogTitle(entry)) == titles.end())
+                titles.push_back(DialogTitle(entry));
+        out << "<section" << page.Id(DialogAnchor(name)) << ">\n<h3>";
+        for (std::size_t i = 0; i < titles.size(); ++i)
+            out << (i ? ", " : "") << "&ldquo;" << Html(titles[i]) << "&rdquo;";
+        out << "</h3>\n<p>Used by:";
         bool first = true;
         for (const THelpInstruction& entry : instructions) {
             if (entry.dialog != name)

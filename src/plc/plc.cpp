@@ -15,10 +15,11 @@
 #include "plc/text_format.h"
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
-enum : int { kPortSettingsReplacedText = 9740 };
+enum : int { kPortSettingsReplacedText = 9740, kSettingsNotWrittenText = 9750 };
 
 // Coil types of the dummy box, line, continuation and power-rail elements: always valid.
 bool IsStructuralCoilType(unsigned int coilType)
@@ -309,16 +310,43 @@ void CPlc::SetDefaultComParameter(TForm*)
     // and the status line says so. A port the user never set takes the family's values.
     if (CPlcNetwork* network = GetPortNetwork(port)) {
         const std::string portName = PlcFormat("COM%d", port + 1);
-        const std::string kept = network->GetCommunicationData().GetDataLengthText();
         const bool usersOwn = !IniReadString(GetIniFileName(), portName, "DataLength", "").empty();
-        if (!usersOwn || kept != dataBits) {
+        if (!usersOwn)
             network->SetCommunicationParameters(portName, baudRate, parity, dataBits, stopBits);
-            if (usersOwn)
-                SetFrameStatusText(FormatText(LoadResString(kPortSettingsReplacedText), portName, kept, GetPlcName(),
-                                              baudRate, dataBits, network->GetCommunicationData().GetParityText(),
-                                              stopBits));
-        }
+        else if (const std::string replaced = FitPortSettings(port); !replaced.empty())
+            SetFrameStatusText(replaced);
     }
     SetComPort(port);
 }
 
+std::string CPlc::FitPortSettings(int port)
+{
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (!network)
+        return std::string();
+    const std::string kept = network->GetCommunicationData().GetDataLengthText();
+    std::string baudRate, dataBits, parity, stopBits;
+    if (!PortSettingsReplaced(kept, baudRate, dataBits, parity, stopBits))
+        return std::string();
+    const std::string portName = PlcFormat("COM%d", port + 1);
+    network->SetCommunicationParameters(portName, baudRate, parity, dataBits, stopBits);
+    // The file says what the port uses now, or the next start reads back what did not suit.
+    const std::string file = GetIniFileName();
+    bool written = true;
+    for (const auto& [key, value] : {std::pair<const char*, const std::string&> {"BaudRate", baudRate},
+                                     {"DataLength", dataBits}, {"Parity", parity}, {"StopBits", stopBits}})
+        written = IniWriteString(file, portName, key, value) && written;
+    std::string text = FormatText(LoadResString(kPortSettingsReplacedText), portName, kept, GetPlcName(), baudRate,
+                                  dataBits, network->GetCommunicationData().GetParityText(), stopBits);
+    if (!written)
+        text += ". " + LoadResString(kSettingsNotWrittenText) + file;
+    return text;
+}
+
+bool CPlc::PortSettingsReplaced(const std::string& dataBits, std::string& baudRate, std::string& fittedDataBits,
+                                std::string& parity, std::string& stopBits)
+{
+    short unused = 0;
+    GetPlcDefaultComParameter(unused, baudRate, fittedDataBits, parity, stopBits);
+    return dataBits != fittedDataBits;
+}

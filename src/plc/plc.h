@@ -220,6 +220,16 @@ public:
     // it first and renamed into place. 0; -1 (and the previous file as it was) when the range is
     // not in the array or the file could not be written.
     static int SaveBinFile(const std::string& fileName, const CByteArray* bytes, std::size_t start, std::size_t count);
+    // The one check of a port's settings against the family, wherever the PLC gets a port (PLC
+    // Selection, a new or opened program, Communications): data bits the family cannot talk in
+    // give way to the family's settings, in the port's network and in the settings file, which
+    // then keep what the port uses. Answers what was replaced and why, empty when the settings
+    // suited.
+    std::string FitPortSettings(int port);
+    // What a port set to `dataBits` uses with this PLC: false when those suit the family, else
+    // true with the family's settings in the four texts (Communications shows them).
+    bool PortSettingsReplaced(const std::string& dataBits, std::string& baudRate, std::string& fittedDataBits,
+                              std::string& parity, std::string& stopBits);
 
 protected:
     void SetCoilTable(const CoilTableEntry* table) { m_coilTable = table; }

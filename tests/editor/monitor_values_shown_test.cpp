@@ -16,6 +16,8 @@
 #include "ladder/rung.h"
 #include "ladder/rung_display.h"
 #include "platform/graphics/canvas.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/menus.h"
@@ -26,6 +28,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/canvas_ops.h"
+#include "support/editor_probe.h"
 #include "support/settings_file.h"
 #include "support/ui_recorder.h"
 
@@ -226,7 +229,9 @@ const std::vector<TMonitoredFamily>& FamilyCases()
           {{1001, {"I0002"}}, {1023, {"C000", "10"}}},
           {{1001, {"I0003"}}, {1052, {"", "D0020", "D0021"}, CRungElement::dtInteger}},
           {{1001, {"I0004"}}, {1052, {"", "D0030", "D0040"}, CRungElement::dtDoubleWord}},
-          {{1001, {"I0005"}}, {1085, {"LOW", "1000", "D0050"}}}},
+          {{1001, {"I0005"}}, {1085, {"LOW", "1000", "D0050"}}},
+          // An indirect operand shows the register that holds the address, a word of its own.
+          {{1001, {"I0006"}}, {1052, {"", "#D0060", "D0070"}, CRungElement::dtDoubleWord}}},
          {Word("MOV(W) S1", 0), Word("MOV(W) D1", 10), Current("TIM current value", 't'),
           Current("CNT current value", 'c'),
           {"MOV(I) S1", [](TFamilyPlc& p, unsigned v) { NorvetWord(p, 'D', 20, 0x10000u - v); },
@@ -237,7 +242,12 @@ const std::vector<TMonitoredFamily>& FamilyCases()
            },
            [](unsigned v) { return Digits("%05lu", v * 1000L); }},
           {"HSC0 current value", [](TFamilyPlc& p, unsigned v) { p.Norvet()->SetHighSpeedCounter(0, '0', 1000, v * 1000); },
-           [](unsigned v) { return Digits("%05lu", v * 1000L); }}}},
+           [](unsigned v) { return Digits("%05lu", v * 1000L); }},
+          {"MOV(D) S1 #D0060", [](TFamilyPlc& p, unsigned v) {
+               NorvetWord(p, 'D', 60, v);
+               NorvetWord(p, 'D', 61, 0x0123);
+           },
+           [](unsigned v) { return Digits("%05lu", v); }}}},
         {"Halvic",
          {{{1001, {"I0000"}}, {1052, {"", "D0000", "D0010"}}}, {{1001, {"I0001"}}, {1019, {"T000", "50"}}}},
          {Word("MOV(W) S1", 0), Word("MOV(W) D1", 10), Current("TIM current value", 't')}},
@@ -495,6 +505,74 @@ TEST_F(MonitorValuesShown, ARefusedReadIsShownAndCountedAndTheOtherReadsGoOn)
         EXPECT_FALSE(screen->ShowsText("NG"));
         EXPECT_EQ(StateShown(screen->Shown(), w, 1, timer), "OFF");
         EXPECT_EQ(StateShown(screen->Shown(), w, 0, contact), "ON");
+    }
+}
+
+// Two programs of a family monitored: each window's panels show the PLC's run state as it
+// changes; however one of them closes, monitoring ends, and the window left shows so (no tick on
+// Monitor, the edit layout and no state of the PLC in its status bar), then monitors again.
+TEST_F(MonitorValuesShown, EveryWindowShowsWhetherTheProgramMonitors)
+{
+    struct TCase {
+        const char* model;
+        bool monitoredCloses;   // the window where Monitor was chosen, else the other one
+    };
+    const TCase cases[] = {{"Norvet", true}, {"Norvet", false}, {"Jorvan (QXC)", true}, {"Jorvan (QXC)", false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + (c.monitoredCloses ? ", the monitored window closes" : ", the other closes"));
+        TMDIChild& first = Open(c.model);
+        frame->FileNewExecute();
+        ASSERT_EQ(frame->LadderWindowCount(), 2);
+        TMDIChild& second = *Child(1);
+        const auto panel = [](TMDIChild& w, int i) { return w.StatusBar->Panels(i).Width() > 0 ? w.StatusBar->Panels(i).Text() : "-"; };
+        const auto setRunning = [&](bool on) {
+            if (plc->Kvx() != nullptr)
+                plc->Kvx()->SetRunning(on);
+            else
+                plc->Norvet()->SetRunning(on);
+        };
+        TUserInput::Activate(first);
+        StartMonitoring(first);
+        if (HasFatalFailure())
+            return;
+        for (const bool running : {true, false, true}) {
+            setRunning(running);
+            Ticks(2);
+            for (TMDIChild* w : {&first, &second}) {
+                EXPECT_EQ(panel(*w, TMDIChild::spRunStop), running ? "RUN" : "STOP") << w->Caption();
+                EXPECT_TRUE(w->OwnAction("OnlineMonitor")->Checked()) << w->Caption();
+            }
+        }
+        TMDIChild& closing = c.monitoredCloses ? first : second;
+        TMDIChild& left = c.monitoredCloses ? second : first;
+        screen.reset();
+        TUserInput::Activate(closing);
+        TUserInput::CloseBox(closing);
+        Application()->ProcessReleases();
+        ASSERT_EQ(frame->LadderWindowCount(), 1);
+        EXPECT_FALSE(frame->IsAnyPortMonitoring());
+        EXPECT_FALSE(left.OwnAction("OnlineMonitor")->Checked());
+        EXPECT_EQ(TMDIChildProbe::StatusBarMode(left), 1);
+        for (int i = TMDIChild::spComErrorCount; i <= TMDIChild::spErrorStatus; ++i)
+            EXPECT_EQ(left.StatusBar->Panels(i).Text(), "") << i;
+        // Monitor chosen in the window left: it monitors, and shows so.
+        TUserInput::Activate(left);
+        EXPECT_FALSE(left.OwnAction("OnlineMonitor")->Checked());
+        StartMonitoring(left);
+        if (HasFatalFailure())
+            return;
+        Ticks(2);
+        EXPECT_TRUE(left.OwnAction("OnlineMonitor")->Checked());
+        EXPECT_EQ(panel(left, TMDIChild::spRunStop), "RUN");
+        TUserInput::OpenMenu(*left.MenuItem("MenuOnline2"));
+        TUserInput::MenuClick(*left.MenuItem("MenuMonitor"));
+        EXPECT_FALSE(frame->IsAnyPortMonitoring());
+        screen.reset();
+        left.GetLadder()->SetDirty(false);
+        frame->Close();
+        FreeFrame();
+        plc.reset();
+        link.reset();
     }
 }
 

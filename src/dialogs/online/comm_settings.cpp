@@ -182,12 +182,23 @@ void TCommParamSettings::LoadPortSettings(int portIndex)
     if (!network)
         return;
     const CommunicationData& data = network->GetCommunicationData();
+    (data.GetNetworkType() != 0 ? Rdo1toN : Rdo1to1)->SetChecked(true);
+    // The settings the port uses with the program's PLC: where its family cannot talk in the
+    // stored data bits, the family's own, which OK then stores.
+    std::string baud, dataBits, parity, stopBits;
+    if (CPlc* plc = frame_.ActiveLadderPlc();
+        plc && plc->PortSettingsReplaced(data.GetDataLengthText(), baud, dataBits, parity, stopBits)) {
+        SelectText(CboBaudRate, baud);
+        SelectText(CboDataLength, dataBits);
+        SelectText(CboParity, parity);
+        SelectText(CboStopBits, stopBits);
+        return;
+    }
     SelectText(CboBaudRate, data.GetBaudRateText());
     SelectText(CboDataLength, data.GetDataLengthText());
     SelectText(CboStopBits, data.GetStopBitsText());
-    const std::string parity = data.GetParityText();
+    parity = data.GetParityText();
     SelectText(CboParity, LoadResString(parity == "E" ? kStrEven : parity == "O" ? kStrOdd : kStrNone));
-    (data.GetNetworkType() != 0 ? Rdo1toN : Rdo1to1)->SetChecked(true);
 }
 
 int TCommParamSettings::SelectedPort() const
@@ -256,6 +267,13 @@ bool TCommParamSettings::SaveSettings()
         network->SetCommunicationParameters(port, baud, parity, dataBits, stopBits);
     if (!written)
         MessageBox(LoadResString(kStrNotWritten) + ini, LoadResString(kStrErrorCaption), mbOK, miError, this);
+    // The same check as for a PLC chosen in PLC Selection: data bits its family cannot talk in are
+    // not kept, and the user is told what the port uses instead.
+    if (plc) {
+        const std::string replaced = plc->FitPortSettings(portIndex);
+        if (!replaced.empty())
+            MessageBox(replaced, Caption(), mbOK, miInformation, this);
+    }
     return true;
 }
 

@@ -89,6 +89,7 @@ bool RunFileDialog(QWidget* owner, TOpenDialog& dialog, bool save)
         fd.setDefaultSuffix(FromBytes(dialog.DefaultExt()));
     if (!dialog.FileName().empty())
         fd.selectFile(FromBytes(dialog.FileName()));
+    KeepAboveStayingWindows(fd);
     if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
         return false;
     dialog.Files().clear();
@@ -174,6 +175,7 @@ bool RunPrintDialog(TQtBackend& backend, QWidget* owner, TPrintDialog& dialog)
     pd.setOptions(options);
     if (dialog.PrintRange() == prPageNums)
         pd.setPrintRange(QAbstractPrintDialog::PageRange);
+    KeepAboveStayingWindows(pd);
     if (pd.exec() != QDialog::Accepted)
         return false;
     switch (pd.printRange()) {
@@ -210,6 +212,7 @@ bool RunPrinterSetup(QWidget* owner, TPrinterSetupDialog& dialog)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
     layout->addRow(buttons);
+    KeepAboveStayingWindows(box);
     if (box.exec() != QDialog::Accepted)
         return false;
     dialog.SetPrinterIndex(printers->currentIndex());

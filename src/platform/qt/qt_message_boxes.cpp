@@ -98,6 +98,7 @@ int TQtMessageBoxes::ShowPlain(const TMessageBoxRequest& request)
     const std::unique_ptr<QMessageBox> made = MakePlainBox(request, OwnerWidget(request.owner));
     QMessageBox& box = *made;
     const auto choices = ButtonsFor(request.buttons);
+    KeepAboveStayingWindows(box);
     box.exec();
     const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
     for (const auto& c : choices) {
@@ -162,6 +163,7 @@ int TQtMessageBoxes::ShowPicture(const TMessageBoxRequest& request)
     });
 
     ok->setFocus();
+    KeepAboveStayingWindows(dialog);
     dialog.exec();
     // The picture dialog only informs: whatever closed it, the answer is OK.
     return mrOk;

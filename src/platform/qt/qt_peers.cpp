@@ -429,6 +429,9 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
     if (form.FormStyle() == fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+    // A modal dialog comes above the windows that stay on top, as a question does.
+    if (sub == nullptr && !window->isVisible() && form.Modal() && form.Visible() && StayingWindowShown(window))
+        flags |= Qt::WindowStaysOnTopHint;
     if (sub == nullptr && window->windowFlags() != flags && !window->isVisible())
         window->setWindowFlags(flags);
     RebuildMenuBar(form);

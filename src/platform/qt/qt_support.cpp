@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -106,6 +107,33 @@ std::string ToBytes(const QString& text)
 QString WindowTitle(const std::string& caption)
 {
     return caption.empty() ? QStringLiteral(" ") : FromBytes(caption);
+}
+
+bool StayingWindowShown(const QWidget* besides)
+{
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != besides && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
+void KeepAboveStayingWindows(QWidget& modal)
+{
+    // Only while one is shown: a box kept above every window of the desktop would stay above the
+    // user's other programs too.
+    if (modal.isVisible() || !StayingWindowShown(&modal))
+        return;
+    // The windows that stay on top belong to the program as a whole, not to one of its windows,
+    // and the window manager keeps them above every window of the program, a box that belongs to
+    // one of those included. The box belongs to the program as they do, over its owner.
+    if (QWidget* owner = modal.parentWidget()) {
+        const QRect over = owner->window()->frameGeometry();
+        modal.setParent(nullptr, modal.windowFlags() | Qt::WindowStaysOnTopHint);
+        modal.adjustSize();
+        modal.move(over.center() - QPoint(modal.width() / 2, modal.height() / 2));
+    } else {
+        modal.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
 }
 
 namespace {

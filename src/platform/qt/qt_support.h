@@ -8,6 +8,7 @@
 
 #include <string>
 
+class QWidget;
 class TFont;
 
 namespace qtbackend {
@@ -57,6 +58,13 @@ QFont MakeFont(const FontRequest& request, int pixelsPerInch = 96);
 QFont FontOf(const TFont& font, int pixelsPerInch = 96);
 // A model's colour (a system colour resolved) as a QColor.
 QColor ResolvedColor(int color);
+
+// A modal window (a question, a dialog) about to be shown comes above every window of the program:
+// while one that stays on top is shown (PLC Status, Direct Monitor), the window manager would
+// stack the modal one under it, where it blocks every click unseen.
+void KeepAboveStayingWindows(QWidget& modal);
+// Whether a window of the program that stays on top is shown, other than `besides`.
+bool StayingWindowShown(const QWidget* besides);
 
 // A picture compiled into the program, by file name ("splash.png"); a null image when missing.
 QImage EmbeddedImage(const std::string& fileName);

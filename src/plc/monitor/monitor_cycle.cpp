@@ -50,11 +50,6 @@ IMonitorView* FirstLadderWindow(COperandsToMonitorArray& operands)
     return nullptr;
 }
 
-void ShowPanels(IMonitorView* ladderWindow)
-{
-    if (ladderWindow)
-        ladderWindow->UpdateMonitorStatusPanels();
-}
 
 // Returns false when the read failed and the step must end.
 bool ServeTimerCounter(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladderWindow, bool& ladderRefreshed)
@@ -234,7 +229,7 @@ void MonitorCycle(IMonitorHost& host)
     if (plc->Features().selectsDevices) {
         CPlcNetwork* network = host.GetPortNetwork(port);
         if (network && network->GetCommunicationData().GetNetworkType() == 1 && plc->SelectDevice(deviceNumber) != 1) {
-            ShowPanels(ladderWindow);
+            host.ShowServedPlcState(*plc, ladderWindow);
             return;
         }
     }
@@ -260,11 +255,11 @@ void MonitorCycle(IMonitorHost& host)
             ServeRefusal(entry, ladderWindow, ladderRefreshed);
             continue;
         }
-        if (IsLadderWindowStillRegistered(operands, ladderWindow)) {
-            if (ladderRefreshed)
-                ladderWindow->RefreshMonitorView();
-            ShowPanels(ladderWindow);
-        }
+        const bool stillRegistered = IsLadderWindowStillRegistered(operands, ladderWindow);
+        if (stillRegistered && ladderRefreshed)
+            ladderWindow->RefreshMonitorView();
+        if (host.IsPlcRegistered(plc))
+            host.ShowServedPlcState(*plc, stillRegistered ? ladderWindow : nullptr);
         return;
     }
     if (!IsLadderWindowStillRegistered(operands, ladderWindow))
@@ -274,7 +269,7 @@ void MonitorCycle(IMonitorHost& host)
     if (!host.IsPlcRegistered(plc))
         return;
     plc->RunPLCStatusMonitor(plc->GetMonitorValues());
-    ShowPanels(ladderWindow);
+    host.ShowServedPlcState(*plc, ladderWindow);
 }
 
 CPlc* TNetworkMonitorHost::NextMonitoredPlc()

@@ -48,4 +48,11 @@ public:
     virtual bool IsCommunicationBusy() const = 0;
     // Whether the PLC still sits in a device slot (it may have been replaced or freed).
     virtual bool IsPlcRegistered(const CPlc* plc) = 0;
+    // A step served the PLC: the views show its state (run state, error word, the error count of
+    // its port). A host that keeps no windows of its own tells the ladder window of the step.
+    virtual void ShowServedPlcState(CPlc& /*served*/, IMonitorView* ladderWindow)
+    {
+        if (ladderWindow)
+            ladderWindow->UpdateMonitorStatusPanels();
+    }
 };

@@ -330,6 +330,68 @@ TEST_F(CommSettings, ThePortKeepsTheUsersSettingsUnlessTheFamilyCannotUseThem)
     EXPECT_EQ(frame->StatusBar->SimpleText(),
               "COM1: 7 data bits do not suit the Tamsel; the port now uses 9600 baud, 8 data bits, parity E, 1 stop "
               "bit(s)");
+    // And the settings file keeps what the port uses: the next start reads it back.
+    EXPECT_EQ(Ini("COM1", "DataLength"), "8");
+    EXPECT_EQ(Ini("COM1", "BaudRate"), "9600");
+    EXPECT_EQ(Ini("COM1", "Parity"), "Even");
+}
+
+// A Kvx program on ports whose stored settings say 7 data bits: whether the program opens on one or
+// Communications moves it to another, one check gives the port the family's settings, in the
+// port's network and in the settings file; the dialog shows the settings the port uses with the
+// program's PLC, and data bits chosen that the family cannot use are replaced with a word.
+TEST_F(CommSettings, AKvxProgramsPortTakesDataBitsItCanUseOnEveryPath)
+{
+    SetIni("Preferences", "Default PLC", "Jorvan (QXC)");
+    SetIni("Preferences", "COM Port", "COM3");
+    for (const char* port : {"COM3", "COM4"})
+        for (const auto& [key, value] : {std::pair<const char*, const char*> {"BaudRate", "4800"},
+                                         {"DataLength", "7"}, {"Parity", "Odd"}, {"StopBits", "2"}})
+            SetIni(port, key, value);
+    TMDIFrame& f = Start({}, true);
+    TDocumentWindow& window = OpenDocumentWindow(f);
+    ASSERT_EQ(window.GetPlc()->GetComPort(), 2);
+    const auto& data = [&](int port) -> const CommunicationData& {
+        return f.GetNetworkArray()->GetNetwork(port)->GetCommunicationData();
+    };
+    EXPECT_EQ(data(2).GetDataLengthText(), "8");
+    EXPECT_EQ(Ini("COM3", "DataLength"), "8");
+    EXPECT_EQ(Ini("COM3", "BaudRate"), "9600");
+    EXPECT_EQ(Ini("COM3", "StopBits"), "1");
+
+    // Communications on COM3 shows what the port uses; COM4 chosen shows what it will use with
+    // this PLC, and OK stores that without a question.
+    RunDialog([&](TCommParamSettings& d) {
+        EXPECT_EQ(Selected(*d.CboComPort), "COM3");
+        EXPECT_EQ(Selected(*d.CboDataLength), "8");
+        Pick(*d.CboComPort, "COM4");
+        EXPECT_EQ(Selected(*d.CboBaudRate), "9600");
+        EXPECT_EQ(Selected(*d.CboDataLength), "8");
+        EXPECT_EQ(Selected(*d.CboParity), "Even");
+        EXPECT_EQ(Selected(*d.CboStopBits), "1");
+        TUserInput::Click(*d.CmdOK);
+    });
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(window.GetPlc()->GetComPort(), 3);
+    EXPECT_EQ(data(3).GetDataLengthText(), "8");
+    EXPECT_EQ(Ini("COM4", "DataLength"), "8");
+
+    // 7 data bits chosen for the Jorvan: the port keeps the family's settings, and the user is told.
+    RunDialog([&](TCommParamSettings& d) {
+        Pick(*d.CboDataLength, "7");
+        Pick(*d.CboBaudRate, "19200");
+        boxes.Answer(mrOk);
+        TUserInput::Click(*d.CmdOK);
+    });
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "COM4: 7 data bits do not suit the Jorvan (QXC); the port now uses 9600 baud, 8 "
+                                 "data bits, parity E, 1 stop bit(s)");
+    EXPECT_EQ(data(3).GetDataLengthText(), "8");
+    EXPECT_EQ(data(3).GetBaudRateText(), "9600");
+    EXPECT_EQ(Ini("COM4", "DataLength"), "8");
+    EXPECT_EQ(Ini("COM4", "BaudRate"), "9600");
+    // A port the Jorvan does not use keeps what the user stored.
+    EXPECT_EQ(Ini("COM2", "DataLength"), "?");
 }
 
 } // namespace

@@ -46,6 +46,39 @@ TEST_F(MonitorSimTest, TwoViewsReadOnePlcAndReceiveOnlyChanges)
     EXPECT_EQ(Count(0), 0);
 }
 
+// A read the PLC refuses is told to its views once; a view that starts watching the operand
+// while it is refused (a second window, a window's list rebuilt after a scroll) is told too,
+// and does not keep showing the value it had.
+TEST_F(MonitorSimTest, AViewThatJoinsARefusedOperandIsToldItIsRefused)
+{
+    TRecordingView second;
+    window.recordPanels = second.recordPanels = false;
+    sim.SetWord('D', 10, 77);
+    Register(mkLadderWindow, &window, 3, "D0010", 0);
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 0=77", "refresh"}));
+
+    sim.RefuseRequests("0RD", '6');
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 0 refused", "refresh"}));
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), Log {});
+
+    Register(mkLadderWindow, &second, 3, "D0010", 4);
+    MonitorCycle(host);
+    EXPECT_EQ(second.Take(), (Log {"item 4 refused", "refresh"}));
+    window.Take();
+    MonitorCycle(host);
+    EXPECT_EQ(second.Take(), Log {});
+
+    // Answered again: both take the value.
+    sim.RefuseRequests("", '0');
+    MonitorCycle(host);
+    EXPECT_EQ(window.Take(), (Log {"item 0=77"}));
+    EXPECT_EQ(second.Take(), (Log {"item 4=77", "refresh"}));
+    ClearMonitoredOperands();
+}
+
 TEST_F(MonitorSimTest, ASilentPlcIsCountedAndTheNextPlcIsServed)
 {
     // A second PLC on a one-to-N line, whose device number nobody answers.

@@ -22,6 +22,8 @@ public:
         log.push_back("tc " + std::to_string(key) + "=" + std::to_string(current) + "/" + std::to_string(value3) +
                       (status ? " on" : " off"));
     }
+    void SetMonitorItemRefused(int key) override { log.push_back("item " + std::to_string(key) + " refused"); }
+    void SetCurrentValueRefused(int key) override { log.push_back("row " + std::to_string(key) + " refused"); }
     void RefreshMonitorView() override { log.push_back("refresh"); }
     void UpdateMonitorStatusPanels() override
     {
