@@ -6,23 +6,34 @@
 // of n characters n + 2 character times for its characters and echoes (the characters before the
 // CR back to back, the last one's echo, then the CR and its echo), and the ratio to it is
 // reported as well.
+//
+// Beside it, the cycle a ladder window monitors with a few operands (nine commands) against an
+// independent bare client of the same commands, a program of its own that uses none of the
+// program's code (bench/bare_client/kvx_bare_client.cpp).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "families/kvx/kvx_models.h"
+#include "platform/serial/serial_line.h"
+#include "platform/ui/actions.h"
 #include "plc/link/plc_network.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
 
 #include "bare_client_bench_support.h"
+#include "independent_client_bench_support.h"
+#include "window_bench_support.h"
 
 namespace {
 
 class TQuietView : public IMonitorView {};
+
+const char* const kModel = "Jorvan (QXA)";
 
 // 40 bits, 30 words, 20 timers and counters (value and preset) and 10 double words.
 void RegisterMixedOperands(IMonitorHost& host, IMonitorView& view)
@@ -105,6 +116,85 @@ void BM_KvxMonitorStep(benchmark::State& state)
         }
     }
 }
+
+// Monitoring as the user has it: that program in its ladder window, Online > Monitor chosen there
+// and the main window's monitor timer ticking: the window's four operands and the PLC's status,
+// nine commands a tick. Beside it the independent client sends the same nine commands. The PLC
+// hands what it sends over at its time on the line, and the program's port is on the plain line
+// of a real device, so that the program and the independent client read the line as a real one
+// delivers it. Each round runs `kPerRound` ticks of the program, then, on the port the window let
+// go, as many cycles of the client; `ratio_to_bare` is the median over all rounds of each tick's
+// time to the client's cycle of the same place in its round, so that both meet the same load.
+void BM_KvxMonitorCycleBesideIndependentClient(benchmark::State& state)
+{
+    constexpr int kPerRound = 10;
+    const int baud = static_cast<int>(state.range(0));
+    TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=8\r\nParity=E\r\nStopBits=1\r\n",
+                  1.0);
+    const TSerialLineMaker ptyLines = SerialLineMaker().exchange(nullptr);
+    TKvxPlcSim sim(link.Far(0));
+    sim.SetLineRate(baud);
+    sim.SetDeliveredAtTheirTime(true);
+    sim.Start();
+    TQuietBoxes boxes;
+    std::vector<double> own, bare, ratios;
+    std::vector<std::string> tick;
+    std::size_t tickBytes = 0;
+    const std::string path = link.Folder().File("four");
+    if (!WriteFourOperandProgram(link.IniFile(), path, kModel)) {
+        state.SkipWithError("cannot write the program");
+    } else {
+        TBenchFrame bench(link.IniFile(), kModel);
+        if (TMDIChild* window = bench.Open(state, path + ".LDR")) {
+            window->SetBounds(0, 0, 1024, 768);
+            for (auto _ : state) {
+                window->OwnAction("OnlineMonitor")->Execute();
+                if (!bench.frame->IsPortMonitoring(0)) {
+                    state.SkipWithError("monitoring did not start");
+                    break;
+                }
+                std::vector<double> round;
+                for (int i = 0; i < kPerRound; ++i) {
+                    const std::size_t frames = sim.Requests().size();
+                    const std::size_t bytes = sim.LineBytes();
+                    const auto start = std::chrono::steady_clock::now();
+                    TUserInput::TimerTick(*bench.frame->TimMonitor);
+                    round.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                    const auto requests = sim.Requests();
+                    tick.assign(requests.begin() + static_cast<long>(frames), requests.end());
+                    tickBytes = sim.LineBytes() - bytes;
+                }
+                window->OwnAction("OnlineMonitor")->Execute();
+                const std::vector<double> theirs =
+                    RunIndependentClient(link.Far(0).DevicePath(), baud, kPerRound, tick);
+                if (theirs.size() != round.size()) {
+                    state.SkipWithError("the independent client failed");
+                    break;
+                }
+                for (std::size_t i = 0; i < round.size(); ++i)
+                    ratios.push_back(round[i] / theirs[i]);
+                own.insert(own.end(), round.begin(), round.end());
+                bare.insert(bare.end(), theirs.begin(), theirs.end());
+            }
+        }
+    }
+    sim.Stop();
+    SerialLineMaker() = ptyLines;
+    if (ratios.empty())
+        return;
+    state.counters["commands"] = static_cast<double>(tick.size());
+    state.counters["line_limit_ms"] = 1000.0 * static_cast<double>(tickBytes) * 11.0 / baud;
+    state.counters["median_ms"] = 1000 * MedianOf(own);
+    state.counters["bare_median_ms"] = 1000 * MedianOf(bare);
+    state.counters["ratio_to_bare"] = MedianOf(ratios);
+}
+
+BENCHMARK(BM_KvxMonitorCycleBesideIndependentClient)
+    ->Arg(9600)
+    ->Arg(19200)
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // At 1200 baud a step takes seconds of line time: one round shows its figure.
 BENCHMARK(BM_KvxMonitorStep)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -57,6 +57,8 @@ TConversionOutcome TLadderDownload::ConvertWithComments()
     // made (GetCode).
     if (convert_)
         return convert_(true, true);
+    if (ladder_.FileToWrite(".COD").empty())
+        return TConversionOutcome::Declined;
     if (!ladder_.ConvertLadderToMnemonics(true))
         return TConversionOutcome::Failed;
     ladder_.SetNeedsRecompiling(false);
@@ -147,6 +149,8 @@ TDownloadCode PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversio
         TConversionOutcome converted = TConversionOutcome::Converted;
         if (convert) {
             converted = convert(true, false);
+        } else if (ladder.FileToWrite(".COD").empty()) {
+            converted = TConversionOutcome::Declined;
         } else if (ladder.ConvertLadderToMnemonics(false)) {
             ladder.SetNeedsRecompiling(false);
         } else {

@@ -126,7 +126,8 @@ void TMDIFrame::OnlineVerifyExecute()
         if (answer == mrYes) {
             const auto convert = window->CodeConversion();
             const bool converted = convert ? convert(true, false) == TConversionOutcome::Converted
-                                           : ladder->ConvertLadderToMnemonics(false);
+                                           : !ladder->FileToWrite(".COD").empty() &&
+                                                 ladder->ConvertLadderToMnemonics(false);
             // A failed conversion has said why; comparing an old code file would answer the wrong question.
             if (!converted)
                 return;

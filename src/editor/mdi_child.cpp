@@ -38,6 +38,7 @@ const TOwnAction kOwnActions[] = {
     {"EditSelectRung", "Select &Rung", "Select Rung|Select current rung"},
     {"EditSelectAll", "Select A&ll", "Select All|Select entire ladder"},
     {"FileListFunctionArea", "&Function Area Settings", "Function Area Settings|Listing Function Area Settings"},
+    {"FileListProgramCompare", "&Program Compare", "Program Compare|Listing Program Comparison"},
     {"FileListCrossReference", "&Cross Reference", "Cross Reference|Listing Cross References"},
     {"FileListTagName", "&Tag Name", "Tag Name|Listing Tag Names"},
     {"FilePrintSetup", "P&rint Setup ...", "Print Setup|Change the printer and printing options"},
@@ -82,6 +83,7 @@ const TMenuRow kEditMenu[] = {
     {"Print1", "MenuLadderPreview", "FilePrintPreview", "Ladder Pre&view"},
     {"Print1", "MenuCoverPage", "FilePrintCover", ""},
     {"Print1", "MenuListFunctionArea", "FileListFunctionArea", ""},
+    {"Print1", "MenuListProgramCompare", "FileListProgramCompare", ""},
     {"Print1", "MenuListCrossReference", "FileListCrossReference", ""},
     {"Print1", "MenuListTagName", "FileListTagName", ""},
     {"File1", "MenuPrintSetup", "FilePrintSetup", ""},
@@ -334,6 +336,7 @@ void TMDIChild::BuildActions()
     OwnAction("FilePrintCover")->OnExecute = [this](TComponent*) { FilePrintCoverExecute(); };
     OwnAction("SetEnvironment")->OnExecute = [this](TComponent*) { SetEnvironmentExecute(); };
     OwnAction("FileListFunctionArea")->OnExecute = [this](TComponent*) { FileListFunctionAreaExecute(); };
+    OwnAction("FileListProgramCompare")->OnExecute = [this](TComponent*) { FileListProgramCompareExecute(); };
     OwnAction("FileListCrossReference")->OnExecute = [this](TComponent*) { FileListCrossReferenceExecute(); };
     OwnAction("FileListTagName")->OnExecute = [this](TComponent*) { FileListTagNameExecute(); };
     OwnAction("OnlineMonitor")->OnExecute = [this](TComponent*) { OnlineMonitorExecute(); };
@@ -540,6 +543,8 @@ void TMDIChild::SetLadder(std::unique_ptr<CLadder> ladder)
     ladder_ = std::move(ladder);
     if (!ladder_)
         return;
+    // Every writer of the document's files asks this window first.
+    ladder_->SetFileRule(this);
     // A renamed tag is renamed in the undo records as well: undoing an earlier edit must not
     // bring back a name the symbol table no longer has.
     documentToken_ = std::make_shared<int>(0);

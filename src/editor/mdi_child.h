@@ -23,6 +23,7 @@
 #include "editor/monitor_list.h"
 #include "editor/print_layout.h"
 #include "editor/undo_list.h"
+#include "ladder/program_file_rule.h"
 #include "platform/graphics/geometry.h"
 #include "platform/ui/form.h"
 #include "plc/monitor/monitor_view.h"
@@ -51,7 +52,11 @@ class TStatusBar;
 class TToolBar;
 class TFindString;
 
-class TMDIChild : public TForm, public ILadderWindow, public ILadderErrorOwner, public IMonitorView {
+class TMDIChild : public TForm,
+                  public ILadderWindow,
+                  public ILadderErrorOwner,
+                  public IMonitorView,
+                  public IProgramFileRule {
 public:
     static constexpr int kStatusPanelCount = 8;
     enum TStatusPanelIndex {
@@ -100,16 +105,23 @@ public:
     void MarkNeverSaved();
     bool IsNeverSaved() const;
     // The file the document was read from, with what its ladder and symbol files held then
-    // (`stamp`, from DiskStampOf); a later save that finds them changed asks first.
+    // (`stamp`, from DiskStampOf); a later writer that finds them changed asks first.
     void RememberDiskFile(const std::string& path, const std::string& stamp);
     // True when the document was read from, or last written to, that file (any spelling of it).
     bool HoldsFile(const std::string& path) const override;
-    // True when the code file may be written: the document has a ladder file of its own, this
-    // window wrote the code file, there is none, or the user says to replace it.
-    bool MayReplaceCodeFile();
-    // False when the ladder or symbol file changed on disk since this window read or wrote it
-    // and the user does not want it replaced.
-    bool MayOverwriteChangedFiles();
+    // The rule of every writer of the program's files (the document asks it, CLadder::FileToWrite):
+    // the file of that extension to write now, or empty when nothing is to be written.
+    // - A program with neither a ladder file nor a folder of its own yet (a new one, an upload) is
+    //   named first (Save As), so that none of its files lands in whatever folder is current.
+    // - A program without a ladder file of its own (decoded, uploaded, imported, read under another
+    //   name) replaces a file of its name that it did not write itself (its conversion's code file,
+    //   still holding that code) only when the user says so; the pair is asked about by Save As.
+    // - A program with one writes its files only while the ladder and symbol files its name leads
+    //   to are those this window read or wrote (a link pointed elsewhere, another window or program
+    //   saved them): otherwise the user is asked first, for the pair as Save asks, for a file beside
+    //   them whether to write it beside what is there now.
+    // After No (or a naming cancelled), writeDeclined_ is true; after a naming that failed, false.
+    std::string FileToWrite(const std::string& extension) override;
     // The document's ladder and symbol files that changed on disk since this window read or
     // wrote them under its present name (another window or program wrote them), comma-separated;
     // empty when they are as it left them or it never had them.
@@ -124,6 +136,11 @@ public:
     void FileListFunctionAreaExecute();
     void FileListCrossReferenceExecute();
     void FileListTagNameExecute();
+    // The program this window holds (converted first, without comments, when it changed since
+    // its code was made) against the program last uploaded from the PLC, the working "upload.cod":
+    // the ".CMP" report beside the program, opened in the viewer. An upload that is missing,
+    // unreadable, damaged or of another model is said in a box, and nothing is written.
+    void FileListProgramCompareExecute();
     // The part download of the active window's Lumivex document (not the smallest model); a
     // failure with conversion errors offers the error window.
     void OnlinePartWriteExecute();
@@ -499,8 +516,8 @@ private:
     // Stands for the document while it is open: the copy buffer knows its copies' program by it.
     std::shared_ptr<const void> documentToken_;
     std::string diskFile_, diskStamp_, diskStampName_;
-    // The last Save As or conversion ended because the user said No or cancelled a dialog.
-    bool saveAsDeclined_ = false, conversionDeclined_ = false;
+    // The last Save As, conversion or file rule ended because the user said No or cancelled a dialog.
+    bool saveAsDeclined_ = false, conversionDeclined_ = false, writeDeclined_ = false;
     bool doubleClickPending_ = false;
     bool buttonPressed_ = false;
     bool lineDrawing_ = false;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kStrReplaceFile = 9214;   // "%s already exists.\nDo you want to replace it?"
 constexpr int kStrErrorWritingFile = 115;   // "Error writing file '%s'"
 constexpr int kStrLeavesOutUnshown = 24661;
 
@@ -54,24 +53,15 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
         conversionDeclined_ = true;
         return false;
     }
-    // The code file lies beside the ladder file under its name. A program that has neither a file
-    // nor a folder of its own yet (a new one, an upload) is named first, so that its code file
-    // does not land in whatever folder is current and replace another program's there.
-    bool namedNow = false;
-    if (IsNeverSaved() && ladder_->GetFilename().find('/') == std::string::npos) {
-        if (SaveLadderAs() != 1) {
-            conversionDeclined_ = saveAsDeclined_;
-            return false;
-        }
-        namedNow = true;
-    }
-    // A program without a ladder file of its own (decoded, uploaded, imported, read under another
-    // name) replaces a code file it did not write itself (the one it was decoded from, another
-    // program's of that name) only when the user says so.
-    if (!MayReplaceCodeFile()) {
-        conversionDeclined_ = true;
+    // The code file lies beside the ladder file under its name, written as every file of the
+    // program is: a program with no folder of its own is named first, and another program's files
+    // there are not written over or beside unasked (FileToWrite).
+    const bool unnamed = IsNeverSaved() && ladder_->GetFilename().find('/') == std::string::npos;
+    if (FileToWrite(".COD").empty()) {
+        conversionDeclined_ = writeDeclined_;
         return false;
     }
+    const bool namedNow = unnamed && !IsNeverSaved();
     const bool fixedRail = ladder_->GetLadderParameters()->GetRprFixed();
     {
         TConversionScope scope(*ladder_, *ImgLadder);
@@ -129,20 +119,6 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
     }
     InvalidateLadder();
     return result;
-}
-
-bool TMDIChild::MayReplaceCodeFile()
-{
-    // A document with a ladder file of its own owns the code file of its name, and so does one
-    // whose own conversion wrote that file (as long as the file still holds what it wrote).
-    if (!ladder_ || !IsNeverSaved())
-        return true;
-    const std::string codeFile = ladder_->GetFilenameCode();
-    if (!FileExists(codeFile) ||
-        (ladder_->Code().written && ladder_->Code().path == codeFile && ladder_->CodeFileHoldsCode()))
-        return true;
-    return MessageBox(FormatText(LoadResString(kStrReplaceFile), codeFile), LoadResString(123), mbYesNo, miWarning,
-                      this) == mrYes;
 }
 
 bool TMDIChild::MayLeaveOutUnshownPart()

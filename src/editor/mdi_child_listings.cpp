@@ -3,6 +3,7 @@
 // force).
 #include <cstdio>
 
+#include "editor/code_file_open.h"
 #include "editor/ladder_window.h"
 #include "editor/main_window.h"
 #include "editor/mdi_child.h"
@@ -17,9 +18,17 @@
 #include "plc/listing_viewer.h"
 #include "plc/plc.h"
 #include "plc/plc_family.h"
+#include "plc/upload_files.h"
 
 namespace {
 
+constexpr int kStrError = 77;
+constexpr int kStrUnreadableFile = 81;
+constexpr int kStrOtherModel = 631;
+constexpr int kStrCompareCaption = 24720;
+constexpr int kStrNoUpload = 24721;
+constexpr int kStrUploadDamaged = 24722;
+constexpr int kStrUploadUnknown = 24723;
 constexpr int kStrConversionCaption = 123;
 constexpr int kStrConversionFailed = 124;
 constexpr int kStrViewConversionErrors = 125;
@@ -29,11 +38,41 @@ bool WriteProgramPart(CLadder& ladder)
     return ProgramPartWriter() ? ProgramPartWriter()(ladder) : ladder.ProgramPartWrite();
 }
 
-// The document's own listing of that extension; one of a program without a ladder file of its
-// own is asked about before it is replaced.
-TFreshListing FreshListing(TMDIChild& window, const CLadder& ladder, const char* extension)
+// The document's own listing of that extension, written as every file of the program is
+// (CLadder::FileToWrite: named first, asked where another program's files lie); no path when the
+// user said No.
+TFreshListing FreshListing(CLadder& ladder, const char* extension)
 {
-    return TFreshListing(ladder.OwnFile(extension), window.IsNeverSaved(), &window);
+    return TFreshListing(ladder.FileToWrite(extension));
+}
+
+// The program last uploaded from the PLC: the working "upload.cod" under exactly that name, whole.
+// Empty, after a box that says why, when there is none or it cannot be compared; `model` gets the
+// model that wrote it.
+CByteArray UploadedProgram(const std::string& path, std::string& model, const void* owner)
+{
+    CByteArray image;
+    if (!FileExists(path)) {
+        MessageBox(FormatText(LoadResString(kStrNoUpload), path), LoadResString(kStrCompareCaption), mbOK,
+                   miInformation, owner);
+        return {};
+    }
+    if (!ReadWholeFile(path, image)) {
+        MessageBox(FormatText(LoadResString(kStrUnreadableFile), path), LoadResString(kStrError), mbOK, miError, owner);
+        return {};
+    }
+    TCodeImageProbe found;
+    model = DetectPlcTypeOfCode(static_cast<long>(image.size()), image, &found);
+    if (found.verdict == TCodeImageVerdict::Damaged) {
+        MessageBox(FormatText(LoadResString(kStrUploadDamaged), path) + found.problem, LoadResString(kStrError), mbOK,
+                   miError, owner);
+        return {};
+    }
+    if (model.empty()) {
+        MessageBox(FormatText(LoadResString(kStrUploadUnknown), path), LoadResString(kStrError), mbOK, miError, owner);
+        return {};
+    }
+    return image;
 }
 
 } // namespace
@@ -43,7 +82,7 @@ void TMDIChild::FileListFunctionAreaExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetPlc())
         return;
-    const TFreshListing listing = FreshListing(*this, *ladder, ".FAS");
+    const TFreshListing listing = FreshListing(*ladder, ".FAS");
     if (listing.Path().empty())
         return;
     ladder->GetPlc()->ListingFunctionAreaSettings(listing.Path(), ladder->GetFunctionAreaSettingsData());
@@ -55,7 +94,7 @@ void TMDIChild::FileListCrossReferenceExecute()
     CLadder* ladder = GetLadder();
     if (!ladder)
         return;
-    const TFreshListing listing = FreshListing(*this, *ladder, ".XRF");
+    const TFreshListing listing = FreshListing(*ladder, ".XRF");
     if (listing.Path().empty())
         return;
     OpenWrittenListing(ladder->CrossReferenceListing(listing.Path(), ladder->GetSymbolTable()), listing.Path());
@@ -66,11 +105,45 @@ void TMDIChild::FileListTagNameExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetSymbolTable())
         return;
-    const TFreshListing listing = FreshListing(*this, *ladder, ".TAG");
+    const TFreshListing listing = FreshListing(*ladder, ".TAG");
     if (listing.Path().empty())
         return;
     ladder->SetUsedInformationToSymbolTable(ladder->GetSymbolTable());
     OpenWrittenListing(ladder->GetSymbolTable()->ListSymbolTable(listing.Path()), listing.Path());
+}
+
+void TMDIChild::FileListProgramCompareExecute()
+{
+    CLadder* ladder = GetLadder();
+    if (!ladder || !ladder->GetPlc())
+        return;
+    // Both programs must be there: a comparison with a missing side would report what it is not.
+    const std::string uploadedFile = UploadWorkingFile(kUploadCodeFileName);
+    std::string uploadedModel;
+    const CByteArray uploaded = UploadedProgram(uploadedFile, uploadedModel, this);
+    if (uploaded.empty())
+        return;
+    // This window's side is the code it holds. A program changed since its code was made, or one
+    // that holds none yet, is converted first (without comments); a conversion that failed has
+    // said why, and one the user declined ends the command: an old code would answer the wrong
+    // question.
+    if ((ladder->NeedsRecompiling() || ladder->Code().bytes.empty()) && !ConvertLadderToCode(true, false))
+        return;
+    const CByteArray& code = ladder->Code().bytes;
+    if (code.empty())
+        return;
+    if (DetectPlcTypeOfCode(static_cast<long>(code.size()), code) != uploadedModel) {
+        MessageBox(LoadResString(kStrOtherModel), LoadResString(kStrError), mbOK, miError, this);
+        return;
+    }
+    const TFreshListing listing = FreshListing(*ladder, ".CMP");
+    if (listing.Path().empty())
+        return;
+    {
+        TWaitCursor wait;
+        ladder->CodeCompare(listing.Path(), uploadedFile, uploaded);
+    }
+    OpenWrittenListing(listing.Written(), listing.Path());
 }
 
 void TMDIChild::OnlinePartWriteExecute()
@@ -81,15 +154,13 @@ void TMDIChild::OnlinePartWriteExecute()
     CPlc* plc = ladder ? ladder->GetPlc() : nullptr;
     if (!plc || !OffersPartDownload(*plc))
         return;
-    // The part download writes the code file beside the ladder file: a program without a file of
-    // its own is named first.
+    // The part download writes the code file beside the ladder file, as every writer of the
+    // program's files does (a program without a folder of its own is named first).
     ILadderWindow* activeWindow = frame->GetActiveLadderWindow();
     auto* owner = dynamic_cast<TMDIChild*>(activeWindow ? activeWindow->Form() : nullptr);
     if (owner && !owner->MayLeaveOutUnshownPart())
         return;
-    if (owner && ((owner->IsNeverSaved() && ladder->GetFilename().find('/') == std::string::npos &&
-                   owner->SaveLadderAs() != 1) ||
-                  !owner->MayReplaceCodeFile()))
+    if (ladder->FileToWrite(".COD").empty())
         return;
     if (WriteProgramPart(*ladder))
         return;

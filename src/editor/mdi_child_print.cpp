@@ -449,7 +449,6 @@ void TMDIChild::FilePrintCoverExecute()
     if (!ladder_)
         return;
     auto cover = MakeOwned<TPrintCover>(this);
-    cover->SetAskBeforeReplacing(IsNeverSaved());
     cover->Execute(*ladder_);
 }
 

@@ -20,7 +20,10 @@
 namespace {
 
 constexpr char kSaveFilter[] = "Ladder Diagram (*.ldr)|*.ldr";
-constexpr int kStrChangedOnDisk = 9215;
+constexpr int kStrReplaceFile = 9214;          // "%s already exists.\nDo you want to replace it?"
+constexpr int kStrChangedOnDisk = 9215;        // "%s changed on the disk since this window read or saved it. ..."
+constexpr int kStrWriteBesideChanged = 9394;   // "%s changed on the disk since ...: write %s beside ...?"
+
 constexpr char kProbeText[] = "QUOR&YTW";
 
 std::string FolderOf(const std::string& fileName)
@@ -75,13 +78,38 @@ std::string TMDIChild::FilesChangedOnDisk() const
     return changed;
 }
 
-bool TMDIChild::MayOverwriteChangedFiles()
+std::string TMDIChild::FileToWrite(const std::string& extension)
 {
+    writeDeclined_ = true;
+    if (!ladder_)
+        return std::string();
+    const bool pair = extension == ".LDR" || extension == ".SYM";
+    // Named first: a file of a program with no folder of its own would land in whatever folder is
+    // current, and stay there when the program is closed unsaved.
+    if (!pair && IsNeverSaved() && ladder_->GetFilename().find('/') == std::string::npos && SaveLadderAs() != 1) {
+        writeDeclined_ = saveAsDeclined_;
+        return std::string();
+    }
+    const std::string path = ladder_->OwnFile(extension);
+    const auto ask = [this](const std::string& text) {
+        return MessageBox(text, LoadResString(78), mbYesNo, miWarning, this) == mrYes;
+    };
+    if (IsNeverSaved()) {
+        // A file of its name is another program's, unless this window's conversion wrote it (and
+        // it still holds that code). Save As asks about the pair itself.
+        const CLadder::TCode& code = ladder_->Code();
+        const bool ownCode = extension == ".COD" && code.written && code.path == path && ladder_->CodeFileHoldsCode();
+        if (pair || ownCode || !FileExists(path) || ask(FormatText(LoadResString(kStrReplaceFile), path)))
+            return path;
+        return std::string();
+    }
+    // The files the name leads to must be the ones this window read or wrote: a link pointed
+    // elsewhere, or another window or program that saved them, puts another program there.
     const std::string changed = FilesChangedOnDisk();
-    if (changed.empty())
-        return true;
-    return MessageBox(FormatText(LoadResString(kStrChangedOnDisk), changed), LoadResString(78), mbYesNo, miWarning,
-                      this) == mrYes;
+    if (changed.empty() || ask(pair ? FormatText(LoadResString(kStrChangedOnDisk), changed)
+                                    : FormatText(LoadResString(kStrWriteBesideChanged), changed, path)))
+        return path;
+    return std::string();
 }
 
 bool TMDIChild::CheckDriveWritable(const std::string& fileName)
@@ -117,15 +145,17 @@ bool TMDIChild::SaveLadder()
     }
     if (!ladder_->GetPlc())
         return false;
-    // Another program (or another window) rewrote the files since: their new contents are
-    // replaced only when the user says so.
-    if (!MayOverwriteChangedFiles())
+    // Another program (or another window) rewrote the files since, or the name leads to other
+    // files now: they are replaced only when the user says so, and only while they are what the
+    // user was asked about.
+    const std::string checked = ladder_->OwnPairIdentity();
+    if (FileToWrite(".LDR").empty())
         return false;
     bool written = false;
     {
         TWaitCursor wait;
         ladder_->SetCanEdit(false);
-        written = ladder_->WriteLadderFile();
+        written = ladder_->WriteLadderFile(&checked);
         ladder_->SetCanEdit(true);
     }
     // A failed write has said so; the document stays modified and keeps its undo list.
@@ -170,11 +200,17 @@ int TMDIChild::SaveLadderAs()
     const std::string previous = ladder_->GetFilename();
     ladder_->SetFilename(chosen);
     const std::string target = ladder_->OwnFile(".LDR");
+    // Onto its own name, the program's files are asked about as Save asks.
+    const std::string checked = ladder_->OwnPairIdentity();
     bool written = CheckDriveWritable(target);
+    if (written && FileToWrite(".LDR").empty()) {
+        written = false;
+        saveAsDeclined_ = true;
+    }
     if (written) {
         TWaitCursor wait;
         ladder_->SetCanEdit(false);
-        written = ladder_->WriteLadderFile();
+        written = ladder_->WriteLadderFile(&checked);
         ladder_->SetCanEdit(true);
     }
     if (!written) {

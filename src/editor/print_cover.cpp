@@ -26,7 +26,6 @@ namespace {
 constexpr std::uint32_t kFieldLimit = 65536;
 
 const int kLabelStrings[TPrintCover::kFieldCount] = {716, 717, 718, 719, 720};
-constexpr int kStrReplaceFile = 9214;   // "%s already exists.\nDo you want to replace it?"
 
 // The lines of a text, split at CR LF (or a lone LF).
 std::vector<std::string> TextLines(const std::string& text)
@@ -100,6 +99,7 @@ std::array<TCustomEdit*, TPrintCover::kFieldCount> TPrintCover::Fields() const
 int TPrintCover::Execute(CLadder& ladder)
 {
     fileName_ = ladder.OwnFile(".PCV");
+    ladder_ = &ladder;
     plc_ = ladder.GetPlc();
     LoadCoverFile();
     return ShowModal();
@@ -130,9 +130,13 @@ int TPrintCover::LoadCoverFile()
 
 int TPrintCover::SaveCoverFile()
 {
-    if (askBeforeReplacing_ && FileExists(fileName_) &&
-        MessageBox(FormatText(LoadResString(kStrReplaceFile), fileName_), Caption(), mbYesNo, miWarning, this) != mrYes)
-        return -1;
+    // Where the program's files go, and whether this one may be written there, the program says.
+    if (ladder_) {
+        const std::string path = ladder_->FileToWrite(".PCV");
+        if (path.empty())
+            return -1;
+        fileName_ = path;
+    }
     TAtomicFile out(fileName_);
     bool ok = out.Open();
     for (TCustomEdit* field : Fields()) {

@@ -28,14 +28,13 @@ public:
 
     // Loads the ladder's cover file and shows the dialog modally.
     int Execute(CLadder& ladder);
-    // A program without a ladder file of its own asks before its cover file replaces one of that
-    // name (another program's).
-    void SetAskBeforeReplacing(bool ask) { askBeforeReplacing_ = ask; }
 
     // 0 when read; -1 when the file could not be opened (the fields stay empty). A damaged field
     // (its length past the file's end or 65536 and more) leaves it and the ones after it empty.
     int LoadCoverFile();
-    // 0 when written; -1 after saying that it could not be.
+    // 0 when written; -1 after saying that it could not be, or when it was not to be written (the
+    // program's file rule: a program not yet named is named first, another program's file is
+    // replaced only when the user says so).
     int SaveCoverFile();
     // Writes the labels and texts on a canvas of the given page width.
     void PrintCoverPage(TCanvas& canvas, int pageWidth);
@@ -65,6 +64,6 @@ private:
     std::array<TCustomEdit*, kFieldCount> Fields() const;
 
     std::string fileName_;
+    CLadder* ladder_ = nullptr;
     CPlc* plc_ = nullptr;
-    bool askBeforeReplacing_ = false;
 };

@@ -119,6 +119,16 @@ bool CLadder::CodeFileHoldsCode() const
     return file.Read(now.data(), now.size()) == now.size() && now == code_.bytes;
 }
 
+int CLadder::CodeCompare(const std::string& reportFile, const std::string& uploadedFile, const CByteArray& uploaded)
+{
+    // The bytes compared are those the document holds, never a file found by its name; the
+    // report names the file they came from.
+    if (!plc_ || code_.bytes.empty())
+        return 0;
+    const std::string codeFile = code_.path.empty() ? GetFilenameCode() : code_.path;
+    return plc_->CodeCompare(reportFile, codeFile, code_.bytes, uploadedFile, uploaded, this);
+}
+
 bool CLadder::ProgramPartWrite()
 {
     const TPartDownload* part = plc_ ? &plc_->Family().partDownload : nullptr;

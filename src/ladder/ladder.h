@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/arrays.h"
+#include "ladder/program_file_rule.h"
 #include "platform/graphics/geometry.h"
 
 class CComment;
@@ -163,6 +164,15 @@ public:
     // it writes under its present name asks first, for a file of that name is another program's.
     void MarkWithoutOwnFile(bool without) { unsavedName_ = without ? fileName_ : std::string(); }
     bool HasOwnFile() const { return unsavedName_.empty() || fileName_ != unsavedName_; }
+    // The file a writer of the program writes for that extension, asked before it does any work:
+    // the window's answer (program_file_rule.h), which may name the program first or ask the
+    // user; empty when nothing is to be written. A document no window shows writes its own file.
+    std::string FileToWrite(const std::string& extension)
+    {
+        return fileRule_ ? fileRule_->FileToWrite(extension) : OwnFile(extension);
+    }
+    // The window that answers for the document's files (null: none).
+    void SetFileRule(IProgramFileRule* rule) { fileRule_ = rule; }
 
     // ---- conversion errors ----
     bool HasConversionError() const;
@@ -213,8 +223,16 @@ public:
         readLeavesPartOut_ = readLeavesPartOut_ || leavesPartOut;
     }
     // False, with a message saying what was and was not written, when either file could not be
-    // written: the two are replaced together or not at all, so the previous pair stays.
-    bool WriteLadderFile();
+    // written: the two are replaced together or not at all, so the previous pair stays. With
+    // `pairAsChecked` (OwnPairIdentity when the save was checked, or the user asked), the pair is
+    // replaced only while it still is that one: a save of another window or running copy that came
+    // in between stays, and the user hears so. Two saves of one pair never mix: another running
+    // copy's save waits for this one's two renames, or (where the folder cannot be locked) the
+    // one whose ladder file the other replaced gives way.
+    bool WriteLadderFile(const std::string* pairAsChecked = nullptr);
+    // Which files the ladder and symbol files of the document's name are now (each replaced or
+    // written file is another).
+    std::string OwnPairIdentity() const;
     // The symbol file whose tags belong to the ladder file read as `opened` (the document named
     // after it): the one of the document's name, unless another ladder file of that name lies
     // beside it, whose tags those are. Empty when there is none of its own.
@@ -256,6 +274,11 @@ public:
     bool CreateCodeFile(long& size, bool withComments);
     // Builds the image without writing it: main image, second image, total size.
     bool BuildCodeImage(CByteArray& main, CByteArray& second, long& size, bool withComments);
+    // The ".CMP" report `reportFile` of the code the document holds (Code(), which its window
+    // converts first when the program changed) against a program uploaded from the PLC, through
+    // the PLC's comparison: 1 when they match; 0 when they differ, the document holds no code or
+    // the report could not be written.
+    int CodeCompare(const std::string& reportFile, const std::string& uploadedFile, const CByteArray& uploaded);
 
     // ---- download during run (code_file.cpp) ----
     // The download during run of the PLC's family (its record's): the changed rungs converted,
@@ -330,6 +353,7 @@ private:
     unsigned short warningCount_ = 0;
     std::string lastCompiled_, lastTransferred_, lastModified_, transferredFile_, titlePage_;
     std::string unsavedName_;
+    IProgramFileRule* fileRule_ = nullptr;
     int32_t codeFileWords_ = 0;
     int32_t partProtectRung_ = 0xFFFF;
     uint32_t partProtectId_ = 0xFFFFFFFF;

@@ -231,6 +231,9 @@ public:
 
     bool Swap()
     {
+        struct stat written {};
+        if (::stat(written_.c_str(), &written) == 0)
+            writtenFile_ = {written.st_dev, written.st_ino};
         hadPrevious_ = ::access(target_.c_str(), F_OK) == 0;
         if (hadPrevious_)
             previous_.Hold(target_);
@@ -266,6 +269,13 @@ public:
         return ok;
     }
 
+    // True while the target's name still leads to the file this put there.
+    bool StillInPlace() const
+    {
+        struct stat now {};
+        return swapped_ && ::stat(target_.c_str(), &now) == 0 && std::make_pair(now.st_dev, now.st_ino) == writtenFile_;
+    }
+
     const std::string& LastError() const { return error_; }
 
 private:
@@ -277,8 +287,20 @@ private:
 
     std::string written_, target_, error_;
     bool swapped_ = false, hadPrevious_ = false;
+    std::pair<dev_t, ino_t> writtenFile_{};
     THeldFile previous_;
 };
+
+// How long a save waits for another running copy's save of a pair in the same folder to put its
+// two files in place (two renames: a moment, on any machine that still runs).
+constexpr int kFolderTurnWaitMs = 20000;
+
+// The folder a file lies in ("." for none).
+std::string FolderOfTarget(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
 
 // Takes the symbol file that was saved with the ladder file just read (`ladder`, the document's
 // own): the one read (`symRead`, possibly none) when the two carry one stamp, or were both
@@ -416,7 +438,12 @@ bool WriteLadderBody(const CLadder& doc, CPlc* plc, const CByteArray& area, cons
 
 } // namespace
 
-bool CLadder::WriteLadderFile()
+std::string CLadder::OwnPairIdentity() const
+{
+    return FileIdentityOf(OwnFile(".LDR")) + " " + FileIdentityOf(OwnFile(".SYM"));
+}
+
+bool CLadder::WriteLadderFile(const std::string* pairAsChecked)
 {
     if (plc_ && plc_->Features().partProtection)
         StorePartProtectIntoFunctionArea(true);
@@ -491,6 +518,19 @@ bool CLadder::WriteLadderFile()
         SayNothingSaved(ldrName, ldr.File().LastError(), ldrName, symName);
         return false;
     }
+    // No other running copy's save of a pair in this folder falls between the two renames: the
+    // folder's turn is taken first. Once it is this save's, the pair must still be the one the
+    // save was checked against (the user was asked about what they held then); a save of another
+    // window or copy that came in between is not replaced unasked.
+    TFolderTurn turn;
+    if (!turn.Take(FolderOfTarget(ldr.Target()), kFolderTurnWaitMs)) {
+        SayNothingSaved(ldrName, LoadResString(ltFolderBusy), ldrName, symName);
+        return false;
+    }
+    if (pairAsChecked && OwnPairIdentity() != *pairAsChecked) {
+        SayNothingSaved(ldrName, FormatText(LoadResString(ltSavedMeanwhile), ldrName), ldrName, symName);
+        return false;
+    }
     // The ladder file goes in place first, its previous file kept aside; the symbol file follows
     // only then, when nothing of the ladder file can fail any more. Should the symbol file still be
     // refused, the previous ladder file comes back: the pair is always one program's.
@@ -507,6 +547,14 @@ bool CLadder::WriteLadderFile()
             MessageBox(FormatText(LoadResString(ltErrorWritingFile), symName) + "\n\n" + symbols.LastError() + "\n\n" +
                            FormatText(LoadResString(ltHalfSaved), ldrName, symName),
                        LoadResString(ltErrorMessageCaption), mbOK, miError);
+        return false;
+    }
+    // Where the folder could not be held (a file system whose locks fail), another copy's save may
+    // still have fallen between the two renames: its ladder file then stands where this one's did.
+    // This symbol file goes back out, and the pair is that save's whole.
+    if (!turn.Holds() && !ladder.StillInPlace()) {
+        symbols.Undo();
+        SayNothingSaved(ldrName, FormatText(LoadResString(ltSavedMeanwhile), ldrName), ldrName, symName);
         return false;
     }
     // The previous files, now under the temporary names, go with the helpers.

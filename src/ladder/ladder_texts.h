@@ -34,6 +34,8 @@ enum TLadderText {
     ltHalfSaved = 9212,
     ltPairCutPutBack = 9381,        // "%s was saved with tags that did not reach %s: ... Put back ...?"
     ltPairNotTogether = 9382,       // "%s and %s were not saved together: ..."
+    ltSavedMeanwhile = 9395,        // "%s changed on the disk while this save was under way: ..."
+    ltFolderBusy = 9396,            // "Another running copy of the program did not finish ..."
     ltWhatIsWrong = 24691,          // "What is wrong: %s."
     ltPartHeader = 24692,           // the parts of a ladder file, as the box names them
     ltPartHardware = 24693,

@@ -12,8 +12,6 @@ namespace {
 
 const int kErrorMessageCaptionString = 548;
 const int kListingNotShownString = 9741;
-const int kReplaceFileString = 9214;   // "%s already exists.\nDo you want to replace it?"
-const int kWarningString = 78;
 const int kListingCaptionString = 9742;
 
 } // namespace
@@ -32,15 +30,11 @@ bool OpenWrittenListing(bool written, const std::string& path)
     return true;
 }
 
-TFreshListing::TFreshListing(const std::string& path, bool askBeforeReplacing, const void* owner) : path_(path)
+TFreshListing::TFreshListing(const std::string& path) : path_(path)
 {
     struct stat info {};
-    existed_ = ::stat(path_.c_str(), &info) == 0;
+    existed_ = !path_.empty() && ::stat(path_.c_str(), &info) == 0;
     before_ = {info.st_dev, info.st_ino};
-    if (askBeforeReplacing && existed_ &&
-        MessageBox(FormatText(LoadResString(kReplaceFileString), path_), LoadResString(kWarningString), mbYesNo,
-                   miWarning, owner) != mrYes)
-        path_.clear();
 }
 
 bool TFreshListing::Written() const

@@ -11,15 +11,13 @@
 // where the listing was written. True when the listing was written.
 bool OpenWrittenListing(bool written, const std::string& path);
 
-// A listing about to be written at `path` (the document's own file of the listing's extension),
-// and whether a new one took its place: the previous listing stays until a new one is whole, so
-// a listing that could not be written is told apart from one left from an earlier run. With
-// `askBeforeReplacing` (a program without a ladder file of its own: a file of its name is another
-// program's), an existing listing is replaced only when the user says so, asked with `owner`:
-// Path() is empty when the user says No.
+// A listing about to be written at `path`, and whether a new one took its place: the previous
+// listing stays until a new one is whole, so a listing that could not be written is told apart
+// from one left from an earlier run. The path is the one the program's writers are given
+// (CLadder::FileToWrite, which asks the user where it must): empty when nothing is to be written.
 class TFreshListing {
 public:
-    TFreshListing(const std::string& path, bool askBeforeReplacing, const void* owner);
+    explicit TFreshListing(const std::string& path);
     const std::string& Path() const { return path_; }
     // True when a listing lies there now that was written after the object was made (listings
     // are written beside their target and renamed into place: a new one is a new file).

@@ -160,10 +160,16 @@ public:
     /*  98 */ virtual long GetMaximumCodeFileSizeInByte() = 0;
     /*  99 */ virtual void SetCodeFileSize(CByteArray& code, long size) = 0;
     /* 100 */ virtual void SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size) = 0;
+    // The ".CMP" report of the code a document holds against a program uploaded from the PLC, each
+    // named as the report names it: 1 when they match, 0 when they differ or the report could not
+    // be written (the previous one is then left as it was).
+    /* 101 */ virtual int CodeCompare(const std::string& reportFile, const std::string& codeFile, const CByteArray& code,
+                                      const std::string& uploadedFile, const CByteArray& uploaded, CLadder* ladder) = 0;
     /* 102 */ virtual void MachineCodeLineToMnemonics(unsigned int& cursor, unsigned int& secondCursor, CByteArray* code,
                                                       CLadder* ladder) = 0;
-    // The lines of the one instruction at position (both counters advanced past it); null,
-    // counters unchanged, when the family has no decoder or the bytes are no instruction.
+    // The lines of the one instruction at position (both counters advanced past it), as the
+    // comparison report lists them; null, counters unchanged, when the family has no decoder or
+    // the bytes are no instruction.
     virtual std::unique_ptr<CMnemonicList> MachineCodeLineToMnemonicList(unsigned int& address, unsigned int& position,
                                                                          const CByteArray& code, CLadder* ladder) = 0;
     /* 103 */ virtual void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) = 0;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
 #include "support/failing_disk.h"
+#include "support/scripted_message_boxes.h"
 #include "support/ui_recorder.h"
 
 using namespace editor_test;
@@ -363,89 +365,371 @@ TEST_F(SaveStopped, ASaveStoppedAtAnyStepIsFoundOutOnTheNextOpen)
 // loop: its opens never take a save in progress for a stopped one (no save fails, no pair is left
 // mixed), and never show a pair cut apart that a save was only about to join. Each save gives the
 // first contact an operand and the tag STEP that operand as its comment, so a window whose
-// contact and tag disagree shows a mixed pair.
+// contact and tag disagree shows a mixed pair. Where the file system's locks work, and where they
+// fail (a network file system whose lock service does not answer).
 TEST_F(SaveUserFaults, OpensInAnotherCopyNeverBreakItsSaves)
 {
-    CRungElement* contact = const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)));
-    ASSERT_NE(contact, nullptr);
     L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
     TUserInput::Key(W(), 'S', ssCtrl);
     ASSERT_FALSE(L().IsDirty());
-    int stop[2], report[2];
-    ASSERT_EQ(::pipe(stop), 0);
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t saver = ::fork();
-    ASSERT_GE(saver, 0);
-    if (saver == 0) {
-        // The saving copy: saves until the other copy is done opening, then reports its saves,
-        // the saves that failed and the pairs that ended mixed.
-        ::close(stop[1]);
-        ::close(report[0]);
-        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
-        int saves = 0, failed = 0, mixed = 0;
-        char byte = 0;
-        for (int k = 1; k < 5000 && ::read(stop[0], &byte, 1) < 0 && errno == EAGAIN; ++k) {
-            const std::string operand = FormatText("I%04d", k % 8);
-            contact->SetOperand(0, operand);
-            L().GetSymbolTable()->SetComment("STEP", operand);
-            L().SetDirty(true);
+    for (const bool locksFail : {false, true}) {
+        SCOPED_TRACE(locksFail ? "locks fail" : "locks work");
+        if (frame->LadderWindowCount() == 0) {
+            ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.LDR")));
+        }
+        CRungElement* contact = const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)));
+        ASSERT_NE(contact, nullptr);
+        const TSteppedDisk disk(locksFail);
+        int stop[2], report[2];
+        ASSERT_EQ(::pipe(stop), 0);
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            // The saving copy: saves until the other copy is done opening, then reports its saves,
+            // the saves that failed and the pairs that ended mixed.
+            ::close(stop[1]);
+            ::close(report[0]);
+            ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            int saves = 0, failed = 0, mixed = 0;
+            char byte = 0;
+            for (int k = 1; k < 5000 && ::read(stop[0], &byte, 1) < 0 && errno == EAGAIN; ++k) {
+                const std::string operand = FormatText("I%04d", k % 8);
+                contact->SetOperand(0, operand);
+                L().GetSymbolTable()->SetComment("STEP", operand);
+                L().SetDirty(true);
+                if (boxes.PendingAnswers() == 0)
+                    boxes.Answer(mrOk);
+                const std::size_t shown = boxes.Count();
+                TUserInput::Key(W(), 'S', ssCtrl);
+                ++saves;
+                if (L().IsDirty() || boxes.Count() != shown)
+                    ++failed;
+                // Both files end with the stamp of the save that wrote them.
+                const std::string ladder = SavedBytes(folder.File("plant.LDR")), tags = SavedBytes(folder.File("plant.SYM"));
+                if (ladder.size() < 16 || tags.size() < 16 || ladder.substr(ladder.size() - 16) != tags.substr(tags.size() - 16))
+                    ++mixed;
+            }
+            const int counts[3] = {saves, failed, mixed};
+            const bool sent = ::write(report[1], counts, sizeof counts) == static_cast<ssize_t>(sizeof counts);
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(stop[0]);
+        ::close(report[1]);
+        // This copy: its own window goes, and the program is opened again and again.
+        L().SetDirty(false);
+        W().Close();
+        Application()->ProcessReleases();
+        int opened = 0, shownInPart = 0, boxesShown = 0;
+        for (int k = 0; k < 60; ++k) {
             if (boxes.PendingAnswers() == 0)
-                boxes.Answer(mrOk);
+                boxes.Answer(mrNo);
             const std::size_t shown = boxes.Count();
-            TUserInput::Key(W(), 'S', ssCtrl);
-            ++saves;
-            if (L().IsDirty() || boxes.Count() != shown)
-                ++failed;
-            // Both files end with the stamp of the save that wrote them.
-            const std::string ladder = SavedBytes(folder.File("plant.LDR")), tags = SavedBytes(folder.File("plant.SYM"));
-            if (ladder.size() < 16 || tags.size() < 16 || ladder.substr(ladder.size() - 16) != tags.substr(tags.size() - 16))
-                ++mixed;
+            if (!OpenThroughFileOpen(*frame, folder.File("plant.LDR"))) {
+                ++boxesShown;
+                continue;
+            }
+            ++opened;
+            boxesShown += static_cast<int>(boxes.Count() - shown);
+            TMDIChild& window = *Child(frame->LadderWindowCount() - 1);
+            CLadder& ladder = *window.GetLadder();
+            const CRungElement* first = ElementAt(ladder, 0, TWinPoint(0, 0));
+            if (!first || ladder.GetSymbolTable()->GetComment("STEP") != first->GetOperand(0))
+                ++shownInPart;
+            CloseLast(*frame);
         }
-        const int counts[3] = {saves, failed, mixed};
-        const bool sent = ::write(report[1], counts, sizeof counts) == static_cast<ssize_t>(sizeof counts);
-        ::_exit(sent ? 0 : 1);
+        ::close(stop[1]);
+        int counts[3] = {0, 0, 0};
+        const bool reported = ::read(report[0], counts, sizeof counts) == static_cast<ssize_t>(sizeof counts);
+        ::close(report[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(reported);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_GT(counts[0], 0);
+        EXPECT_EQ(counts[1], 0) << "saves that failed, of " << counts[0];
+        EXPECT_EQ(counts[2], 0) << "pairs left mixed, of " << counts[0];
+        EXPECT_EQ(opened, 60);
+        EXPECT_EQ(boxesShown, 0);
+        EXPECT_EQ(shownInPart, 0);
+        // Nothing either copy left beside the files.
+        for (const auto& [path, bytes] : Tree(folder.Path()))
+            EXPECT_EQ(path.find("/."), std::string::npos) << path;
     }
-    ::close(stop[0]);
-    ::close(report[1]);
-    // This copy: its own window goes, and the program is opened again and again.
-    L().SetDirty(false);
-    W().Close();
-    Application()->ProcessReleases();
-    int opened = 0, shownInPart = 0, boxesShown = 0;
-    for (int k = 0; k < 60; ++k) {
-        if (boxes.PendingAnswers() == 0)
-            boxes.Answer(mrNo);
-        const std::size_t shown = boxes.Count();
-        if (!OpenThroughFileOpen(*frame, folder.File("plant.LDR"))) {
-            ++boxesShown;
-            continue;
+}
+
+// A second running copy of the program: a child process of the test with this one's windows as
+// they stand, which runs its script when told, waits where the test holds it, and reports how its
+// save ended. A copy still running when the object goes is stopped.
+class TRunningCopy {
+public:
+    struct TReport {
+        bool dirty = true;
+        int boxes = 0;
+        char lastBox[2048] = {};
+    };
+
+    explicit TRunningCopy(const std::function<TReport(TRunningCopy&)>& script)
+    {
+        if (::pipe(toCopy_) != 0 || ::pipe(fromCopy_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(toCopy_[1]);
+            ::close(fromCopy_[0]);
+            const TReport report = script(*this);
+            Tell('e');
+            const bool sent = ::write(fromCopy_[1], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+            ::_exit(sent ? 0 : 1);
         }
-        ++opened;
-        boxesShown += static_cast<int>(boxes.Count() - shown);
-        TMDIChild& window = *Child(frame->LadderWindowCount() - 1);
-        CLadder& ladder = *window.GetLadder();
-        const CRungElement* first = ElementAt(ladder, 0, TWinPoint(0, 0));
-        if (!first || ladder.GetSymbolTable()->GetComment("STEP") != first->GetOperand(0))
-            ++shownInPart;
-        CloseLast(*frame);
+        ::close(toCopy_[0]);
+        ::close(fromCopy_[1]);
     }
-    ::close(stop[1]);
-    int counts[3] = {0, 0, 0};
-    const bool reported = ::read(report[0], counts, sizeof counts) == static_cast<ssize_t>(sizeof counts);
-    ::close(report[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-    ASSERT_TRUE(reported);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_GT(counts[0], 0);
-    EXPECT_EQ(counts[1], 0) << "saves that failed, of " << counts[0];
-    EXPECT_EQ(counts[2], 0) << "pairs left mixed, of " << counts[0];
-    EXPECT_EQ(opened, 60);
-    EXPECT_EQ(boxesShown, 0);
-    EXPECT_EQ(shownInPart, 0);
-    // Nothing either copy left beside the files.
-    for (const auto& [path, bytes] : Tree(folder.Path()))
-        EXPECT_EQ(path.find("/."), std::string::npos) << path;
+    ~TRunningCopy()
+    {
+        if (pid_ > 0 && !ended_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(toCopy_[1]);
+        ::close(fromCopy_[0]);
+    }
+    TRunningCopy(const TRunningCopy&) = delete;
+    TRunningCopy& operator=(const TRunningCopy&) = delete;
+
+    // In the copy: tells the test where it is, and waits for its word.
+    void Tell(char what) const
+    {
+        if (::write(fromCopy_[1], &what, 1) != 1)
+            ::_exit(2);
+    }
+    char Await() const
+    {
+        char word = 0;
+        return ::read(toCopy_[0], &word, 1) == 1 ? word : '\0';
+    }
+
+    // In the test: a word to the copy; what the copy tells next ('e' once it has ended, its report
+    // then read).
+    void Send(char word) const { ASSERT_EQ(::write(toCopy_[1], &word, 1), 1); }
+    char Next()
+    {
+        if (ended_)
+            return 'e';
+        char what = 0;
+        if (::read(fromCopy_[0], &what, 1) != 1)
+            what = '\0';
+        if (what == 'e' || what == '\0') {
+            ended_ = ::read(fromCopy_[0], &report_, sizeof report_) == static_cast<ssize_t>(sizeof report_);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            ended_ = ended_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (!ended_)
+                report_.lastBox[0] = '\0';
+            ended_ = true;
+            return 'e';
+        }
+        return what;
+    }
+    // Waits until the copy has ended: its report.
+    const TReport& Ended()
+    {
+        while (Next() != 'e') {
+        }
+        return report_;
+    }
+
+private:
+    int toCopy_[2] = {-1, -1}, fromCopy_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    TReport report_;
+};
+
+// In a running copy: the program's save as the user makes it (the first contact and the tag STEP
+// given `operand`, Ctrl+S, the boxes answered), and how it ended.
+TRunningCopy::TReport SaveAsACopy(TMDIChild& window, TScriptedMessageBoxes& boxes, const std::string& operand,
+                                  const std::vector<int>& answers)
+{
+    CLadder& ladder = *window.GetLadder();
+    const_cast<CRungElement*>(ElementAt(ladder, 0, TWinPoint(0, 0)))->SetOperand(0, operand);
+    ladder.GetSymbolTable()->SetComment("STEP", operand);
+    ladder.SetDirty(true);
+    for (int answer : answers)
+        boxes.Answer(answer);
+    boxes.ClearLog();
+    TUserInput::Key(window, 'S', ssCtrl);
+    TRunningCopy::TReport report;
+    report.dirty = ladder.IsDirty();
+    report.boxes = static_cast<int>(boxes.Count());
+    if (boxes.Count() > 0)
+        std::snprintf(report.lastBox, sizeof report.lastBox, "%s", boxes.Last().text.c_str());
+    return report;
+}
+
+// Another running copy opens the program at each step where a save has a file of its own beside
+// the program's (its writability probe, then its two temporaries), the save held there meanwhile:
+// the open takes none of them for what a stopped save left, and the save goes through. Where the
+// file system's locks work, and where they fail (each copy's writer then named in its files).
+TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    for (const bool locksFail : {false, true}) {
+        SCOPED_TRACE(locksFail ? "locks fail" : "locks work");
+        if (frame->LadderWindowCount() == 0) {
+            ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.LDR")));
+        }
+        TSteppedDisk disk(locksFail);
+        const std::string operand = locksFail ? "I0006" : "I0005";
+        TRunningCopy saver([&](TRunningCopy& self) {
+            disk.onOpen = [&self](const std::string& path) {
+                const std::string name = path.substr(path.rfind('/') + 1);
+                if (name.rfind(".varnolt-probe-", 0) == 0 || name.find(".tmp-") != std::string::npos) {
+                    self.Tell('m');
+                    self.Await();
+                }
+            };
+            return SaveAsACopy(W(), boxes, operand, {mrOk});
+        });
+        // This copy has no window of its own on the program: each open reads it.
+        L().SetDirty(false);
+        W().Close();
+        Application()->ProcessReleases();
+        int meetings = 0;
+        for (char step = saver.Next(); step == 'm'; step = saver.Next()) {
+            ++meetings;
+            boxes.ClearLog();
+            EXPECT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.LDR")));
+            EXPECT_EQ(boxes.Count(), 0u);
+            CloseLast(*frame);
+            saver.Send('d');
+        }
+        const TRunningCopy::TReport& saved = saver.Ended();
+        EXPECT_EQ(meetings, 3);
+        EXPECT_FALSE(saved.dirty);
+        EXPECT_EQ(saved.boxes, 0) << saved.lastBox;
+        ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.LDR")));
+        EXPECT_EQ(L().GetSymbolTable()->GetComment("STEP"), operand);
+        for (const auto& [path, bytes] : Tree(folder.Path()))
+            EXPECT_EQ(path.find("/."), std::string::npos) << path;
+    }
+}
+
+// Two running copies of the program save one pair at the same moment, one of them held by the
+// disk between its two renames while the other saves: the pair on disk stays one save's, the copy
+// whose save did not stay says so and keeps its edit, and nothing is left beside the files. Both
+// press Ctrl+S before either has renamed anything, or the second presses it while the first is
+// held (and replaces the ladder file it finds changed); where the file system's locks work, and
+// where they fail.
+TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    const std::string gaveWay = "Error writing file '" + ladder + "'\n\n" + FormatText(LoadResString(9395), ladder) +
+                                "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.";
+    const struct {
+        const char* what;
+        bool bothFirst;   // both checked before either renamed
+        bool locksFail;
+        char winner;
+    } cases[] = {
+        {"both at once", true, false, 'A'},
+        {"both at once, locks failing", true, true, 'A'},
+        {"the second while the first is held", false, false, 'A'},
+        {"the second while the first is held, locks failing", false, true, 'B'},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (frame->LadderWindowCount() == 0) {
+            ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+        }
+        // Each row's two saves write what no save before them wrote.
+        ++row;
+        const std::string byA = FormatText("M%04d", 2 * row - 1), byB = FormatText("M%04d", 2 * row);
+        const auto before = Tree(folder.Path());
+        TSteppedDisk disk(c.locksFail);
+        // Copy A is held between its two renames; copy B tells when it has checked the pair (it
+        // opens its first temporary) and when it waits for A's turn in the folder.
+        TRunningCopy a([&](TRunningCopy& self) {
+            bool held = false;
+            disk.onReplace = [&self, &symbols, &held](const std::string& to) {
+                if (!held && to == symbols) {
+                    held = true;
+                    self.Tell('h');
+                    self.Await();
+                }
+            };
+            self.Await();
+            return SaveAsACopy(W(), boxes, byA, {mrOk});
+        });
+        TRunningCopy b([&](TRunningCopy& self) {
+            bool checked = false, waiting = false;
+            disk.onOpen = [&self, &checked](const std::string& path) {
+                if (!checked && path.find(".tmp-") != std::string::npos) {
+                    checked = true;
+                    self.Tell('c');
+                    self.Await();
+                }
+            };
+            disk.onLock = [&self, &waiting](int fd, int result, int error) {
+                struct stat st {};
+                if (!waiting && result != 0 && error == EWOULDBLOCK && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+                    waiting = true;
+                    self.Tell('w');
+                }
+            };
+            self.Await();
+            return SaveAsACopy(W(), boxes, byB, c.bothFirst ? std::vector<int>{mrOk} : std::vector<int>{mrYes, mrOk});
+        });
+        if (c.bothFirst) {
+            b.Send('g');
+            ASSERT_EQ(b.Next(), 'c');
+            a.Send('g');
+            ASSERT_EQ(a.Next(), 'h');
+        } else {
+            a.Send('g');
+            ASSERT_EQ(a.Next(), 'h');
+            b.Send('g');
+            ASSERT_EQ(b.Next(), 'c');
+        }
+        b.Send('g');
+        // B waits for A's turn in the folder, or (where it cannot) goes on to its end; then A is
+        // let go.
+        const char next = b.Next();
+        EXPECT_EQ(next, c.locksFail ? 'e' : 'w');
+        a.Send('r');
+        const TRunningCopy::TReport ra = a.Ended(), rb = b.Ended();
+        const TRunningCopy::TReport& won = c.winner == 'A' ? ra : rb;
+        const TRunningCopy::TReport& lost = c.winner == 'A' ? rb : ra;
+        EXPECT_FALSE(won.dirty);
+        EXPECT_EQ(won.boxes, c.winner == 'B' ? 1 : 0) << won.lastBox;   // B is asked about A's ladder file
+        EXPECT_TRUE(lost.dirty);
+        EXPECT_EQ(std::string(lost.lastBox), gaveWay);
+
+        // The pair is the winner's, whole: opened, no box, its contact and its tag agree.
+        L().SetDirty(false);
+        W().Close();
+        Application()->ProcessReleases();
+        boxes.ClearLog();
+        ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+        EXPECT_EQ(boxes.Count(), 0u);
+        const std::string operand = c.winner == 'A' ? byA : byB;
+        EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0), operand);
+        EXPECT_EQ(L().GetSymbolTable()->GetComment("STEP"), operand);
+        auto after = Tree(folder.Path());
+        for (const std::string& path : {ladder, symbols}) {
+            EXPECT_EQ(after.erase(path), 1u);
+        }
+        auto expected = before;
+        expected.erase(ladder);
+        expected.erase(symbols);
+        EXPECT_TRUE(after == expected);
+    }
 }
 
 // The symbol file that cannot follow the ladder file into place: the previous ladder file comes

@@ -591,6 +591,21 @@ TEST_F(UploadVerify, ACodeFileChangedSinceTheWindowsConvertIsNotSentWithoutAQues
     EXPECT_EQ(ReadBytes(codeFile), code);
 }
 
+// The code file the window's own Convert wrote, deleted outside the program since, is no other
+// program's: Download asks nothing, converts again, makes the file anew and sends its code; the
+// folder is as it was before the file was deleted.
+TEST_F(UploadVerify, ACodeFileDeletedSinceTheWindowsConvertIsMadeAgainWithoutAQuestion)
+{
+    TMDIChild& window = *Child(0);
+    const std::string codeFile = window.GetLadder()->GetFilenameCode();
+    const auto before = editor_test::FolderContents(folder.Path());
+    ASSERT_EQ(std::remove(codeFile.c_str()), 0);
+    sim.SetProgram(CByteArray(508, 0));
+    Download(window);
+    EXPECT_EQ(sim.Program(), code);
+    EXPECT_EQ(editor_test::FolderContents(folder.Path()), before);
+}
+
 // An upload saved under the name offered, where the program runs from (its working files lie
 // there too), keeps its files: its Convert writes a code file of its own, not the upload's
 // working "upload.cod", and the next Upload deletes no symbol file of the user's.

@@ -626,26 +626,61 @@ TEST_F(UserFiles, ListingsAndTheCoverPageOfANewOrDecodedProgramReplaceNoOtherPro
     EXPECT_EQ(w.Caption(), "ladder06.ldr");
     FillRung(*w.GetLadder(), 0, {{1001, {"I0000"}}, {1003, {"Q0000"}}});
     w.GetLadder()->GetSymbolTable()->Add("START", "start button", "I0000");
+    w.GetLadder()->SetDirty(true);
     const auto before = Folder();
-    for (const char* item : {"MenuListCrossReference", "MenuListFunctionArea", "MenuListTagName"})
+    // A new program has no folder of its own: it is named before a listing or its cover page is
+    // written. Not named, nothing is written, and closed unsaved it leaves no file behind.
+    const auto cover = [](bool named) {
+        Headless().ExpectModal("PrintCover", [named](TForm& form) {
+            auto& dialog = static_cast<TPrintCover&>(form);
+            TUserInput::Retype(*dialog.MemProgramName, "mixer");
+            TUserInput::Click(*dialog.CmdOK);
+            EXPECT_EQ(dialog.ModalEnded(), named);
+            if (!dialog.ModalEnded())
+                TUserInput::Click(*dialog.CmdCancel);
+        });
+    };
+    for (const char* item : {"MenuListCrossReference", "MenuListFunctionArea", "MenuListTagName", "MenuCoverPage"}) {
+        SCOPED_TRACE(item);
+        AnswerSaveAs("");
+        if (item == std::string("MenuCoverPage"))
+            cover(false);
         ClickMenu(w, "File1", item);
-    Headless().ExpectModal("PrintCover", [](TForm& form) {
-        auto& cover = static_cast<TPrintCover&>(form);
-        TUserInput::Retype(*cover.MemProgramName, "mixer");
-        TUserInput::Click(*cover.CmdOK);
-    });
+        EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        EXPECT_TRUE(Recorder().ViewerLog().empty());
+    }
+    EXPECT_EQ(Folder(), before);
+    EXPECT_EQ(boxes.Count(), 0u);
+    frame->FileNewExecute();
+    TMDIChild& another = *Child(1);
+    another.GetLadder()->SetDirty(true);
+    AnswerSaveAs("");
+    cover(false);
+    ClickMenu(another, "File1", "MenuCoverPage");
+    boxes.Answer(mrNo);   // save the changes? No
+    another.Close();
+    Application()->ProcessReleases();
+    EXPECT_EQ(frame->LadderWindowCount(), 1);
+    EXPECT_EQ(boxes.PendingAnswers(), 0u);
+    EXPECT_EQ(Folder(), before);
+
+    // Named at the cover page's OK: the program's files and its cover file lie beside the name.
+    boxes.ClearLog();
+    AnswerSaveAs(folder.File("plant"));
+    cover(true);
     ClickMenu(w, "File1", "MenuCoverPage");
     auto after = Folder();
-    for (const char* written : {"ladder06.XRF", "ladder06.FAS", "ladder06.TAG", "ladder06.PCV"})
+    for (const char* written : {"plant.LDR", "plant.SYM", "plant.PCV"})
         EXPECT_EQ(after.erase(written), 1u) << written;
     EXPECT_EQ(after, before);
     EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_FALSE(w.GetLadder()->IsDirty());
 
     // A program decoded from plant.COD: its listings and cover page would replace plant's. Asked
     // first; No writes nothing and shows nothing.
-    AnswerSaveAs(folder.File("plant"));
     boxes.Answer(mrOk);
-    TUserInput::Key(w, 'M', ssCtrl);   // named, then converted: plant.COD
+    TUserInput::Key(w, 'M', ssCtrl);   // converted: plant.COD
     ASSERT_TRUE(std::filesystem::exists(folder.File("plant.COD")));
     UserFilesWrite(folder.File("plant.XRF"), "plant's listing");
     UserFilesWrite(folder.File("plant.PCV"), "plant's cover page");

@@ -150,3 +150,24 @@ TEST_F(CodeFileTest, LumivexTablesEndAndExpansionBlock)
     plc->SetExtension(16);
     EXPECT_FALSE(doc->BuildCodeImage(main, second, size, false));
 }
+
+TEST_F(CodeFileTest, CodeCompareComparesTheCodeTheDocumentHolds)
+{
+    auto doc = Converted(new TDocPlc(), {{{1001, {"X0"}}, {1003, {"Y0"}}}, {{1014, {}}}});
+    const std::string report = folder.File("prog.CMP"), uploaded = folder.File("upload.cod");
+    // Holding no code yet, it compares nothing and writes no report.
+    EXPECT_EQ(0, doc->CodeCompare(report, uploaded, CByteArray(256, 0xFF)));
+    EXPECT_FALSE(std::filesystem::exists(report));
+
+    long size = 0;
+    ASSERT_TRUE(doc->CreateCodeFile(size, false));
+    CByteArray bytes = doc->Code().bytes;
+    EXPECT_EQ(1, doc->CodeCompare(report, uploaded, bytes));
+    EXPECT_EQ(TTempFolder::Read(report), "\r\nSummary:\r\n\tCode files '" + folder.File("prog.COD") + "' and '" +
+                                             uploaded + " match\r\n");
+    bytes[20] ^= 0x01;
+    EXPECT_EQ(0, doc->CodeCompare(report, uploaded, bytes));
+    // The code held, not the file of its name: a file replaced since changes nothing.
+    TTempFolder::WriteBytes(folder.File("prog.COD"), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    EXPECT_EQ(1, doc->CodeCompare(report, uploaded, doc->Code().bytes));
+}

@@ -197,7 +197,8 @@ TEST_F(QtRealWindowReadme, EveryMenuPathItNamesIsAnEntryOfTheRealMenus)
     Settle();
     const std::pair<const char*, const char*> kListings[] = {{".FAS", "Function Area Settings"},
                                                              {".XRF", "Cross Reference"},
-                                                             {".TAG", "Tag Name"}};
+                                                             {".TAG", "Tag Name"},
+                                                             {".CMP", "Program Compare"}};
     for (const auto& [extension, listing] : kListings) {
         const bool named = text.find(std::string("\"") + extension + "\"") != std::string::npos ||
                            text.find(std::string("`") + extension + "`") != std::string::npos ||

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "families/kvx/kvx_frame.h"
+#include "plc/link/serial_io.h"
 #include "sim/pty_line.h"
 
 namespace {
@@ -315,9 +316,10 @@ bool TKvxPlcSim::TakeFault(bool echoFault, TKvxSimFault& fault)
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         const bool isEcho = it->kind == TKvxSimFault::kWrongEcho || it->kind == TKvxSimFault::kMissingEcho ||
                             it->kind == TKvxSimFault::kChatter || it->kind == TKvxSimFault::kLostEcho ||
-                            it->kind == TKvxSimFault::kGarbledEcho || it->kind == TKvxSimFault::kLostCharacter;
+                            it->kind == TKvxSimFault::kGarbledEcho || it->kind == TKvxSimFault::kLostCharacter ||
+                            it->kind == TKvxSimFault::kDoubledEcho;
         const bool isData = it->kind == TKvxSimFault::kBadBlockCheck || it->kind == TKvxSimFault::kStopData ||
-                            it->kind == TKvxSimFault::kDataOnTheWay;
+                            it->kind == TKvxSimFault::kDataOnTheWay || it->kind == TKvxSimFault::kLostData;
         if (isEcho != echoFault || isData)
             continue;
         if (it->after > 0) {
@@ -355,16 +357,17 @@ void TKvxPlcSim::Run()
         const std::size_t before = pending.size();
         const bool inData = state_ == TState::kRawData;
         // Every character but raw data is echoed as it arrives.
-        if (!line_.Receive(pending, 5, inData ? static_cast<std::size_t>(-1) : 1))
+        if (!line_.Receive(pending, 5, inData ? static_cast<std::size_t>(-1) : 1)) {
+            DropIfSilent();
             continue;
+        }
+        quietFrom_ = PseudoTerminalReadTimeOuts(pty_.DevicePath());
         lineBytes_ += pending.size() - before;
         if (inData)
             pausesInData_ += static_cast<int>(line_.PausesBefore());
         while (!pending.empty() && !stop_) {
             if (state_ == TState::kRawData) {
-                const std::size_t take = std::min(pending.size(), blockCount_ - dataIn_.size());
-                dataIn_ += pending.substr(0, take);
-                pending.erase(0, take);
+                TakeRawData(pending);
                 if (dataIn_.size() == blockCount_) {
                     line_.AwaitReceived();
                     FinishBlockWrite();
@@ -378,6 +381,53 @@ void TKvxPlcSim::Run()
                 break;
         }
     }
+}
+
+void TKvxPlcSim::SetState(TState state)
+{
+    if (state == TState::kRawData) {
+        TKvxSimFault fault;
+        rawLost_ = TakeDataFault(TKvxSimFault::kLostData, fault) ? fault.bytes : -1;
+        rawSeen_ = 0;
+    }
+    state_ = state;
+    inDataPhase_ = state != TState::kCommand;
+}
+
+void TKvxPlcSim::TakeRawData(std::string& pending)
+{
+    const std::size_t take = std::min(pending.size(), blockCount_ - dataIn_.size());
+    if (rawLost_ >= 0 && static_cast<std::size_t>(rawLost_) >= rawSeen_ &&
+        static_cast<std::size_t>(rawLost_) < rawSeen_ + take) {
+        // The byte never reached the PLC: the ones after it move up, and one more is awaited.
+        const std::size_t lost = static_cast<std::size_t>(rawLost_) - rawSeen_;
+        dataIn_ += pending.substr(0, lost);
+        pending.erase(0, lost + 1);
+        rawSeen_ += lost + 1;
+        rawLost_ = -1;
+        return;
+    }
+    dataIn_ += pending.substr(0, take);
+    pending.erase(0, take);
+    rawSeen_ += take;
+}
+
+void TKvxPlcSim::SetDropUnfinished(int ms)
+{
+    dropAfterTimeOuts_ = ms <= 0 ? 0 : static_cast<unsigned long>((ms + kPortReadTimeoutMs - 1) / kPortReadTimeoutMs);
+}
+
+void TKvxPlcSim::DropIfSilent()
+{
+    const unsigned long after = dropAfterTimeOuts_;
+    if (after == 0 || (frame_.empty() && state_ == TState::kCommand))
+        return;
+    if (PseudoTerminalReadTimeOuts(pty_.DevicePath()) < quietFrom_ + after)
+        return;
+    // What the PLC took of a write or a program is not kept.
+    frame_.clear();
+    dataIn_.clear();
+    SetState(TState::kCommand);
 }
 
 void TKvxPlcSim::Chatter()
@@ -405,6 +455,11 @@ bool TKvxPlcSim::Echo(char c)
         if (fault.kind == TKvxSimFault::kGarbledEcho) {
             ++lineBytes_;
             line_.Send(std::string(1, static_cast<char>(c ^ 0x01)));
+            return true;
+        }
+        if (fault.kind == TKvxSimFault::kDoubledEcho) {
+            lineBytes_ += 2;
+            line_.Send(std::string(2, c));
             return true;
         }
         // A PLC that garbles an echo drops the frame it was taking in.
@@ -461,17 +516,22 @@ bool TKvxPlcSim::SendReply(std::string reply)
         return false;
     const std::string asMeant = reply;
     int lateMs = 0;
+    bool lost = false;
     TKvxSimFault fault;
     if (TakeFault(false, fault)) {
         switch (fault.kind) {
         case TKvxSimFault::kSilent:
             reply.clear();
             break;
+        case TKvxSimFault::kLostReply:
+            lost = true;
+            break;
         case TKvxSimFault::kLate:
             lateMs = fault.lateMs;
             break;
         case TKvxSimFault::kNegative:
-            reply = Reply(kKvxNegativeReply, std::string(1, fault.character));
+            reply = Reply(kKvxNegativeReply, std::string(1, fault.character) +
+                                                 std::string(static_cast<std::size_t>(std::max(fault.bytes, 0)), ' '));
             break;
         case TKvxSimFault::kWrongLetter:
             reply[0] = 'z';
@@ -501,8 +561,12 @@ bool TKvxPlcSim::SendReply(std::string reply)
     if (lateMs > 0)
         pty_.Hold(lateMs, stop_);
     log_.Sent(reply);
-    lineBytes_ += reply.size();
-    line_.Send(reply, lateMs == 0);
+    // A reply lost on the line went out all the same, as far as the PLC knows.
+    if (!lost) {
+        lineBytes_ += reply.size();
+        line_.Send(reply, lateMs == 0);
+    }
+    quietFrom_ = PseudoTerminalReadTimeOuts(pty_.DevicePath());
     return reply == asMeant;
 }
 

@@ -51,12 +51,16 @@ struct TKvxSimFault {
         kGarbledEcho,    // a character is taken, its echo garbled on the line (another character)
         kLostCharacter,  // a character is lost on its way to the PLC: nothing taken, nothing
                          // echoed, and the PLC goes on taking the frame or data under way
+        kDoubledEcho,    // a character is taken, its echo doubled on the line
         kChatter,        // a wrong echo, then the line keeps sending for chatterMs (real time;
                          // negative: until StopChatter)
-        kNegative,       // "d" + character instead of the reply
+        kNegative,       // "d" + character instead of the reply; with `bytes`, that many characters
+                         // of noise follow before its CR
         kWrongLetter,    // the reply's letter is 'z'
         kBadBlockCheck,  // the data check of a one-to-N block read is off by one
         kSilent,         // no reply at all
+        kLostReply,      // the reply lost on the line: the PLC sent it, and a data phase it opens is
+                         // open (a read's data follow it)
         kLate,           // the reply unchanged, sent lateMs (on the link's clock) late; what comes
                          // meanwhile waits for the PLC (a data phase the reply opens takes it)
         kTruncated,      // the reply cut after its letter, without CR
@@ -64,6 +68,8 @@ struct TKvxSimFault {
         kStopData,       // the data after an acknowledged read stops after `bytes` bytes
         kDataOnTheWay,   // the driver holds the data after an acknowledged read from `bytes` bytes
                          // on for chatterMs (real time) while the PLC waits for its next command
+        kLostData,       // byte `bytes` of the raw data of a one-to-one write or download is lost on
+                         // its way: the PLC waits for one byte more
     };
     Kind kind = kSilent;
     char character = '0';   // kNegative: the error character
@@ -88,6 +94,14 @@ public:
     bool Selected() const;
     // Emulates the line time of the rate (0: none), 11 bits a byte both ways.
     void SetLineRate(int baud) { line_.SetBaud(baud); }
+    // What the PLC sends goes into the pty at its time on the line (TNorvetSimLine::
+    // SetDeliveredAtTheirTime), for clients that read the pty as a real line.
+    void SetDeliveredAtTheirTime(bool on) { line_.SetDeliveredAtTheirTime(on); }
+    // A PLC that drops an unfinished line (a frame without its CR, a data phase short of its
+    // count) once the line has been silent `ms` on the link's clock, as the port measures it: by
+    // the port's read time-outs, one for each kPortReadTimeoutMs begun (so at least one). 0, the
+    // start: it keeps an unfinished line for ever.
+    void SetDropUnfinished(int ms);
 
     // Bits by operand letter and number as the user writes them (I, Q, M octal-style; R plain).
     void SetBit(char letter, int number, bool on);
@@ -150,11 +164,11 @@ private:
     enum class TTarget { kMemory, kArea, kBits, kProgram };
 
     void Run();
-    void SetState(TState state)
-    {
-        state_ = state;
-        inDataPhase_ = state != TState::kCommand;
-    }
+    void SetState(TState state);
+    // Drops an unfinished line once the line has been silent long enough (SetDropUnfinished).
+    void DropIfSilent();
+    // The raw data under way, a byte lost by a kLostData fault.
+    void TakeRawData(std::string& pending);
     void OnCharacter(char c);
     // False when a fault spoilt the echo (the frame under way is dropped).
     bool Echo(char c);
@@ -218,4 +232,11 @@ private:
     char targetArea_ = 0;
     unsigned bitCount_ = 0;
     std::chrono::steady_clock::time_point chatterUntil_ {};
+    // The port's read time-outs at the last thing that passed the line, and how many more of them
+    // drop an unfinished line (0: never).
+    unsigned long quietFrom_ = 0;
+    std::atomic<unsigned long> dropAfterTimeOuts_ {0};
+    // The raw data of the phase under way that crossed the line, and the one a fault loses (-1 none).
+    std::size_t rawSeen_ = 0;
+    long rawLost_ = -1;
 };

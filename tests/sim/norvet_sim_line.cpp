@@ -23,6 +23,12 @@ void TNorvetSimLine::SetForgivenLag(Clock::duration lag)
     forgivenLag_ = lag;
 }
 
+void TNorvetSimLine::SetDeliveredAtTheirTime(bool on)
+{
+    std::lock_guard lock(mutex_);
+    atTheirTime_ = on;
+}
+
 TNorvetSimLine::Clock::time_point TNorvetSimLine::SentUntil() const
 {
     std::lock_guard lock(mutex_);
@@ -127,6 +133,7 @@ bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
     if (byteTime == Clock::duration::zero())
         return pty_.WriteAll(bytes);
     Clock::time_point start;
+    bool atTheirTime = false;
     {
         std::lock_guard lock(mutex_);
         const auto now = Clock::now();
@@ -134,6 +141,15 @@ bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
         if (!promptly || start + forgivenLag_ < now)
             start = std::max(start, now);
         sendFree_ = start + byteTime * static_cast<long>(bytes.size());
+        atTheirTime = atTheirTime_;
+    }
+    if (atTheirTime) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            std::this_thread::sleep_until(start + byteTime * static_cast<long>(i + 1));
+            if (!pty_.WriteAll(bytes.substr(i, 1)))
+                return false;
+        }
+        return true;
     }
     // The bytes go into the pty ahead of their time, each with the time it reaches the other
     // end, one byte time after the one before; the port there takes none before its time. At

@@ -48,6 +48,10 @@ public:
     void SetForgivenLag(Clock::duration lag);
     // When the last byte sent so far arrives at the other end.
     Clock::time_point SentUntil() const;
+    // Every byte sent goes into the pty only at its time, as a real line hands it over, for a
+    // client that reads the pty itself and keeps no line of its own (a program of its own, or a
+    // port on the plain line of a real device). Off at the start: the bytes go ahead, announced.
+    void SetDeliveredAtTheirTime(bool on);
     // A long send goes into the pty in pieces, never more than kMostAhead bytes ahead of the line.
     static constexpr std::size_t kPiece = 512;
     static constexpr std::size_t kMostAhead = 2048;
@@ -65,6 +69,7 @@ private:
     Clock::time_point sendFree_ {};   // when the last byte sent has arrived at the other end
     unsigned long portPauses_ = 0, pausesBefore_ = 0;
     Clock::duration forgivenLag_ {kForgivenLag};
+    bool atTheirTime_ = false;
 };
 
 // One fault scripted into what a simulated device sends.

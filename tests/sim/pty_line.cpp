@@ -290,8 +290,10 @@ std::uint64_t PseudoTerminalBytesTaken(const std::string& device)
 void PseudoTerminalPortBytes(const std::string& device, std::uint64_t offset, std::size_t count,
                              std::vector<TPortByteArrival>& out)
 {
-    const auto now = Clock::now();
-    out.assign(count, TPortByteArrival {now, now, false});
+    // A byte of no write the port published (a port on the plain line of a real device, a client
+    // of its own) is there now, and nothing takes it back; when it arrives the line says no more
+    // than that (its time is the far end's to count, from when it takes the byte).
+    out.assign(count, TPortByteArrival {Clock::time_point::min(), Clock::time_point::min(), false});
     std::lock_guard lock(g_ptyLinesMutex);
     TPtyLine& line = PtyLines()[device];
     while (!line.pieces.empty() && line.pieces.front().end <= offset)

@@ -65,7 +65,8 @@ void CountPseudoTerminalBytesTaken(const std::string& device, std::size_t count)
 // what the emulated driver holds behind the transmitter's last kPseudoTerminalTransmitterCharacters).
 // Bytes are counted from the first the port wrote to the pty: PseudoTerminalBytesTaken is the
 // count of those the far end has taken (through CountPseudoTerminalBytesTaken). A byte of no
-// write the port published arrives now.
+// write the port published (a port on the plain line of a real device, a client of its own) is
+// there at once with no time of its own: the far end counts its line time from when it takes it.
 struct TPortByteArrival {
     std::chrono::steady_clock::time_point at {};     // when it arrives
     std::chrono::steady_clock::time_point kept {};   // from when no purge takes it back

@@ -49,3 +49,58 @@ public:
 private:
     TDiskRule rule_;
 };
+
+// A disk a test steps into: before a file is opened (`onOpen`, with its path), before a rename or
+// exchange puts a file in place (`onReplace`, with the name it takes), after a lock was asked for
+// (`onLock`, with the descriptor and what the lock answered), each on the real disk. With
+// `failLocks`, every lock fails as on a network file system whose lock service does not answer
+// (ENOLCK). Another running copy of the program can be made to act at such a step (the test holds
+// this one there meanwhile), instead of meeting it by chance. The disk of before comes back when
+// the object goes.
+class TSteppedDisk : public IDisk {
+public:
+    explicit TSteppedDisk(bool locksFail = false) : failLocks(locksFail), before_(InstalledDisk().exchange(this)) {}
+    ~TSteppedDisk() override { InstalledDisk() = before_; }
+    TSteppedDisk(const TSteppedDisk&) = delete;
+    TSteppedDisk& operator=(const TSteppedDisk&) = delete;
+
+    int Open(const std::string& path, int flags, unsigned mode) override
+    {
+        if (onOpen)
+            onOpen(path);
+        return IDisk::Open(path, flags, mode);
+    }
+    bool Rename(const std::string& from, const std::string& to) override
+    {
+        if (onReplace)
+            onReplace(to);
+        return IDisk::Rename(from, to);
+    }
+    bool Exchange(const std::string& a, const std::string& b) override
+    {
+        if (onReplace)
+            onReplace(b);
+        return IDisk::Exchange(a, b);
+    }
+    int Lock(int fd, int operation) override
+    {
+        int result = -1;
+        if (failLocks)
+            errno = ENOLCK;
+        else
+            result = IDisk::Lock(fd, operation);
+        const int error = errno;
+        if (onLock)
+            onLock(fd, result, error);
+        errno = error;
+        return result;
+    }
+
+    bool failLocks = false;
+    std::function<void(const std::string& path)> onOpen;
+    std::function<void(const std::string& to)> onReplace;
+    std::function<void(int fd, int result, int error)> onLock;
+
+private:
+    IDisk* before_;
+};

@@ -200,8 +200,8 @@ void TFunctionAreaDialog::CmdListClick()
     CByteArray block = TemporaryBlock(true);
     CByteArray& bytes = edit_ == TFunctionAreaEdit::PrivateCopy ? private_ : block;
     StoreSettings(bytes);
-    // A program without a ladder file of its own asks before it replaces a listing of its name.
-    const TFreshListing listing(ladder_->OwnFile(".FAS"), !ladder_->HasOwnFile(), this);
+    // Written as every file of the program is (CLadder::FileToWrite): nothing when the user says No.
+    const TFreshListing listing(ladder_->FileToWrite(".FAS"));
     if (listing.Path().empty())
         return;
     plc_->ListingFunctionAreaSettings(listing.Path(), &bytes);

@@ -134,7 +134,9 @@ void TBatchSet::WriteBit(unsigned short value)
         if (!plc->IsAllocationNumberValid(operand.GetText()))
             continue;
         if (plc->WriteOneBitOperand(operand, value) != 1) {
-            ShowOnlineError(host_, this, FormatText(LoadResString(sidSetResetFailed), operand.GetText()));
+            ShowOnlineError(host_, this,
+                            WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), operand.GetText()),
+                                             operand.GetText()));
             return;
         }
     }

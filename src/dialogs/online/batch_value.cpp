@@ -166,7 +166,9 @@ void TBatchValue::CmdExecuteClick()
         if (!plc->IsValidRange(&operand, unit == muDouble ? 2 : 1))
             return;
         if (plc->WriteOperand(unit, operand, value) != 1) {
-            ShowOnlineError(host_, this, FormatText(LoadResString(sidWriteFailed), operand.GetText()));
+            ShowOnlineError(host_, this,
+                            WriteFailureText(*plc, FormatText(LoadResString(sidWriteFailed), operand.GetText()),
+                                             operand.GetText()));
             return;
         }
     }

@@ -12,11 +12,15 @@
 #include "platform/ui/application.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/timer.h"
+#include "foundation/format.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/plc.h"
 
 namespace {
 constexpr int sidErrorCaption = 77;
+constexpr int sidWriteInDoubt = 9993;
 // As often as the monitoring step runs.
 constexpr int kRenewInterval = 200;
 
@@ -147,6 +151,14 @@ void TMonitorDialogBase::ShowHelp()
 {
     if (CPlc* plc = Plc())
         Application()->HelpFileContext(plc->HelpFileName(), helpContext_);
+}
+
+std::string WriteFailureText(const CPlc& plc, const std::string& refused, const std::string& operand)
+{
+    const CPlcNetwork* network = GetPortNetwork(plc.GetComPort());
+    if (network && network->CommandInDoubt())
+        return FormatText(LoadResString(sidWriteInDoubt), operand);
+    return refused;
 }
 
 void ShowOnlineError(IMonitorDialogHost& host, TForm* owner, const std::string& text)

@@ -34,6 +34,11 @@ inline constexpr const char* kRefusedRowText = "NG";
 // An error box owned by the dialog, with the busy flag set around it so that monitoring waits.
 void ShowOnlineError(IMonitorDialogHost& host, TForm* owner, const std::string& text);
 
+// What a write of `operand` through `plc` that failed reports: `refused` (the PLC did not take
+// it), unless the write went whole to the PLC and no answer told what it did: then that the
+// operand may have changed.
+std::string WriteFailureText(const CPlc& plc, const std::string& refused, const std::string& operand);
+
 class TMonitorDialogBase : public TForm, public IMonitorView {
 public:
     TMonitorDialogBase(TComponent* owner, IMonitorDialogHost& host, unsigned char kind, int helpContext);

@@ -219,7 +219,7 @@ void TOperandWrite::WriteNewValue(int rowNumber)
     if (unit == muNone)
         return;
     if (plc->WriteOperand(unit, COperand(text), ParseTypedValue(type, value)) != 1)
-        ShowError(FormatText(LoadResString(sidWriteFailed), text));
+        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidWriteFailed), text), text));
 }
 
 void TOperandWrite::StepOperand(int rowNumber, bool down)

@@ -118,7 +118,7 @@ void TSetReset::WriteBit(int rowNumber, unsigned short value)
     if (text.size() < 2 || !plc || !plc->IsAllocationNumberValid(text))
         return;
     if (plc->WriteOneBitOperand(COperand(text), value) != 1)
-        ShowError(FormatText(LoadResString(sidSetResetFailed), text));
+        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), text), text));
 }
 
 void TSetReset::StepOperand(int rowNumber, bool down)

@@ -18,8 +18,12 @@ namespace {
 // After a wrong echo: at most this many characters are read and dropped, for at most this long
 // on the link's clock.
 constexpr std::size_t kMostDrained = 512;
-// The fill of a cut data phase goes in pieces of this many characters.
+// The fill of a cut data phase goes in pieces of this many characters; one the PLC takes an
+// unknown part of, in pieces of the second count, each followed by a look at what came back.
 constexpr std::size_t kFillPiece = 256;
+constexpr std::size_t kOpenFillPiece = 16;
+// Empty lines read and dropped ahead of a reply at most (a CR echoed twice).
+constexpr int kMostEmptyLines = 2;
 constexpr int kLongestDrainMs = 3000;
 // The data check that follows the data of a one-to-N block read.
 constexpr int kCheckCharacters = 2;
@@ -27,12 +31,29 @@ constexpr int kCheckCharacters = 2;
 constexpr std::size_t kLongestReplyRest = 64;
 
 
+// Whether what came back holds the fill character: a PLC echoes what it takes outside a data
+// phase, and no reply holds a fill character (a zero or a blank program byte).
+bool EchoedFill(int port, char fill)
+{
+    char buffer[64];
+    for (std::size_t read = 0; read < kMostDrained;) {
+        const int n = ReadPort(port, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        if (std::find(buffer, buffer + n, fill) != buffer + n)
+            return true;
+        read += static_cast<std::size_t>(n);
+    }
+    return false;
+}
+
 // The PLC gathers a command's characters until CR: the start of one cut short would take the
 // next command's characters for its own continuation ("K" + "E..." = "KE..."), and a data phase
 // cut short takes them as its data. So before the next command, what a cut data phase still
 // takes goes first (its fill, which ends the phase), then a line that ends what the PLC holds
 // and that it refuses whatever that is (kKvxCutFrameEnd); what it answers is read and dropped
-// until the line is quiet. A fill cut short again is kept for the next command.
+// until the line is quiet. A fill cut short again is kept for the next command. A fill the PLC
+// takes an unknown part of goes until the PLC echoes it.
 void EndCutFrame(int port)
 {
     CPlcNetwork* network = GetPortNetwork(port);
@@ -41,10 +62,12 @@ void EndCutFrame(int port)
         return;
     const TLinkEndingCutTransfer ending;
     const std::string rest = network->DataPhaseRest();
+    const bool open = network->DataPhaseRestOpen();
     std::size_t answered = 0;
     for (std::size_t sent = 0; sent < rest.size();) {
         // In pieces, the PLC's echoes dropped as they come, so that they never fill the input.
-        const auto n = static_cast<unsigned int>(std::min<std::size_t>(kFillPiece, rest.size() - sent));
+        const std::size_t piece = open ? kOpenFillPiece : kFillPiece;
+        const auto n = static_cast<unsigned int>(std::min<std::size_t>(piece, rest.size() - sent));
         std::size_t delivered = 0;
         const bool whole = WritePortStream(port, rest.data() + sent, n, kKvxCharacterTimeoutMs, n, nullptr,
                                            &delivered) == n;
@@ -52,9 +75,15 @@ void EndCutFrame(int port)
         network->SetDataPhaseRest(rest.substr(sent));
         if (!whole)
             return;
-        line->PurgeInput();
         answered += n;
+        // A PLC that took what it lacked answers it and echoes the rest: the phase is over.
+        if (open && EchoedFill(port, rest[0])) {
+            network->SetDataPhaseRest(std::string());
+            break;
+        }
+        line->PurgeInput();
     }
+    network->SetDataPhaseRestOpen(false);
     const auto end = static_cast<unsigned int>(sizeof kKvxCutFrameEnd - 1);
     if (WritePort(port, kKvxCutFrameEnd, end, kKvxCharacterTimeoutMs) != end)
         return;
@@ -162,13 +191,35 @@ std::string RefusedBlockRest(const std::string& chars, std::size_t at)
     return rest;
 }
 
+// A letter no frame holds: a reply's. In place of an echo it is the reply itself, come after an
+// echo lost on the line.
+bool IsReplyLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
+
+// What came back in place of the echo of a frame's CR, which the PLC may well have taken: a reply
+// letter (the echo was lost and the reply is under way), or another character (the echo was
+// garbled; a reply may follow all the same).
+struct TCrEcho {
+    unsigned char replyBegun = 0;
+    bool garbled = false;
+    bool Wrong() const { return replyBegun != 0 || garbled; }
+};
+
+void SetCommandInDoubt(int port, bool doubt)
+{
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetCommandInDoubt(doubt);
+}
+
 // The characters of a frame before its last (the CR) go to the driver together and their echoes
 // are checked as they come back, so that the line never waits for this thread between them (a
 // thread woken late on a busy machine would idle it once a character). The CR alone makes what
 // the PLC holds a command: it goes only once every echo before it came back as sent. A frame
 // stopped before it is ended before the next command by a line the PLC refuses (EndCutFrame).
-bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten = nullptr)
+// Once the CR is out the PLC may run the command: a wrong echo of it is counted, and `cr` says
+// what came, for the reply to tell what the PLC did.
+bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten, TCrEcho& cr)
 {
+    cr = {};
     if (lastWritten)
         *lastWritten = false;
     if (frame.empty())
@@ -192,7 +243,60 @@ bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten = nu
     // From here on the PLC may hold the whole command, and run it.
     if (lastWritten)
         *lastWritten = true;
-    return CheckEchoCharacter(plc, last) == 0;
+    if (last != static_cast<unsigned char>(kKvxCr))
+        return CheckEchoCharacter(plc, last) == 0;
+    unsigned char echo = 0;
+    if (ReadPortByte(port, &echo, kKvxCharacterTimeoutMs) != 0)
+        return false;
+    if (echo == last)
+        return true;
+    ReportCommError(port, ceEchoMismatch);
+    if (IsReplyLetter(echo))
+        cr.replyBegun = echo;
+    else
+        cr.garbled = true;
+    return true;
+}
+
+// What of the fill of a one-to-one block in doubt is left for the next command. Raw bytes are
+// written as they come in a data phase, but a PLC that took none (it never had the command, or
+// dropped the phase it opened) runs what comes before a CR among them as a command of its own. So
+// the bytes before the first CR go now, and a PLC that echoes them took no phase: none of the rest
+// goes, and the line that ends a cut frame refuses what it holds. One that does not takes them as
+// data, and the rest (from the CR) ends its phase before the next command.
+std::string FillUpToACr(int port, const std::string& fill)
+{
+    const std::size_t cr = fill.find(kKvxCr);
+    if (cr == std::string::npos || cr == 0)
+        return fill;
+    if (TSerialPort* line = GetPortHandle(port))
+        line->PurgeInput();
+    const auto ahead = static_cast<unsigned int>(cr);
+    std::size_t delivered = 0;
+    if (WritePortStream(port, fill.data(), ahead, kKvxCharacterTimeoutMs, ahead, nullptr, &delivered) != ahead)
+        return fill.substr(delivered);
+    const std::string sent = fill.substr(0, cr);
+    std::string back;
+    char buffer[64];
+    while (back.size() < kMostDrained) {
+        const int n = ReadPort(port, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        back.append(buffer, static_cast<std::size_t>(n));
+        if (back.find(sent) != std::string::npos)
+            return std::string();
+    }
+    return fill.substr(cr);
+}
+
+// The reply to a frame whose CR went: after a wrong echo of the CR, a reply that does not come
+// leaves the line drained and rested as any wrong echo does.
+int ReadReplyAfterCr(CPlc& plc, const TCrEcho& cr, char expected, int maximum, std::vector<unsigned char>& reply)
+{
+    const int result = ReadCommandReply(plc, kKvxReplyTimeoutMs, expected, maximum, reply, cr.replyBegun);
+    if (result < 0 && cr.Wrong() && !LinkExchangeCancelled())
+        DrainAfterMismatch(plc.GetComPort());
+    return result;
 }
 
 } // namespace
@@ -201,17 +305,29 @@ void KvxDataPhaseCut(int port, std::string rest, TKvxPhaseData data, bool certai
 {
     if (CPlcNetwork* network = GetPortNetwork(port)) {
         network->SetDataPhaseRest(std::move(rest));
+        network->SetDataPhaseRestOpen(false);
         network->SetFrameCut(true);
         if (data == TKvxPhaseData::kProgram)
             network->SetProgramCut(certain ? TProgramCut::kCertain : TProgramCut::kPossible);
     }
 }
 
+void KvxDataPhaseLeftOpen(int port, std::size_t count, TKvxPhaseData data)
+{
+    const char fill = data == TKvxPhaseData::kProgram ? static_cast<char>(kKvxBlankProgramByte) : '\0';
+    KvxDataPhaseCut(port, std::string(count, fill), data, true);
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetDataPhaseRestOpen(true);
+}
+
 std::string KvxBlockWriteFill(int linkMode, const CByteArray& bytes)
 {
     if (linkMode == kKvxOneToN)
         return RefusedBlockRest(KvxDataCharacters(bytes), 0);
-    return std::string(bytes.size(), '\0');
+    // Raw bytes have no check: whatever ends the phase is written. The user's own bytes write
+    // what the user asked for, and a PLC that took no phase refuses them with the line that
+    // follows (kKvxCutFrameEnd).
+    return std::string(bytes.begin(), bytes.end());
 }
 
 int KvxLinkMode(const CPlc& plc)
@@ -242,11 +358,26 @@ int CheckEchoCharacter(CPlc& plc, unsigned char sent)
     return -1;
 }
 
-int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maximum, std::vector<unsigned char>& reply)
+int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maximum, std::vector<unsigned char>& reply,
+                     unsigned char first)
 {
     const int port = plc.GetComPort();
-    if (ReadPortLine(port, reply, maximum, timeoutMs) < 0 || reply.empty())
-        return -1;
+    reply.clear();
+    // No reply is an empty line: one is a CR echoed twice on the line, and the reply follows it.
+    for (int empty = 0;; ++empty) {
+        if (first != 0) {
+            std::vector<unsigned char> rest;
+            if (maximum > 1 && ReadPortLine(port, rest, maximum - 1, timeoutMs) < 0)
+                return -1;
+            reply.assign(1, first);
+            reply.insert(reply.end(), rest.begin(), rest.end());
+            first = 0;
+        } else if (ReadPortLine(port, reply, maximum, timeoutMs) < 0 || reply.empty()) {
+            return -1;
+        }
+        if (reply.size() != 1 || reply[0] != static_cast<unsigned char>(kKvxCr) || empty >= kMostEmptyLines)
+            break;
+    }
     FinishReplyLine(port, reply, timeoutMs);
     if (reply[0] == static_cast<unsigned char>(kKvxNegativeReply)) {
         const unsigned char c = reply.size() > 1 ? reply[1] : 0;
@@ -264,17 +395,23 @@ int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int ma
 {
     reply.clear();
     const int port = plc.GetComPort();
+    SetCommandInDoubt(port, false);
     // What arrived unasked (a late reply to an earlier command) would be taken for an echo.
     DiscardStaleInput(port);
     EndCutFrame(port);
-    if (!SendFrameEchoed(plc, frame)) {
+    bool commandWhole = false;
+    TCrEcho cr;
+    if (!SendFrameEchoed(plc, frame, &commandWhole, cr)) {
         if (CPlcNetwork* network = GetPortNetwork(port))
             network->SetFrameCut(true);
+        SetCommandInDoubt(port, commandWhole);
         return -1;
     }
-    const int result = ReadCommandReply(plc, kKvxReplyTimeoutMs, expected, maximum, reply);
+    const int result = ReadReplyAfterCr(plc, cr, expected, maximum, reply);
     if (result == 0)
         ReportCommError(port, ceValidRequest);
+    else if (result < 0)
+        SetCommandInDoubt(port, true);
     return result;
 }
 
@@ -283,23 +420,28 @@ int SendDataPhaseCommand(CPlc& plc, const std::string& frame, int maximum, const
 {
     reply.clear();
     const int port = plc.GetComPort();
+    SetCommandInDoubt(port, false);
     DiscardStaleInput(port);
     EndCutFrame(port);
     auto inDoubt = [&] {
+        SetCommandInDoubt(port, true);
         if (phase.incoming > 0)
             IncomingBlockLeft(port, phase.incoming);
+        else if (phase.data == TKvxPhaseData::kBlock && KvxLinkMode(plc) == kKvxOneToOne)
+            KvxDataPhaseCut(port, FillUpToACr(port, phase.fill), phase.data, false);
         else
             KvxDataPhaseCut(port, phase.fill, phase.data, false);
     };
     bool commandWhole = false;
-    if (!SendFrameEchoed(plc, frame, &commandWhole)) {
+    TCrEcho cr;
+    if (!SendFrameEchoed(plc, frame, &commandWhole, cr)) {
         if (commandWhole)
             inDoubt();
         else if (CPlcNetwork* network = GetPortNetwork(port))
             network->SetFrameCut(true);
         return -1;
     }
-    const int result = ReadCommandReply(plc, kKvxReplyTimeoutMs, 'c', maximum, reply);
+    const int result = ReadReplyAfterCr(plc, cr, 'c', maximum, reply);
     if (result == 0)
         ReportCommError(port, ceValidRequest);
     else if (result < 0)
@@ -323,19 +465,29 @@ int SendDataBytes(CPlc& plc, int linkMode, const CByteArray& bytes)
         for (std::size_t i = 0; i < chars.size(); ++i)
             if (!SendEchoed(plc, static_cast<unsigned char>(chars[i]))) {
                 KvxDataPhaseCut(port, RefusedBlockRest(chars, i));
+                SetCommandInDoubt(port, true);
                 return -1;
             }
     } else if (!bytes.empty()) {
-        // Raw bytes have no check: the PLC would write whatever ends them, so zeros do.
+        // Raw bytes have no check: the PLC writes whatever ends them, so the rest of the user's
+        // own bytes do.
         const auto count = static_cast<unsigned int>(bytes.size());
         std::size_t delivered = 0;
         if (WritePortStream(port, bytes.data(), count, kKvxCharacterTimeoutMs, count, nullptr, &delivered) != count) {
-            KvxDataPhaseCut(port, std::string(count - delivered, '\0'));
+            KvxDataPhaseCut(port, std::string(bytes.begin() + static_cast<long>(delivered), bytes.end()));
+            SetCommandInDoubt(port, true);
             return -1;
         }
     }
     std::vector<unsigned char> reply;
-    return ReadCommandReply(plc, kKvxReplyTimeoutMs, 'c', 12, reply) == 0 ? 1 : -1;
+    const int result = ReadCommandReply(plc, kKvxReplyTimeoutMs, 'c', 12, reply);
+    if (result >= 0)
+        return result == 0 ? 1 : -1;
+    // No answer: the block may be written, or the PLC may wait for a byte lost on the line.
+    SetCommandInDoubt(port, true);
+    if (linkMode != kKvxOneToN)
+        KvxDataPhaseLeftOpen(port, bytes.size(), TKvxPhaseData::kBlock);
+    return -1;
 }
 
 std::size_t KvxBlockReadCharacters(int linkMode, int count)

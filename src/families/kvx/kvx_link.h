@@ -32,9 +32,17 @@ enum class TKvxPhaseData { kBlock, kProgram };
 // have. A program's phase leaves the port's network saying so (CPlcNetwork::ProgramCut).
 void KvxDataPhaseCut(int port, std::string rest, TKvxPhaseData data = TKvxPhaseData::kBlock, bool certain = true);
 
+// All the data of a one-to-one phase went, and the PLC's "c" after them did not come: it may have
+// taken them all, or wait for bytes lost on the line. Before the next command, fill bytes (blank
+// program bytes, zeros of a block; `count` at most) go until the PLC shows that it has left the
+// phase. A program's phase leaves the port's network saying that the program is incomplete.
+void KvxDataPhaseLeftOpen(int port, std::size_t count, TKvxPhaseData data);
+// The byte that stands for no program in a code image, and fills a program cut short.
+inline constexpr unsigned char kKvxBlankProgramByte = 0xFF;
+
 // A command whose "c" opens a data phase (a download, a block write) and the fill that ends that
-// phase before its first character: blank program bytes, zero bytes of a one-to-one block, or a
-// one-to-N block whose data check fails so that the PLC refuses it.
+// phase before its first character: blank program bytes, the user's own bytes of a one-to-one
+// block, or a one-to-N block whose data check fails so that the PLC refuses it.
 struct TKvxDataPhase {
     std::string fill;
     TKvxPhaseData data = TKvxPhaseData::kBlock;
@@ -47,7 +55,9 @@ std::string KvxBlockWriteFill(int linkMode, const CByteArray& bytes);
 // Sends the frame (CR included), each echo checked: the characters before the CR go together, the
 // CR once their echoes came back as sent. Then reads the reply line (at most `maximum`
 // characters) into `reply`. A reply with the expected letter counts as a
-// valid request.
+// valid request. Once the CR went, the PLC may have run the command: a wrong echo of the CR is
+// counted and the reply still read (a reply letter in its place begins the reply), and where no
+// reply tells what the PLC did, the port's network says the command is in doubt.
 int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int maximum,
                       std::vector<unsigned char>& reply);
 // SendEchoedCommand for a command that opens a data phase, expecting "c". Wherever it is in doubt
@@ -59,7 +69,9 @@ int SendDataPhaseCommand(CPlc& plc, const std::string& frame, int maximum, const
                          std::vector<unsigned char>& reply);
 // Reads one reply line within the time-out and judges its letter. The line is read to its CR
 // whatever it says; `reply` keeps its first `maximum` characters.
-int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maximum, std::vector<unsigned char>& reply);
+// `first`, when given, is the reply's first character, read already (in place of an echo).
+int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maximum, std::vector<unsigned char>& reply,
+                     unsigned char first = 0);
 // One character written and its echo checked (CheckEchoCharacter): true when it came back.
 bool SendEchoedCharacter(CPlc& plc, unsigned char c);
 // Writes the characters one at a time without waiting for echoes: 0 sent, -1 a write failed.

@@ -123,7 +123,7 @@ bool SendRaw(int port, const unsigned char* bytes, std::size_t count, TProgressB
 
 // A program download cut short leaves the PLC in its data phase: it is ended with blank program
 // bytes (the code file's own fill) before the port's next command.
-constexpr unsigned char kBlankProgramByte = 0xFF;
+constexpr unsigned char kBlankProgramByte = kKvxBlankProgramByte;
 
 // The image of the code to send: exactly the size its capacity mark names. Empty or short code,
 // or code without a capacity mark, is refused: sending zeros or a cut program in its place would
@@ -319,8 +319,13 @@ bool CKvxSeriesPlc::DownloadProgram(const CByteArray& code, TProgressBar* progre
             throw CommunicationErrorException("the program could not be sent");
         }
         GetPortErrors(port);
-        if (ReadCommandReply(*this, kBinaryFinalBudget, 'c', 3, reply) != 0)
+        if (const int accepted = ReadCommandReply(*this, kBinaryFinalBudget, 'c', 3, reply); accepted != 0) {
+            // No answer after the whole program: the PLC may wait for bytes it lost on the line (raw
+            // bytes have no check), and would take the next command for them.
+            if (accepted < 0)
+                KvxDataPhaseLeftOpen(port, image.size(), TKvxPhaseData::kProgram);
             throw CommunicationErrorException("the PLC did not accept the program");
+        }
         return true;
     }
     const TKvxDataPhase phase {std::string(2 * std::size_t {size}, KvxNibbleChar(kBlankProgramByte & 0x0F)),

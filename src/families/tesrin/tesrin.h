@@ -91,6 +91,12 @@ public:
     // As SetCodeFileSize, into a function-area array of its own.
     void SetCodeFileSizeToFunArea(CByteArray* functionArea, long size) override;
     void ListingFunctionAreaSettings(const std::string& fileName, CByteArray* functionArea) override;
+    // The ".CMP" report of the code a document holds against an uploaded one: the tables and the
+    // function area of the model's layout byte by byte, the program areas instruction by
+    // instruction, each read through its own timer and counter tables; a position that does not
+    // decode ends the walk.
+    int CodeCompare(const std::string& reportFile, const std::string& codeFile, const CByteArray& code,
+                    const std::string& uploadedFile, const CByteArray& uploaded, CLadder* ladder) override;
     // The comment blocks a program carries when it is converted with comments: each rung's
     // comment before its code, the tag table after the END.
     int GetRungCommentCodeSize(CRung* rung) override;
@@ -233,6 +239,9 @@ public:
     // past the code, or a rung comment's length field is too small); a tag table that cannot be
     // written is reported in the ladder's error list and decoding goes on.
     bool SetCommentToLadder(const CByteArray& code, unsigned& index, CLadder* ladder);
+    // Moves `index` past the comment block there, taking it nowhere (no ladder, no "upload.sym");
+    // false when the block is damaged, as SetCommentToLadder.
+    static bool StepOverCommentBlock(const CByteArray& code, unsigned& index);
     // Fills the ladder's label address table from its converted program: the PLC address of the
     // LABEL instruction of each label number (0 where there is none).
     void SetLabelAddressTable(CLadder* ladder);

@@ -110,3 +110,21 @@ bool CTesrin::SetCommentToLadder(const CByteArray& code, unsigned& index, CLadde
     index = static_cast<unsigned>(end);
     return true;
 }
+
+bool CTesrin::StepOverCommentBlock(const CByteArray& code, unsigned& index)
+{
+    // The same bounds as SetCommentToLadder's, so that a block one reads whole the other does.
+    if (index >= code.size() || code[index] != kBlockMark)
+        return true;
+    if (code.size() - index < 3)
+        return false;
+    const std::size_t count = code[index + 1] | (code[index + 2] << 8);
+    const std::size_t end = index + 1 + count;
+    if (end > code.size())
+        return false;
+    const bool tagTable = count >= 6 && std::memcmp(&code[index + 3], kTagSignature, 4) == 0;
+    if (!tagTable && count < kRungCommentHead - 1)
+        return false;
+    index = static_cast<unsigned>(end);
+    return true;
+}

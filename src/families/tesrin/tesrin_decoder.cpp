@@ -534,6 +534,7 @@ std::unique_ptr<CMnemonicList> TesrinDecodeInstruction(unsigned& address, unsign
 
 // ---- The PLC's entries ------------------------------------------------------------------------
 
+#include "conversion/code_compare.h"
 #include "families/tesrin/tesrin_models.h"
 #include "ladder/ladder.h"
 
@@ -602,4 +603,36 @@ std::unique_ptr<CMnemonicList> CTesrin::MachineCodeLineToMnemonicList(unsigned i
     return TesrinDecodeInstruction(address, position, code, ContextOf(*this, ladder), status);
 }
 
-
+int CTesrin::CodeCompare(const std::string& reportFile, const std::string& codeFile, const CByteArray& code,
+                         const std::string& uploadedFile, const CByteArray& uploaded, CLadder*)
+{
+    // Everything before the program area is compared byte by byte: the timer and counter
+    // information, the label table and the sum-check table of the model's layout, and the
+    // function area.
+    const TLumivexModel& model = LumivexModel(GetPLCExtensionType());
+    const int header = static_cast<int>(model.imageHeader) + GetFunctionAreaSize();
+    // Each program's timers and counters read as its own tables say (their kinds and presets lie
+    // there); comment blocks are stepped over, taken into no ladder and no file.
+    const auto tc = static_cast<std::size_t>(model.timerCounterBytes);
+    auto table = [](const CByteArray& image, std::size_t at, std::size_t count) {
+        return CByteArray(image.begin() + static_cast<long>(std::min(at, image.size())),
+                          image.begin() + static_cast<long>(std::min(at + count, image.size())));
+    };
+    const CByteArray codeTimers = table(code, 0, tc), codeCounters = table(code, tc, tc);
+    const CByteArray uploadedTimers = table(uploaded, 0, tc), uploadedCounters = table(uploaded, tc, tc);
+    auto decoder = [this](const CByteArray& timers, const CByteArray& counters) -> TInstructionDecoder {
+        TTesrinDecodeContext context;
+        context.extensionType = GetPLCExtensionType();
+        context.timerInfo = &timers;
+        context.counterInfo = &counters;
+        context.readComment = &CTesrin::StepOverCommentBlock;
+        return [context](unsigned& address, unsigned& position, const CByteArray& image) {
+            NorvetDecoder::TStatus status = NorvetDecoder::TStatus::Decoded;
+            return TesrinDecodeInstruction(address, position, image, context, status);
+        };
+    };
+    const TInstructionDecoder decodeCode = decoder(codeTimers, codeCounters);
+    const TInstructionDecoder decodeUploaded = decoder(uploadedTimers, uploadedCounters);
+    return CompareCodeImages(reportFile, {codeFile, code, decodeCode}, {uploadedFile, uploaded, decodeUploaded},
+                             header, TUnknownInstruction::kEndsTheWalk);
+}

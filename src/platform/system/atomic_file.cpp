@@ -1,11 +1,13 @@
 #include "platform/system/file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,9 +27,74 @@ std::string ResolveTarget(const std::string& target)
 
 thread_local TWriteFailure g_lastFailure;
 
-// A temporary file is named "." + the target's name + this + six characters of mkostemp.
+// A temporary file is named "." + the target's name + this + the writer + six characters of
+// mkostemp.
 constexpr char kTemporaryInfix[] = ".tmp-";
 constexpr std::size_t kRandomPart = 6;
+
+// The writer a file's name carries: "<pid>@<machine>." (the machine as eight hex digits of a hash
+// of its name). Room for the longest: ten digits, '@', eight, '.'.
+constexpr std::size_t kWriterRoom = 10 + 1 + 8 + 1;
+
+std::string MachineMark()
+{
+    static const std::string mark = [] {
+        char host[256] = {};
+        if (::gethostname(host, sizeof host - 1) != 0)
+            host[0] = '\0';
+        uint32_t hash = 0x811C9DC5u;
+        for (const char* c = host; *c; ++c)
+            hash = (hash ^ static_cast<unsigned char>(*c)) * 0x01000193u;
+        char text[9];
+        std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(hash));
+        return std::string(text);
+    }();
+    return mark;
+}
+
+std::string WriterMark()
+{
+    return std::to_string(::getpid()) + "@" + MachineMark() + ".";
+}
+
+// The length of a writer's mark at `at` in the name (0 when there is none there).
+std::size_t WriterMarkAt(const std::string& name, std::size_t at)
+{
+    std::size_t i = at;
+    while (i < name.size() && i - at < 10 && name[i] >= '0' && name[i] <= '9')
+        ++i;
+    if (i == at || i >= name.size() || name[i] != '@')
+        return 0;
+    ++i;
+    for (std::size_t n = 0; n < 8; ++n, ++i)
+        if (i >= name.size() || !std::isxdigit(static_cast<unsigned char>(name[i])) ||
+            std::isupper(static_cast<unsigned char>(name[i])))
+            return 0;
+    return i < name.size() && name[i] == '.' ? i + 1 - at : 0;
+}
+
+constexpr char kProbePrefix[] = ".varnolt-probe-";
+
+// Whether the writer a file's name carries may still be running: a process of this machine that
+// is still there, or any of another machine (which cannot be asked). A name without a writer
+// (written by an earlier version) has none running.
+bool WriterMayRun(const std::string& path)
+{
+    const std::string name = path.substr(path.rfind('/') + 1);
+    std::size_t at = std::string::npos;
+    if (name.compare(0, sizeof kProbePrefix - 1, kProbePrefix) == 0)
+        at = sizeof kProbePrefix - 1;
+    else if (const std::size_t infix = name.rfind(kTemporaryInfix); infix != std::string::npos)
+        at = infix + sizeof kTemporaryInfix - 1;
+    const std::size_t length = at == std::string::npos ? 0 : WriterMarkAt(name, at);
+    if (length == 0)
+        return false;
+    const std::size_t sign = name.find('@', at);
+    if (name.compare(sign + 1, 8, MachineMark()) != 0)
+        return true;
+    const long pid = std::strtol(name.c_str() + at, nullptr, 10);
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
 
 std::size_t LongestName(const std::string& dir)
 {
@@ -39,7 +106,7 @@ std::size_t LongestName(const std::string& dir)
 // longest keeps its start, and a hash of the whole tells it from other names of that start.
 std::string TemporaryPrefix(const std::string& dir, const std::string& base)
 {
-    const std::size_t fixed = 1 + sizeof kTemporaryInfix - 1 + kRandomPart + kTemporarySuffixRoom;
+    const std::size_t fixed = 1 + sizeof kTemporaryInfix - 1 + kWriterRoom + kRandomPart + kTemporarySuffixRoom;
     const std::size_t longest = LongestName(dir);
     const std::size_t room = longest > fixed ? longest - fixed : 0;
     if (base.size() <= room)
@@ -71,18 +138,35 @@ int OpenForLock(const std::string& path)
     return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
 }
 
+// Whether a writer holds the file whose lock `fd` asks for (a shared or an exclusive lock, not
+// waited for): a lock it cannot have because another holds it says so; where the file system's
+// locks fail, the writer in the file's name answers. The lock, when had, stays with `fd`.
+bool HeldByWriter(int fd, int operation, const std::string& path)
+{
+    if (DiskInUse().Lock(fd, operation | LOCK_NB) == 0)
+        return false;
+    return errno == EWOULDBLOCK || WriterMayRun(path);
+}
+
 bool IsHeld(const std::string& path)
 {
     const int fd = OpenForLock(path);
     if (fd < 0)
         return false;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const bool held = HeldByWriter(fd, LOCK_SH, path);
     ::close(fd);
     return held;
 }
 
-// Regular files of the folder whose names are `prefix` and six characters (or those and
-// `suffix`), in name order.
+// Holds a file just made by this writer (a temporary, a probe): a file system without locks leaves
+// it unheld, and the writer in its name speaks for it.
+void HoldOwnFile(int fd)
+{
+    DiskInUse().Lock(fd, LOCK_EX);
+}
+
+// Regular files of the folder whose names are `prefix`, a writer (or none) and six characters (or
+// those and `suffix`), in name order.
 std::vector<std::string> NamedLike(const std::string& dir, const std::string& prefix, const std::string& suffix)
 {
     std::vector<std::string> found;
@@ -91,10 +175,11 @@ std::vector<std::string> NamedLike(const std::string& dir, const std::string& pr
         return found;
     while (dirent* entry = ::readdir(d)) {
         const std::string name = entry->d_name;
-        const std::size_t rest = name.size() - std::min(name.size(), prefix.size());
-        if (name.compare(0, prefix.size(), prefix) != 0 ||
-            (rest != kRandomPart && (suffix.empty() || rest != kRandomPart + suffix.size() ||
-                                     name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)))
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::size_t rest = name.size() - prefix.size() - WriterMarkAt(name, prefix.size());
+        if (rest != kRandomPart && (suffix.empty() || rest != kRandomPart + suffix.size() ||
+                                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0))
             continue;
         struct stat st {};
         if (::lstat((dir + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
@@ -115,8 +200,6 @@ std::vector<std::string> Temporaries(const std::string& target, const std::strin
             found.push_back(path);
     return found;
 }
-
-constexpr char kProbePrefix[] = ".varnolt-probe-";
 
 } // namespace
 
@@ -154,7 +237,7 @@ bool TAtomicFile::Open()
     SplitPath(target_, dir, base);
     if (base.empty())
         return Fail("no file name in '" + target_ + "'", EINVAL);
-    const std::string prefix = dir + TemporaryPrefix(dir, base);
+    const std::string prefix = dir + TemporaryPrefix(dir, base) + WriterMark();
     // Held from the start: a cleaner that took the new file for a stopped save's and removed it
     // before the lock was taken is noticed (the name no longer leads to it), and another is made.
     std::string pattern;
@@ -166,8 +249,7 @@ bool TAtomicFile::Open()
             const int number = errno;
             return Fail("cannot create a temporary file beside '" + target_ + "': " + std::strerror(number), number);
         }
-        // A file system without locks leaves the file unheld (as every file was before locks).
-        ::flock(fd, LOCK_EX);
+        HoldOwnFile(fd);
         struct stat held {}, named {};
         if (::fstat(fd, &held) != 0 || ::lstat(pattern.c_str(), &named) != 0 || !SameFile(held, named)) {
             ::close(fd);
@@ -253,12 +335,12 @@ std::vector<std::string> TemporariesInUse(const std::string& target, const std::
 
 bool RemoveLeftover(const std::string& path)
 {
-    // Removed only while this side holds it, and only when the name still leads to what it holds.
+    // Removed only while this side holds it (or, where locks fail, its writer has gone), and only
+    // when the name still leads to what it holds.
     const int fd = OpenForLock(path);
     if (fd < 0)
         return false;
-    // A file system without locks holds nothing: only a writer's lock keeps a file.
-    const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const bool inUse = HeldByWriter(fd, LOCK_EX, path);
     struct stat held {}, named {};
     const bool removed = !inUse && ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
                          SameFile(held, named) && ::unlink(path.c_str()) == 0;
@@ -273,7 +355,10 @@ bool WaitForWriter(const std::string& path, int maxMs)
         return true;
     bool free = false;
     for (int waited = 0;; waited += 5) {
-        free = ::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        // Where locks fail, the writer is done once the name no longer leads to the file.
+        struct stat held {}, named {};
+        free = !HeldByWriter(fd, LOCK_SH, path) || ::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+               !SameFile(held, named);
         if (free || waited >= maxMs)
             break;
         ::usleep(5000);
@@ -282,11 +367,43 @@ bool WaitForWriter(const std::string& path, int maxMs)
     return free;
 }
 
+bool TFolderTurn::Take(const std::string& folder, int maxMs)
+{
+    Release();
+    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be opened for its lock keeps no one out (as a file system without locks).
+    if (fd_ < 0)
+        return true;
+    for (int waited = 0;; waited += 2) {
+        if (DiskInUse().Lock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            Release();
+            return true;
+        }
+        if (waited >= maxMs) {
+            Release();
+            return false;
+        }
+        ::usleep(2000);
+    }
+}
+
+void TFolderTurn::Release()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    held_ = false;
+}
+
 bool THeldFile::Hold(const std::string& path)
 {
     Release();
     fd_ = OpenForLock(path);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+    if (fd_ >= 0 && DiskInUse().Lock(fd_, LOCK_EX | LOCK_NB) == 0)
         return true;
     Release();
     return false;
@@ -318,13 +435,13 @@ bool ProbeFolder(const std::string& folder, const std::string& text, int& number
     std::string probe;
     int held = -1;
     for (int attempt = 0; attempt < 16 && held < 0; ++attempt) {
-        probe = dir + kProbePrefix + "XXXXXX";
+        probe = dir + kProbePrefix + WriterMark() + "XXXXXX";
         held = ::mkostemp(probe.data(), O_CLOEXEC);
         if (held < 0) {
             number = errno;
             return false;
         }
-        ::flock(held, LOCK_EX);
+        HoldOwnFile(held);
         struct stat mine {}, named {};
         if (::fstat(held, &mine) != 0 || ::lstat(probe.c_str(), &named) != 0 || !SameFile(mine, named)) {
             ::close(held);

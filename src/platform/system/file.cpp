@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,11 +15,26 @@ IDisk g_systemDisk;
 
 IDisk& Disk()
 {
+    return DiskInUse();
+}
+
+} // namespace
+
+IDisk& DiskInUse()
+{
     IDisk* installed = InstalledDisk().load();
     return installed ? *installed : g_systemDisk;
 }
 
-} // namespace
+int IDisk::Open(const std::string& path, int flags, unsigned mode)
+{
+    return ::open(path.c_str(), flags, static_cast<mode_t>(mode));
+}
+
+int IDisk::Lock(int fd, int operation)
+{
+    return ::flock(fd, operation);
+}
 
 long IDisk::Write(const std::string&, int fd, const void* bytes, std::size_t count)
 {
@@ -82,7 +98,7 @@ bool TFile::Open(const std::string& path, TFileMode mode)
     case fmAppend: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
     }
     do {
-        fd_ = ::open(path.c_str(), flags, 0666);
+        fd_ = Disk().Open(path, flags, 0666);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) {
         SetError("cannot open");

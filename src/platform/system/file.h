@@ -99,9 +99,11 @@ private:
 // The temporary file is held (an advisory lock, flock) from the moment it exists until it has
 // been renamed into place or removed: another running copy of the program that cleans up what a
 // stopped save left beside the files (RemoveLeftover) leaves it alone. Its name is the target's
-// with a dot in front and ".tmp-" and six characters behind; where that would not fit the file
-// system's longest name (less kTemporarySuffixRoom for a writer's own suffix), the start of the
-// target's name and a hash of the whole stand for it.
+// with a dot in front and ".tmp-", the writer (this process and machine, "<pid>@<machine>.") and
+// six characters behind; where that would not fit the file system's longest name (less
+// kTemporarySuffixRoom for a writer's own suffix), the start of the target's name and a hash of
+// the whole stand for it. Where the file system's locks fail (a network file system whose lock
+// service does not answer), the writer in the name tells a save in progress from a stopped one.
 class TAtomicFile {
 public:
     explicit TAtomicFile(const std::string& target);
@@ -150,11 +152,35 @@ std::vector<std::string> LeftoverTemporaryFiles(const std::string& target, const
 std::vector<std::string> TemporariesInUse(const std::string& target, const std::string& keptSuffix = "");
 
 // Removes a file a stopped writer left behind, unless a running writer holds it (it is then a
-// save in progress, and stays). True when it was removed.
+// save in progress, and stays). True when it was removed. Where locks fail, a file whose name
+// carries a writer is a running writer's while that process runs on this machine (one of another
+// machine is never taken for a stopped one); a file without one is judged as before locks.
 bool RemoveLeftover(const std::string& path);
 // Waits until no writer holds the file (it was renamed into place or removed), at most about
 // `maxMs` milliseconds; true when no writer holds it any more.
 bool WaitForWriter(const std::string& path, int maxMs);
+
+// A folder's turn for putting a pair of files in place (the ladder and symbol files of one save):
+// while one writer has it, the writers of other running copies wait for it, so that no other save
+// of the pair falls between its two renames. Held from Take until Release or the object goes.
+// Where the folder cannot be locked (the file system's locks fail), no one is kept out: Take
+// succeeds without it (Holds is false), and the writer checks afterwards what it put in place.
+class TFolderTurn {
+public:
+    TFolderTurn() = default;
+    ~TFolderTurn() { Release(); }
+    TFolderTurn(const TFolderTurn&) = delete;
+    TFolderTurn& operator=(const TFolderTurn&) = delete;
+    // Waits while another writer has the folder's turn, at most about `maxMs` milliseconds; false
+    // when it still has it then.
+    bool Take(const std::string& folder, int maxMs);
+    bool Holds() const { return held_; }
+    void Release();
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
 
 // Holds a file against cleaners as a writer does while it is the writer's (RemoveLeftover leaves
 // it alone): the lock goes with the object, or on Release.
@@ -205,18 +231,26 @@ const TWriteFailure& LastWriteFailure();
 bool ReplaceFile(const std::string& from, const std::string& to);
 bool ExchangeFiles(const std::string& a, const std::string& b);
 
-// The disk's steps a save can fail at: every write of a TFile, and the rename or exchange of
-// ReplaceFile and ExchangeFiles. The plain disk is the system's; another one (a disk that fills
-// up) is set for every file from then on.
+// The disk's steps a save can fail at: every open and write of a TFile, the rename or exchange of
+// ReplaceFile and ExchangeFiles, and the locks that hold a writer's files (its temporaries, the
+// folder's turn). The plain disk is the system's; another one (a disk that fills up, a file
+// system whose locks fail) is set for every file from then on.
 class IDisk {
 public:
     virtual ~IDisk() = default;
+    // As open(2): the descriptor, or -1 with errno set.
+    virtual int Open(const std::string& path, int flags, unsigned mode);
     // As write(2) on the open file `path`: the count written, or -1 with errno set.
     virtual long Write(const std::string& path, int fd, const void* bytes, std::size_t count);
     // As rename(2), and renameat2(2) with RENAME_EXCHANGE: false, with errno set, on failure.
     virtual bool Rename(const std::string& from, const std::string& to);
     virtual bool Exchange(const std::string& a, const std::string& b);
+    // As flock(2) on the open file: 0, or -1 with errno set (EWOULDBLOCK: another holds it;
+    // ENOLCK and others: the file system's locks fail).
+    virtual int Lock(int fd, int operation);
 };
 // The disk every file goes through from then on (a test puts one that fills up here); null: the
 // system's.
 std::atomic<IDisk*>& InstalledDisk();
+// The disk in use: the one installed, else the system's.
+IDisk& DiskInUse();

@@ -86,6 +86,14 @@ public:
     // its data (the fill that ends the phase), to be sent before the next command. Kept as above.
     const std::string& DataPhaseRest() const { return dataPhaseRest_; }
     void SetDataPhaseRest(std::string rest) { dataPhaseRest_ = std::move(rest); }
+    // The PLC takes an unknown part of that rest (it may have lost data on the line, or have none
+    // left to take): the rest goes until the PLC shows it has left its data phase.
+    bool DataPhaseRestOpen() const { return dataPhaseRestOpen_; }
+    void SetDataPhaseRestOpen(bool open) { dataPhaseRestOpen_ = open; }
+    // The last command on this port went whole to the PLC, and what it did is not known: no
+    // answer came, or none that says (a write may have changed the operand).
+    bool CommandInDoubt() const { return commandInDoubt_; }
+    void SetCommandInDoubt(bool doubt) { commandInDoubt_ = doubt; }
     // The last download on this port was cut in its data phase (TProgramCut); a download sets it
     // back when it begins.
     TProgramCut ProgramCut() const { return programCut_; }
@@ -109,6 +117,8 @@ private:
     std::unique_ptr<TSerialPort> ownPort_;   // null while closed or on a modem line (borrowed)
     bool frameCut_ = false;
     std::string dataPhaseRest_;
+    bool dataPhaseRestOpen_ = false;
+    bool commandInDoubt_ = false;
     TProgramCut programCut_ = TProgramCut::kNone;
     bool replyOverdue_ = false;
     bool latePending_ = false;

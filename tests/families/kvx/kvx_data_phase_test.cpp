@@ -1,10 +1,11 @@
 // The data phases of the Kvx line against a simulated PLC that executes whatever its line reads
 // as: a download and the block writes take data after their "c". Where the link cannot tell
-// whether the PLC took such a command (the echo of its CR lost or garbled, its "c" late or
-// missing), it ends the phase the PLC may be in as it ends a cut one, so that nothing sent later is
-// taken as data; where the phase is cut in its data, the fill that ends it leaves the PLC as the
-// link says: a one-to-N block refused, a program blank from where it stopped. The PLC's memory,
-// program and run state are compared before, after the failure and after the next command.
+// whether the PLC took such a command (the echo of its CR missing, its "c" late or missing), it
+// ends the phase the PLC may be in as it ends a cut one, so that nothing sent later is taken as
+// data; where the phase is cut in its data, the fill that ends it leaves the PLC as the link says:
+// a one-to-N block refused, a one-to-one block as the user asked, a program blank from where it
+// stopped. The PLC's memory, program and run state are compared before, after the failure and
+// after the next command.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,23 +139,21 @@ const std::vector<TPhaseCommand>& PhaseCommands()
              sim.SetProgram(blank);
          }},
         {"BlockWrite", [](CJorvanA& a, CJorvanC&, const std::string&) { return a.WriteDoubleWordOperand(0x12345678, COperand("D20")); },
-         // One-to-one raw bytes have no check: zeros end the phase. One-to-N the block is refused.
+         // One-to-one raw bytes have no check: the user's own bytes end the phase. One-to-N the
+         // block is refused.
          [](TKvxPlcSim& sim, int mode) {
              if (mode == kKvxOneToOne) {
-                 sim.SetWord('D', 20, 0);
-                 sim.SetWord('D', 21, 0);
+                 sim.SetWord('D', 20, 0x5678);
+                 sim.SetWord('D', 21, 0x1234);
              }
          }},
         {"AreaBlockWrite", [](CJorvanA&, CJorvanC& c, const std::string&) { return c.WriteOperandBlock('D', 300, CByteArray {0x12, 0x34}); },
          [](TKvxPlcSim& sim, int mode) {
              if (mode == kKvxOneToOne)
-                 sim.SetWord('D', 300, 0);
+                 sim.SetWord('D', 300, 0x3412);
          }},
         {"BitBlockWrite", [](CJorvanA&, CJorvanC& c, const std::string&) { return c.WriteBitOperandBlock('M', 317, CByteArray {0x01}, 1); },
-         [](TKvxPlcSim& sim, int mode) {
-             if (mode == kKvxOneToOne)
-                 sim.SetBit('M', 317, false);
-         }},
+         [](TKvxPlcSim&, int) {}},
         // The reads: what the PLC sends after its "c" is let pass, and changes nothing.
         {"UploadHead",
          [](CJorvanA& a, CJorvanC&, const std::string& file) {
@@ -205,9 +204,8 @@ TEST_P(KvxDataPhaseDoubt, NothingSentAfterItIsTakenAsData)
         f.lateMs = ms;
         return f;
     };
+    // (The echo of its CR lost, garbled or doubled the reply sorts out: kvx_write_doubt_test.)
     const TDoubt doubts[] = {
-        {"the echo of its CR lost", {TKvxSimFault::kLostEcho, '0', frame - 1}, true},
-        {"the echo of its CR garbled", {TKvxSimFault::kGarbledEcho, '0', frame - 1}, true},
         {"its c late by 2.5 s", late(2500), true},
         {"its c late by 8 s", late(8000), true},
         {"its CR dropped with the frame", {TKvxSimFault::kMissingEcho, '0', frame - 1}, false},
@@ -257,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, KvxDataPhaseDoubt,
 // A read whose "c" the link did not see sends its data all the same: at 1200 baud an 8 KB program
 // takes far longer than the link waits for a quiet line after a lost reply. The next command lets
 // it pass and works at once.
-TEST(KvxReadInDoubt, AnUploadWhoseCommandEchoWasLostIsLetPassBeforeTheNextCommand)
+TEST(KvxReadInDoubt, AnUploadWhoseAnswerWasLostIsLetPassBeforeTheNextCommand)
 {
     TSimLink link(1, "[COM1]\r\nBaudRate=1200\r\n", 0.02);
     TKvxPlcSim sim(link.Far(0));
@@ -266,8 +264,8 @@ TEST(KvxReadInDoubt, AnUploadWhoseCommandEchoWasLostIsLetPassBeforeTheNextComman
     sim.Start();
     CJorvanA plc;
     plc.SetComPort(0);
-    // The head's command and the program's, six characters each: the echo of the second's CR lost.
-    sim.Inject({TKvxSimFault::kLostEcho, '0', 11});
+    // The head's command and the program's: the "c" of the second lost on the line.
+    sim.Inject({TKvxSimFault::kLostReply, '0', 1});
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
     EXPECT_EQ(plc.ProgramUpload(1, 1, link.Folder().File("up.cod"), nullptr), nullptr);
@@ -392,6 +390,41 @@ TEST_F(KvxDataPhaseTest, AOneToNDownloadCutAnywhereEndsBlankWhateverThePlcHolds)
     }
 }
 
+// A one-to-one download whose program loses a byte on its way: the PLC waits for one byte more and
+// never answers. The link takes the data phase as left open and ends it before the next command
+// with blank program bytes until the PLC shows it has left it: the PLC's program is the new one
+// short of the byte lost with a blank byte at its end, which the port's network says is incomplete,
+// and nothing of the commands after it is taken as program.
+TEST_F(KvxDataPhaseTest, AOneToOneDownloadThatLostAByteIsEndedBeforeTheNextCommand)
+{
+    UseMode(kKvxOneToOne);
+    for (const int at : {0, 1, 2, 100, 1023, 1500, 2046, 2047}) {
+        SCOPED_TRACE("byte " + std::to_string(at) + " lost");
+        Reset();
+        const std::string held = Held(sim);
+        sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, at});
+        EXPECT_THROW(plain.ProgramDownload(1, 1, newProgram, nullptr), CommunicationErrorException);
+        sim.ClearFaults();
+        EXPECT_EQ(link.Network(0).ProgramCut(), TProgramCut::kCertain);
+        EXPECT_TRUE(Held(sim) == held) << Difference(held, Held(sim));
+        EXPECT_TRUE(sim.InDataPhase());
+
+        ExpectTheNextCommandWorks();
+        CByteArray incomplete(newProgram);
+        incomplete.erase(incomplete.begin() + at);
+        incomplete.push_back(0xFF);
+        const CByteArray program = sim.Program();
+        const auto parted = std::mismatch(program.begin(), program.end(), incomplete.begin(), incomplete.end());
+        EXPECT_TRUE(program == incomplete) << "the program parts at byte " << (parted.first - program.begin());
+        ExpectTheNextCommandWorks();
+        sim.SetProgram(oldProgram);
+        EXPECT_TRUE(Held(sim) == held) << Difference(held, Held(sim));
+    }
+    // A download after it goes through whole.
+    EXPECT_EQ(plain.ProgramDownload(1, 1, newProgram, nullptr), 1);
+    EXPECT_EQ(sim.Program(), newProgram);
+}
+
 // The user presses Cancel in the wait window once a block is on its way; notes whether a wait
 // showed the end of the cut transfer, and when.
 class TCancelOnSend : public ILinkWaitWindow {
@@ -419,9 +452,10 @@ public:
 };
 
 // A one-to-one block write cancelled while its bytes go: the PLC, left taking raw bytes, is given
-// zeros for the rest (a raw block has no check), and the next command works. What the PLC holds is
-// the part that had gone, then zeros; the wait meanwhile says what it does.
-TEST(KvxCutRawBlock, ACancelledBlockEndsWithZerosForExactlyWhatWasOwed)
+// the rest of the user's bytes (a raw block has no check: whatever ends it is written), and the
+// next command works. What the PLC holds is the block as the user asked for it; the wait meanwhile
+// says what it does.
+TEST(KvxCutRawBlock, ACancelledBlockEndsWithTheUsersBytesForExactlyWhatWasOwed)
 {
     // 1200 baud on a fifth of real time: 200 bytes take a third of a second, long enough to cancel
     // in.
@@ -457,7 +491,7 @@ TEST(KvxCutRawBlock, ACancelledBlockEndsWithZerosForExactlyWhatWasOwed)
         for (std::size_t k = 0; k < 200; ++k) {
             const uint16_t word = sim.Word('D', 300 + static_cast<int>(k / 2));
             const auto got = static_cast<uint8_t>(k % 2 ? word >> 8 : word & 0xFF);
-            const uint8_t want = k < count - owed ? bytes[k] : k < count ? 0 : 0x5A;
+            const uint8_t want = k < count ? bytes[k] : 0x5A;
             if (got != want) {
                 ADD_FAILURE() << "byte " << k << " of the block is " << int(got) << ", not " << int(want) << " ("
                               << owed << " of " << count << " bytes owed at the cancel)";

@@ -288,20 +288,26 @@ TEST_P(KvxTransferTest, DownloadFailuresRaiseACommunicationError)
 
 // A transfer the PLC refuses answers "d" and its code, a line longer than the "c" awaited: it is
 // read to its end, and the command sent right after it works (its first echo is no CR left over).
+// A refusal garbled into a line whose CR does not come while the link reads it is let pass before
+// that command.
 TEST_P(KvxTransferTest, ARefusalIsReadWholeAndTheNextCommandWorksAtOnce)
 {
     // The refusal's CR comes well after its code.
     sim.SetLineRate(300);
     const std::string file = CodeFile("plant.cod", Text(KvxSimImage(0)));
     const std::string upload = PreviousUpload();
-    for (const char code : {'1', '4', '6'}) {
-        SCOPED_TRACE(code);
-        sim.Inject({TKvxSimFault::kNegative, code});
+    const struct {
+        char code;
+        int noise;   // characters between the code and the CR
+    } refusals[] = {{'1', 0}, {'4', 0}, {'6', 0}, {'1', 160}, {'4', 160}};
+    for (const auto& [code, noise] : refusals) {
+        SCOPED_TRACE(std::string(1, code) + (noise > 0 ? " with noise" : ""));
+        sim.Inject({TKvxSimFault::kNegative, code, 0, 0, noise});
         EXPECT_THROW(plc.ProgramDownload(1, 0, TTempFolder::ReadBytes(file), &progress), CommunicationErrorException);
         sim.SetRunning(code != '4');
         EXPECT_EQ(plc.IsRunning(), code != '4' ? 1 : 0) << "last request " << sim.LastRequest();
 
-        sim.Inject({TKvxSimFault::kNegative, code});
+        sim.Inject({TKvxSimFault::kNegative, code, 0, 0, noise});
         boxes.Answer(mrOk);
         EXPECT_EQ(plc.ProgramUpload(1, 0, upload, &progress), nullptr);
         sim.SetRunning(code == '4');

@@ -1,12 +1,15 @@
 #include "platform/system/file.h"
 
+#include "support/failing_disk.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -156,6 +159,60 @@ TEST(AtomicFileTest, TemporariesAreHeldWhileInUseAndFitTheLongestName)
         EXPECT_EQ(folder.EntryCount(), 1u);
         std::filesystem::remove(target);
     }
+}
+
+// Where the file system's locks fail (a network file system whose lock service does not answer),
+// the writer a temporary's name carries tells a save in progress (this process, or any of another
+// machine) from a stopped one (a process that has ended); a name without a writer, as an earlier
+// version wrote it, is a stopped save's. The writability probe is told the same way.
+TEST(AtomicFileTest, WhereLocksFailTheWriterInTheNameKeepsASaveInProgress)
+{
+    TTempFolder folder;
+    const TSteppedDisk locksFail(true);
+    const std::string target = folder.File("plant.LDR");
+    TAtomicFile out(target);
+    ASSERT_TRUE(out.Open()) << out.LastError();
+    const std::string live = out.TemporaryPath();
+    EXPECT_EQ(TemporariesInUse(target), std::vector<std::string> {live});
+    EXPECT_TRUE(LeftoverTemporaryFiles(target).empty());
+    EXPECT_FALSE(RemoveLeftover(live));
+    EXPECT_FALSE(WaitForWriter(live, 0));
+
+    // A writer that has ended: a process that made its temporary and was gone before it could
+    // remove it.
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        TAtomicFile stopped(target);
+        ::_exit(stopped.Open() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<std::string> leftovers = LeftoverTemporaryFiles(target);
+    ASSERT_EQ(leftovers.size(), 1u);
+    EXPECT_NE(leftovers[0].find(".tmp-" + std::to_string(writer) + "@"), std::string::npos) << leftovers[0];
+
+    // One of another machine, and one without a writer.
+    const std::size_t mark = live.find('@');
+    std::string otherMachine = live.substr(0, live.find(".tmp-") + 5) + "12@" + live.substr(mark + 1, 8) + ".Zz99Zz";
+    otherMachine[otherMachine.size() - 8] = otherMachine[otherMachine.size() - 8] == '0' ? '1' : '0';
+    const std::string unnamed = folder.File(".plant.LDR.tmp-Ab12Cd");
+    TTempFolder::Write(otherMachine, "a save on another machine");
+    TTempFolder::Write(unnamed, "half a file");
+    std::vector<std::string> inUse = {live, otherMachine};
+    std::sort(inUse.begin(), inUse.end());
+    EXPECT_EQ(TemporariesInUse(target), inUse);
+    for (const std::string& path : {leftovers[0], unnamed})
+        EXPECT_TRUE(RemoveLeftover(path)) << path;
+    EXPECT_FALSE(RemoveLeftover(otherMachine));
+    std::filesystem::remove(otherMachine);
+
+    int number = -1;
+    EXPECT_TRUE(ProbeFolder(folder.Dir(), "QUOR&YTW", number));
+    out.File().Write("new", 3);
+    ASSERT_TRUE(out.Commit()) << out.LastError();
+    EXPECT_EQ(folder.EntryCount(), 1u);
 }
 
 // The writability probe holds its file while it exists and names the reason it failed; a probe

@@ -1,0 +1,101 @@
+// How long a one-to-one Kvx line takes from an interruption to the next command that works, at
+// 9600 baud in real time, the simulated PLC taking the time a serial line needs for every byte
+// both ways: a double-word write whose CR echo is lost, garbled or doubled, whose "c" is 2.5 s or
+// 8 s late or lost, or whose data's "c" is lost; a 2048-byte download one of whose bytes is lost
+// on the line; a refusal whose CR comes only after noise. Each entry reports `to_next_command_s`,
+// from the start of the interrupted command to the end of the first status read after it that
+// works, and how many status reads that took.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <exception>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "families/kvx/kvx_models.h"
+#include "plc/link/plc_network.h"
+#include "plc/operand.h"
+#include "sim/kvx_plc_sim.h"
+#include "sim/sim_link.h"
+
+#include "message_box_bench_support.h"
+
+namespace {
+
+constexpr int kBaud = 9600;
+
+struct TInterruption {
+    const char* name;
+    TKvxSimFault fault;
+    bool download = false;
+};
+
+TKvxSimFault Late(int ms)
+{
+    TKvxSimFault fault {TKvxSimFault::kLate};
+    fault.lateMs = ms;
+    return fault;
+}
+
+// The write's command, "L1822804" and CR: its CR is the ninth character echoed.
+const TInterruption kInterruptions[] = {
+    {"CR echo lost", {TKvxSimFault::kLostEcho, '0', 8}},
+    {"CR echo garbled", {TKvxSimFault::kGarbledEcho, '0', 8}},
+    {"CR echo doubled", {TKvxSimFault::kDoubledEcho, '0', 8}},
+    {"c late 2.5 s", Late(2500)},
+    {"c late 8 s", Late(8000)},
+    {"c lost", {TKvxSimFault::kLostReply}},
+    {"data's c lost", {TKvxSimFault::kLostReply, '0', 1}},
+    {"program byte 700 lost", {TKvxSimFault::kLostData, '0', 0, 0, 700}, true},
+    {"refusal with noise", {TKvxSimFault::kNegative, '6', 0, 0, 160}, true},
+};
+
+void BM_KvxInterruptionToNextCommand(benchmark::State& state)
+{
+    const TInterruption& interruption = kInterruptions[state.range(0)];
+    state.SetLabel(interruption.name);
+    TQuietBoxes boxes;
+    TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(kBaud) + "\r\n", 1.0);
+    TKvxPlcSim sim(link.Far(0));
+    sim.SetLineRate(kBaud);
+    sim.SetRunning(true);
+    sim.Start();
+    CJorvanA plc;
+    plc.SetComPort(0);
+    const CByteArray program = KvxSimImage(0, 5);
+    double seconds = 0;
+    int reads = 0;
+    for (auto _ : state) {
+        sim.Inject(interruption.fault);
+        const auto start = std::chrono::steady_clock::now();
+        if (interruption.download) {
+            try {
+                plc.ProgramDownload(1, 1, program, nullptr);
+            } catch (const std::exception&) {
+            }
+        } else {
+            plc.WriteDoubleWordOperand(0x12345678, COperand("D20"));
+        }
+        sim.ClearFaults();
+        for (reads = 1; plc.IsRunning() != 1; ++reads) {
+            if (reads == 5) {
+                state.SkipWithError("the line does not come back");
+                return;
+            }
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    sim.Stop();
+    link.Network(0).ClosePort();
+    state.counters["to_next_command_s"] = seconds;
+    state.counters["status_reads"] = reads;
+}
+
+BENCHMARK(BM_KvxInterruptionToNextCommand)
+    ->DenseRange(0, static_cast<int>(std::size(kInterruptions)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace

@@ -1,0 +1,131 @@
+// Monitoring of a Kvx program as the user has it in the real windows: the main window and the
+// program's ladder window on the Qt backend (offscreen), Online > Monitor chosen there and the
+// monitor timer ticking, the event loop running between the ticks as it does in the program (the
+// window repaints what the tick changed), and the windows let paint inside a tick as they are
+// while it waits on the line. Beside it, the independent client of the line sends the same nine
+// commands, as in BM_KvxMonitorCycleBesideIndependentClient (kvx_monitor_bench.cpp).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/serial/serial_line.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/user_input.h"
+#include "sim/kvx_plc_sim.h"
+#include "sim/sim_link.h"
+#include "support/application_probe.h"
+
+#include "bare_client_bench_support.h"
+#include "independent_client_bench_support.h"
+#include "message_box_bench_support.h"
+#include "qt_backend_bench_support.h"
+#include "window_bench_support.h"
+
+namespace {
+
+const char* const kModel = "Jorvan (QXA)";
+
+// What the event loop does between two ticks of the monitor timer.
+void RunEventLoop()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void BM_KvxMonitorOnTheWindowsBesideIndependentClient(benchmark::State& state)
+{
+    constexpr int kPerRound = 10;
+    const int baud = static_cast<int>(state.range(0));
+    TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=8\r\nParity=E\r\nStopBits=1\r\n",
+                  1.0);
+    const TSerialLineMaker ptyLines = SerialLineMaker().exchange(nullptr);
+    TKvxPlcSim sim(link.Far(0));
+    sim.SetLineRate(baud);
+    sim.SetDeliveredAtTheirTime(true);
+    sim.Start();
+    const std::string path = link.Folder().File("four");
+    std::vector<double> own, bare, ratios;
+    std::vector<std::string> tick;
+    if (!WriteFourOperandProgram(link.IniFile(), path, kModel)) {
+        state.SkipWithError("cannot write the program");
+    } else {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "varnolt_bench";
+        static char* argv[] = {name, nullptr};
+        InstallQtBackend(argc, argv);
+        {
+            TQuietBoxes boxes;
+            TMDIFrame* frame = CreateBenchMainWindow(link.IniFile(), kModel);
+            frame->SetBounds(0, 0, 1024, 768);
+            frame->Show();
+            RunEventLoop();
+            frame->FormActivate();
+            TMDIChild* window =
+                frame->OpenLadderFile(path + ".LDR") ? dynamic_cast<TMDIChild*>(frame->LadderWindow(0)) : nullptr;
+            RunEventLoop();
+            if (!window)
+                state.SkipWithError("the program did not open");
+            for (auto _ : state) {
+                if (!window)
+                    break;
+                window->OwnAction("OnlineMonitor")->Execute();
+                if (!frame->IsPortMonitoring(0)) {
+                    state.SkipWithError("monitoring did not start");
+                    break;
+                }
+                std::vector<double> round;
+                for (int i = 0; i < kPerRound; ++i) {
+                    RunEventLoop();
+                    const std::size_t frames = sim.Requests().size();
+                    const auto start = std::chrono::steady_clock::now();
+                    TUserInput::TimerTick(*frame->TimMonitor);
+                    round.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                    const auto requests = sim.Requests();
+                    tick.assign(requests.begin() + static_cast<long>(frames), requests.end());
+                }
+                window->OwnAction("OnlineMonitor")->Execute();
+                const std::vector<double> theirs =
+                    RunIndependentClient(link.Far(0).DevicePath(), baud, kPerRound, tick);
+                if (theirs.size() != round.size()) {
+                    state.SkipWithError("the independent client failed");
+                    break;
+                }
+                for (std::size_t i = 0; i < round.size(); ++i)
+                    ratios.push_back(round[i] / theirs[i]);
+                own.insert(own.end(), round.begin(), round.end());
+                bare.insert(bare.end(), theirs.begin(), theirs.end());
+            }
+            FreeBenchMainWindow(frame);
+            RunEventLoop();
+            UninstallBenchEditor();
+        }
+        UninstallBenchQtBackend();
+        TApplicationProbe::ResetState(*Application());
+    }
+    sim.Stop();
+    SerialLineMaker() = ptyLines;
+    if (ratios.empty())
+        return;
+    state.counters["commands"] = static_cast<double>(tick.size());
+    state.counters["median_ms"] = 1000 * MedianOf(own);
+    state.counters["bare_median_ms"] = 1000 * MedianOf(bare);
+    state.counters["ratio_to_bare"] = MedianOf(ratios);
+}
+
+BENCHMARK(BM_KvxMonitorOnTheWindowsBesideIndependentClient)
+    ->Arg(9600)
+    ->Arg(19200)
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace

@@ -1,0 +1,229 @@
+// Every writer of a window's files follows one rule: the file its program's name leads to must
+// still be the one the window read or wrote, or the user is asked before anything is written
+// beside it. A linked folder ("current" pointed at another version) and a linked ladder file are
+// pointed elsewhere while the window is open, then each writer is run as the user runs it: the
+// question comes, No writes nothing (every file of every folder compared before and after), and
+// the edit stays to be saved.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/config/norvet_function_area_dialog.h"
+#include "edit_test_support.h"
+#include "editor/mdi_child.h"
+#include "editor/print_cover.h"
+#include "folder_support.h"
+#include "foundation/format.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "ladder/symbol_table.h"
+#include "platform/system/modal_result.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
+#include "support/ui_recorder.h"
+
+using namespace editor_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStrChangedOnDisk = 9215;
+constexpr int kStrWriteBesideChanged = 9394;
+
+class ProgramFileRule : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        StartWith("Norvet");
+        // Program one and program two, of one name in two folders, each with its code file; the
+        // same two as y and z in a third folder.
+        TMDIChild& w = *Child(0);
+        MakeProgram(w, 3);
+        for (const char* version : {"real1", "real2"}) {
+            ASSERT_TRUE(fs::create_directory(folder.File(version)));
+            w.GetLadder()->SetFilename(folder.File(version) + "/plant.ldr");
+            const bool one = version == std::string("real1");
+            w.GetLadder()->GetSymbolTable()->Add(one ? "ONE" : "TWO", "", one ? "I0000" : "I0001");
+            ASSERT_TRUE(w.SaveLadder());
+            boxes.Answer(mrOk);
+            TUserInput::Key(w, 'M', ssCtrl);
+            ASSERT_TRUE(fs::exists(folder.File(version) + "/plant.COD"));
+            ClickCell(w, 0, TWinPoint(0, 0));
+            TUserInput::Key(w, 'Q', ssCtrl);   // program two has a rung more
+        }
+        w.GetLadder()->SetDirty(false);
+        w.Close();
+        Application()->ProcessReleases();
+        ASSERT_TRUE(fs::create_directory(folder.File("real")));
+        for (const char* extension : {".LDR", ".SYM", ".COD"}) {
+            fs::copy_file(folder.File("real1/plant") + extension, folder.File("real/y") + extension);
+            fs::copy_file(folder.File("real2/plant") + extension, folder.File("real/z") + extension);
+        }
+        ASSERT_TRUE(fs::create_directory(folder.File("links")));
+    }
+
+    // A link (to a folder or to a file) made to lead to `target`, as a deploy or sync tool
+    // switches a "current" link.
+    static void PointLink(const std::string& link, const std::string& target, bool folderLink)
+    {
+        fs::remove(link);
+        if (folderLink)
+            fs::create_directory_symlink(target, link);
+        else
+            fs::create_symlink(target, link);
+    }
+    TMDIChild& Open(const std::string& name)
+    {
+        EXPECT_TRUE(OpenThroughFileOpen(*frame, name));
+        return *Child(frame->LadderWindowCount() - 1);
+    }
+    static void ClickMenu(TMDIChild& w, const std::string& head, const std::string& item)
+    {
+        TUserInput::OpenMenu(*w.MenuItem(head));
+        TUserInput::MenuClick(*w.MenuItem(item));
+    }
+    void CloseWithoutSaving(TMDIChild& w)
+    {
+        w.GetLadder()->SetDirty(false);
+        w.Close();
+        Application()->ProcessReleases();
+    }
+};
+
+// A link to the program's folder, and a link to its ladder file, pointed at the other program
+// while the window with an edit is open: each writer asks before it writes, and No writes nothing.
+TEST_F(ProgramFileRule, AfterALinkIsPointedElsewhereEveryWriterAsksAndNoWritesNothing)
+{
+    struct TLinkCase {
+        const char* what;
+        std::string link, one, two, opened;
+        bool folderLink;
+        std::string changed;   // the files the question names
+        std::string stem;      // where the window's companions go
+    };
+    const TLinkCase links[] = {
+        {"a link to the folder", folder.File("lnk"), folder.File("real1"), folder.File("real2"),
+         folder.File("lnk/plant.LDR"), true, folder.File("lnk/plant.LDR") + ", " + folder.File("lnk/plant.SYM"),
+         folder.File("lnk/plant")},
+        {"a link to the ladder file", folder.File("links/x.LDR"), folder.File("real/y.LDR"), folder.File("real/z.LDR"),
+         folder.File("links/x.LDR"), false, folder.File("links/x.LDR") + ", " + folder.File("real/z.SYM"),
+         folder.File("real/z")},
+    };
+    struct TWriter {
+        const char* what;
+        const char* extension;   // ".LDR": the pair, asked as Save asks
+        std::vector<int> answers;   // to the boxes before the rule's question
+        std::function<void(TMDIChild&)> run;
+    };
+    const auto menu = [](const char* head, const char* item) {
+        return [head, item](TMDIChild& w) { ClickMenu(w, head, item); };
+    };
+    const auto action = [this](const char* name) {
+        return [this, name](TMDIChild& w) {
+            TUserInput::Activate(w);
+            frame->Find<TAction>(name)->Execute();
+        };
+    };
+    std::string savedAs;
+    const TWriter writers[] = {
+        {"Ctrl+S", ".LDR", {}, [](TMDIChild& w) { TUserInput::Key(w, 'S', ssCtrl); }},
+        {"Save As onto its own name", ".LDR", {mrYes},
+         [&savedAs](TMDIChild& w) {
+             Recorder().AnswerDialog(TDialogKind::Save, [&savedAs](TCommonDialog& d) {
+                 static_cast<TSaveDialog&>(d).SetFileName(savedAs);
+                 return true;
+             });
+             ClickMenu(w, "File1", "MenuFileSaveAs");
+         }},
+        {"Convert", ".COD", {}, [](TMDIChild& w) { TUserInput::Key(w, 'M', ssCtrl); }},
+        {"Download of the edited window", ".COD", {}, action("OnlineFileDownload")},
+        {"Verify, converting first", ".COD", {mrYes}, action("OnlineVerify")},
+        {"Cross Reference", ".XRF", {}, menu("File1", "MenuListCrossReference")},
+        {"Tag Name listing", ".TAG", {}, menu("File1", "MenuListTagName")},
+        {"Function Area listing", ".FAS", {}, menu("File1", "MenuListFunctionArea")},
+        {"List in Function Area Settings", ".FAS", {},
+         [](TMDIChild& w) {
+             Headless().ExpectModal("NorvetFunctionAreaSettings", [](TForm& form) {
+                 auto& settings = static_cast<TNorvetFunctionAreaSettings&>(form);
+                 TUserInput::Click(*settings.CmdList);
+                 TUserInput::Click(*settings.CmdCancel);
+             });
+             ClickMenu(w, "MnuConfigure", "MenuFunctionArea");
+         }},
+        {"Cover Page", ".PCV", {},
+         [](TMDIChild& w) {
+             Headless().ExpectModal("PrintCover", [](TForm& form) {
+                 auto& cover = static_cast<TPrintCover&>(form);
+                 TUserInput::Retype(*cover.MemProgramName, "program one");
+                 TUserInput::Click(*cover.CmdOK);   // No: the dialog stays open
+                 EXPECT_TRUE(cover.Visible());
+                 TUserInput::Click(*cover.CmdCancel);
+             });
+             ClickMenu(w, "File1", "MenuCoverPage");
+         }},
+    };
+    for (const TLinkCase& c : links) {
+        SCOPED_TRACE(c.what);
+        for (const TWriter& writer : writers) {
+            SCOPED_TRACE(writer.what);
+            PointLink(c.link, c.one, c.folderLink);
+            TMDIChild& w = Open(c.opened);
+            ASSERT_NE(w.GetLadder()->GetSymbolTable()->Find("ONE"), nullptr);
+            ClickCell(w, 0, TWinPoint(0, 0));
+            TUserInput::Key(w, 'Q', ssCtrl);   // a rung added
+            PointLink(c.link, c.two, c.folderLink);
+            savedAs = c.opened;
+            const auto before = FolderContents(folder.Path());
+            Recorder().ClearHelpAndViewerLogs();
+            boxes.ClearLog();
+            for (int answer : writer.answers)
+                boxes.Answer(answer);
+            boxes.Answer(mrNo);
+            writer.run(w);
+            const std::string question =
+                std::string(writer.extension) == ".LDR"
+                    ? FormatText(LoadResString(kStrChangedOnDisk), c.changed)
+                    : FormatText(LoadResString(kStrWriteBesideChanged), c.changed, c.stem + writer.extension);
+            ASSERT_GE(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, question);
+            EXPECT_EQ(boxes.PendingAnswers(), 0u);
+            EXPECT_EQ(Headless().PendingModalScripts(), 0);
+            EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
+            EXPECT_TRUE(Recorder().ViewerLog().empty());
+            EXPECT_EQ(FolderContents(folder.Path()), before);
+            EXPECT_TRUE(w.GetLadder()->IsDirty());
+            EXPECT_EQ(w.GetLadder()->GetFilename(), c.opened);
+            CloseWithoutSaving(w);
+        }
+    }
+
+    // Yes writes beside what is there now, and nothing else.
+    PointLink(folder.File("lnk"), folder.File("real1"), true);
+    TMDIChild& w = Open(folder.File("lnk/plant.LDR"));
+    for (int added = 0; added < 2; ++added) {
+        ClickCell(w, 0, TWinPoint(0, 0));
+        TUserInput::Key(w, 'Q', ssCtrl);
+    }
+    PointLink(folder.File("lnk"), folder.File("real2"), true);
+    auto before = FolderContents(folder.Path());
+    boxes.ClearLog();
+    boxes.Answer(mrYes).Answer(mrNo);   // write it? Yes; the conversion's warnings? No
+    TUserInput::Key(w, 'M', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Log()[1].text.rfind(LoadResString(128), 0), 0u) << boxes.Log()[1].text;
+    auto after = FolderContents(folder.Path());
+    EXPECT_NE(after["real2/plant.COD"], before["real2/plant.COD"]);
+    after.erase("real2/plant.COD");
+    before.erase("real2/plant.COD");
+    EXPECT_EQ(after, before);
+    CloseWithoutSaving(w);
+}
+
+} // namespace

@@ -1,0 +1,349 @@
+// A one-to-one Kvx write whose outcome the line leaves in doubt, against a simulated PLC that
+// executes whatever its line reads as: the echo of the command's CR lost, garbled or doubled on
+// the line, its "c" late or lost, the "c" after its data lost; on a PLC that keeps an unfinished
+// line and on PLCs that drop one after 0.3 s and 1.5 s of silence. Whatever the PLC did, the
+// operand holds what the user asked for or what it held, never a value nobody asked for; the
+// write says success only where the PLC answered so, and otherwise that the command is in doubt.
+// The PLC's memory, program and run state are read back before, after the interruption and
+// after the next two commands. Then what the echo of a CR can be, for every command that opens a
+// data phase.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "families/kvx/kvx_frame.h"
+#include "families/kvx/kvx_link.h"
+#include "families/kvx/kvx_models.h"
+#include "foundation/exceptions.h"
+#include "plc/link/comm_errors.h"
+#include "plc/link/communication_data.h"
+#include "plc/link/plc_network.h"
+#include "plc/operand.h"
+#include "platform/system/message_box.h"
+#include "sim/kvx_plc_sim.h"
+#include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
+
+// Named, so that its helpers stay apart from those of the other files of its batch.
+namespace kvx_write_doubt {
+namespace {
+
+// Everything the PLC holds but whether it is in a data phase.
+std::string Held(const TKvxPlcSim& sim)
+{
+    std::string s = sim.Snapshot();
+    s.pop_back();
+    return s;
+}
+
+std::string Difference(const std::string& want, const std::string& got)
+{
+    std::size_t at = 0;
+    while (at < want.size() && at < got.size() && want[at] == got[at])
+        ++at;
+    auto near = [&](const std::string& s) { return at < s.size() ? s.substr(at, 16) : std::string("(end)"); };
+    return "the PLC parts at " + std::to_string(at) + ": \"" + near(want) + "\" against \"" + near(got) + "\"";
+}
+
+int Caught(const std::function<int()>& run)
+{
+    try {
+        return run();
+    } catch (const CommunicationErrorException&) {
+        return -1;
+    }
+}
+
+class KvxOneToOneLink {
+protected:
+    KvxOneToOneLink() : link(1, "", 0.02), sim(link.Far(0))
+    {
+        plain.SetComPort(0);
+        blocks.SetComPort(0);
+        sim.Start();
+        Reset();
+    }
+    ~KvxOneToOneLink()
+    {
+        sim.Stop();
+        link.Network(0).ClosePort();
+    }
+    // What the writes below change, set to values none of them writes; but a bit, which has two
+    // values, is set, and set again by the writes: any other value is one nobody asked for.
+    void Reset()
+    {
+        sim.SetBit('M', 17, true);
+        for (int d = 10; d < 14; ++d)
+            sim.SetWord('D', d, static_cast<uint16_t>(0x0A0A + d));
+        sim.SetWord('D', 20, 0x1111);
+        sim.SetWord('D', 21, 0x2222);
+        sim.SetWord('D', 30, 0x3333);
+        sim.SetWord('D', 31, 0x4444);
+        sim.SetProgram(oldProgram);
+        sim.SetRunning(true);
+        sim.SetErrorFlags(0x80);
+        sim.SetE(0, 1234567);
+    }
+    // The next command after an interruption: a status read, which finds the PLC running.
+    ::testing::AssertionResult NextCommandWorks()
+    {
+        const int running = plain.IsRunning();
+        if (running == 1)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the status read gave " << running << "; last request "
+                                             << ::testing::PrintToString(sim.LastRequest());
+    }
+
+    TSimLink link;
+    TKvxPlcSim sim;
+    CJorvanA plain;
+    CJorvanC blocks;
+    TScriptedMessageBoxes boxes;
+    const CByteArray oldProgram = KvxSimImage(0, 41);
+    const CByteArray newProgram = KvxSimImage(0, 42);
+};
+
+// --- A write in doubt -----------------------------------------------------------------------------
+
+// A write as the user asks for it, and what it asks for, applied to the simulated PLC.
+struct TWriteKind {
+    const char* name;
+    std::function<int(CJorvanA&, CJorvanC&)> write;
+    std::function<void(TKvxPlcSim&)> asked;
+};
+
+const std::vector<TWriteKind>& WriteKinds()
+{
+    static const std::vector<TWriteKind> kinds = {
+        // The Jorvan A's own commands: a bit and a data register without data, a double word by block.
+        {"BitA", [](CJorvanA& a, CJorvanC&) { return a.WriteOneBitOperand(COperand("M17"), 1); },
+         [](TKvxPlcSim& sim) { sim.SetBit('M', 17, true); }},
+        {"WordA", [](CJorvanA& a, CJorvanC&) { return a.WriteWordOperand(0x1234, COperand("D20")); },
+         [](TKvxPlcSim& sim) { sim.SetWord('D', 20, 0x1234); }},
+        {"DoubleWordA", [](CJorvanA& a, CJorvanC&) { return a.WriteDoubleWordOperand(0x12345678, COperand("D20")); },
+         [](TKvxPlcSim& sim) {
+             sim.SetWord('D', 20, 0x5678);
+             sim.SetWord('D', 21, 0x1234);
+         }},
+        // The Jorvan C writes every kind by block.
+        {"BitC", [](CJorvanA&, CJorvanC& c) { return c.WriteOneBitOperand(COperand("M17"), 1); },
+         [](TKvxPlcSim& sim) { sim.SetBit('M', 17, true); }},
+        {"WordC", [](CJorvanA&, CJorvanC& c) { return c.WriteWordOperand(0x0102, COperand("D10")); },
+         [](TKvxPlcSim& sim) { sim.SetWord('D', 10, 0x0102); }},
+        {"DoubleWordC", [](CJorvanA&, CJorvanC& c) { return c.WriteDoubleWordOperand(0x9ABCDEF0, COperand("D30")); },
+         [](TKvxPlcSim& sim) {
+             sim.SetWord('D', 30, 0xDEF0);
+             sim.SetWord('D', 31, 0x9ABC);
+         }},
+        // A value whose bytes hold a CR: "G" and CR, the command that clears the error status,
+        // to a PLC that took no data phase.
+        {"WordCWithACr", [](CJorvanA&, CJorvanC& c) { return c.WriteWordOperand(0x0D47, COperand("D10")); },
+         [](TKvxPlcSim& sim) { sim.SetWord('D', 10, 0x0D47); }},
+        {"BlockC",
+         [](CJorvanA&, CJorvanC& c) { return c.WriteOperandBlock('D', 10, CByteArray {1, 2, 3, 4, 5, 6, 7, 8}); },
+         [](TKvxPlcSim& sim) {
+             sim.SetWord('D', 10, 0x0201);
+             sim.SetWord('D', 11, 0x0403);
+             sim.SetWord('D', 12, 0x0605);
+             sim.SetWord('D', 13, 0x0807);
+         }},
+    };
+    return kinds;
+}
+
+// How the write is left in doubt.
+struct TDoubt {
+    const char* name;
+    TKvxSimFault fault;   // `after` counts from the command's first character or reply
+    bool atCr;            // an echo fault at the command's CR
+    bool answered;        // the PLC's answer comes all the same: the write is done
+    bool ofData;          // the "c" after the data of a write that has a data phase
+};
+
+TKvxSimFault Late(int ms)
+{
+    TKvxSimFault fault {TKvxSimFault::kLate};
+    fault.lateMs = ms;
+    return fault;
+}
+
+const TDoubt kDoubts[] = {
+    {"the echo of its CR lost", {TKvxSimFault::kLostEcho}, true, true, false},
+    {"the echo of its CR garbled", {TKvxSimFault::kGarbledEcho}, true, true, false},
+    {"the echo of its CR doubled", {TKvxSimFault::kDoubledEcho}, true, true, false},
+    {"its c late by 2.5 s", Late(2500), false, false, false},
+    {"its c late by 8 s", Late(8000), false, false, false},
+    {"its c lost", {TKvxSimFault::kLostReply}, false, false, false},
+    {"the c after its data lost", {TKvxSimFault::kLostReply, '0', 1}, false, false, true},
+};
+
+class KvxWriteInDoubt : public KvxOneToOneLink, public ::testing::TestWithParam<std::tuple<int, int>> {
+protected:
+    const TWriteKind& Kind() const { return WriteKinds()[static_cast<std::size_t>(std::get<0>(GetParam()))]; }
+    int DropAfterMs() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(KvxWriteInDoubt, TheOperandHoldsWhatWasAskedOrWhatItHeld)
+{
+    const TWriteKind& kind = Kind();
+    sim.SetDropUnfinished(DropAfterMs());
+    // Sent whole once, to know its command frame and whether data follow it (the PLC logs raw data
+    // as a frame of its own).
+    const std::size_t before = sim.Requests().size();
+    ASSERT_EQ(kind.write(plain, blocks), 1);
+    ASSERT_GT(sim.Requests().size(), before);
+    const int frame = static_cast<int>(sim.Requests()[before].size());
+    const bool hasData = sim.Requests().size() > before + 1;
+    Reset();
+    kind.asked(sim);
+    const std::string asked = Held(sim);
+    Reset();
+    const std::string held = Held(sim);
+
+    for (const TDoubt& doubt : kDoubts) {
+        if (doubt.ofData && !hasData)
+            continue;
+        SCOPED_TRACE(doubt.name);
+        Reset();
+        TKvxSimFault fault = doubt.fault;
+        if (doubt.atCr)
+            fault.after = frame - 1;
+        sim.Inject(fault);
+        const int result = kind.write(plain, blocks);
+        sim.ClearFaults();
+        const std::string interrupted = Held(sim);
+        EXPECT_TRUE(interrupted == held || interrupted == asked) << Difference(asked, interrupted);
+        if (doubt.answered) {
+            // The PLC answered: the write is done, and says so.
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(interrupted == asked) << Difference(asked, interrupted);
+        } else {
+            EXPECT_EQ(result, -1);
+        }
+        EXPECT_EQ(link.Network(0).CommandInDoubt(), result != 1);
+
+        // A PLC later than the whole next exchange's time-outs is still busy while that exchange
+        // runs: that one may fail, and nothing of it is taken as data all the same.
+        if (doubt.fault.lateMs > 4000)
+            plain.IsRunning();
+        EXPECT_TRUE(NextCommandWorks());
+        EXPECT_TRUE(NextCommandWorks());
+        EXPECT_FALSE(sim.InDataPhase());
+        const std::string settled = Held(sim);
+        EXPECT_TRUE(settled == held || settled == asked) << Difference(asked, settled);
+        if (result == 1) {
+            EXPECT_TRUE(settled == asked) << Difference(asked, settled);
+        }
+    }
+}
+
+std::string WriteDoubtName(const ::testing::TestParamInfo<std::tuple<int, int>>& info)
+{
+    const int drop = std::get<1>(info.param);
+    return std::string(WriteKinds()[static_cast<std::size_t>(std::get<0>(info.param))].name) +
+           (drop == 0 ? "KeepsItsLine" : "DropsItsLineAfter" + std::to_string(drop) + "Ms");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, KvxWriteInDoubt,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(WriteKinds().size())),
+                                            ::testing::Values(0, 300, 1500)),
+                         WriteDoubtName);
+
+// --- What the echo of a CR can be -----------------------------------------------------------------
+
+class KvxCrEcho : public KvxOneToOneLink, public ::testing::Test {
+protected:
+    int Download() { return Caught([&] { return plain.ProgramDownload(1, 1, newProgram, nullptr); }); }
+    int Upload()
+    {
+        std::unique_ptr<CByteArray> back(plain.ProgramUpload(1, 1, link.Folder().File("up.cod"), nullptr));
+        return back && *back == oldProgram ? 1 : -1;
+    }
+    int BlockRead()
+    {
+        uint32_t value = 0;
+        return plain.ReadDoubleWordOperand(value, COperand("D20")) == 1 && value == 0x22221111 ? 1 : -1;
+    }
+    int AreaRead()
+    {
+        CByteArray bytes;
+        return blocks.ReadOperandBlock('D', 30, bytes, 4) == 1 && bytes == CByteArray {0x33, 0x33, 0x44, 0x44} ? 1 : -1;
+    }
+    void UseMode(int mode)
+    {
+        link.Network(0).GetCommunicationData().SetNetworkType(static_cast<short>(mode));
+        if (mode == kKvxOneToN) {
+            plain.SetDeviceNumber(7);
+            sim.SetStation(7);
+            ASSERT_EQ(plain.SelectDevice(7), 1);
+        }
+    }
+};
+
+// The echo of the CR of a command the PLC took is doubled, garbled or lost on the line: the PLC's
+// reply tells that it took the command, and the command goes on and is done (a transfer, a block
+// read or write), the PLC holding what it was asked to.
+TEST_F(KvxCrEcho, TheReplyTellsWhatThePlcDid)
+{
+    struct TCommand {
+        const char* name;
+        std::function<int()> run;
+        std::function<void()> done;
+    };
+    const TCommand commands[] = {
+        {"download", [&] { return Download(); }, [&] { sim.SetProgram(newProgram); }},
+        {"upload", [&] { return Upload(); }, [] {}},
+        {"block read", [&] { return BlockRead(); }, [] {}},
+        {"area read", [&] { return AreaRead(); }, [] {}},
+        {"block write", [&] { return plain.WriteDoubleWordOperand(0x12345678, COperand("D20")); },
+         [&] {
+             sim.SetWord('D', 20, 0x5678);
+             sim.SetWord('D', 21, 0x1234);
+         }},
+        {"status", [&] { return NextCommandWorks() ? 1 : -1; }, [] {}},
+    };
+    const struct {
+        const char* name;
+        TKvxSimFault::Kind kind;
+    } echoes[] = {
+        {"doubled", TKvxSimFault::kDoubledEcho},
+        {"garbled", TKvxSimFault::kGarbledEcho},
+        {"lost", TKvxSimFault::kLostEcho},
+    };
+    for (const int mode : {kKvxOneToOne, kKvxOneToN}) {
+        UseMode(mode);
+        for (const TCommand& command : commands) {
+            // Sent whole once, to know its frame (an upload's second one is as long as its first).
+            Reset();
+            const std::size_t before = sim.Requests().size();
+            ASSERT_EQ(command.run(), 1) << command.name;
+            const int frame = static_cast<int>(sim.Requests().at(before).size());
+            Reset();
+            command.done();
+            const std::string done = Held(sim);
+            for (const auto& echo : echoes) {
+                SCOPED_TRACE(std::string(command.name) + (mode == kKvxOneToN ? " one-to-N" : " one-to-one") +
+                             ", the echo of its CR " + echo.name);
+                Reset();
+                const int errors = link.Network(0).GetErrorCount(csAllErrors);
+                sim.Inject({echo.kind, '0', frame - 1});
+                EXPECT_EQ(command.run(), 1);
+                sim.ClearFaults();
+                EXPECT_FALSE(link.Network(0).CommandInDoubt());
+                // A doubled echo is no fault of the exchange; a garbled or lost one is counted.
+                const int counted = echo.kind == TKvxSimFault::kDoubledEcho ? 0 : 1;
+                EXPECT_EQ(link.Network(0).GetErrorCount(csAllErrors), errors + counted);
+                EXPECT_TRUE(Held(sim) == done) << Difference(done, Held(sim));
+                EXPECT_TRUE(NextCommandWorks());
+                EXPECT_TRUE(NextCommandWorks());
+                EXPECT_TRUE(Held(sim) == done) << Difference(done, Held(sim));
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace kvx_write_doubt
