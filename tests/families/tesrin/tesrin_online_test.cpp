@@ -12,6 +12,7 @@
 #include "plc/main_window_services.h"
 #include "plc/operand.h"
 #include "platform/ui/ext_controls.h"
+#include "sim/pty_line.h"
 #include "tesrin_link_fixture.h"
 
 namespace {
@@ -292,11 +293,13 @@ TEST_F(LumivexPartDownload, TwoHundredDataBytesAndARefusedRequest)
 }
 
 // The PLC took the request of a download during run, and its reply is lost or garbled, or the user
-// presses Escape before the data frame goes: the PLC may take the next frame for the data. The
-// next command ends that wait first (the PLC refuses what it gets as the data) and works at once;
+// presses Escape before the data frame goes; or Escape while the request is on the line leaves the
+// PLC holding it cut short: the PLC may take the next frame for the data, or for the rest of the
+// request. The next command ends that wait first (the PLC refuses what it gets) and works at once;
 // the PLC's program and memory are as they were.
 TEST_F(LumivexPartDownload, ARequestInDoubtLeavesTheProgramAndTheNextCommandWorksAtOnce)
 {
+    enum class TEscape { kNone, kBeforeTheData, kInTheRequest };
     class TEscapeOnceTheDataIsAwaited : public ILinkWaitWindow {
     public:
         explicit TEscapeOnceTheDataIsAwaited(const TNorvetPlcSim& sim) : sim_(sim) { SetLinkWaitWindow(this); }
@@ -307,12 +310,17 @@ TEST_F(LumivexPartDownload, ARequestInDoubtLeavesTheProgramAndTheNextCommandWork
         }
         void Waiting(const TLinkWaitState& state) override
         {
-            if (armed && !pressed && state.kind == TLinkWaitKind::Reply && sim_.AwaitingBlock()) {
+            const bool due = escape == TEscape::kBeforeTheData
+                                 ? state.kind == TLinkWaitKind::Reply && sim_.AwaitingBlock()
+                                 : escape == TEscape::kInTheRequest && state.kind == TLinkWaitKind::Send &&
+                                       sim_.Requests().size() == requestsBefore;
+            if (due && !pressed) {
                 pressed = true;
                 CancelLinkExchange();
             }
         }
-        bool armed = false;
+        TEscape escape = TEscape::kNone;
+        std::size_t requestsBefore = 0;
         bool pressed = false;
 
     private:
@@ -328,26 +336,40 @@ TEST_F(LumivexPartDownload, ARequestInDoubtLeavesTheProgramAndTheNextCommandWork
     const struct {
         const char* what;
         TNorvetSimFault fault;
-        bool escape;
+        TEscape escape;
+        // The link's clock, in real time per millisecond: slowed down, the request (about 40 ms of the
+        // line at its 9600 baud) is on the line for a few turns of the wait window.
+        double clock;
     } cases[] = {
-        {"the request's reply lost", {TNorvetSimFault::kLost}, false},
-        {"the request's reply garbled", {TNorvetSimFault::kWrongBcc}, false},
-        {"Escape before the data", late, true},
+        {"the request's reply lost", {TNorvetSimFault::kLost}, TEscape::kNone, 0.1},
+        {"the request's reply garbled", {TNorvetSimFault::kWrongBcc}, TEscape::kNone, 0.1},
+        {"Escape before the data", late, TEscape::kBeforeTheData, 0.1},
+        {"Escape in the request", {}, TEscape::kInTheRequest, 20.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        SetPseudoTerminalClockScale(c.clock);
         sim.ClearFaults();
         sim.ResetLine();
         sim.SetProgram(program);
         sim.SetWord('D', 10, 0x1111);
         const std::string held = sim.Snapshot();
-        sim.Inject(c.fault);
+        // The request cut on the line has no reply to change.
+        if (c.escape != TEscape::kInTheRequest)
+            sim.Inject(c.fault);
+        const std::size_t requests = sim.Requests().size();
         {
             TEscapeOnceTheDataIsAwaited user(sim);
-            user.armed = c.escape;
+            user.escape = c.escape;
+            user.requestsBefore = requests;
             EXPECT_THROW(plc.ProgramPartDownload(1, 0, 90, 0, 0, 0, 0x38, &data, &progress), CommunicationErrorException);
-            EXPECT_EQ(user.pressed, c.escape);
+            EXPECT_EQ(user.pressed, c.escape != TEscape::kNone);
         }
+        // Cut on the line, the request never reached the PLC whole.
+        if (c.escape == TEscape::kInTheRequest) {
+            EXPECT_EQ(sim.Requests().size(), requests);
+        }
+        SetPseudoTerminalClockScale(0.1);
         sim.ClearFaults();
         const int errors = Count(csAllErrors);
         unsigned short word = 0;

@@ -540,6 +540,99 @@ TEST_F(NorvetOnlineTest, ALateReplyInTwoPartsIsEmptiedWhole)
     }
 }
 
+// A line that comes ahead of the reply awaited and is not it (here the rest of a late reply whose
+// first part went past while the line was emptied): the read fails, and its own reply, which the
+// PLC sends after it, is let pass before the next command, which gets its own operand's value.
+TEST_F(NorvetOnlineTest, AStrayLineAheadOfTheReplyLeavesTheReplyOwed)
+{
+    sim.SetWord('D', 10, 0x1111);
+    sim.SetWord('D', 20, 0x2222);
+    sim.SetWord('D', 30, 0x3333);
+    // The first reply comes after its read gave up, its first part while the next read empties the
+    // line, its rest after that, once the next request has gone; the next reply a read time-out late.
+    TNorvetSimFault split {TNorvetSimFault::kLate};
+    split.lateMs = 2500;
+    split.gapMs = 3000;
+    TNorvetSimFault late {TNorvetSimFault::kLate};
+    late.lateMs = 1000;
+    sim.Inject(split);
+    sim.Inject(late);
+    unsigned short word = 0;
+    ASSERT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 0);
+    // The rest of that reply ends in what is no block check of it.
+    const int sums = Count(kSlotSumCheck);
+    word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 0);
+    EXPECT_EQ(word, 0);
+    EXPECT_EQ(Count(kSlotSumCheck), sums + 1);
+    word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0030"), word), 1);
+    EXPECT_EQ(word, 0x3333);
+    const std::vector<std::string> requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(Text(requests[2]), "0RD003002");
+}
+
+// A PLC that answers an earlier read late, and the next one late too: the user ends the wait while
+// the link looks whether another line follows the earlier reply. The reply the user stopped waiting
+// for is owed, and let pass before the next command, which gets its own operand's value.
+class NorvetOnlineSlowerClockTest : public TNorvetSeriesLinkFixture<CNorvet> {
+protected:
+    // Slices of the wait window fall inside one read time-out.
+    NorvetOnlineSlowerClockTest() : TNorvetSeriesLinkFixture("", 0.5) {}
+};
+
+TEST_F(NorvetOnlineSlowerClockTest, ACancelWhileAFollowingLineIsAwaitedLeavesTheReplyOwed)
+{
+    // Escape in the second turn of the wait window once the earlier reply has gone to the port and
+    // the PLC has taken the request it answers late: the first turn may come while that reply is
+    // still read.
+    class TEscapeAfterTheLateReply : public ILinkWaitWindow {
+    public:
+        explicit TEscapeAfterTheLateReply(const TNorvetPlcSim& sim) : sim_(sim) { SetLinkWaitWindow(this); }
+        ~TEscapeAfterTheLateReply() override
+        {
+            SetLinkWaitWindow(nullptr);
+            ClearLinkCancel();
+        }
+        void Waiting(const TLinkWaitState& state) override
+        {
+            if (state.kind == TLinkWaitKind::Reply && sim_.Replies().size() == 1 && sim_.Requests().size() == 2 &&
+                ++turns == 2)
+                CancelLinkExchange();
+        }
+        int turns = 0;
+
+    private:
+        const TNorvetPlcSim& sim_;
+    };
+    sim.SetWord('D', 10, 0x1111);
+    sim.SetWord('D', 20, 0x2222);
+    sim.SetWord('D', 30, 0x3333);
+    // The first reply comes once the next read has emptied the line and sent its request; the next
+    // reply a read time-out late.
+    TNorvetSimFault later {TNorvetSimFault::kLate};
+    later.lateMs = 5000;
+    TNorvetSimFault late {TNorvetSimFault::kLate};
+    late.lateMs = 1000;
+    sim.Inject(later);
+    sim.Inject(late);
+    unsigned short word = 0;
+    ASSERT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 0);
+    {
+        TEscapeAfterTheLateReply user(sim);
+        word = 0;
+        EXPECT_NE(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+        EXPECT_GE(user.turns, 2);
+    }
+    word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0030"), word), 1);
+    EXPECT_EQ(word, 0x3333);
+    const std::vector<std::string> replies = sim.Replies();
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(Text(replies[1]), "02222");
+}
+
 // The line emptied for what may still come after a read whose reply did not come in time: the next
 // read waits for a line more after its own only where that reply was not seen and may still come
 // right ahead of the next answer. A late reply let pass, or the rest of a block owed, whether it
