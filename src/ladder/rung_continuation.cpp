@@ -3,6 +3,7 @@
 // the segments back into one wide rung.
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
@@ -621,6 +622,17 @@ bool CRung::ClearContinuationLineNext(int nextLine, int& endLine, int& lowerEnd,
     // A line inserted or deleted on the way starts them from the top again.
     int pFrom = 0;
     int qFrom = 0;
+    // The marks of handled pairs go out of the list together, in one pass, before anything looks
+    // at the lines (or the list is searched from the top again): taken out one pair at a time,
+    // each pair moved every element after it, over and over in a rung of thousands of segments.
+    // Until then the searches never meet them: each goes on after the marks handled.
+    std::unordered_set<const CRungElement*> handled;
+    auto dropHandled = [&] {
+        if (handled.empty())
+            return;
+        DetachWhere([&](const CRungElement& e) { return handled.count(&e) != 0; });
+        handled.clear();
+    };
     for (;;) {
         int pIndex = -1;
         for (int i = pFrom; i < GetItemsInContainer(); ++i) {
@@ -643,14 +655,18 @@ bool CRung::ClearContinuationLineNext(int nextLine, int& endLine, int& lowerEnd,
                 break;
             }
         }
-        if (!q)
+        if (!q) {
+            dropHandled();
             return false;
+        }
 
         bool moved = false;
         if (prevPrev >= 0) {
             int k = q->GetInPos(0).y - 1;
             int steps = 0;
             while (p->GetInPos(0).y - prevNext != q->GetInPos(0).y - prevPrev) {
+                if (!moved)
+                    dropHandled();
                 moved = true;
                 if (++steps > kAlignmentLimit || IndexOf(p) < 0 || IndexOf(q) < 0)
                     return false;
@@ -677,17 +693,20 @@ bool CRung::ClearContinuationLineNext(int nextLine, int& endLine, int& lowerEnd,
         prevPrev = q->GetInPos(0).y;
         lowerEnd = prevPrev;
         prevNext = p->GetInPos(0).y;
-        Destroy(q);
-        Destroy(p);
         ++pairs;
         if (moved) {
+            Destroy(q);
+            Destroy(p);
             pFrom = 0;
             qFrom = 0;
         } else {
-            pFrom = pIndex;
-            qFrom = qIndex - 1;
+            handled.insert(q);
+            handled.insert(p);
+            pFrom = pIndex + 1;
+            qFrom = qIndex + 1;
         }
     }
+    dropHandled();
     if (pairs == 0)
         return false; // nothing to join here: the marks do not pair up
 

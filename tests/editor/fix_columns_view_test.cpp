@@ -25,6 +25,8 @@
 #include "ladder/error_list.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/recording_device.h"
 #include "platform/system/modal_result.h"
 #include "platform/system/paths.h"
 #include "platform/ui/dialogs.h"
@@ -143,20 +145,42 @@ protected:
         return w.GetLadder()->OwnFile(".LDR");
     }
 
+    // The margin of the rung's first line clicked where the window shows it: the rung scrolled
+    // into view and the window painted first, as a user sees it before the click.
+    static void ClickMarginInView(TMDIChild& w, int r)
+    {
+        CLadder& ladder = *w.GetLadder();
+        const long fudge = std::max<long>(1, ladder.GetFudgeFactor());
+        const long start = ladder.GetRung(static_cast<unsigned short>(r))->GetStartPixel();
+        TRecordingDevice device;
+        TCanvas canvas(&device);
+        TUserInput::Paint(*w.ImgLadder, canvas);   // the scroll range of the program as it is now
+        TUserInput::Scroll(*w.VertScrollBar, scPosition, static_cast<int>(start / fudge));
+        TUserInput::Paint(*w.ImgLadder, canvas);
+        const TWinPoint margin = MarginPoint(w, r, 0);
+        ASSERT_TRUE(margin.y >= 0 && margin.y < w.ImgLadder->Height())
+            << "rung " << r << " is not in view: line 0 at " << margin.y;
+        TUserInput::ClickAt(*w.ImgLadder, margin.x, margin.y);
+        ASSERT_EQ(ladder.GetCurrentRungIndex(), r);
+    }
+
     // Each rung but END cut (a click in its margin, Ctrl+X) and given back by Ctrl+Z, then cut,
     // pasted where it stood and both undone: each time the window shows the program as before;
     // with `pasteAsCut`, the program with the rung pasted too (a rung with no line drawn over part
-    // of another: the copy pasted lays each cell's one line).
+    // of another: the copy pasted lays each cell's one line); with `code`, the program with the
+    // rung pasted converts to it (where a copy drops a line drawn over part of another, the
+    // meaning stays).
     void CutPasteAndUndoEachRung(TMDIChild& w, const std::vector<TDrawnRung>& rungs, const std::string& when,
-                                 bool pasteAsCut = false)
+                                 bool pasteAsCut = false, const TConverted* code = nullptr)
     {
         CLadder& ladder = *w.GetLadder();
         int reported = 0;
         for (int r = 0; r + 1 < ladder.GetItemsInContainer() && reported < 3; ++r) {
             for (const bool paste : {false, true}) {
                 const std::vector<std::string> before = Drawn(ladder);
-                const TWinPoint margin = MarginPoint(w, r, 0);
-                TUserInput::ClickAt(*w.ImgLadder, margin.x, margin.y);
+                ClickMarginInView(w, r);
+                if (HasFatalFailure())
+                    return;
                 TUserInput::Key(w, 'X', ssCtrl);
                 // Pasted where it stood, the rung is the one cut.
                 std::vector<std::string> pasted = before;
@@ -164,6 +188,8 @@ protected:
                     TUserInput::Key(w, 'V', ssCtrl);
                     if (pasteAsCut)
                         pasted = Drawn(ladder);
+                    if (code)
+                        ExpectSameCode(*code, Convert(w), rungs, when + ", rung " + std::to_string(r) + " cut and pasted");
                     TUserInput::Key(w, 'Z', ssCtrl);
                 }
                 TUserInput::Key(w, 'Z', ssCtrl);
@@ -280,7 +306,7 @@ TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
     const TConverted free = Convert(*w);
     ASSERT_EQ(free.errors, "");
     ASSERT_FALSE(free.code.empty());
-    CutPasteAndUndoEachRung(*w, rungs, "rail free");
+    CutPasteAndUndoEachRung(*w, rungs, "rail free", false, &free);
     ExpectSameCode(free, Convert(*w), rungs, "rail free, each rung cut, pasted and undone");
     saved.emplace_back(SaveAs(*w, "free-undone"), "saved as with the rail free after Cut, Paste and Undo");
     Close(*w);
@@ -290,7 +316,7 @@ TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
     ASSERT_TRUE(w);
     ExpectSameCode(free, Convert(*w), rungs, "opened with the rail fixed");
     ExpectLaidOutForTheRail(*w, rungs, "opened with the rail fixed");
-    CutPasteAndUndoEachRung(*w, rungs, "rail fixed");
+    CutPasteAndUndoEachRung(*w, rungs, "rail fixed", true);
     ExpectSameCode(free, Convert(*w), rungs, "rail fixed, each rung cut, pasted and undone");
     // Saved as it is shown: opened again at the same rail, it shows what the window showed;
     // opened with the rail free, it converts as ever.
@@ -311,7 +337,7 @@ TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
     ExpectLaidOutForTheRail(*w, rungs, "Fix Columns switched on");
     ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on");
     saved.emplace_back(SaveAs(*w, "switched-on"), "saved as after Fix Columns was switched on");
-    CutPasteAndUndoEachRung(*w, rungs, "Fix Columns switched on");
+    CutPasteAndUndoEachRung(*w, rungs, "Fix Columns switched on", true);
     Preferences(*w, false);
     ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on and off");
     saved.emplace_back(SaveAs(*w, "switched-off"), "saved as after Fix Columns was switched on and off");
