@@ -4,6 +4,8 @@
 // built beside the benchmark program), run on a port the program let go; and a program whose
 // ladder window monitors four operands, each in a byte of its own, which with the PLC's status
 // makes nine commands a tick.
+#include <benchmark/benchmark.h>
+
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -16,10 +18,45 @@
 #include "families/plc_factory.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
+#include "platform/serial/serial_line.h"
+#include "sim/kvx_plc_sim.h"
+#include "sim/sim_link.h"
 
+#include "bare_client_bench_support.h"
 #include "program_bench_support.h"
 
 extern char** environ;
+
+// A running Kvx PLC on COM1 at `baud` (8E1) as a real device has it: the program's port on the
+// plain line of a real device (the pty's own line taken out while it exists), and the PLC handing
+// what it sends over at its time on the line, so that the program and the independent client read
+// the line as a real one delivers it.
+class TKvxRealLine {
+public:
+    explicit TKvxRealLine(int baud)
+        : link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=8\r\nParity=E\r\nStopBits=1\r\n", 1.0),
+          ptyLines_(SerialLineMaker().exchange(nullptr)), sim(link.Far(0))
+    {
+        sim.SetLineRate(baud);
+        sim.SetDeliveredAtTheirTime(true);
+        sim.Start();
+    }
+    ~TKvxRealLine()
+    {
+        sim.Stop();
+        SerialLineMaker() = ptyLines_;
+    }
+    TKvxRealLine(const TKvxRealLine&) = delete;
+    TKvxRealLine& operator=(const TKvxRealLine&) = delete;
+
+    TSimLink link;
+
+private:
+    const TSerialLineMaker ptyLines_;
+
+public:
+    TKvxPlcSim sim;
+};
 
 // The independent client beside the benchmark program: it sends `frames` (each without its CR)
 // `cycles` times over on `device` and gives the seconds of each cycle; empty when it failed.
@@ -88,3 +125,37 @@ inline bool WriteFourOperandProgram(const std::string& ini, const std::string& p
     return doc.WriteLadderFile();
 }
 
+// The program's ticks beside the independent client's cycles, round by round: each tick's time to
+// the client's cycle of the same place in its round, so that both meet the same load.
+class TRoundsBesideClient {
+public:
+    // The client run for `cycles` cycles of the tick's frames on `device`, then the round kept;
+    // false, the benchmark skipped with an error, when the client failed.
+    bool Add(benchmark::State& state, const std::string& device, int baud, const std::vector<std::string>& tick,
+             const std::vector<double>& round)
+    {
+        const std::vector<double> theirs = RunIndependentClient(device, baud, static_cast<int>(round.size()), tick);
+        if (theirs.size() != round.size()) {
+            state.SkipWithError("the independent client failed");
+            return false;
+        }
+        for (std::size_t i = 0; i < round.size(); ++i)
+            ratios_.push_back(round[i] / theirs[i]);
+        own_.insert(own_.end(), round.begin(), round.end());
+        bare_.insert(bare_.end(), theirs.begin(), theirs.end());
+        return true;
+    }
+
+    bool Empty() const { return ratios_.empty(); }
+
+    // The medians of the program's ticks and the client's cycles, and of their ratios.
+    void Report(benchmark::State& state) const
+    {
+        state.counters["median_ms"] = 1000 * MedianOf(own_);
+        state.counters["bare_median_ms"] = 1000 * MedianOf(bare_);
+        state.counters["ratio_to_bare"] = MedianOf(ratios_);
+    }
+
+private:
+    std::vector<double> own_, bare_, ratios_;
+};

@@ -129,15 +129,11 @@ void BM_KvxMonitorCycleBesideIndependentClient(benchmark::State& state)
 {
     constexpr int kPerRound = 10;
     const int baud = static_cast<int>(state.range(0));
-    TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=8\r\nParity=E\r\nStopBits=1\r\n",
-                  1.0);
-    const TSerialLineMaker ptyLines = SerialLineMaker().exchange(nullptr);
-    TKvxPlcSim sim(link.Far(0));
-    sim.SetLineRate(baud);
-    sim.SetDeliveredAtTheirTime(true);
-    sim.Start();
+    TKvxRealLine line(baud);
+    TSimLink& link = line.link;
+    TKvxPlcSim& sim = line.sim;
     TQuietBoxes boxes;
-    std::vector<double> own, bare, ratios;
+    TRoundsBesideClient rounds;
     std::vector<std::string> tick;
     std::size_t tickBytes = 0;
     const std::string path = link.Folder().File("four");
@@ -165,28 +161,16 @@ void BM_KvxMonitorCycleBesideIndependentClient(benchmark::State& state)
                     tickBytes = sim.LineBytes() - bytes;
                 }
                 window->OwnAction("OnlineMonitor")->Execute();
-                const std::vector<double> theirs =
-                    RunIndependentClient(link.Far(0).DevicePath(), baud, kPerRound, tick);
-                if (theirs.size() != round.size()) {
-                    state.SkipWithError("the independent client failed");
+                if (!rounds.Add(state, link.Far(0).DevicePath(), baud, tick, round))
                     break;
-                }
-                for (std::size_t i = 0; i < round.size(); ++i)
-                    ratios.push_back(round[i] / theirs[i]);
-                own.insert(own.end(), round.begin(), round.end());
-                bare.insert(bare.end(), theirs.begin(), theirs.end());
             }
         }
     }
-    sim.Stop();
-    SerialLineMaker() = ptyLines;
-    if (ratios.empty())
+    if (rounds.Empty())
         return;
     state.counters["commands"] = static_cast<double>(tick.size());
     state.counters["line_limit_ms"] = 1000.0 * static_cast<double>(tickBytes) * 11.0 / baud;
-    state.counters["median_ms"] = 1000 * MedianOf(own);
-    state.counters["bare_median_ms"] = 1000 * MedianOf(bare);
-    state.counters["ratio_to_bare"] = MedianOf(ratios);
+    rounds.Report(state);
 }
 
 BENCHMARK(BM_KvxMonitorCycleBesideIndependentClient)

@@ -16,7 +16,6 @@
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
 #include "platform/qt/qt_backend.h"
-#include "platform/serial/serial_line.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/user_input.h"
 #include "sim/kvx_plc_sim.h"
@@ -44,15 +43,11 @@ void BM_KvxMonitorOnTheWindowsBesideIndependentClient(benchmark::State& state)
 {
     constexpr int kPerRound = 10;
     const int baud = static_cast<int>(state.range(0));
-    TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=8\r\nParity=E\r\nStopBits=1\r\n",
-                  1.0);
-    const TSerialLineMaker ptyLines = SerialLineMaker().exchange(nullptr);
-    TKvxPlcSim sim(link.Far(0));
-    sim.SetLineRate(baud);
-    sim.SetDeliveredAtTheirTime(true);
-    sim.Start();
+    TKvxRealLine line(baud);
+    TSimLink& link = line.link;
+    TKvxPlcSim& sim = line.sim;
     const std::string path = link.Folder().File("four");
-    std::vector<double> own, bare, ratios;
+    TRoundsBesideClient rounds;
     std::vector<std::string> tick;
     if (!WriteFourOperandProgram(link.IniFile(), path, kModel)) {
         state.SkipWithError("cannot write the program");
@@ -93,16 +88,8 @@ void BM_KvxMonitorOnTheWindowsBesideIndependentClient(benchmark::State& state)
                     tick.assign(requests.begin() + static_cast<long>(frames), requests.end());
                 }
                 window->OwnAction("OnlineMonitor")->Execute();
-                const std::vector<double> theirs =
-                    RunIndependentClient(link.Far(0).DevicePath(), baud, kPerRound, tick);
-                if (theirs.size() != round.size()) {
-                    state.SkipWithError("the independent client failed");
+                if (!rounds.Add(state, link.Far(0).DevicePath(), baud, tick, round))
                     break;
-                }
-                for (std::size_t i = 0; i < round.size(); ++i)
-                    ratios.push_back(round[i] / theirs[i]);
-                own.insert(own.end(), round.begin(), round.end());
-                bare.insert(bare.end(), theirs.begin(), theirs.end());
             }
             FreeBenchMainWindow(frame);
             RunEventLoop();
@@ -111,14 +98,10 @@ void BM_KvxMonitorOnTheWindowsBesideIndependentClient(benchmark::State& state)
         UninstallBenchQtBackend();
         TApplicationProbe::ResetState(*Application());
     }
-    sim.Stop();
-    SerialLineMaker() = ptyLines;
-    if (ratios.empty())
+    if (rounds.Empty())
         return;
     state.counters["commands"] = static_cast<double>(tick.size());
-    state.counters["median_ms"] = 1000 * MedianOf(own);
-    state.counters["bare_median_ms"] = 1000 * MedianOf(bare);
-    state.counters["ratio_to_bare"] = MedianOf(ratios);
+    rounds.Report(state);
 }
 
 BENCHMARK(BM_KvxMonitorOnTheWindowsBesideIndependentClient)

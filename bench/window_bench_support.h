@@ -33,6 +33,7 @@
 
 #include "message_box_bench_support.h"
 #include "support/application_probe.h"
+#include "support/main_window_end.h"
 #include "support/settings_file.h"
 
 // The main window with the ladder editor installed, its settings in `ini` with `model` the
@@ -53,13 +54,8 @@ inline TMDIFrame* CreateBenchMainWindow(const std::string& ini, const std::strin
 // The main window and its ladder windows freed, their programs closed unsaved.
 inline void FreeBenchMainWindow(TMDIFrame* frame)
 {
-    for (int i = 0; i < frame->LadderWindowCount(); ++i)
-        if (CLadder* ladder = frame->LadderWindow(i)->GetLadder())
-            ladder->SetDirty(false);
-    frame->Close();
-    while (frame->LadderWindowCount() > 0)
-        TComponent::Free(frame->LadderWindow(0)->Form());
-    TComponent::Free(frame);
+    DropUnsavedChanges(*frame);
+    CloseAndFreeMainWindow(frame);
     Application()->ProcessReleases();
 }
 

@@ -15,6 +15,7 @@
 #include "families/tesrin/tesrin.h"
 #include "dialogs/online/program_upload.h"
 #include "edit_test_support.h"
+#include "family_sim_support.h"
 #include "folder_support.h"
 #include "families/plc_factory.h"
 #include "foundation/format.h"
@@ -46,52 +47,15 @@ struct TFamilyRow {
 
 void PrintTo(const TFamilyRow& row, std::ostream* os) { *os << row.model; }
 
-class DownloadHeldCode : public EditorTest, public ::testing::WithParamInterface<TFamilyRow> {
+class DownloadHeldCode : public editor_test::FamilySimTest, public ::testing::WithParamInterface<TFamilyRow> {
 protected:
-    DownloadHeldCode() : link(1, "", 0.1) {}
-
     void SetUp() override
     {
-        EditorTest::SetUp();
+        FamilySimTest::SetUp();
         const TFamilyRow& row = GetParam();
-        ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", row.model));
-        SetIniFileNameOverride(link.IniFile());
-        if (row.kvx) {
-            kvx = std::make_unique<TKvxPlcSim>(link.Far(0));
-            kvx->Start();
-        } else {
-            norvet = std::make_unique<TNorvetPlcSim>(link.Far(0));
-            norvet->Start();
-        }
-        Start({}, true);
-        TMDIChild& w = *Child(0);
-        CPlc& plc = *w.GetLadder()->GetPlc();
-        if (norvet)
-            norvet->SetFamily(row.family, plc.GetPLCExtensionType());
-        MakeProgram(*w.GetLadder(), 0);
-        w.GetLadder()->SetFilename(folder.File("plant.ldr"));
-        w.GetLadder()->RecalculateRungStartPixels();
-        w.SetCursorPosition(0, true, TWinPoint(0, 0));
-    }
-    void TearDown() override
-    {
-        if (kvx)
-            kvx->Stop();
-        if (norvet)
-            norvet->Stop();
-        EditorTest::TearDown();
+        ASSERT_NO_FATAL_FAILURE(StartWindowOnSim(row.model, row.kvx, row.family));
     }
 
-    // A contact and an output in the model's own spelling (`step` tells two programs apart), END.
-    void MakeProgram(CLadder& ladder, int step) const
-    {
-        const bool lumivex = ladder.GetPlc()->GetPlcName() == "Lumivex";
-        const std::string in = (lumivex ? "I" : "I000") + std::to_string(step);
-        const std::string out = (lumivex ? "Q" : "Q000") + std::to_string(step);
-        ladder.AppendRung();
-        editor_test::FillRung(ladder, 0, {{1001, {in}}, {1003, {out}}});
-        editor_test::FillRung(ladder, 1, {{1014, {}}});
-    }
     // The code of another program of the window's model, as its own Convert wrote it.
     CByteArray OtherProgramsCode()
     {
@@ -108,15 +72,6 @@ protected:
     }
     static CByteArray Bytes(const std::string& text) { return CByteArray(text.begin(), text.end()); }
     static std::string Text(const CByteArray& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-    CByteArray PlcProgram() const { return kvx ? kvx->Program() : norvet->Program(); }
-    void SetPlcProgram(const CByteArray& image)
-    {
-        if (kvx)
-            kvx->SetProgram(image);
-        else
-            norvet->SetProgram(image);
-    }
 
     // Online > Download of the window; while the dialog is open, `file` is replaced by `other`,
     // then Download is pressed (with the comment data when asked).
@@ -140,11 +95,6 @@ protected:
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
     }
-
-    TSimLink link;
-    std::unique_ptr<TNorvetPlcSim> norvet;
-    std::unique_ptr<TKvxPlcSim> kvx;
-    TTempFolder scratch;
 };
 
 TEST_P(DownloadHeldCode, AFileReplacedWhileTheDialogIsOpenDoesNotReachThePlc)

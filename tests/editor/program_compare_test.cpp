@@ -14,6 +14,7 @@
 #include "dialogs/online/plc_selection.h"
 #include "dialogs/online/program_upload.h"
 #include "edit_test_support.h"
+#include "family_sim_support.h"
 #include "editor/code_file_open.h"
 #include "families/plc_factory.h"
 #include "folder_support.h"
@@ -60,25 +61,16 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-class ProgramCompare : public EditorTest, public ::testing::WithParamInterface<TCompareRow> {
+class ProgramCompare : public editor_test::FamilySimTest, public ::testing::WithParamInterface<TCompareRow> {
 protected:
-    ProgramCompare() : link(1, "", 0.1), program(work.Path()) {}
+    ProgramCompare() : program(work.Path()) {}
 
     void SetUp() override
     {
-        EditorTest::SetUp();
+        FamilySimTest::SetUp();
         const TCompareRow& row = GetParam();
-        ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", row.model));
-        SetIniFileNameOverride(link.IniFile());
-        StartSim(row.kvx, row.family);
-        Start({}, true);
+        ASSERT_NO_FATAL_FAILURE(StartWindowOnSim(row.model, row.kvx, row.family));
         TMDIChild& w = *Child(0);
-        if (norvet)
-            norvet->SetFamily(row.family, w.GetLadder()->GetPlc()->GetPLCExtensionType());
-        MakeProgram(*w.GetLadder(), 0);
-        w.GetLadder()->SetFilename(folder.File("plant.ldr"));
-        w.GetLadder()->RecalculateRungStartPixels();
-        w.SetCursorPosition(0, true, TWinPoint(0, 0));
         boxes.Answer(mrOk);   // "Code file created."
         TUserInput::Key(w, 'M', ssCtrl);
         code = w.GetLadder()->Code().bytes;
@@ -86,51 +78,7 @@ protected:
         uploaded = work.File("upload.cod");
         Recorder().ClearHelpAndViewerLogs();
     }
-    void TearDown() override
-    {
-        StopSim();
-        EditorTest::TearDown();
-    }
 
-    void StartSim(bool kvxLine, TSimFamily family)
-    {
-        StopSim();
-        if (kvxLine) {
-            kvx = std::make_unique<TKvxPlcSim>(link.Far(0));
-            kvx->Start();
-        } else {
-            norvet = std::make_unique<TNorvetPlcSim>(link.Far(0));
-            norvet->SetFamily(family);
-            norvet->Start();
-        }
-    }
-    void StopSim()
-    {
-        if (kvx)
-            kvx->Stop();
-        if (norvet)
-            norvet->Stop();
-        kvx.reset();
-        norvet.reset();
-    }
-    void SetPlcProgram(const CByteArray& image)
-    {
-        if (kvx)
-            kvx->SetProgram(image);
-        else
-            norvet->SetProgram(image);
-    }
-
-    // A contact and an output in the model's own spelling (`step` tells two programs apart), END.
-    static void MakeProgram(CLadder& ladder, int step)
-    {
-        const bool lumivex = ladder.GetPlc()->GetPlcName() == "Lumivex";
-        const std::string in = (lumivex ? "I" : "I000") + std::to_string(step);
-        const std::string out = (lumivex ? "Q" : "Q000") + std::to_string(step);
-        ladder.AppendRung();
-        editor_test::FillRung(ladder, 0, {{1001, {in}}, {1003, {out}}});
-        editor_test::FillRung(ladder, 1, {{1014, {}}});
-    }
     // The code of another program of that model (of the window's sub-model when it is the
     // window's model), as its own Convert wrote it.
     CByteArray ProgramsCode(const std::string& model, int step)
@@ -152,16 +100,7 @@ protected:
     // again. False when no window opened.
     bool Upload(const std::string& model)
     {
-        Headless().ExpectModal("PlcSelection", [&](TForm& form) {
-            auto& d = dynamic_cast<TPlcSelection&>(form);
-            int at = -1;
-            for (int i = 0; i < d.LstPLCSelection->Items().Count(); ++i)
-                if (d.LstPLCSelection->Items()[i] == model)
-                    at = i;
-            ASSERT_GE(at, 0) << model;
-            TUserInput::Select(*d.LstPLCSelection, at);
-            TUserInput::Click(*d.CmdOK);
-        });
+        editor_test::ExpectPlcSelectionOf(model);
         Headless().ExpectModal("ProgramUpload", [](TForm& form) {
             auto& d = dynamic_cast<TProgramUpload&>(form);
             TUserInput::Click(*d.RdoBinaryUpload);
@@ -206,12 +145,8 @@ protected:
     }
     std::string Report() const { return editor_test::FileBytes(folder.File("plant.CMP")); }
 
-    TSimLink link;
     TTempFolder work;                    // the program's own folder: the working files lie there
     editor_test::TProgramIn program;
-    TTempFolder scratch;
-    std::unique_ptr<TNorvetPlcSim> norvet;
-    std::unique_ptr<TKvxPlcSim> kvx;
     CByteArray code;                     // what the window's Convert made
     std::string uploaded;                // the working "upload.cod"
 };

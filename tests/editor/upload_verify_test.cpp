@@ -12,6 +12,7 @@
 #include "dialogs/online/program_download.h"
 #include "dialogs/online/program_upload.h"
 #include "edit_test_support.h"
+#include "family_sim_support.h"
 #include "folder_support.h"
 #include "foundation/format.h"
 #include "families/plc_factory.h"
@@ -316,16 +317,7 @@ TEST_F(UploadVerify, EscapeDuringTheBlockShowsOneBoxAndEveryWaitNamesCom1)
         TCancellingWaitWindow wait;
         boxes.Answer(mrOk);
         boxes.ClearLog();
-        Headless().ExpectModal("PlcSelection", [&](TForm& form) {
-            auto& d = dynamic_cast<TPlcSelection&>(form);
-            int at = -1;
-            for (int i = 0; i < d.LstPLCSelection->Items().Count(); ++i)
-                if (d.LstPLCSelection->Items()[i] == model)
-                    at = i;
-            ASSERT_GE(at, 0);
-            TUserInput::Select(*d.LstPLCSelection, at);
-            TUserInput::Click(*d.CmdOK);
-        });
+        editor_test::ExpectPlcSelectionOf(model);
         bool stayedOpen = false;
         Headless().ExpectModal("ProgramUpload", [&](TForm& form) {
             auto& d = dynamic_cast<TProgramUpload&>(form);

@@ -1,12 +1,20 @@
 #pragma once
 // A running main window with the ladder editor installed and its first, new ladder window for a
-// Norvet program (or the default PLC a test names), its settings in a folder of its own.
+// Norvet program (or the default PLC a test names), its settings in a folder of its own; and what
+// the tests of the real windows start their own main windows with.
 #include <QPoint>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/mdi_frame.h"
 #include "conversion/rung_to_mnemonics.h"
 #include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
+#include "elements/basic/element_factory.h"
+#include "elements/rung_element.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
@@ -15,9 +23,51 @@
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "qt_test_fixture.h"
+#include "sim/norvet_plc_sim.h"
 #include "support/temp_folder.h"
 #include "support/application_probe.h"
+#include "support/main_window_end.h"
 #include "support/settings_file.h"
+
+// The main window as the program starts it with these command-line arguments, shown, 1000 by
+// 700, and active.
+inline TMDIFrame* ShowMainWindow(std::vector<std::string> arguments = {"varnolt"})
+{
+    TFrameOptions options;
+    options.arguments = std::move(arguments);
+    options.showSplash = false;
+    TMDIFrame* frame = Application()->CreateForm<TMDIFrame>(options);
+    frame->SetBounds(0, 0, 1000, 700);
+    frame->Show();
+    QtTest::Settle();
+    frame->FormActivate();
+    QtTest::Settle();
+    return frame;
+}
+
+// A running Dravon PLC on the simulated line, the default PLC of the settings in `iniFile` (which
+// the program reads from now on), and the ladder editor installed.
+inline void StartWithRunningDravon(TNorvetPlcSim& sim, const std::string& iniFile)
+{
+    sim.SetFamily(TSimFamily::kDravon);
+    sim.SetRunning(true);
+    sim.Start();
+    IniWriteString(iniFile, "Preferences", "Default PLC", "Dravon");
+    SetIniFileNameOverride(iniFile);
+    InstallLadderEditor();
+}
+
+// An element of that type with its operands placed at a cell of a rung.
+inline void PutElement(CLadder& ladder, int rung, int coilType, TWinPoint at, std::vector<std::string> operands)
+{
+    std::unique_ptr<CRungElement> e = MakeRungElement(coilType, at);
+    ASSERT_TRUE(e) << coilType;
+    for (std::size_t i = 0; i < operands.size(); ++i)
+        e->SetOperand(static_cast<int>(i), operands[i]);
+    ASSERT_TRUE(ladder.SetCurrentRung(static_cast<unsigned short>(rung)));
+    ladder.SetCurrentInPos(at);
+    ASSERT_TRUE(ladder.AddRungElement(std::move(e), false)) << coilType;
+}
 
 class QtLadderWindowTest : public QtTest {
 protected:
@@ -27,15 +77,7 @@ protected:
         if (!defaultPlc.empty())
             IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", defaultPlc);
         InstallLadderEditor();
-        TFrameOptions options;
-        options.arguments = {"varnolt"};
-        options.showSplash = false;
-        frame = Application()->CreateForm<TMDIFrame>(options);
-        frame->SetBounds(0, 0, 1000, 700);
-        frame->Show();
-        Settle();
-        frame->FormActivate();
-        Settle();
+        frame = ShowMainWindow();
         ASSERT_EQ(frame->LadderWindowCount(), 1);
         window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
         ASSERT_NE(window, nullptr);
@@ -45,13 +87,8 @@ protected:
     {
         if (frame) {
             // Whatever a test (or a failed check) left changed is not asked about as the program closes.
-            for (int i = 0; i < frame->LadderWindowCount(); ++i)
-                if (CLadder* ladder = frame->LadderWindow(i)->GetLadder())
-                    ladder->SetDirty(false);
-            frame->Close();
-            while (frame->LadderWindowCount() > 0)
-                TComponent::Free(frame->LadderWindow(0)->Form());
-            TComponent::Free(frame);
+            DropUnsavedChanges(*frame);
+            CloseAndFreeMainWindow(frame);
         }
         SetLadderWindowMaker({});
         TApplicationProbe::ResetState(*Application());

@@ -15,6 +15,7 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
 #include "qt_backend_test_hooks.h"
+#include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
@@ -26,47 +27,23 @@
 
 namespace {
 
-void Put(CLadder& ladder, int rung, int coilType, TWinPoint at, std::vector<std::string> operands)
-{
-    std::unique_ptr<CRungElement> e = MakeRungElement(coilType, at);
-    ASSERT_TRUE(e) << coilType;
-    for (std::size_t i = 0; i < operands.size(); ++i)
-        e->SetOperand(static_cast<int>(i), operands[i]);
-    ASSERT_TRUE(ladder.SetCurrentRung(static_cast<unsigned short>(rung)));
-    ladder.SetCurrentInPos(at);
-    ASSERT_TRUE(ladder.AddRungElement(std::move(e), false)) << coilType;
-}
-
 class QtRealWindowMonitoredLadder : public QtTest {
 protected:
     void SetUp() override
     {
-        sim.SetFamily(TSimFamily::kDravon);
-        sim.SetRunning(true);
-        sim.Start();
-        IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Dravon");
-        SetIniFileNameOverride(link.IniFile());
-        InstallLadderEditor();
-        TFrameOptions options;
-        options.arguments = {"varnolt"};
-        options.showSplash = false;
-        frame = Application()->CreateForm<TMDIFrame>(options);
-        frame->SetBounds(0, 0, 1000, 700);
-        frame->Show();
-        Settle();
-        frame->FormActivate();
-        Settle();
+        StartWithRunningDravon(sim, link.IniFile());
+        frame = ShowMainWindow();
         window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
         ASSERT_NE(window, nullptr);
         // Rung 1 as the issue has it, a contact and its output in rung 2, END in rung 3.
         CLadder& ladder = *window->GetLadder();
-        Put(ladder, 0, 1001, TWinPoint(0, 0), {"I0003"});
-        Put(ladder, 0, 1052, TWinPoint(1, 0), {"", "D0000", "D0010"});
+        PutElement(ladder, 0, 1001, TWinPoint(0, 0), {"I0003"});
+        PutElement(ladder, 0, 1052, TWinPoint(1, 0), {"", "D0000", "D0010"});
         ladder.AppendRung();
-        Put(ladder, 1, 1001, TWinPoint(0, 0), {"I0000"});
-        Put(ladder, 1, 1003, TWinPoint(1, 0), {"Q0000"});
+        PutElement(ladder, 1, 1001, TWinPoint(0, 0), {"I0000"});
+        PutElement(ladder, 1, 1003, TWinPoint(1, 0), {"Q0000"});
         ladder.AppendRung();
-        Put(ladder, 2, 1014, TWinPoint(0, 0), {});
+        PutElement(ladder, 2, 1014, TWinPoint(0, 0), {});
         ladder.RecalculateRungStartPixels();
         ladder.SetDirty(false);
         window->InvalidateLadder();
@@ -80,11 +57,8 @@ protected:
         if (frame) {
             if (frame->IsAnyPortMonitoring())
                 frame->StopAllMonitoring();
-            window->GetLadder()->SetDirty(false);
-            frame->Close();
-            while (frame->LadderWindowCount() > 0)
-                TComponent::Free(frame->LadderWindow(0)->Form());
-            TComponent::Free(frame);
+            DropUnsavedChanges(*frame);
+            CloseAndFreeMainWindow(frame);
         }
         SetLadderWindowMaker({});
         TApplicationProbe::ResetState(*Application());

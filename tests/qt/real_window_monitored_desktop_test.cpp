@@ -18,6 +18,7 @@
 #include "platform/ui/ext_controls.h"
 #include "plc/link/plc_network.h"
 #include "qt_backend_test_hooks.h"
+#include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
@@ -158,27 +159,11 @@ void SaveScreen(std::string name)
     EXPECT_TRUE(shot.save(dir.filePath(QString::fromStdString(name) + QStringLiteral(".png")))) << name;
 }
 
-void Put(CLadder& ladder, int rung, int coilType, TWinPoint at, std::vector<std::string> operands)
-{
-    std::unique_ptr<CRungElement> e = MakeRungElement(coilType, at);
-    ASSERT_TRUE(e) << coilType;
-    for (std::size_t i = 0; i < operands.size(); ++i)
-        e->SetOperand(static_cast<int>(i), operands[i]);
-    ASSERT_TRUE(ladder.SetCurrentRung(static_cast<unsigned short>(rung)));
-    ladder.SetCurrentInPos(at);
-    ASSERT_TRUE(ladder.AddRungElement(std::move(e), false)) << coilType;
-}
-
 class QtRealWindowMonitoredDesktop : public QtTest {
 protected:
     void SetUp() override
     {
-        sim.SetFamily(TSimFamily::kDravon);
-        sim.SetRunning(true);
-        sim.Start();
-        IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Dravon");
-        SetIniFileNameOverride(link.IniFile());
-        InstallLadderEditor();
+        StartWithRunningDravon(sim, link.IniFile());
         StartProgram();
     }
 
@@ -197,13 +182,8 @@ protected:
             if (frame->IsAnyPortMonitoring())
                 frame->StopAllMonitoring();
             CloseStayingWindows();
-            for (int i = 0; i < frame->LadderWindowCount(); ++i)
-                if (CLadder* ladder = frame->LadderWindow(i)->GetLadder())
-                    ladder->SetDirty(false);
-            frame->Close();
-            while (frame->LadderWindowCount() > 0)
-                TComponent::Free(frame->LadderWindow(0)->Form());
-            TComponent::Free(frame);
+            DropUnsavedChanges(*frame);
+            CloseAndFreeMainWindow(frame);
             frame = nullptr;
             window = nullptr;
         }
@@ -213,28 +193,32 @@ protected:
     // The program as it starts, its first window a changed Dravon program, "press.LDR".
     void StartProgram()
     {
-        TFrameOptions options;
-        options.arguments = {"varnolt"};
-        options.showSplash = false;
-        frame = Application()->CreateForm<TMDIFrame>(options);
-        frame->SetBounds(0, 0, 1000, 700);
-        frame->Show();
-        Settle();
-        frame->FormActivate();
-        Settle();
+        frame = ShowMainWindow();
         ASSERT_EQ(frame->LadderWindowCount(), 1);
         window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
         ASSERT_NE(window, nullptr);
         CLadder& ladder = *window->GetLadder();
-        Put(ladder, 0, 1001, TWinPoint(0, 0), {"I0000"});
-        Put(ladder, 0, 1003, TWinPoint(1, 0), {"Q0000"});
+        PutElement(ladder, 0, 1001, TWinPoint(0, 0), {"I0000"});
+        PutElement(ladder, 0, 1003, TWinPoint(1, 0), {"Q0000"});
         ladder.AppendRung();
-        Put(ladder, 1, 1014, TWinPoint(0, 0), {});
+        PutElement(ladder, 1, 1014, TWinPoint(0, 0), {});
         ladder.RecalculateRungStartPixels();
         ladder.SetFilename(link.Folder().Path() + "/press.LDR");
         ladder.SetDirty(true);
         window->InvalidateLadder();
         Settle();
+    }
+
+    // Each case of a test on the program as it starts: the first on the one SetUp started, every
+    // later one on the program ended and started again.
+    void StartAgainUnlessFirst(bool& first)
+    {
+        if (!first) {
+            EndProgram();
+            StartProgram();
+            ASSERT_NE(window, nullptr);
+        }
+        first = false;
     }
 
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
@@ -251,10 +235,10 @@ protected:
         if (second == nullptr || second == window)
             return nullptr;
         CLadder& ladder = *second->GetLadder();
-        Put(ladder, 0, 1001, TWinPoint(0, 0), {"I0001"});
-        Put(ladder, 0, 1052, TWinPoint(1, 0), {"", "D0020", "D0021"});
+        PutElement(ladder, 0, 1001, TWinPoint(0, 0), {"I0001"});
+        PutElement(ladder, 0, 1052, TWinPoint(1, 0), {"", "D0020", "D0021"});
         ladder.AppendRung();
-        Put(ladder, 1, 1014, TWinPoint(0, 0), {});
+        PutElement(ladder, 1, 1014, TWinPoint(0, 0), {});
         ladder.RecalculateRungStartPixels();
         ladder.SetDirty(false);
         second->InvalidateLadder();
@@ -364,13 +348,7 @@ TEST_F(QtRealWindowMonitoredDesktop, TheCloseQuestionComesAboveTheWindowsThatSta
     bool first = true;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        // Each case on the program as it starts.
-        if (!first) {
-            EndProgram();
-            StartProgram();
-            ASSERT_NE(window, nullptr);
-        }
-        first = false;
+        ASSERT_NO_FATAL_FAILURE(StartAgainUnlessFirst(first));
         ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
         ASSERT_TRUE(WaitFor([&] { return frame->IsPortMonitoring(0); }));
         ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", c.menuItem}));
@@ -441,12 +419,7 @@ TEST_F(QtRealWindowMonitoredDesktop, AfterAWindowClosesTheWindowLeftShowsItsOwnM
     bool first = true;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!first) {
-            EndProgram();
-            StartProgram();
-            ASSERT_NE(window, nullptr);
-        }
-        first = false;
+        ASSERT_NO_FATAL_FAILURE(StartAgainUnlessFirst(first));
         window->GetLadder()->SetDirty(false);
         TMDIChild* other = SecondProgram();
         ASSERT_NE(other, nullptr);

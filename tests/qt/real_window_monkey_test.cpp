@@ -206,15 +206,7 @@ protected:
         frame = nullptr;
         window = nullptr;
         TApplicationProbe::ResetState(*Application());
-        TFrameOptions options;
-        options.arguments = {"varnolt"};
-        options.showSplash = false;
-        frame = Application()->CreateForm<TMDIFrame>(options);
-        frame->SetBounds(0, 0, 1000, 700);
-        frame->Show();
-        QtTest::Settle();
-        frame->FormActivate();
-        QtTest::Settle();
+        frame = ShowMainWindow();
     }
 
     void InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std::string& plant);

@@ -108,13 +108,7 @@ TEST_F(QtRealWindowPassedStates, ADamagedFilesBoxLeavesNoReadingInTheStatusLine)
 
         std::string said;
         TRwModalScript script;
-        script.Then([&](QWidget* w) {
-            auto* fd = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(fd, nullptr);
-            fd->setDirectory(QString::fromStdString(folder));
-            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("plant.LDR"));
-            QMetaObject::invokeMethod(fd, "accept");
-        });
+        script.ChooseFile(folder, QStringLiteral("plant.LDR"));
         script.Then([&](QWidget* box) {
             auto* shown = qobject_cast<QMessageBox*>(box);
             said = shown != nullptr ? shown->text().toStdString() : std::string();

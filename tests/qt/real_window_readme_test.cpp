@@ -293,13 +293,7 @@ TEST_F(QtRealWindowReadme, ADamagedFilesBoxNamesTheFileAndWhatIsWrong)
     std::string saved;
     {
         TRwModalScript answers;
-        answers.Then([&](QWidget* w) {
-            auto* fd = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(fd, nullptr);
-            fd->setDirectory(QString::fromStdString(folder));
-            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("press"));
-            QMetaObject::invokeMethod(fd, "accept");
-        });
+        answers.ChooseFile(folder, QStringLiteral("press"));
         ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
         ASSERT_TRUE(RwEventually([&] { return answers.Done() && QApplication::activeModalWidget() == nullptr; }));
     }
@@ -317,13 +311,7 @@ TEST_F(QtRealWindowReadme, ADamagedFilesBoxNamesTheFileAndWhatIsWrong)
 
     std::string said;
     TRwModalScript script;
-    script.Then([&](QWidget* w) {
-        auto* fd = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(fd, nullptr);
-        fd->setDirectory(QString::fromStdString(folder));
-        fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("press.LDR"));
-        QMetaObject::invokeMethod(fd, "accept");
-    });
+    script.ChooseFile(folder, QStringLiteral("press.LDR"));
     script.Then([&](QWidget* box) {
         if (auto* message = qobject_cast<QMessageBox*>(box))
             said = message->text().toStdString();

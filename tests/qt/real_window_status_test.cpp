@@ -161,21 +161,10 @@ TEST_F(QtRealWindowStatus, AFileOnTheCommandLineOpensWithItsPanelsAndNoProgressL
     ASSERT_TRUE(first->WriteLadderFile());
     first->SetDirty(false);
     // The program ends, and starts again with the file.
-    frame->Close();
-    while (frame->LadderWindowCount() > 0)
-        TComponent::Free(frame->LadderWindow(0)->Form());
-    TComponent::Free(frame);
+    CloseAndFreeMainWindow(frame);
     window = nullptr;
     TApplicationProbe::ResetState(*Application());
-    TFrameOptions options;
-    options.arguments = {"varnolt", folder + "/plant.LDR"};
-    options.showSplash = false;
-    frame = Application()->CreateForm<TMDIFrame>(options);
-    frame->SetBounds(0, 0, 1000, 700);
-    frame->Show();
-    Settle();
-    frame->FormActivate();
-    Settle();
+    frame = ShowMainWindow({"varnolt", folder + "/plant.LDR"});
     ASSERT_EQ(frame->LadderWindowCount(), 1);
     auto* opened = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
     ASSERT_NE(opened, nullptr);

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,6 +54,18 @@ public:
     void Press(const QString& text)
     {
         Then([text](QWidget* modal) { PressButton(modal, text); });
+    }
+    // Chooses the file `name` in `folder` in a file dialog: the folder shown, the name typed, and
+    // the dialog accepted.
+    void ChooseFile(const std::string& folder, const QString& name)
+    {
+        Then([folder, name](QWidget* modal) {
+            auto* fd = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(fd, nullptr);
+            fd->setDirectory(QString::fromStdString(folder));
+            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+            QMetaObject::invokeMethod(fd, "accept");
+        });
     }
     bool Done() const { return steps_.empty(); }
     const std::vector<std::string>& Unexpected() const { return unexpected_; }

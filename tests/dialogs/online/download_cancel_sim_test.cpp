@@ -59,26 +59,13 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     sim.Start();
     CJorvanA plc;
     plc.SetComPort(0);
-    TTestDownloadLadder window;
-    window.plc = &plc;
-    plc.InitializeFunctionAreaSettings(&window.functionArea);
-    TTestDownloadHost host;
-    host.window = &window;
     const CByteArray image = KvxSimImage(0, 11);
-    window.code = image;
+    TDownloadTarget target(plc, image);
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
     TCancellingWaitWindow wait;
-    Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
-        auto& d = dynamic_cast<TProgramDownload&>(form);
-        d.ChkDownloadAutoStart->SetChecked(false);
-        TUserInput::Click(*d.RdoDownloadBinaryMode);
-        wait.progress = d.PrbDownloadPercent;
-        TUserInput::Click(*d.CmdOk);
-        if (d.ModalResult() == mrNone)
-            TUserInput::Click(*d.CmdClose);
-    });
-    RunProgramDownload(nullptr, host);
+    ExpectBinaryDownload([&](TProgramDownload& d) { wait.progress = d.PrbDownloadPercent; });
+    RunProgramDownload(nullptr, target.host);
     ClearLinkCancel();
 
     // One box, and what it says: the PLC holds part of the program now.
@@ -126,13 +113,8 @@ TEST(DownloadCancelSim, ABlockGoneWholeIsSaidToHaveReachedThePlc)
     sim.Start();
     CNorvet plc;
     plc.SetComPort(0);
-    TTestDownloadLadder window;
-    window.plc = &plc;
-    plc.InitializeFunctionAreaSettings(&window.functionArea);
-    TTestDownloadHost host;
-    host.window = &window;
     const CByteArray image = NorvetSimImage(0, 31);
-    window.code = image;
+    TDownloadTarget target(plc, image);
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
     class TEscapeOnceTheBlockComes : public ILinkWaitWindow {
@@ -155,15 +137,8 @@ TEST(DownloadCancelSim, ABlockGoneWholeIsSaidToHaveReachedThePlc)
     private:
         const TNorvetPlcSim& sim_;
     } wait(sim);
-    Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
-        auto& d = dynamic_cast<TProgramDownload&>(form);
-        d.ChkDownloadAutoStart->SetChecked(false);
-        TUserInput::Click(*d.RdoDownloadBinaryMode);
-        TUserInput::Click(*d.CmdOk);
-        if (d.ModalResult() == mrNone)
-            TUserInput::Click(*d.CmdClose);
-    });
-    RunProgramDownload(nullptr, host);
+    ExpectBinaryDownload();
+    RunProgramDownload(nullptr, target.host);
     ClearLinkCancel();
     ASSERT_TRUE(wait.pressed);
 

@@ -5,10 +5,15 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/online/program_download.h"
 #include "plc/link/link_host.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
 #include "support/test_plc_family.h"
 #include "support/model_features.h"
 
@@ -53,6 +58,35 @@ public:
     }
     void ShowHelp(const std::string& file, int context) override { helpShown.emplace_back(file, context); }
 };
+
+// A ladder window holding `code` for `plc`, active in its main window.
+struct TDownloadTarget {
+    explicit TDownloadTarget(CPlc& plc, CByteArray code = {})
+    {
+        window.plc = &plc;
+        window.code = std::move(code);
+        plc.InitializeFunctionAreaSettings(&window.functionArea);
+        host.window = &window;
+    }
+    TTestDownloadLadder window;
+    TTestDownloadHost host;
+};
+
+// The next download dialog as the user fills it in: binary, no start afterwards, OK (and Close if
+// the dialog stays open). `beforeOk` sees the dialog just before OK is clicked.
+inline void ExpectBinaryDownload(std::function<void(TProgramDownload&)> beforeOk = {})
+{
+    Headless().ExpectModal("ProgramDownload", [beforeOk = std::move(beforeOk)](TForm& form) {
+        auto& d = dynamic_cast<TProgramDownload&>(form);
+        d.ChkDownloadAutoStart->SetChecked(false);
+        TUserInput::Click(*d.RdoDownloadBinaryMode);
+        if (beforeOk)
+            beforeOk(d);
+        TUserInput::Click(*d.CmdOk);
+        if (d.ModalResult() == mrNone)
+            TUserInput::Click(*d.CmdClose);
+    });
+}
 
 // A PLC that plays the real model of its name (what it offers), whose run state and transfer
 // result the test chooses; it writes down every request the dialog makes of it.

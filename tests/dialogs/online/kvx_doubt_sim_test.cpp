@@ -23,22 +23,9 @@
 #include "sim/sim_link.h"
 #include "support/scripted_message_boxes.h"
 #include "support/settings_file.h"
+#include "write_dialog_host.h"
 
 namespace {
-
-// The dialogs' main window: their PLC, and no monitoring.
-class TWriteHost : public IMonitorDialogHost {
-public:
-    CPlc* GetNetworkPlc(int, unsigned char) override { return plc; }
-    IMonitorHost* MonitorHost() override { return nullptr; }
-    void EndOnlineDialog() override {}
-    void SetCommunicationBusy(bool busy) override { busy_ = busy; }
-    bool IsCommunicationBusy() const override { return busy_; }
-    CPlc* plc = nullptr;
-
-private:
-    bool busy_ = false;
-};
 
 class KvxDoubtSim : public ::testing::Test {
 protected:
@@ -61,21 +48,15 @@ protected:
     TSimLink link;
     TKvxPlcSim sim;
     CJorvanC plc;
-    TWriteHost host;
+    TWriteDialogHost host;
     TScriptedMessageBoxes boxes;
 };
 
 TEST_F(KvxDoubtSim, AWriteWithoutItsAnswerSaysTheOperandMayHaveChanged)
 {
-    const std::string inDoubt = "The line failed before the PLC's answer came: the PLC may have taken the write, and ";
-    TOwned<TOperandWrite> write(new TOperandWrite(nullptr, host));
-    write->ShowForDevice(0, 0);
-    TUserInput::Retype(*write->TxtWordOperand[0], "D10");
-    TUserInput::Key(*write, VK_RETURN);
-    auto enter = [&](const std::string& value) {
-        TUserInput::Retype(*write->TxtWordNewValue[0], value);
-        TUserInput::Key(*write, VK_RETURN);
-    };
+    const std::string& inDoubt = kWriteInDoubt;
+    TOwned<TOperandWrite> write = OpenWordWrite(host, "D10");
+    auto enter = [&](const std::string& value) { EnterWordValue(*write, value); };
     sim.SetWord('D', 10, 0x0A0A);
     // The "c" after the data is lost: the PLC wrote them, and nothing said so.
     sim.Inject({TKvxSimFault::kLostReply, '0', 1});
@@ -124,25 +105,13 @@ TEST_F(KvxDoubtSim, ADownloadThatLostAByteSaysTheProgramIsIncomplete)
 {
     CJorvanA jorvan;
     jorvan.SetComPort(0);
-    TTestDownloadLadder window;
-    window.plc = &jorvan;
-    jorvan.InitializeFunctionAreaSettings(&window.functionArea);
-    TTestDownloadHost downloads;
-    downloads.window = &window;
+    TDownloadTarget target(jorvan, KvxSimImage(0, 13));
     const CByteArray old = KvxSimImage(0, 12);
     sim.SetProgram(old);
-    window.code = KvxSimImage(0, 13);
     sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, 700});
     boxes.Answer(mrOk);
-    Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
-        auto& d = dynamic_cast<TProgramDownload&>(form);
-        d.ChkDownloadAutoStart->SetChecked(false);
-        TUserInput::Click(*d.RdoDownloadBinaryMode);
-        TUserInput::Click(*d.CmdOk);
-        if (d.ModalResult() == mrNone)
-            TUserInput::Click(*d.CmdClose);
-    });
-    RunProgramDownload(nullptr, downloads);
+    ExpectBinaryDownload();
+    RunProgramDownload(nullptr, target.host);
     sim.ClearFaults();
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LoadResString(97) + "\n\n" + LoadResString(9934));
@@ -152,7 +121,7 @@ TEST_F(KvxDoubtSim, ADownloadThatLostAByteSaysTheProgramIsIncomplete)
     sim.SetRunning(true);
     EXPECT_EQ(jorvan.IsRunning(), 1) << "last request " << sim.LastRequest();
     EXPECT_FALSE(sim.InDataPhase());
-    CByteArray incomplete(window.code);
+    CByteArray incomplete(target.window.code);
     incomplete.erase(incomplete.begin() + 700);
     incomplete.push_back(0xFF);
     EXPECT_EQ(sim.Program(), incomplete);

@@ -16,21 +16,9 @@
 #include "sim/sim_link.h"
 #include "support/scripted_message_boxes.h"
 #include "support/settings_file.h"
+#include "write_dialog_host.h"
 
 namespace {
-
-class TNorvetWriteHost : public IMonitorDialogHost {
-public:
-    CPlc* GetNetworkPlc(int, unsigned char) override { return plc; }
-    IMonitorHost* MonitorHost() override { return nullptr; }
-    void EndOnlineDialog() override {}
-    void SetCommunicationBusy(bool busy) override { busy_ = busy; }
-    bool IsCommunicationBusy() const override { return busy_; }
-    CPlc* plc = nullptr;
-
-private:
-    bool busy_ = false;
-};
 
 TEST(NorvetDoubtSim, AWriteWithoutItsAnswerMayHaveChangedTheOperandAndARefusedOneDidNot)
 {
@@ -42,19 +30,13 @@ TEST(NorvetDoubtSim, AWriteWithoutItsAnswerMayHaveChangedTheOperandAndARefusedOn
     sim.Start();
     CNorvet plc;
     plc.SetComPort(0);
-    TNorvetWriteHost host;
+    TWriteDialogHost host;
     host.plc = &plc;
     TScriptedMessageBoxes boxes;
-    const std::string inDoubt = "The line failed before the PLC's answer came: the PLC may have taken the write, and ";
+    const std::string& inDoubt = kWriteInDoubt;
 
-    TOwned<TOperandWrite> write(new TOperandWrite(nullptr, host));
-    write->ShowForDevice(0, 0);
-    TUserInput::Retype(*write->TxtWordOperand[0], "D10");
-    TUserInput::Key(*write, VK_RETURN);
-    auto enter = [&](const std::string& value) {
-        TUserInput::Retype(*write->TxtWordNewValue[0], value);
-        TUserInput::Key(*write, VK_RETURN);
-    };
+    TOwned<TOperandWrite> write = OpenWordWrite(host, "D10");
+    auto enter = [&](const std::string& value) { EnterWordValue(*write, value); };
     TNorvetSimFault lost {TNorvetSimFault::kLost};
     lost.times = -1;
     TNorvetSimFault garbled {TNorvetSimFault::kWrongBcc};
