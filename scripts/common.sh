@@ -53,11 +53,24 @@ cores() {
     nproc 2>/dev/null || echo 2
 }
 
-# Parallel build jobs: two more than the cores, so that the cores stay busy while a job reads its
-# sources or a link waits for the disk, and a machine busy with other work still gives the build
-# its share. VARNOLT_JOBS on a shared machine.
+# Parallel build jobs: twice the cores and two more, so that the cores stay busy while a job reads
+# its sources or a link waits for the disk, and a machine busy with other work (the scheduler shares
+# the cores out by runnable process) still gives the build most of them. A sanitized unit takes up
+# to about 2 GiB at its peak: no more jobs than the memory free now holds. VARNOLT_JOBS on a shared
+# machine.
 jobs() {
-    echo "${VARNOLT_JOBS:-$(( $(cores) + 2 ))}"
+    if [ -n "${VARNOLT_JOBS:-}" ]; then
+        echo "$VARNOLT_JOBS"
+        return
+    fi
+    local n=$(( 2 * $(cores) + 2 )) free_kib fit
+    free_kib=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true)
+    if [ -n "$free_kib" ]; then
+        fit=$(( free_kib / (2 * 1024 * 1024) ))
+        [ "$fit" -lt 2 ] && fit=2
+        [ "$fit" -lt "$n" ] && n=$fit
+    fi
+    echo "$n"
 }
 
 # Parallel test programs: three for each core. Most of a protocol or real-window test is
