@@ -78,7 +78,7 @@ void TFile::Reset()
 char* TFile::Buffer()
 {
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferSize);
+        buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     return buffer_.get();
 }
 
