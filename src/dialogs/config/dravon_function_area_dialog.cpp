@@ -6,6 +6,7 @@
 
 #include "dialogs/config/kvx_function_area_dialog.h"
 #include "dialogs/config/norvet_comm_settings.h"
+#include "dialogs/config/settings_strings.h"
 #include "families/sorbel/sorbel_function_area_codes.h"
 #include "families/sorbel/sorbel_operand.h"
 #include "foundation/resource_strings.h"
@@ -18,13 +19,9 @@
 namespace {
 
 enum : int {
-    sI = 7, sQ = 8, sM = 9, sD = 10, sT = 11, sC = 12, sR = 14,
-    sNotValidForPlc = 236,
-    sStopMustBeInput = 2600, sResetMustBeInput = 2601, sShiftMustBeShift = 2604, sFormatMustBeInput = 2606,
-    sCounterClear = 2700, sDataClear = 2701,
+    sQ = 8, sD = 10, sT = 11, sC = 12, sCounterClear = 2700, sDataClear = 2701,
     sKeyInput = 2703, sKeyOutput = 2704, sKeyRelay = 2705, sHscPreset = 2706, sHscGate = 2707,
-    sRotaryEncoder = 2716, sDualPulse = 2717, sNormalInput = 2718,
-    sModule = 2721, sNotSet = 2722,
+    sRotaryEncoder = 2716, sDualPulse = 2717, sModule = 2721, sNotSet = 2722,
     sInput = 2725, sNetwork = 2737, sDC = 2728, sRelay = 2730, sDeviceNet = 2739, sAD = 2743,
     sTerminalBlock = 2746, s8Points = 2750, s16Points = 2751, s32Points = 2752, sWriteProtect = 2755,
     sPasswordLength = 2860, sPasswordWrong = 2863, sPasswordBoth = 2865, sPasswordCharacters = 9775,

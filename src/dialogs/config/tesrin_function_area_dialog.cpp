@@ -1,5 +1,6 @@
 #include "dialogs/config/tesrin_function_area_dialog.h"
 
+#include "dialogs/config/settings_strings.h"
 #include "dialogs/config/tesrin_sub_dialogs.h"
 
 #include <vector>
@@ -18,29 +19,18 @@ using namespace tesrin_fa;
 namespace {
 
 enum : int {
-    sEven = 4,
-    sOdd = 5,
-    sNone = 6,
-    sInputLetter = 7,
     sRelayLetter = 9,
     sDataLetter = 10,
     sCounterLetter = 12,
     sShiftLetter = 14,
     sNotAssigned = 215,
     sPresetNotAssigned = 217,
-    sOutOfRange = 224,
-    sNotValidForPlc = 236,
     sProtectFirst = 470,
     sStopNotInput = 2600,
     sResetNotInput = 2601,
     sNotShiftRegister = 2604,
     sNotCounter = 2700,
     sNotDataRegister = 2701,
-    sNormalInput = 2718,
-    sTwoPhase = 2940,
-    sCatchInput = 2941,
-    sInterruptInput = 2942,
-    sSinglePhase = 2943,
     sGroup4Small = 2944,
     sGroup4 = 2945,
     sMaintenance = 2946,
