@@ -14,7 +14,7 @@
 
 namespace {
 constexpr int kConversionFailed = 502;
-constexpr int kErrorCaption = 77;
+constexpr int kFrameDownloadErrorCaption = 77;
 constexpr int kWarningCaption = 78;
 constexpr int kCodeFileChanged = 9383;   // "%s changed on the disk since this window converted ..."
 } // namespace
@@ -110,7 +110,7 @@ void TMDIFrame::OnlineFileDownloadExecute()
         return;
     switch (PrepareCodeFileForDownload(*ladder, WindowConversionOf(window), owner)) {
     case TDownloadCode::NotConverted:
-        MessageBox(LoadResString(kConversionFailed), LoadResString(kErrorCaption), mbOK, miError, this);
+        MessageBox(LoadResString(kConversionFailed), LoadResString(kFrameDownloadErrorCaption), mbOK, miError, this);
         return;
     case TDownloadCode::Declined:
         return;

@@ -13,7 +13,7 @@ constexpr int kNotDigits = 2852;
 constexpr int kNotEqual = 2853;
 constexpr int kBothFields = 2854;
 constexpr int kWrongId = 2855;
-constexpr int kErrorCaption = 77;
+constexpr int kPartProtectErrorCaption = 77;
 constexpr int kFieldLength = 12;
 
 // A protect ID is 1 to 9 decimal digits, nothing else (no blank, no sign).
@@ -72,7 +72,7 @@ void TPartProtect::InitializeDialog()
 
 void TPartProtect::Refuse(int messageId, TMaskEdit* focus)
 {
-    MessageBox(LoadResString(messageId), LoadResString(kErrorCaption), mbOK, miError, this);
+    MessageBox(LoadResString(messageId), LoadResString(kPartProtectErrorCaption), mbOK, miError, this);
     FocusControl(focus);
     closeAllowed_ = false;
 }

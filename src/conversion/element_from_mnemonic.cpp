@@ -23,8 +23,6 @@ constexpr int kMsgUnknownCoilType = 680;
 // Why the parse stops at a line, said of the instruction there.
 constexpr int kWhyUnknownName = 9951;
 constexpr int kWhyOperandsMissing = 9956;
-constexpr int kWhyFormShort = 9948;
-constexpr int kWhyNoFunction = 9949;
 constexpr int kFirstKvxCoilType = 1138;
 constexpr int kLastKvxCoilType = 1266;
 

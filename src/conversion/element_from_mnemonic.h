@@ -41,6 +41,11 @@ struct TBuildContext {
     CPlc* plc = nullptr;
 };
 
+// Why a build stops, for the user (strings of the conversion's messages): a form that the lines
+// after the name do not complete, and a function number that has no form.
+inline constexpr int kWhyFormShort = 9948;
+inline constexpr int kWhyNoFunction = 9949;
+
 struct TBuiltElement {
     TBuildOutcome outcome = TBuildOutcome::Built;
     int why = 0;   // Stop and EndOfList: the string that says why

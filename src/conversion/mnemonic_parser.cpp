@@ -45,13 +45,9 @@ constexpr int kWhyMissingInputs = 9955;
 constexpr int kWhyBranchOpen = 9957;
 constexpr int kWhyNoWholeRung = 9958;
 constexpr int kWhyNoBlockToJoin = 9959;
-constexpr int kWhyNoFunction = 9949;
 constexpr int kWhyExtraCondition = 9939;
-constexpr int kWhyFormShort = 9948;
 // The layout takes at most three input trees for an element of several inputs.
 constexpr int kMaxInputTrees = 3;
-constexpr uint8_t opSeries = 1;
-constexpr uint8_t opParallel = 2;
 
 using TTree = std::unique_ptr<CParseTree>;
 
@@ -220,7 +216,7 @@ bool CParser::Series(int i, std::unique_ptr<CRungElement>& e)
     CParseTree* top = trees_->Top();
     if (IsMarker(top, CParseTree::ptBpsMarker)) {
         PushLeaf(e);
-        PushOp(opSeries);
+        PushOp(CParseTree::ptSeries);
     } else if (top->IsPureConditionAsBuilt()) {
         TTree t = trees_->Pop();
         const std::string previous = StoredMnemonic(PreviousInstruction(i, false));
@@ -228,13 +224,13 @@ bool CParser::Series(int i, std::unique_ptr<CRungElement>& e)
         if (t->AreAllLeavesOutputEquivalentAsBuilt() || afterBranch) {
             trees_->Push(std::move(t));
             PushLeaf(e);
-            PushOp(opParallel);
+            PushOp(CParseTree::ptParallel);
         } else {
-            trees_->Push(Node(opSeries, std::move(t), std::make_unique<CParseTree>(std::move(e))));
+            trees_->Push(Node(CParseTree::ptSeries, std::move(t), std::make_unique<CParseTree>(std::move(e))));
         }
     } else {
         PushLeaf(e);
-        PushOp(opParallel);
+        PushOp(CParseTree::ptParallel);
     }
     return true;
 }
@@ -250,9 +246,9 @@ bool CParser::Parallel(std::unique_ptr<CRungElement>& e)
     if (t->AreAllLeavesOutputEquivalentAsBuilt()) {
         trees_->Push(std::move(t));
         PushLeaf(e);
-        PushOp(opParallel);
+        PushOp(CParseTree::ptParallel);
     } else {
-        trees_->Push(Node(opParallel, std::move(t), std::make_unique<CParseTree>(std::move(e))));
+        trees_->Push(Node(CParseTree::ptParallel, std::move(t), std::make_unique<CParseTree>(std::move(e))));
     }
     return true;
 }
@@ -275,13 +271,13 @@ bool CParser::Output(int i, std::unique_ptr<CRungElement>& e)
         TTree m = trees_->Pop();
         TTree t = trees_->Pop();
         trees_->Push(std::move(m));
-        trees_->Push(Node(opParallel, std::move(t), std::make_unique<CParseTree>(std::move(e))));
+        trees_->Push(Node(CParseTree::ptParallel, std::move(t), std::make_unique<CParseTree>(std::move(e))));
         return true;
     }
     CParseTree* top = trees_->Top();
     const std::string previous = StoredMnemonic(PreviousInstruction(i, true));
     const bool timerAfterBranch = top->HasTimerLeaf() && (previous == "BRD" || previous == "BPP");
-    const uint8_t link = top->IsPureConditionAsBuilt() && !timerAfterBranch ? opSeries : opParallel;
+    const uint8_t link = top->IsPureConditionAsBuilt() && !timerAfterBranch ? CParseTree::ptSeries : CParseTree::ptParallel;
     const int next = NextInstruction(i);
     if (next < 0) {
         TTree t = trees_->Pop();
@@ -331,13 +327,13 @@ bool CParser::AndLod()
     if (IsMarker(a.get(), CParseTree::ptBpsMarker)) {
         trees_->Push(std::move(a));
         trees_->Push(std::move(b));
-        PushOp(opSeries);
+        PushOp(CParseTree::ptSeries);
     } else if (b->AreAllLeavesOutputEquivalentAsBuilt() || a->AreAllLeavesOutputEquivalentAsBuilt() || !a->IsPureConditionAsBuilt()) {
         trees_->Push(std::move(a));
         trees_->Push(std::move(b));
-        PushOp(opParallel);
+        PushOp(CParseTree::ptParallel);
     } else {
-        trees_->Push(Node(opSeries, std::move(a), std::move(b)));
+        trees_->Push(Node(CParseTree::ptSeries, std::move(a), std::move(b)));
     }
     return true;
 }
@@ -348,7 +344,7 @@ bool CParser::OrLod()
         return Fail(kWhyTooFewBlocks);
     TTree b = trees_->Pop();
     TTree a = trees_->Pop();
-    trees_->Push(Node(opParallel, std::move(a), std::move(b)));
+    trees_->Push(Node(CParseTree::ptParallel, std::move(a), std::move(b)));
     return true;
 }
 
@@ -420,10 +416,10 @@ bool CParser::Fun147(int i, std::unique_ptr<CRungElement>& e, int& skip)
     const bool pure = !trees_->empty() && trees_->Top()->IsPureConditionAsBuilt();
     PushLeaf(e);
     if (!special)
-        PushOp(pure ? opSeries : opParallel);
+        PushOp(pure ? CParseTree::ptSeries : CParseTree::ptParallel);
     for (std::unique_ptr<CRungElement>& pair : form.pairs) {
         TTree t = trees_->Pop();
-        trees_->Push(Node(opSeries, std::move(t), std::make_unique<CParseTree>(std::move(pair))));
+        trees_->Push(Node(CParseTree::ptSeries, std::move(t), std::make_unique<CParseTree>(std::move(pair))));
     }
     const int after = i + skip + 1;
     if (after < Count() && ProbeClosesRung(after))
@@ -511,7 +507,7 @@ std::unique_ptr<CParseTreeStack> CParser::Run()
                     ok = Fail(kWhyNoCondition);
                     break;
                 }
-                trees_->Push(Node(opSeries, std::move(t), std::make_unique<CParseTree>(std::move(e))));
+                trees_->Push(Node(CParseTree::ptSeries, std::move(t), std::make_unique<CParseTree>(std::move(e))));
                 break;
             }
             default:

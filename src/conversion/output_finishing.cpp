@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "elements/rung_element.h"
+#include "ladder/grid_helpers.h"
 #include "ladder/rung_element_list.h"
 
 namespace {
-constexpr uint16_t kHorizontalLine = 1016;
-constexpr uint16_t kFun147 = 1030;
-constexpr uint16_t kFun247 = 1031;
-constexpr uint16_t kVerticalLine = 1035;
-constexpr uint16_t kLeftRail = 1036;
-constexpr uint16_t kRightRail = 1037;
+constexpr uint16_t kF147CoilType = 1030;
+constexpr uint16_t kF247CoilType = 1031;
 
 void MoveTo(CRungElement* e, TWinPoint in)
 {
@@ -30,14 +27,14 @@ bool FinishLayoutFromMnemonics(CRungElementList& list, CPlc*)
     for (int i = 0; i < list.GetItemsInContainer(); ++i) {
         CRungElement* e = list[i];
         const uint16_t t = e->GetCoilType();
-        if (t == kLeftRail || t == kRightRail || t == kVerticalLine)
+        if (t == grid_helpers::kLeftRail || t == grid_helpers::kRightRail || t == grid_helpers::kVerticalLine)
             continue;
         const TWinPoint in = e->GetInPos(0);
         e->SetOutPos(TWinPoint(in.x + e->Size().width, in.y));
     }
     for (int i = 0; i < list.GetItemsInContainer(); ++i) {
         CRungElement* e = list[i];
-        if (e->GetCoilType() != kHorizontalLine || e->GetOutPos().x != r)
+        if (e->GetCoilType() != grid_helpers::kHorizontalLine || e->GetOutPos().x != r)
             continue;
         std::vector<std::pair<CRungElement*, int>> run;
         CRungElement* t = e;
@@ -46,7 +43,7 @@ bool FinishLayoutFromMnemonics(CRungElementList& list, CPlc*)
         int frontIndex = -1;
         // Each step moves one column left, so the walk ends within the rung's width.
         while (t && static_cast<int>(run.size()) <= list.GetItemsInContainer()) {
-            if (t->GetCoilType() != kHorizontalLine) {
+            if (t->GetCoilType() != grid_helpers::kHorizontalLine) {
                 front = t;
                 frontIndex = j;
                 break;
@@ -55,7 +52,7 @@ bool FinishLayoutFromMnemonics(CRungElementList& list, CPlc*)
             j = list.FindIndexByOutPos(t->GetInPos(0));
             t = j < 0 ? nullptr : list[j];
         }
-        if (!front || front->GetCoilType() == kFun147 || front->GetCoilType() == kFun247)
+        if (!front || front->GetCoilType() == kF147CoilType || front->GetCoilType() == kF247CoilType)
             continue;
         const int w = front->Size().width;
         for (auto& line : run) {

@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int kMaxTreesPerRung = 4;
-constexpr uint16_t kRightRail = 1037;
 
 struct TContact {
     std::unique_ptr<CIndexList> successors;
@@ -275,7 +274,7 @@ public:
             if (i == 0)
                 continue;
             const uint16_t t = e->GetCoilType();
-            if (t == grid_helpers::kVerticalLine || t == kRightRail)
+            if (t == grid_helpers::kVerticalLine || t == grid_helpers::kRightRail)
                 continue;
             // The cells the element covers, as the grid's overlap search sees them: its input
             // column down to its last input, and its first line across its width.
@@ -609,7 +608,7 @@ void AddConnectingLines(CRungElementList& block)
             continue;
         const TWinPoint eIn = e->GetInPos(0), eOut = e->GetOutPos();
         const TWinPoint fIn = f->GetInPos(0), fOut = f->GetOutPos();
-        if (fIn.x > eOut.x && (f->GetCoilType() != kRightRail || IsPlainCoil(e)))
+        if (fIn.x > eOut.x && (f->GetCoilType() != grid_helpers::kRightRail || IsPlainCoil(e)))
             lines.Horizontal(eOut.y, eOut.x, fIn.x);
         if (fIn.y < eOut.y) {
             if (fIn.x == 0) {
@@ -633,7 +632,7 @@ void AddConnectingLines(CRungElementList& block)
 bool TakesOneCell(const CRungElement& e)
 {
     const uint16_t t = e.GetCoilType();
-    if (t == kRightRail || t == grid_helpers::kLeftRail || e.nInputs() > 1 || e.Size().width > 1)
+    if (t == grid_helpers::kRightRail || t == grid_helpers::kLeftRail || e.nInputs() > 1 || e.Size().width > 1)
         return false;
     const TWinPoint in = e.GetInPos(0), out = e.GetOutPos();
     if (out.x - in.x > 1)
@@ -683,7 +682,7 @@ void InsertInGridOrder(CRungElementList& grid, std::vector<std::unique_ptr<CRung
 int FindRightRail(const CRungElementList& block)
 {
     for (int i = block.GetItemsInContainer() - 1; i >= 0; --i)
-        if (block[i]->GetCoilType() == kRightRail)
+        if (block[i]->GetCoilType() == grid_helpers::kRightRail)
             return i;
     return -1;
 }

@@ -30,13 +30,13 @@
 
 namespace {
 
-constexpr int kStrError = 77;
+constexpr int kCodeFileOpenStrError = 77;
 constexpr int kStrDamagedCodeFile = 24591;
 constexpr int kStrUnknownCodeFile = 24592;
 constexpr int kStrOtherFamily = 24593;
 constexpr int kStrExDataCut = 24602;
 constexpr int kStrExDataDiffers = 24603;
-constexpr int kStrUnreadableFile = 81;
+constexpr int kCodeFileOpenStrUnreadableFile = 81;
 constexpr int kStrOutOfMemory = 241;
 constexpr int kStrConversionFailedStatus = 333;
 constexpr int kStrViewErrors = 678;
@@ -58,7 +58,7 @@ uint16_t Word(const CByteArray& bytes, std::size_t at)
 // The file the user chose (or the upload's code file) is named, with what is wrong with it.
 void SayDamaged(IMainWindow& frame, const std::string& source, const std::string& problem)
 {
-    MessageBox(FormatText(LoadResString(kStrDamagedCodeFile), source) + problem, LoadResString(kStrError), mbOK,
+    MessageBox(FormatText(LoadResString(kStrDamagedCodeFile), source) + problem, LoadResString(kCodeFileOpenStrError), mbOK,
                miError, frame.Form());
 }
 
@@ -91,7 +91,7 @@ void ReadSymbolFile(const void* owner, CLadder& ladder, const std::string& name)
             ladder.GetSymbolTable()->ReadStream(f);
     } catch (const std::exception& e) {
         // The program itself is whole; the user hears what is wrong with its tags.
-        MessageBox(e.what(), LoadResString(kStrError), mbOK, miError, owner);
+        MessageBox(e.what(), LoadResString(kCodeFileOpenStrError), mbOK, miError, owner);
     }
     if (upload)
         std::remove(path.c_str());
@@ -355,7 +355,7 @@ bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, con
     const bool upload = IsUploadDocument(name);
     auto* window = dynamic_cast<TMDIChild*>(frame.CreateChildWindow(upload ? name : source));
     if (!window) {
-        MessageBox(LoadResString(kStrOutOfMemory), LoadResString(kStrError), mbOK, miError, frame.Form());
+        MessageBox(LoadResString(kStrOutOfMemory), LoadResString(kCodeFileOpenStrError), mbOK, miError, frame.Form());
         return false;
     }
     if (ladder->GetErrorList() && ladder->GetErrorList()->IsEmpty())
@@ -400,7 +400,7 @@ bool OpenCodeDocument(IMainWindow& frame, const std::string& name)
     {
         TWaitCursor wait;
         if (!ReadWholeFile(fileName, image)) {
-            MessageBox(FormatText(LoadResString(kStrUnreadableFile), fileName), LoadResString(kStrError), mbOK,
+            MessageBox(FormatText(LoadResString(kCodeFileOpenStrUnreadableFile), fileName), LoadResString(kCodeFileOpenStrError), mbOK,
                        miError, frame.Form());
             return false;
         }
@@ -412,7 +412,7 @@ bool OpenCodeDocument(IMainWindow& frame, const std::string& name)
         return false;
     }
     if (model.empty()) {
-        MessageBox(FormatText(LoadResString(kStrUnknownCodeFile), fileName), LoadResString(kStrError), mbOK, miError,
+        MessageBox(FormatText(LoadResString(kStrUnknownCodeFile), fileName), LoadResString(kCodeFileOpenStrError), mbOK, miError,
                    frame.Form());
         return false;
     }

@@ -9,8 +9,8 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-enum : int { sidError = 77, sidAllocationNotAssigned = 215, sidPresetNotAssigned = 217, sidConstantRange = 226,
-             sidInvalidData = 749 };
+enum : int { sidExDataFillError = 77, sidAllocationNotAssigned = 215, sidPresetNotAssigned = 217, sidConstantRange = 226,
+             sidExDataFillInvalidData = 749 };
 }
 
 TExDataFill::TExDataFill(TComponent* owner) : TForm(owner)
@@ -77,7 +77,7 @@ int TExDataFill::Execute(int& first, int& quantity, int& value)
 
 void TExDataFill::Refuse(const std::string& message, TEdit* focus)
 {
-    MessageBox(message, LoadResString(sidError), mbOK, miError, this);
+    MessageBox(message, LoadResString(sidExDataFillError), mbOK, miError, this);
     FocusControl(focus);
     closeAllowed_ = false;
 }
@@ -95,9 +95,9 @@ void TExDataFill::CmdOKClick()
     // A register or quantity that is no whole number is refused rather than read as something else.
     long first = 0, quantity = 0;
     if (!ReadWholeNumber(TxtTop->Text(), first))
-        return Refuse(LoadResString(sidInvalidData), TxtTop);
+        return Refuse(LoadResString(sidExDataFillInvalidData), TxtTop);
     if (!ReadWholeNumber(TxtNumber->Text(), quantity))
-        return Refuse(LoadResString(sidInvalidData), TxtNumber);
+        return Refuse(LoadResString(sidExDataFillInvalidData), TxtNumber);
     first_ = first;
     quantity_ = quantity;
     value_ = std::stol(TxtValue->Text());

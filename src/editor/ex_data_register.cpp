@@ -14,8 +14,8 @@
 
 namespace {
 constexpr int kOutOfRange = 745;
-constexpr int kInvalidData = 749;
-constexpr int kErrorCaption = 77;
+constexpr int kExDataRegisterInvalidData = 749;
+constexpr int kExDataRegisterErrorCaption = 77;
 constexpr uint32_t kNoRelay = 0xFFFFFFFF;
 constexpr long kFirstRegister = 2000, kRegisterEnd = 8000;
 
@@ -126,7 +126,7 @@ void TExDataRegister::Execute(CLadder* ladder)
 
 void TExDataRegister::Refuse(int messageId, TEdit* focus)
 {
-    MessageBox(LoadResString(messageId), LoadResString(kErrorCaption), mbOK, miError, this);
+    MessageBox(LoadResString(messageId), LoadResString(kExDataRegisterErrorCaption), mbOK, miError, this);
     if (focus && focus->Visible() && focus->Enabled())
         FocusControl(focus);
     closeAllowed_ = false;
@@ -137,11 +137,11 @@ bool TExDataRegister::ReadAndCheckRange(int i)
     TRangeControls& r = RangeOf(i);
     long first = 0, quantity = 0;
     if (!ReadWholeNumber(r.dr->Text(), first)) {
-        Refuse(kInvalidData, r.dr);
+        Refuse(kExDataRegisterInvalidData, r.dr);
         return false;
     }
     if (!ReadWholeNumber(r.points->Text(), quantity)) {
-        Refuse(kInvalidData, r.points);
+        Refuse(kExDataRegisterInvalidData, r.points);
         return false;
     }
     if (quantity < 0 || first < kFirstRegister || first + quantity > kRegisterEnd) {
@@ -179,9 +179,9 @@ void TExDataRegister::CmdOKClick()
         TRangeControls& r = RangeOf(i);
         long value = 0;
         if (!ReadWholeNumber(r.dr->Text(), value))
-            return Refuse(kInvalidData, r.dr);
+            return Refuse(kExDataRegisterInvalidData, r.dr);
         if (!ReadWholeNumber(r.points->Text(), value))
-            return Refuse(kInvalidData, r.points);
+            return Refuse(kExDataRegisterInvalidData, r.points);
         if (!r.area->Checked())
             continue;
         TEdit* relays[2] = {r.initRelay, r.backupRelay};
@@ -190,7 +190,7 @@ void TExDataRegister::CmdOKClick()
             if (!uses[k]->Checked())
                 continue;
             if (!ReadWholeNumber(relays[k]->Text(), reads[i].relay[k]))
-                return Refuse(kInvalidData, relays[k]);
+                return Refuse(kExDataRegisterInvalidData, relays[k]);
             // A negative relay would be stored as "no relay" while the relay is in use.
             if (reads[i].relay[k] < 0)
                 return Refuse(kOutOfRange, relays[k]);

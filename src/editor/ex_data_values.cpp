@@ -17,7 +17,7 @@
 #include "platform/ui/string_grid.h"
 
 namespace {
-enum : int { sidError = 77, sidOutOfRange = 745, sidInvalidData = 749 };
+enum : int { sidExDataValuesError = 77, sidOutOfRange = 745, sidExDataValuesInvalidData = 749 };
 constexpr int kMinimumRows = 11;
 constexpr long kMaxValue = 65535;
 } // namespace
@@ -276,7 +276,7 @@ void TEditExDataRegisters::Refuse(int messageId, int index)
     GrdData->FocusCell(col, row, true);
     TakeCell(col, row);
     FocusControl(GrdData);
-    MessageBox(LoadResString(messageId), LoadResString(sidError), mbOK, miError, this);
+    MessageBox(LoadResString(messageId), LoadResString(sidExDataValuesError), mbOK, miError, this);
     closeAllowed_ = false;
 }
 
@@ -289,7 +289,7 @@ void TEditExDataRegisters::CmdOKClick()
         const std::string& text = GrdData->Cells(ExDataCellCol(index), ExDataCellRow(index));
         long value = 0;
         if (!IsSignedNumberText(text) || !ReadWholeNumber(text, value))
-            return Refuse(sidInvalidData, index);
+            return Refuse(sidExDataValuesInvalidData, index);
         if (value < 0 || value > kMaxValue)
             return Refuse(sidOutOfRange, index);
         read[static_cast<std::size_t>(index)] = static_cast<uint16_t>(value);

@@ -17,14 +17,14 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-constexpr int kCaption = 547;
+constexpr int kFindStringCaption = 547;
 constexpr int kNotFound = 624;
 constexpr int kWrappedToFirst = 9743;
 constexpr int kWrappedToLast = 9744;
 constexpr int kNotFoundCaption = 625;
 constexpr int kNothingChecked = 626;
-constexpr int kHelpContext = 100;
-constexpr int kUpTriangle = 9401, kDownTriangle = 9402;
+constexpr int kFindStringHelpContext = 100;
+constexpr int kFindStringUpTriangle = 9401, kFindStringDownTriangle = 9402;
 
 bool SameTextNoCase(const std::string& a, const std::string& b)
 {
@@ -73,10 +73,10 @@ TFindString::TFindString(TComponent* owner, TMDIChild* window) : TForm(owner), w
     // say so.
     CmdPrevious = CreateControl<TBitBtn>(this, "CmdPrevious", 288, 48, 81, 25);
     CmdPrevious->SetCaption("&Previous");
-    CmdPrevious->SetGlyph(kUpTriangle);
+    CmdPrevious->SetGlyph(kFindStringUpTriangle);
     CmdNext = CreateControl<TBitBtn>(this, "CmdNext", 288, 80, 81, 25);
     CmdNext->SetCaption("&Next");
-    CmdNext->SetGlyph(kDownTriangle);
+    CmdNext->SetGlyph(kFindStringDownTriangle);
     CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 288, 120, 81, 25);
     CmdHelp->SetKind(bkHelp);
 
@@ -95,7 +95,7 @@ TFindString::~TFindString() = default;
 
 void TFindString::InitializeDialog()
 {
-    SetCaption(LoadResString(kCaption));
+    SetCaption(LoadResString(kFindStringCaption));
     CLadder* ladder = window_ ? window_->GetLadder() : nullptr;
     symbols_ = ladder ? ladder->GetSymbolTable() : nullptr;
     flags_ = kInitialFlags;
@@ -138,7 +138,7 @@ void TFindString::CmdHelpClick()
 {
     CLadder* ladder = window_ ? window_->GetLadder() : nullptr;
     CPlc* plc = ladder ? ladder->GetPlc() : nullptr;
-    Application()->HelpFileContext(plc ? plc->HelpFileName() : std::string(), kHelpContext);
+    Application()->HelpFileContext(plc ? plc->HelpFileName() : std::string(), kFindStringHelpContext);
 }
 
 void TFindString::Complain(const std::string& text, const std::string& caption)

@@ -47,9 +47,9 @@ TLadderError::TLadderError(TComponent* owner, ILadderErrorOwner* ladderWindow)
     CmdOK->SetKind(bkClose);
     CmdPrevError = CreateControl<TBitBtn>(this, "CmdPrevError", 264, 216, 41, 25);
     CmdNextError = CreateControl<TBitBtn>(this, "CmdNextError", 318, 216, 41, 25);
-    constexpr int kUpTriangle = 9401, kDownTriangle = 9402;
-    CmdPrevError->SetGlyph(kUpTriangle);
-    CmdNextError->SetGlyph(kDownTriangle);
+    constexpr int kLadderErrorUpTriangle = 9401, kLadderErrorDownTriangle = 9402;
+    CmdPrevError->SetGlyph(kLadderErrorUpTriangle);
+    CmdNextError->SetGlyph(kLadderErrorDownTriangle);
     CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 518, 216, 89, 25);
     CmdHelp->SetKind(bkHelp);
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kVerticalLine = 1035;
+constexpr int kMdiChildEditVerticalLine = 1035;
 constexpr int kDataFileTop = 1209, kDataFileBottom = 1210;
 constexpr int kRefusedInstructionText = 327;
 constexpr int kBeyondTheGridText = 9967;   // "The %s instruction at column %d, line %d lies beyond ..."
@@ -95,7 +95,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         at = covering->GetInPos(0);
     element->SetInPos(at);
     // No vertical line down the right rail: the rail joins its lines itself, and the file drops it.
-    if (element->GetCoilType() == kVerticalLine && at.x >= rung->GetLadderColumns())
+    if (element->GetCoilType() == kMdiChildEditVerticalLine && at.x >= rung->GetLadderColumns())
         return;
     const int lines0 = rung->GetLadderLines();
     // With the rail fixed the placement may wrap: a wrap the grid cannot hold puts this back.
@@ -108,14 +108,14 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     const TWinSize size = element->Size();
     const bool copied = (element->IsOutputEquivalent() && element->OutputMustBeConnected()) ||
                         element->ShouldPlaceNextToRPR() || size.width >= 2 || size.height >= 2 ||
-                        (element->GetCoilType() != kVerticalLine && at.x + 1 >= rung->GetLadderColumns());
+                        (element->GetCoilType() != kMdiChildEditVerticalLine && at.x + 1 >= rung->GetLadderColumns());
     if (copied) {
         PushRungUndo(ukWideElementAdd, rungIndex, at, rung->DuplicateRung());
         undoList_.Newest()->coilType = element->GetCoilType();
     }
 
     std::unique_ptr<CRungElement> displaced;
-    if (element->GetCoilType() == kVerticalLine) {
+    if (element->GetCoilType() == kMdiChildEditVerticalLine) {
         displaced = rung->DetachVerticalLineAt(at);
     } else if (size.width >= 2) {
         for (int i = 0; i < size.width; ++i)

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kHorizontalLine = 1016, kVerticalLine = 1035;
+constexpr int kMdiChildKeysHorizontalLine = 1016, kMdiChildKeysVerticalLine = 1035;
 
 // Counters and shift registers are tall boxes whose lower lines are inputs: the cursor does not
 // snap to their top line.
@@ -64,13 +64,13 @@ void TMDIChild::LineWorkAtCursor(bool erase, bool draw)
     CRung* rung = ladder_->GetCurrentRung();
     const TWinPoint cell = ladder_->GetCurrentInPos();
     const CRungElement* e = rung ? rung->FindElementCovering(cell) : nullptr;
-    if (erase && e && e->GetCoilType() == kHorizontalLine) {
+    if (erase && e && e->GetCoilType() == kMdiChildKeysHorizontalLine) {
         ClearSelection();
         DeleteCoilAtCursor();
         SetCursorInCurrentRung(true, cell);
     } else if (draw && !e && rung) {
         ClearSelection();
-        InsertElementByCoilType(kHorizontalLine, false, 0);
+        InsertElementByCoilType(kMdiChildKeysHorizontalLine, false, 0);
         SetCursorInCurrentRung(true, cell);
     }
 }
@@ -413,7 +413,7 @@ void TMDIChild::FormKeyDown(TKeyCode key, TShiftState state)
         const int r = ladder_->GetCurrentRungIndex();
         if (c.y == rung->GetLadderLines() - 1) {
             if (shift)
-                InsertElementByCoilType(kVerticalLine, false, 0);
+                InsertElementByCoilType(kMdiChildKeysVerticalLine, false, 0);
             else if (ctrl)
                 DeleteVerticalLineAtCursor();
             MoveCursorDown(true);

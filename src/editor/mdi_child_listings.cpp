@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kStrError = 77;
-constexpr int kStrUnreadableFile = 81;
+constexpr int kMdiChildListingsStrError = 77;
+constexpr int kMdiChildListingsStrUnreadableFile = 81;
 constexpr int kStrOtherModel = 631;
 constexpr int kStrCompareCaption = 24720;
 constexpr int kStrNoUpload = 24721;
@@ -58,18 +58,18 @@ CByteArray UploadedProgram(const std::string& path, std::string& model, const vo
         return {};
     }
     if (!ReadWholeFile(path, image)) {
-        MessageBox(FormatText(LoadResString(kStrUnreadableFile), path), LoadResString(kStrError), mbOK, miError, owner);
+        MessageBox(FormatText(LoadResString(kMdiChildListingsStrUnreadableFile), path), LoadResString(kMdiChildListingsStrError), mbOK, miError, owner);
         return {};
     }
     TCodeImageProbe found;
     model = DetectPlcTypeOfCode(static_cast<long>(image.size()), image, &found);
     if (found.verdict == TCodeImageVerdict::Damaged) {
-        MessageBox(FormatText(LoadResString(kStrUploadDamaged), path) + found.problem, LoadResString(kStrError), mbOK,
+        MessageBox(FormatText(LoadResString(kStrUploadDamaged), path) + found.problem, LoadResString(kMdiChildListingsStrError), mbOK,
                    miError, owner);
         return {};
     }
     if (model.empty()) {
-        MessageBox(FormatText(LoadResString(kStrUploadUnknown), path), LoadResString(kStrError), mbOK, miError, owner);
+        MessageBox(FormatText(LoadResString(kStrUploadUnknown), path), LoadResString(kMdiChildListingsStrError), mbOK, miError, owner);
         return {};
     }
     return image;
@@ -133,7 +133,7 @@ void TMDIChild::FileListProgramCompareExecute()
     if (code.empty())
         return;
     if (DetectPlcTypeOfCode(static_cast<long>(code.size()), code) != uploadedModel) {
-        MessageBox(LoadResString(kStrOtherModel), LoadResString(kStrError), mbOK, miError, this);
+        MessageBox(LoadResString(kStrOtherModel), LoadResString(kMdiChildListingsStrError), mbOK, miError, this);
         return;
     }
     const TFreshListing listing = FreshListing(*ladder, ".CMP");

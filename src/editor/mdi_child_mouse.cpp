@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kHorizontalLine = 1016, kVerticalLine = 1035;
+constexpr int kMdiChildMouseHorizontalLine = 1016, kMdiChildMouseVerticalLine = 1035;
 
 bool IsCounterOrShift(int coilType)
 {
@@ -290,11 +290,11 @@ void TMDIChild::EraseSelectedLines()
     for (int i = 0; i < rung->GetItemsInContainer(); ++i) {
         const CRungElement& e = *(*rung)[i];
         const TWinPoint in = e.GetInPos(0);
-        if (oneLine && e.GetCoilType() == kHorizontalLine) {
+        if (oneLine && e.GetCoilType() == kMdiChildMouseHorizontalLine) {
             const int bottom = in.y + std::max(1, e.Size().height);
             if (in.x <= b.x && e.GetOutPos().x > a.x && in.y <= b.y && bottom > a.y)
                 doomed.insert(&e);
-        } else if (!oneLine && e.GetCoilType() == kVerticalLine) {
+        } else if (!oneLine && e.GetCoilType() == kMdiChildMouseVerticalLine) {
             if (a.x <= in.x && in.x <= b.x && a.y <= in.y && in.y <= b.y)
                 doomed.insert(&e);
         }
@@ -327,10 +327,10 @@ void TMDIChild::EndLineDrawing(TWinPoint point)
     // Horizontal along the start line, then vertical down (or up) the end column. Down the right
     // rail the rail itself is the line: one laid there would be dropped by the ladder file.
     for (int column = std::max(0, std::min(start.x, end.x)); column < std::max(start.x, end.x); ++column)
-        add(kHorizontalLine, TWinPoint(column, start.y));
+        add(kMdiChildMouseHorizontalLine, TWinPoint(column, start.y));
     for (int line = std::max(0, std::min(start.y, end.y)); line < std::max(start.y, end.y); ++line)
         if (end.x < rung->GetLadderColumns())
-            add(kVerticalLine, TWinPoint(end.x, line));
+            add(kMdiChildMouseVerticalLine, TWinPoint(end.x, line));
     if (added == 0) {
         // Nothing drawn: the record of the drag's start goes, and the rung keeps its size.
         if (CUndoItem* item = undoList_.Newest(); item && item->kind == ukLineDraw) {

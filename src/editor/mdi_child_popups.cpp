@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kVerticalLine = 1035;
+constexpr int kMdiChildPopupsVerticalLine = 1035;
 constexpr int kHelpText = 44, kHelpOnText = 45;
 
 } // namespace
@@ -50,9 +50,9 @@ void TMDIChild::InsertElementOfType(int coilType)
     CPlc* plc = GetPlc();
     if (!plc || !ladder_->GetCurrentRung() || !plc->IsValidInstructionCode(static_cast<unsigned>(coilType)))
         return;
-    if (coilType == kVerticalLine) {
+    if (coilType == kMdiChildPopupsVerticalLine) {
         // Repeated, the command draws a vertical connection downwards.
-        InsertElementByCoilType(kVerticalLine, false, 0);
+        InsertElementByCoilType(kMdiChildPopupsVerticalLine, false, 0);
         MoveCursorDown(true);
         return;
     }

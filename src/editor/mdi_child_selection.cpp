@@ -38,7 +38,7 @@ bool ElementMeets(const CRungElement& e, TWinPoint topLeft, TWinPoint bottomRigh
 }
 
 constexpr int kStrWarning = 78;
-constexpr int kStrError = 77;
+constexpr int kMdiChildSelectionStrError = 77;
 constexpr int kStrBeyondTheGrid = 9967;
 constexpr int kStrTagsMeanOther = 9216;   // "The copied rungs use tags that stand for other ..."
 constexpr int kStrTagMeansOther = 9217;   // "%s: %s in the copy, %s here"
@@ -496,7 +496,7 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
         SetCursorPosition(rungIndex, true, cursor);
         MessageBox(FormatText(LoadResString(kStrBeyondTheGrid), beyond.name, beyond.at.x, beyond.at.y,
                               CRung::kMaxColumns, CRung::kMaxLines),
-                   LoadResString(kStrError), mbOK, miError, this);
+                   LoadResString(kMdiChildSelectionStrError), mbOK, miError, this);
         return;
     }
     if (extent != before) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kVerticalLine = 1035;
+constexpr int kMdiChildUndoVerticalLine = 1035;
 constexpr int kUndoEditCaption = 326;   // "&Undo %s edit"
 constexpr int kUndoCommentCaption = 329; // "&Undo rung comment edit"
 
@@ -317,7 +317,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
         CRung* rung = RungAt(index);
         if (!rung)
             break;
-        if (item.coilType == kVerticalLine)
+        if (item.coilType == kMdiChildUndoVerticalLine)
             rung->DeleteVerticalLineAt(at);
         else if (CRungElement* placed = rung->FindElementAt(at))
             rung->Destroy(placed);

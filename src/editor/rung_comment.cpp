@@ -14,9 +14,9 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-constexpr int kCaption = 550;
-constexpr int kHelpContext = 104;
-constexpr int kUpTriangle = 9401, kDownTriangle = 9402;
+constexpr int kRungCommentCaption = 550;
+constexpr int kRungCommentHelpContext = 104;
+constexpr int kRungCommentUpTriangle = 9401, kRungCommentDownTriangle = 9402;
 
 std::string RungNumberText(int number)
 {
@@ -60,10 +60,10 @@ TRungComment::TRungComment(TComponent* owner, TMDIChild* window) : TForm(owner),
     TxtRungNumber = CreateControl<TEdit>(this, "TxtRungNumber", 632, 24, 97, 21);
     CmdRungCommentPrev = CreateControl<TBitBtn>(this, "CmdRungCommentPrev", 632, 56, 41, 25);
     CmdRungCommentPrev->SetCaption("");
-    CmdRungCommentPrev->SetGlyph(kUpTriangle);
+    CmdRungCommentPrev->SetGlyph(kRungCommentUpTriangle);
     CmdRungCommentNext = CreateControl<TBitBtn>(this, "CmdRungCommentNext", 688, 56, 41, 25);
     CmdRungCommentNext->SetCaption("");
-    CmdRungCommentNext->SetGlyph(kDownTriangle);
+    CmdRungCommentNext->SetGlyph(kRungCommentDownTriangle);
     CmdClose = CreateControl<TBitBtn>(this, "CmdClose", 632, 168, 97, 25);
     CmdClose->SetKind(bkClose);
     CmdHelp = CreateControl<TBitBtn>(this, "CmdHelp", 632, 208, 97, 25);
@@ -81,7 +81,7 @@ TRungComment::~TRungComment() = default;
 
 void TRungComment::InitializeDialog()
 {
-    SetCaption(LoadResString(kCaption));
+    SetCaption(LoadResString(kRungCommentCaption));
     CLadder* ladder = window_ ? window_->GetLadder() : nullptr;
     CRung* rung = ladder ? ladder->GetCurrentRung() : nullptr;
     if (!rung)
@@ -176,7 +176,7 @@ void TRungComment::CmdHelpClick()
     if (!ladder)
         return;
     CPlc* plc = ladder->GetPlc();
-    Application()->HelpFileContext(plc ? plc->HelpFileName() : std::string(), kHelpContext);
+    Application()->HelpFileContext(plc ? plc->HelpFileName() : std::string(), kRungCommentHelpContext);
 }
 
 void TRungComment::FormClose()

@@ -19,12 +19,12 @@
 #include "platform/ui/string_grid.h"
 
 namespace {
-constexpr int kCaption = 549;
-constexpr int kInvalidData = 749;
-constexpr int kErrorCaption = 77;
+constexpr int kTagBrowserCaption = 549;
+constexpr int kTagBrowserInvalidData = 749;
+constexpr int kTagBrowserErrorCaption = 77;
 constexpr int kNumberAssigned = 3;
 constexpr int kTagNameTaken = 9240;
-constexpr int kHelpContext = 105;
+constexpr int kTagBrowserHelpContext = 105;
 constexpr int kHeaders[] = {40, 41, 42, 43};
 constexpr unsigned char kConstantOperand = 20;
 enum { kColUsed = 0, kColTag = 1, kColNumber = 2, kColComment = 3 };
@@ -170,7 +170,7 @@ TTagBrowser::TTagBrowser(TComponent* owner, CLadder* ladder) : TForm(owner), lad
         if (!IsEntryValid())
             return;
         CPlc* plc = ladder_ ? ladder_->GetPlc() : nullptr;
-        Application()->HelpFileContext(plc ? plc->HelpFileName() : std::string(), kHelpContext);
+        Application()->HelpFileContext(plc ? plc->HelpFileName() : std::string(), kTagBrowserHelpContext);
     };
 
     for (int c = 0; c < 4; ++c)
@@ -232,13 +232,13 @@ bool TTagBrowser::IsEntryValid()
         return true;
     FocusControl(hasTag ? static_cast<TWinControl*>(TxtAllocationNo) : TxtCoilTag);
     if (!loading_)
-        MessageBox(LoadResString(kInvalidData), LoadResString(kErrorCaption), mbOK, miError, this);
+        MessageBox(LoadResString(kTagBrowserInvalidData), LoadResString(kTagBrowserErrorCaption), mbOK, miError, this);
     return false;
 }
 
 void TTagBrowser::InitializeEditor()
 {
-    SetCaption(LoadResString(kCaption));
+    SetCaption(LoadResString(kTagBrowserCaption));
     CPlc* plc = ladder_ ? ladder_->GetPlc() : nullptr;
     RdoDR->SetEnabled(!plc || plc->Features().dataRegisters);
     loading_ = true;
@@ -435,7 +435,7 @@ bool TTagBrowser::TxtCoilTagExit()
     const bool addressForm = typed.GetOperandType() != kConstantOperand && typed.HasAllocationNumberForm();
     if (const CSymbol* other = symbols_->Find(text);
         other && !(addressForm && other->GetAllocationNumber().empty())) {
-        MessageBox(FormatText(LoadResString(kTagNameTaken), text), LoadResString(kErrorCaption), mbOK, miError, this);
+        MessageBox(FormatText(LoadResString(kTagNameTaken), text), LoadResString(kTagBrowserErrorCaption), mbOK, miError, this);
         loading_ = true;
         TxtCoilTag->SetText(committedTag_);
         loading_ = false;
@@ -460,7 +460,7 @@ bool TTagBrowser::TxtCoilTagExit()
         symbols_->Delete(oldTag);
         const std::string holder = symbols_->GetTagName(newTag);
         if (!holder.empty() && symbols_->GetIsUsed(holder)) {
-            MessageBox(LoadResString(kNumberAssigned), LoadResString(kErrorCaption), mbOK, miError, this);
+            MessageBox(LoadResString(kNumberAssigned), LoadResString(kTagBrowserErrorCaption), mbOK, miError, this);
             loading_ = true;
             TxtCoilTag->SetText(oldTag);
             TxtAllocationNo->SetText(number);

@@ -10,6 +10,13 @@ class CRungElement;
 // Makes a new element of one class with its in-pos at the position.
 using TElementMaker = std::unique_ptr<CRungElement> (*)(TWinPoint position);
 
+// The maker of class T, for the tables that register the element classes.
+template <class T>
+std::unique_ptr<CRungElement> MakeElementOf(TWinPoint position)
+{
+    return std::make_unique<T>(position);
+}
+
 // Lowest and highest coil type an element class can have.
 inline constexpr int kFirstCoilType = 1000;
 inline constexpr int kLastCoilType = 1287;

@@ -41,7 +41,7 @@ const char kLastTransferred[] = "Last Transferred:";
 const char kTransferredFilename[] = "Transferred Filename:";
 const char kLastModified[] = "Last Modified:";
 const char kTitlePage[] = "Title Page";
-constexpr uint32_t kFileVersion = 7;
+constexpr uint32_t kLadderFileVersion = 7;
 const uint8_t kSignature[5] = {0x3A, 0x01, 0x01, 0x00, 0x00};
 
 // Raised inside the reader for a short read or a count the file cannot hold.
@@ -402,7 +402,7 @@ bool WriteLadderBody(const CLadder& doc, CPlc* plc, const CByteArray& area, cons
 {
     bool ok = f.Write(kSignature, sizeof kSignature) == sizeof kSignature;
     ok = ok && WriteStreamString(kCreatedWith, f) &&
-         WriteStreamString(std::string(ProductName) + " " + ProductVersion, f) && WriteStreamLong(kFileVersion, f);
+         WriteStreamString(std::string(ProductName) + " " + ProductVersion, f) && WriteStreamLong(kLadderFileVersion, f);
     ok = ok && WriteStreamString(kPlcType, f) && WriteStreamString(plc ? plc->GetPlcName() : std::string(), f);
     ok = ok && WriteStreamLong(static_cast<uint32_t>(plc ? plc->GetDeviceNumber() & 0xFF : 0), f) &&
          WriteStreamString(plc ? plc->GetComPortString() : std::string("COM1"), f);

@@ -22,7 +22,7 @@ namespace {
 constexpr int kAlignmentLimit = 100000;
 
 // Narrowest fixed right-rail column a rung is split for.
-constexpr int kMinimumRailColumn = 6;
+constexpr int kRungContinuationMinimumRailColumn = 6;
 
 // An empty rung to lay a block of another rung into, with its left rail only: a new rung's
 // right rail stands at the fixed rail's column, where the block's own elements lie (a line
@@ -80,7 +80,7 @@ bool CRung::SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, 
     // segments below) can put those below on the wrong lines: they then keep their blank lines.
     // A rung that no split keeps stays whole.
     // A rung narrower than the rail only has its rail moved.
-    if (size.width < std::max(width, kMinimumRailColumn))
+    if (size.width < std::max(width, kRungContinuationMinimumRailColumn))
         return SplitForRail(size, width, cursor, stopIfTooTall, 2);
     std::unique_ptr<CRung> copy = original ? nullptr : DuplicateRung();
     const CRung* whole = original ? original : copy.get();
@@ -109,7 +109,7 @@ bool CRung::SplitKeepingTheCircuit(TWinSize size, int width, TWinPoint& cursor, 
 
 bool CRung::JoinsBackTo(const CRung& whole, int railColumn) const
 {
-    railColumn = std::max(railColumn, kMinimumRailColumn);
+    railColumn = std::max(railColumn, kRungContinuationMinimumRailColumn);
     std::unique_ptr<CRung> before = whole.DuplicateRung();
     if (!before)
         return false;
@@ -144,7 +144,7 @@ bool CRung::JoinsBackTo(const CRung& whole, int railColumn) const
 bool CRung::SplitForRail(TWinSize size, int width, TWinPoint& cursor, bool stopIfTooTall, int compact)
 {
     // The grid splits for no narrower rail than this; the rung keeps to the same column.
-    width = std::max(width, kMinimumRailColumn);
+    width = std::max(width, kRungContinuationMinimumRailColumn);
     if (size.width <= width) {
         for (int i = 0; i < GetItemsInContainer(); ++i) {
             CRungElement& e = *(*this)[i];
@@ -436,7 +436,7 @@ bool CRung::SplitCertainlyTooTall(int railColumn) const
     // at least those lines, a rung whose copies would lose any but a vertical line is not split at
     // all, and a vertical line the copies drop (over part of another from its cell) holds the
     // columns the other holds.
-    const int width = std::max(railColumn, kMinimumRailColumn);
+    const int width = std::max(railColumn, kRungContinuationMinimumRailColumn);
     const TWinSize extent = GetExtent();
     if (extent.width <= width)
         return false;

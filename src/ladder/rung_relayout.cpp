@@ -16,7 +16,7 @@ using namespace grid_helpers;
 namespace {
 
 // Narrowest fixed right-rail column a rung is split for.
-constexpr int kMinimumRailColumn = 6;
+constexpr int kRungRelayoutMinimumRailColumn = 6;
 
 struct TLinePair {
     int extraLines;
@@ -457,7 +457,7 @@ void CRungElementList::AddContinuationLines(int columns, int lines, int railColu
 {
     if (segmentLines)
         *segmentLines = 0;
-    railColumn = std::max(railColumn, kMinimumRailColumn);
+    railColumn = std::max(railColumn, kRungRelayoutMinimumRailColumn);
     if (HasOnlyPowerRails() || columns < railColumn) {
         MoveRightRailTo(railColumn);
         return;

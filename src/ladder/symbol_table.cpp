@@ -14,8 +14,8 @@
 namespace {
 
 constexpr int kStrReadingSymbol = 9001;
-constexpr char kSignature[5] = {'Q', 'U', 'O', 'R', '0'};
-constexpr std::uint32_t kFileVersion = 1;
+constexpr char kSymbolFileSignature[5] = {'Q', 'U', 'O', 'R', '0'};
+constexpr std::uint32_t kSymbolTableFileVersion = 1;
 constexpr std::uint32_t kRecordVersion = 2;
 // A record holds at least its version and three text lengths.
 constexpr std::uint64_t kMinRecordSize = 16;
@@ -358,7 +358,7 @@ std::uint32_t CSymbolTable::ReadStream(TFile& file)
         take();
         throw SymbolFileError("Symbol file '" + file.Path() + "' is damaged: " + what);
     };
-    char signature[sizeof kSignature];
+    char signature[sizeof kSymbolFileSignature];
     std::uint32_t version = 0;
     std::uint32_t count = 0;
     if (file.Read(signature, sizeof signature) != sizeof signature || !ReadStreamLong(version, file) ||
@@ -393,7 +393,7 @@ bool CSymbolTable::WriteStream(TFile& file) const
 {
     if (symbols_.size() > 0xFFFFFFFFu)
         return false;
-    if (file.Write(kSignature, sizeof kSignature) != sizeof kSignature || !WriteStreamLong(kFileVersion, file) ||
+    if (file.Write(kSymbolFileSignature, sizeof kSymbolFileSignature) != sizeof kSymbolFileSignature || !WriteStreamLong(kSymbolTableFileVersion, file) ||
         !WriteStreamLong(static_cast<std::uint32_t>(symbols_.size()), file))
         return false;
     for (const auto& s : symbols_) {

@@ -6,6 +6,7 @@
 
 #include "dialogs/config/kvx_function_area_dialog.h"
 #include "dialogs/config/norvet_comm_settings.h"
+#include "dialogs/config/settings_strings.h"
 #include "families/sorbel/sorbel_function_area_codes.h"
 #include "families/sorbel/sorbel_operand.h"
 #include "foundation/resource_strings.h"
@@ -18,13 +19,9 @@
 namespace {
 
 enum : int {
-    sI = 7, sQ = 8, sM = 9, sD = 10, sT = 11, sC = 12, sR = 14,
-    sNotValidForPlc = 236,
-    sStopMustBeInput = 2600, sResetMustBeInput = 2601, sShiftMustBeShift = 2604, sFormatMustBeInput = 2606,
-    sCounterClear = 2700, sDataClear = 2701,
+    sQ = 8, sD = 10, sT = 11, sC = 12, sCounterClear = 2700, sDataClear = 2701,
     sKeyInput = 2703, sKeyOutput = 2704, sKeyRelay = 2705, sHscPreset = 2706, sHscGate = 2707,
-    sRotaryEncoder = 2716, sDualPulse = 2717, sNormalInput = 2718,
-    sModule = 2721, sNotSet = 2722,
+    sRotaryEncoder = 2716, sDualPulse = 2717, sModule = 2721, sNotSet = 2722,
     sInput = 2725, sNetwork = 2737, sDC = 2728, sRelay = 2730, sDeviceNet = 2739, sAD = 2743,
     sTerminalBlock = 2746, s8Points = 2750, s16Points = 2751, s32Points = 2752, sWriteProtect = 2755,
     sPasswordLength = 2860, sPasswordWrong = 2863, sPasswordBoth = 2865, sPasswordCharacters = 9775,
@@ -125,7 +122,7 @@ TCheckBox* Check(TForm* form, TWinControl* parent, const std::string& name, cons
     return box;
 }
 
-TRadioButton* Radio(TForm* form, TWinControl* parent, const std::string& name, const char* caption, int left, int top,
+TRadioButton* PageRadio(TForm* form, TWinControl* parent, const std::string& name, const char* caption, int left, int top,
                     int width)
 {
     auto* button = form->CreateControl<TRadioButton>(parent, name, left, top, width, 17);
@@ -133,7 +130,7 @@ TRadioButton* Radio(TForm* form, TWinControl* parent, const std::string& name, c
     return button;
 }
 
-TLabel* Label(TForm* form, TWinControl* parent, const std::string& name, const std::string& caption, int left, int top,
+TLabel* PageLabel(TForm* form, TWinControl* parent, const std::string& name, const std::string& caption, int left, int top,
               int width)
 {
     auto* label = form->CreateControl<TLabel>(parent, name, left, top + 3, width, 13);
@@ -202,23 +199,23 @@ void TDravonFunctionAreaSettings::BuildRunStopAndKeep()
         const int left = 8 + (g % 2) * 256, top = 8 + (g / 2) * 148;
         TGroupBox* box = Group(this, TabKeep, groups[g].name, groups[g].caption, left, top, 248, 140);
         for (int r = 0; r < 3; ++r) {
-            *radios[g][r] = Radio(this, box, groups[g].radios[r], groups[g].captions[r], 12, 20 + 24 * r, 120);
+            *radios[g][r] = PageRadio(this, box, groups[g].radios[r], groups[g].captions[r], 12, 20 + 24 * r, 120);
             (*radios[g][r])->OnClick = [this](TComponent*) { UpdateKeepFields(); };
         }
         (*radios[g][0])->SetChecked(true);
         *fields[g][0] = CreateControl<TEdit>(box, groups[g].fields[0], 24, 100, 90, 21);
-        *labels[g] = Label(this, box, groups[g].label, "-", 120, 100, 8);
+        *labels[g] = PageLabel(this, box, groups[g].label, "-", 120, 100, 8);
         *fields[g][1] = CreateControl<TEdit>(box, groups[g].fields[1], 134, 100, 90, 21);
     }
 }
 
 void TDravonFunctionAreaSettings::BuildModulePages()
 {
-    Label(this, TabExModule, "LblSelectModule1", "Module Selection:", 8, 8, 120);
+    PageLabel(this, TabExModule, "LblSelectModule1", "Module Selection:", 8, 8, 120);
     LstSelectModule1 = CreateControl<TListBox>(TabExModule, "LstSelectModule1", 8, 28, 110, 240);
     const char* detailLabels[5] = {"Module Type:", "Type:", "I/O:", "Points:", "Connector Style:"};
     for (int i = 0; i < 5; ++i) {
-        LblModuleDetail[static_cast<std::size_t>(i)] = Label(this, TabExModule, "LblModuleDetail" + std::to_string(i),
+        LblModuleDetail[static_cast<std::size_t>(i)] = PageLabel(this, TabExModule, "LblModuleDetail" + std::to_string(i),
                                                              detailLabels[i], 136, 28 + 32 * i, 110);
         CboModuleDetail[static_cast<std::size_t>(i)] =
             List(this, TabExModule, "CboModuleDetail" + std::to_string(i), 250, 28 + 32 * i, 150);
@@ -235,12 +232,12 @@ void TDravonFunctionAreaSettings::BuildModulePages()
     ChkModuleStopSetting = Check(this, stop, "ChkModuleStopSetting",
                                  "Continue operation whether any discrepancy is found", 12, 20, 340);
 
-    Label(this, TabCatch, "LblSelectModule2", "Module Selection:", 8, 8, 120);
+    PageLabel(this, TabCatch, "LblSelectModule2", "Module Selection:", 8, 8, 120);
     LstSelectModule2 = CreateControl<TListBox>(TabCatch, "LstSelectModule2", 8, 28, 110, 240);
     TGroupBox* filters = Group(this, TabCatch, "GrpInputFilter", "Input Filter Time Selection", 128, 8, 380, 84);
     for (int g = 0; g < 4; ++g) {
         const int left = 12 + (g % 2) * 186, top = 20 + (g / 2) * 28;
-        Label(this, filters, "LblInputFilter" + std::to_string(g), "IN_FLT" + std::to_string(g) + ":", left, top, 56);
+        PageLabel(this, filters, "LblInputFilter" + std::to_string(g), "IN_FLT" + std::to_string(g) + ":", left, top, 56);
         CboInputFilter[static_cast<std::size_t>(g)] =
             List(this, filters, "CboInputFilter" + std::to_string(g), left + 60, top, 100);
     }
@@ -248,7 +245,7 @@ void TDravonFunctionAreaSettings::BuildModulePages()
         Group(this, TabCatch, "GrpCatchInput", "Catch Input Rising/Falling Edge Selection", 128, 100, 484, 150);
     for (int i = 0; i < 8; ++i) {
         const int left = 12 + (i / 4) * 236, top = 20 + (i % 4) * 30;
-        Label(this, catches, "LblCatchInput" + std::to_string(i), "IN_CTH" + std::to_string(i) + ":", left, top, 56);
+        PageLabel(this, catches, "LblCatchInput" + std::to_string(i), "IN_CTH" + std::to_string(i) + ":", left, top, 56);
         CboCatchInput[static_cast<std::size_t>(i)] =
             List(this, catches, "CboCatchInput" + std::to_string(i), left + 60, top, 164);
     }
@@ -262,22 +259,22 @@ void TDravonFunctionAreaSettings::BuildLinkPortAndBus()
 {
     ChkDataLinkUse = Check(this, TabLink, "ChkDataLinkUse", "Enable Datalink", 12, 10, 160);
     ChkDataLinkUse->OnClick = [this](TComponent*) { ChkDataLinkUseClick(); };
-    LblDataLinkRefresh = Label(this, TabLink, "LblDataLinkRefresh", "Refresh Operation:", 12, 36, 110);
-    RdoDataLinkRefresh1 = Radio(this, TabLink, "RdoDataLinkRefresh1", "Separate Refresh (Default)", 130, 36, 180);
-    RdoDataLinkRefresh2 = Radio(this, TabLink, "RdoDataLinkRefresh2", "Simultaneous Refresh", 320, 36, 160);
+    LblDataLinkRefresh = PageLabel(this, TabLink, "LblDataLinkRefresh", "Refresh Operation:", 12, 36, 110);
+    RdoDataLinkRefresh1 = PageRadio(this, TabLink, "RdoDataLinkRefresh1", "Separate Refresh (Default)", 130, 36, 180);
+    RdoDataLinkRefresh2 = PageRadio(this, TabLink, "RdoDataLinkRefresh2", "Simultaneous Refresh", 320, 36, 160);
     RdoDataLinkRefresh1->SetChecked(true);
-    LblDataLinkBaudRate = Label(this, TabLink, "LblDataLinkBaudRate", "Baud Rate", 12, 64, 110);
+    LblDataLinkBaudRate = PageLabel(this, TabLink, "LblDataLinkBaudRate", "Baud Rate", 12, 64, 110);
     CboDataLinkBaudRate = List(this, TabLink, "CboDataLinkBaudRate", 130, 62, 90);
     CboDataLinkBaudRate->OnChange = [this](TComponent*) {
         CByteArray& bytes = Working();
         const unsigned format = SorbelByte(bytes, sfaDataLinkPort + 5) & ~7u;
         PutSorbelByte(bytes, sfaDataLinkPort + 5, format | (CboDataLinkBaudRate->Text() == "38400" ? 5u : 4u));
     };
-    LblDataLinkTransmitReceive = Label(this, TabLink, "LblDataLinkTransmitReceive",
+    LblDataLinkTransmitReceive = PageLabel(this, TabLink, "LblDataLinkTransmitReceive",
                                        "Data Link Transmit/Receive Data Quantity(Words):", 12, 96, 300);
-    LblDataLinkSlavePrompt = Label(this, TabLink, "LblDataLinkSlavePrompt", "Slave Station", 40, 120, 80);
-    LblSorbelDataLinkTransmit = Label(this, TabLink, "LblSorbelDataLinkTransmit", "Transmit", 130, 120, 80);
-    LblSorbelDataLinkReceive = Label(this, TabLink, "LblSorbelDataLinkReceive", "Receive", 230, 120, 80);
+    LblDataLinkSlavePrompt = PageLabel(this, TabLink, "LblDataLinkSlavePrompt", "Slave Station", 40, 120, 80);
+    LblSorbelDataLinkTransmit = PageLabel(this, TabLink, "LblSorbelDataLinkTransmit", "Transmit", 130, 120, 80);
+    LblSorbelDataLinkReceive = PageLabel(this, TabLink, "LblSorbelDataLinkReceive", "Receive", 230, 120, 80);
     for (int r = 0; r < 4; ++r) {
         const std::string n = std::to_string(r + 1);
         const int top = 144 + 28 * r;
@@ -306,7 +303,7 @@ void TDravonFunctionAreaSettings::BuildLinkPortAndBus()
         TGroupBox* box = Group(this, TabPort, std::string("GrpPort") + std::to_string(p), groups[p], 8, 8 + 84 * p, 500, 76);
         ChkCommSettings[i] = Check(this, box, checks[p], "Enable Communication Format Selection", 12, 20, 260);
         ChkCommSettings[i]->OnClick = [this, p](TComponent*) { ChkCommSettingsClick(p); };
-        LblCommSettings[i] = Label(this, box, labels[p], "Input Number:", 28, 44, 90);
+        LblCommSettings[i] = PageLabel(this, box, labels[p], "Input Number:", 28, 44, 90);
         TxtCommSettings[i] = CreateControl<TEdit>(box, kPortFieldNames[p], 120, 44, 90, 21);
         CmdCommSettings[i] = CreateControl<TButton>(box, buttons[p], 380, 40, 100, 25);
         CmdCommSettings[i]->SetCaption("Comm. Param.");
@@ -316,18 +313,18 @@ void TDravonFunctionAreaSettings::BuildLinkPortAndBus()
     ChkDravonBusMasterModule =
         Check(this, TabCommModule, "ChkDravonBusMasterModule", "Communication Master Module Enable", 12, 10, 260);
     ChkDravonBusMasterModule->OnClick = [this](TComponent*) { ChkDravonBusMasterModuleClick(); };
-    LblDravonBusMasterNumberOfNode = Label(this, TabCommModule, "LblDravonBusMasterNumberOfNode",
+    LblDravonBusMasterNumberOfNode = PageLabel(this, TabCommModule, "LblDravonBusMasterNumberOfNode",
                                            "Quantity of Nodes Connected:", 28, 36, 170);
     CboDravonBusMasterNumberOfNode = List(this, TabCommModule, "CboDravonBusMasterNumberOfNode", 200, 34, 60);
     TGroupBox* slaves = Group(this, TabCommModule, "GrpBusSlaves",
                               "Slave Station Transmit/Receive Data Quantity(Words)", 8, 66, 360, 250);
-    Label(this, slaves, "LblBusModule", "Module", 16, 18, 50);
-    Label(this, slaves, "LblBusTransmit", "Transmit", 80, 18, 60);
-    Label(this, slaves, "LblBusReceive", "Receive", 170, 18, 60);
+    PageLabel(this, slaves, "LblBusModule", "Module", 16, 18, 50);
+    PageLabel(this, slaves, "LblBusTransmit", "Transmit", 80, 18, 60);
+    PageLabel(this, slaves, "LblBusReceive", "Receive", 170, 18, 60);
     for (int n = 0; n < 7; ++n) {
         const std::string name = std::to_string(n + 1);
         const int top = 40 + 26 * n;
-        Label(this, slaves, "LblBusSlave" + name, name + ":", 24, top, 30);
+        PageLabel(this, slaves, "LblBusSlave" + name, name + ":", 24, top, 30);
         CboDravonBusSlaveTransmit[static_cast<std::size_t>(n)] =
             List(this, slaves, "CboDravonBusSlaveModule" + name + "Transmit", 80, top, 70);
         CboDravonBusSlaveReceive[static_cast<std::size_t>(n)] =
@@ -339,7 +336,7 @@ void TDravonFunctionAreaSettings::BuildOthers()
 {
     TGroupBox* hsc = Group(this, TabOthers, "GrpHsc", "High-speed Counter", 8, 4, 300, 200);
     ChkHsc = Check(this, hsc, "ChkHsc", "Enable High-speed Counter", 10, 18, 220);
-    LblHscType = Label(this, hsc, "LblHscType", "HSC Selection Mode:", 10, 42, 120);
+    LblHscType = PageLabel(this, hsc, "LblHscType", "HSC Selection Mode:", 10, 42, 120);
     CboHscType = List(this, hsc, "CboHscType", 10, 60, 200);
     ChkHscPreset = Check(this, hsc, "ChkHscPreset", "Enable Preset Input", 10, 90, 180);
     TxtHscPreset = CreateControl<TEdit>(hsc, "TxtHscPreset", 200, 88, 80, 21);
@@ -357,7 +354,7 @@ void TDravonFunctionAreaSettings::BuildOthers()
                                 "First IR for Storing Information:"};
     for (int i = 0; i < 5; ++i)
         LblKeyMatrix[static_cast<std::size_t>(i)] =
-            Label(this, keys, "LblKeyMatrix" + std::to_string(i), keyLabels[i], 10, i < 4 ? 44 + 28 * i : 156, i < 4 ? 100 : 200);
+            PageLabel(this, keys, "LblKeyMatrix" + std::to_string(i), keyLabels[i], 10, i < 4 ? 44 + 28 * i : 156, i < 4 ? 100 : 200);
     TxtKeyMatrixInputNumber = CreateControl<TEdit>(keys, "TxtKeyMatrixInputNumber", 120, 44, 80, 21);
     CboKeyMatrixNumberOfInput = List(this, keys, "CboKeyMatrixNumberOfInput", 120, 72, 60);
     TxtKeyMatrixOutputNumber = CreateControl<TEdit>(keys, "TxtKeyMatrixOutputNumber", 120, 100, 80, 21);
@@ -367,11 +364,11 @@ void TDravonFunctionAreaSettings::BuildOthers()
     TGroupBox* protect = Group(this, TabOthers, "GrpProtect", "Program Protection", 8, 208, 558, 76);
     ChkProgramProtect = Check(this, protect, "ChkProgramProtect", "Protect User Program", 10, 18, 160);
     ChkProgramProtect->OnClick = [this](TComponent*) { ChkProgramProtectClick(); };
-    LblProtectMode = Label(this, protect, "LblProtectMode", "Protect Mode:", 10, 44, 80);
+    LblProtectMode = PageLabel(this, protect, "LblProtectMode", "Protect Mode:", 10, 44, 80);
     CboProtectMode = List(this, protect, "CboProtectMode", 92, 44, 130);
-    LblProtectCode = Label(this, protect, "LblProtectCode", "Protect Code:", 240, 16, 90);
+    LblProtectCode = PageLabel(this, protect, "LblProtectCode", "Protect Code:", 240, 16, 90);
     TxtProtectCode = CreateControl<TEdit>(protect, "TxtProtectCode", 340, 16, 150, 21);
-    LblProtectConfirm = Label(this, protect, "LblProtectConfirm", "Code Confirm.:", 240, 44, 90);
+    LblProtectConfirm = PageLabel(this, protect, "LblProtectConfirm", "Code Confirm.:", 240, 44, 90);
     TxtProtectConfirm = CreateControl<TEdit>(protect, "TxtProtectConfirm", 340, 44, 150, 21);
     TxtProtectCode->SetPasswordChar('*');
     TxtProtectConfirm->SetPasswordChar('*');

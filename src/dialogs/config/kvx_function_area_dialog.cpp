@@ -3,6 +3,7 @@
 #include <tuple>
 #include <utility>
 
+#include "dialogs/config/settings_strings.h"
 #include "families/kvx/kvx_series_operand.h"
 #include "families/kvx/kvx_series_plc.h"
 #include "foundation/resource_strings.h"
@@ -10,8 +11,6 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-
-enum : int { sEven = 4, sOdd = 5, sNone = 6, sLetterI = 7, sNotValidForPlc = 236 };
 
 constexpr const char* kBaudRates[] = {"9600", "4800", "2400", "1200", "600", "300"};
 

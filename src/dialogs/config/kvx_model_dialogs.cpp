@@ -1,5 +1,6 @@
 #include "dialogs/config/kvx_model_dialogs.h"
 
+#include "dialogs/config/settings_strings.h"
 #include "families/kvx/kvx_model_operands.h"
 #include "families/kvx/kvx_models.h"
 #include "foundation/resource_strings.h"
@@ -11,8 +12,7 @@ namespace {
 using namespace OperandType;
 
 enum : int {
-    sLetterI = 7, sLetterQ = 8, sLetterM = 9, sLetterC = 12, sLetterR = 14, sNotValidForPlc = 236,
-    sStopMustBeInput = 3258, sResetMustBeInput = 3259, sCounterKeepType = 3261, sShiftKeepType = 3262,
+    sLetterQ = 8, sLetterM = 9, sLetterC = 12, sLetterR = 14, sKvxStopMustBeInput = 3258, sKvxResetMustBeInput = 3259, sCounterKeepType = 3261, sShiftKeepType = 3262,
     sRemoteSwitchRange = 3264, sScanTimeRange = 3265, sSwitchInputType = 3266, sSwitchOutputType = 3267,
     sErrorOutputType = 3272, sExternalDisplayType = 9996, sModeSelectType = 9997,
 };
@@ -215,8 +215,8 @@ TPellicFunctionAreaSettings::TPellicFunctionAreaSettings(TComponent* owner, CLad
         TOperandRule rule;
         TFieldActive active;
     } rows[] = {
-        {TxtStopInput, {sLetterI, Input, sStopMustBeInput, -1}, checked(ChkStopInput)},
-        {TxtResetInput, {sLetterI, Input, sResetMustBeInput, -1}, checked(ChkResetInput)},
+        {TxtStopInput, {sLetterI, Input, sKvxStopMustBeInput, -1}, checked(ChkStopInput)},
+        {TxtResetInput, {sLetterI, Input, sKvxResetMustBeInput, -1}, checked(ChkResetInput)},
         {TxtIRKeep, {sLetterM, InternalRelay, sNotValidForPlc, 197}, selected(RdoIRKeepTo)},
         {TxtCounterKeep, {sLetterC, Counter, sCounterKeepType, 44}, selected(RdoCounterKeepTo)},
         {TxtSFRKeep, {sLetterR, ShiftRegister, sShiftKeepType, -1}, selected(RdoSFRKeepTo)},

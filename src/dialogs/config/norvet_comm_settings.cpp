@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/config/settings_strings.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "platform/graphics/drawing_tools.h"
@@ -10,8 +11,6 @@
 #include "plc/plc.h"
 
 namespace {
-
-enum : int { sEven = 4, sOdd = 5, sNone = 6 };
 
 std::string TimeoutText(int ms)
 {

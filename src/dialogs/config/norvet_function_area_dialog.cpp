@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "dialogs/config/kvx_function_area_dialog.h"
+#include "dialogs/config/settings_strings.h"
 #include "families/norvet/norvet_function_area.h"
 #include "families/norvet/norvet_series_operand.h"
 #include "families/norvet/norvet_series_plc.h"
@@ -18,8 +19,6 @@
 namespace {
 
 enum : int {
-    sEven = 4, sOdd = 5, sNone = 6, sI = 7, sM = 9, sR = 14, sNotValidForPlc = 236,
-    sStopMustBeInput = 2600, sResetMustBeInput = 2601, sShiftMustBeShift = 2604, sFormatMustBeInput = 2606,
     sDeviceNumber = 2607, sRising = 2616, sHardFilter = 9776,
 };
 
@@ -37,7 +36,7 @@ unsigned InputByte(bool on, const std::string& text)
 
 unsigned Byte(const CByteArray& bytes, std::size_t i) { return i < bytes.size() ? bytes[i] : 0u; }
 
-void Put(CByteArray& bytes, std::size_t i, unsigned value)
+void PutByte(CByteArray& bytes, std::size_t i, unsigned value)
 {
     if (i >= bytes.size())
         bytes.resize(i + 1, 0);
@@ -302,9 +301,9 @@ void TNorvetFunctionAreaSettings::LoadSettings(const CByteArray& bytes)
 
 void TNorvetFunctionAreaSettings::StoreSettings(CByteArray& bytes)
 {
-    Put(bytes, nfaPlcType, Plc() ? Plc()->Features().functionAreaModelByte : 1);
-    Put(bytes, nfaStopInput, InputByte(ChkStopInput->Checked(), TxtStopInput->Text()));
-    Put(bytes, nfaResetInput, InputByte(ChkResetInput->Checked(), TxtResetInput->Text()));
+    PutByte(bytes, nfaPlcType, Plc() ? Plc()->Features().functionAreaModelByte : 1);
+    PutByte(bytes, nfaStopInput, InputByte(ChkStopInput->Checked(), TxtStopInput->Text()));
+    PutByte(bytes, nfaResetInput, InputByte(ChkResetInput->Checked(), TxtResetInput->Text()));
     unsigned relay = 255;
     if (RdoIRAllKeep->Checked()) {
         relay = 231;
@@ -314,7 +313,7 @@ void TNorvetFunctionAreaSettings::StoreSettings(CByteArray& bytes)
             text = LoadResString(sM).substr(0, 1) + text;
         relay = OctalCode(static_cast<unsigned>(NumberAfterFirst(text)) & 0xFFFF) & 0xFF;
     }
-    Put(bytes, nfaRelayKeepEnd, relay);
+    PutByte(bytes, nfaRelayKeepEnd, relay);
     unsigned shift = 255;
     if (RdoSFRAllKeep->Checked()) {
         shift = 63;
@@ -324,21 +323,21 @@ void TNorvetFunctionAreaSettings::StoreSettings(CByteArray& bytes)
             text = LoadResString(sR).substr(0, 1) + text;
         shift = static_cast<unsigned>(NumberAfterFirst(text)) & 0xFF;
     }
-    Put(bytes, nfaShiftRegisterKeepEnd, shift);
+    PutByte(bytes, nfaShiftRegisterKeepEnd, shift);
     storedMode_ = RdoNormalMode->Checked() ? 0 : 1;
     stored_ = true;
-    Put(bytes, nfaOperationMode, storedMode_);
+    PutByte(bytes, nfaOperationMode, storedMode_);
     unsigned catches = 0, filters = 0;
     for (std::size_t g = 0; g < 4; ++g) {
         if (CboCatch[g]->ItemIndex() == 0)
             catches |= 1u << g;
         filters |= static_cast<unsigned>(std::max(0, CboSoftFilter[g]->ItemIndex())) << (2 * g);
     }
-    Put(bytes, nfaCatchEdges, catches);
-    Put(bytes, nfaSoftFilters, filters);
-    Put(bytes, nfaHardFilter, static_cast<unsigned>(LeadingNumberOf(TxtHardFilter->Text())));
-    Put(bytes, nfaLoaderPortMode, InputByte(RdoOptionalMode->Checked(), TxtModeSelectSwitch->Text()));
-    Put(bytes, nfaReceiveTimeout, static_cast<unsigned>(std::max(0, CboReceiveOverTime->ItemIndex()) + 1));
+    PutByte(bytes, nfaCatchEdges, catches);
+    PutByte(bytes, nfaSoftFilters, filters);
+    PutByte(bytes, nfaHardFilter, static_cast<unsigned>(LeadingNumberOf(TxtHardFilter->Text())));
+    PutByte(bytes, nfaLoaderPortMode, InputByte(RdoOptionalMode->Checked(), TxtModeSelectSwitch->Text()));
+    PutByte(bytes, nfaReceiveTimeout, static_cast<unsigned>(std::max(0, CboReceiveOverTime->ItemIndex()) + 1));
     unsigned format = 0;
     const std::string baud = CboBaudRate->Text();
     format |= baud == "19200" ? 7 : baud == "4800" ? 5 : baud == "2400" ? 4 : baud == "1200" ? 3 : 6;
@@ -347,13 +346,13 @@ void TNorvetFunctionAreaSettings::StoreSettings(CByteArray& bytes)
     format |= (CboDataBit->Text() == "8" ? 1u : 0u) << 5;
     format |= (CboStopBit->Text() == "2" ? 1u : 0u) << 6;
     format |= (CboTerminaterCode->Text() == "CR/LF" ? 1u : 0u) << 7;
-    Put(bytes, nfaLoaderPortFormat, format);
-    Put(bytes, nfaDeviceNumber, static_cast<unsigned>(LeadingNumberOf(TxtDeviceNumber->Text())));
+    PutByte(bytes, nfaLoaderPortFormat, format);
+    PutByte(bytes, nfaDeviceNumber, static_cast<unsigned>(LeadingNumberOf(TxtDeviceNumber->Text())));
     unsigned first = 0;
     for (std::size_t i = 0; i < 8; ++i)
         first |= (ChkControlDR[i]->Checked() ? 1u : 0u) << i;
-    Put(bytes, nfaServicesSecond, (ChkControlDR[8]->Checked() ? 1u : 0u) | (ChkControlDR[9]->Checked() ? 2u : 0u));
-    Put(bytes, nfaServicesFirst, first);
+    PutByte(bytes, nfaServicesSecond, (ChkControlDR[8]->Checked() ? 1u : 0u) | (ChkControlDR[9]->Checked() ? 2u : 0u));
+    PutByte(bytes, nfaServicesFirst, first);
 }
 
 void TNorvetFunctionAreaSettings::ApplyRunStop()

@@ -1,5 +1,6 @@
 #include "dialogs/config/tesrin_function_area_dialog.h"
 
+#include "dialogs/config/settings_strings.h"
 #include "dialogs/config/tesrin_sub_dialogs.h"
 
 #include <vector>
@@ -18,29 +19,18 @@ using namespace tesrin_fa;
 namespace {
 
 enum : int {
-    sEven = 4,
-    sOdd = 5,
-    sNone = 6,
-    sInputLetter = 7,
     sRelayLetter = 9,
     sDataLetter = 10,
     sCounterLetter = 12,
     sShiftLetter = 14,
     sNotAssigned = 215,
     sPresetNotAssigned = 217,
-    sOutOfRange = 224,
-    sNotValidForPlc = 236,
     sProtectFirst = 470,
     sStopNotInput = 2600,
     sResetNotInput = 2601,
     sNotShiftRegister = 2604,
     sNotCounter = 2700,
     sNotDataRegister = 2701,
-    sNormalInput = 2718,
-    sTwoPhase = 2940,
-    sCatchInput = 2941,
-    sInterruptInput = 2942,
-    sSinglePhase = 2943,
     sGroup4Small = 2944,
     sGroup4 = 2945,
     sMaintenance = 2946,
@@ -63,22 +53,22 @@ enum : int {
 
 std::string Res(int id) { return LoadResString(id); }
 
-unsigned ByteAt(const CByteArray& bytes, int index)
+unsigned AreaByteAt(const CByteArray& bytes, int index)
 {
     return static_cast<std::size_t>(index) < bytes.size() ? bytes[static_cast<std::size_t>(index)] : 0u;
 }
-unsigned WordAt(const CByteArray& bytes, int index) { return ByteAt(bytes, index) | (ByteAt(bytes, index + 1) << 8); }
+unsigned WordAt(const CByteArray& bytes, int index) { return AreaByteAt(bytes, index) | (AreaByteAt(bytes, index + 1) << 8); }
 
-void Put(CByteArray& bytes, int index, unsigned value)
+void PutAreaByte(CByteArray& bytes, int index, unsigned value)
 {
     if (static_cast<std::size_t>(index) >= bytes.size())
         bytes.resize(static_cast<std::size_t>(index) + 1, 0);
     bytes[static_cast<std::size_t>(index)] = static_cast<unsigned char>(value & 0xFF);
 }
-void PutWord(CByteArray& bytes, int index, unsigned value)
+void PutAreaWord(CByteArray& bytes, int index, unsigned value)
 {
-    Put(bytes, index, value);
-    Put(bytes, index + 1, value >> 8);
+    PutAreaByte(bytes, index, value);
+    PutAreaByte(bytes, index + 1, value >> 8);
 }
 
 std::string Normal(int letter, unsigned number)
@@ -371,20 +361,20 @@ void TTesrinFunctionAreaSettings::LoadSettings(const CByteArray& bytes)
     TCheckBox* checks[2] = {ChkStopInput, ChkResetInput};
     TEdit* edits[2] = {TxtStopInput, TxtResetInput};
     for (int i = 0; i < 2; ++i) {
-        const unsigned value = ByteAt(bytes, inputBytes[i]);
+        const unsigned value = AreaByteAt(bytes, inputBytes[i]);
         checks[i]->SetChecked(value != kNoByte);
         edits[i]->SetText(value == kNoByte ? Res(sNoInput) : Normal(sInputLetter, value));
     }
     ChkStopInputClick();
     ChkResetInputClick();
-    (ByteAt(bytes, kBackupErrorStop) ? RdoStopSpecify : RdoRunSpecify)->SetChecked(true);
+    (AreaByteAt(bytes, kBackupErrorStop) ? RdoStopSpecify : RdoRunSpecify)->SetChecked(true);
 
     CTesrin* plc = TesrinPlc();
     for (int g = 0; g < 4; ++g) {
         const TKeepRow& row = kKeepRows[g];
         const unsigned none = row.word ? kNoWord : kNoByte;
-        const unsigned first = row.word ? WordAt(bytes, row.firstByte) : ByteAt(bytes, row.firstByte);
-        const unsigned last = row.word ? WordAt(bytes, row.lastByte) : ByteAt(bytes, row.lastByte);
+        const unsigned first = row.word ? WordAt(bytes, row.firstByte) : AreaByteAt(bytes, row.firstByte);
+        const unsigned last = row.word ? WordAt(bytes, row.lastByte) : AreaByteAt(bytes, row.lastByte);
         const TRange range = DecodeRange(first, last, none, plc ? plc->GetOperandEndNo(row.endKey) : -1);
         TKeepGroup& k = Keep[g];
         if (range.kind == TDesignation::None)
@@ -400,14 +390,14 @@ void TTesrinFunctionAreaSettings::LoadSettings(const CByteArray& bytes)
     }
 
     for (int g = 0; g < 4; ++g) {
-        groupFlags_[static_cast<std::size_t>(g)] = static_cast<unsigned char>(ByteAt(bytes, kGroupFlags + 2 * g));
-        groupOutput_[static_cast<std::size_t>(g)] = static_cast<unsigned char>(ByteAt(bytes, kGroupFlags + 2 * g + 1));
+        groupFlags_[static_cast<std::size_t>(g)] = static_cast<unsigned char>(AreaByteAt(bytes, kGroupFlags + 2 * g));
+        groupOutput_[static_cast<std::size_t>(g)] = static_cast<unsigned char>(AreaByteAt(bytes, kGroupFlags + 2 * g + 1));
         Group[g].list->SetItemIndex(DecodeGroupFunction(groupFlags_[static_cast<std::size_t>(g)]));
         ShowGroupSetting(g);
         CboGroupChange(g);
     }
 
-    const unsigned timer = ByteAt(bytes, kTimerInterrupt);
+    const unsigned timer = AreaByteAt(bytes, kTimerInterrupt);
     ChkTimerInt->SetChecked(timer != 0);
     if (timer != 0) {
         UdTimerInt->SetPosition(static_cast<int>(timer));
@@ -419,11 +409,11 @@ void TTesrinFunctionAreaSettings::LoadSettings(const CByteArray& bytes)
     const int deviceBytes[2] = {kPort1Device, kPort2Device};
     for (int p = 0; p < 2; ++p) {
         const auto at = static_cast<std::size_t>(p);
-        portMode_[at] = static_cast<unsigned char>(ByteAt(bytes, portBytes[p]));
-        portTimeout_[at] = static_cast<unsigned char>(ByteAt(bytes, portBytes[p] + 1));
-        portFormat_[at] = static_cast<unsigned char>(ByteAt(bytes, portBytes[p] + 2));
-        portProtocol_[at] = static_cast<unsigned char>(ByteAt(bytes, portBytes[p] + 3));
-        portDevice_[at] = static_cast<unsigned char>(ByteAt(bytes, deviceBytes[p]));
+        portMode_[at] = static_cast<unsigned char>(AreaByteAt(bytes, portBytes[p]));
+        portTimeout_[at] = static_cast<unsigned char>(AreaByteAt(bytes, portBytes[p] + 1));
+        portFormat_[at] = static_cast<unsigned char>(AreaByteAt(bytes, portBytes[p] + 2));
+        portProtocol_[at] = static_cast<unsigned char>(AreaByteAt(bytes, portBytes[p] + 3));
+        portDevice_[at] = static_cast<unsigned char>(AreaByteAt(bytes, deviceBytes[p]));
     }
     Port[0].list->SetItemIndex(Port1Protocol(portProtocol_[0]));
     ShowPortSetting(0);
@@ -432,19 +422,19 @@ void TTesrinFunctionAreaSettings::LoadSettings(const CByteArray& bytes)
     if (port2 >= 0)
         Port[1].list->SetItemIndex(port2);
     for (int s = 0; s < kSlaveStations; ++s)
-        slaves_[static_cast<std::size_t>(s)] = static_cast<unsigned char>(ByteAt(bytes, kSlaveTable + s));
+        slaves_[static_cast<std::size_t>(s)] = static_cast<unsigned char>(AreaByteAt(bytes, kSlaveTable + s));
     ShowPortSetting(1);
 
     for (int f = 0; f < 4; ++f)
-        CboInputFilter[f]->SetItemIndex(FilterEntryOfByte(ByteAt(bytes, kFilters + f)));
+        CboInputFilter[f]->SetItemIndex(FilterEntryOfByte(AreaByteAt(bytes, kFilters + f)));
 
-    const unsigned clock = ByteAt(bytes, kClockAdjustment);
+    const unsigned clock = AreaByteAt(bytes, kClockAdjustment);
     ChkClockAdjustment->SetChecked(clock != kNoByte);
     if (clock != kNoByte)
         TxtClockAdjustment->SetText(std::to_string(clock));
     ChkClockAdjustmentClick();
 
-    const unsigned protect = ByteAt(bytes, kProtect);
+    const unsigned protect = AreaByteAt(bytes, kProtect);
     CboProtect->SetItemIndex(protect <= 3 ? static_cast<int>(protect) : -1);
     CmdPassword->SetEnabled(protect != 0);
     if (protect != 0)
@@ -453,9 +443,9 @@ void TTesrinFunctionAreaSettings::LoadSettings(const CByteArray& bytes)
 
 void TTesrinFunctionAreaSettings::StoreSettings(CByteArray& bytes)
 {
-    Put(bytes, kStopInput, ChkStopInput->Checked() ? NumberOf(TxtStopInput->Text(), kNoByte) : kNoByte);
-    Put(bytes, kResetInput, ChkResetInput->Checked() ? NumberOf(TxtResetInput->Text(), kNoByte) : kNoByte);
-    Put(bytes, kBackupErrorStop, RdoRunSpecify->Checked() ? 0 : 1);
+    PutAreaByte(bytes, kStopInput, ChkStopInput->Checked() ? NumberOf(TxtStopInput->Text(), kNoByte) : kNoByte);
+    PutAreaByte(bytes, kResetInput, ChkResetInput->Checked() ? NumberOf(TxtResetInput->Text(), kNoByte) : kNoByte);
+    PutAreaByte(bytes, kBackupErrorStop, RdoRunSpecify->Checked() ? 0 : 1);
 
     CTesrin* plc = TesrinPlc();
     for (int g = 0; g < 4; ++g) {
@@ -470,23 +460,23 @@ void TTesrinFunctionAreaSettings::StoreSettings(CByteArray& bytes)
         unsigned first = 0, last = 0;
         EncodeRange(range, none, plc ? plc->GetOperandEndNo(row.endKey) : 0, first, last);
         if (row.word) {
-            PutWord(bytes, row.firstByte, first);
-            PutWord(bytes, row.lastByte, last);
+            PutAreaWord(bytes, row.firstByte, first);
+            PutAreaWord(bytes, row.lastByte, last);
         } else {
-            Put(bytes, row.firstByte, first);
-            Put(bytes, row.lastByte, last);
+            PutAreaByte(bytes, row.firstByte, first);
+            PutAreaByte(bytes, row.lastByte, last);
         }
     }
 
     for (int g = 0; g < 4; ++g) {
         const int selected = Group[g].list->ItemIndex();
         const auto function = static_cast<TGroupFunction>(selected < 0 ? 0 : selected);
-        Put(bytes, kGroupFlags + 2 * g, EncodeGroupFunction(groupFlags_[static_cast<std::size_t>(g)], function, g));
-        Put(bytes, kGroupFlags + 2 * g + 1, groupOutput_[static_cast<std::size_t>(g)]);
+        PutAreaByte(bytes, kGroupFlags + 2 * g, EncodeGroupFunction(groupFlags_[static_cast<std::size_t>(g)], function, g));
+        PutAreaByte(bytes, kGroupFlags + 2 * g + 1, groupOutput_[static_cast<std::size_t>(g)]);
     }
 
     long timer = 0;
-    Put(bytes, kTimerInterrupt,
+    PutAreaByte(bytes, kTimerInterrupt,
         ChkTimerInt->Checked() && ParseTesrinNumber(TxtTimerInt->Text(), timer) ? static_cast<unsigned>(timer) : 0u);
 
     portProtocol_[0] = static_cast<unsigned char>(
@@ -498,25 +488,25 @@ void TTesrinFunctionAreaSettings::StoreSettings(CByteArray& bytes)
     const int deviceBytes[2] = {kPort1Device, kPort2Device};
     for (int p = 0; p < 2; ++p) {
         const auto at = static_cast<std::size_t>(p);
-        Put(bytes, portBytes[p], portMode_[at]);
-        Put(bytes, portBytes[p] + 1, portTimeout_[at]);
-        Put(bytes, portBytes[p] + 2, portFormat_[at]);
-        Put(bytes, portBytes[p] + 3, portProtocol_[at]);
-        Put(bytes, deviceBytes[p], portDevice_[at]);
+        PutAreaByte(bytes, portBytes[p], portMode_[at]);
+        PutAreaByte(bytes, portBytes[p] + 1, portTimeout_[at]);
+        PutAreaByte(bytes, portBytes[p] + 2, portFormat_[at]);
+        PutAreaByte(bytes, portBytes[p] + 3, portProtocol_[at]);
+        PutAreaByte(bytes, deviceBytes[p], portDevice_[at]);
     }
     for (int s = 0; s < kSlaveStations; ++s)
-        Put(bytes, kSlaveTable + s, slaves_[static_cast<std::size_t>(s)]);
+        PutAreaByte(bytes, kSlaveTable + s, slaves_[static_cast<std::size_t>(s)]);
 
     for (int f = 0; f < 4; ++f)
-        Put(bytes, kFilters + f, FilterByteOfEntry(CboInputFilter[f]->ItemIndex()));
+        PutAreaByte(bytes, kFilters + f, FilterByteOfEntry(CboInputFilter[f]->ItemIndex()));
 
     long clock = 0;
-    Put(bytes, kClockAdjustment,
+    PutAreaByte(bytes, kClockAdjustment,
         ChkClockAdjustment->Checked() && ParseTesrinNumber(TxtClockAdjustment->Text(), clock) ? static_cast<unsigned>(clock)
                                                                                                : kNoByte);
 
     const int protect = CboProtect->ItemIndex() < 0 ? 0 : CboProtect->ItemIndex();
-    Put(bytes, kProtect, static_cast<unsigned>(protect));
+    PutAreaByte(bytes, kProtect, static_cast<unsigned>(protect));
     WritePassword(bytes, password_, protect != 0);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 #include <cstdlib>
 
+#include "dialogs/config/settings_strings.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_function_area_codes.h"
 #include "families/tesrin/tesrin_operand.h"
@@ -20,23 +21,13 @@
 namespace {
 
 enum : int {
-    sEven = 4,
-    sOdd = 5,
-    sNone = 6,
-    sInputLetter = 7,
     sOutputLetter = 8,
     sError = 77,
-    sOutOfRange = 224,
-    sNotValidForPlc = 236,
     sNotInput = 2606,
     sCatchRising = 2719,
     sCatchFalling = 2720,
     sPasswordNotCorrect = 2863,
     sPasswordBothAreas = 2865,
-    sTwoPhase = 2940,
-    sCatchInput = 2941,
-    sInterruptInput = 2942,
-    sSinglePhase = 2943,
     sSlaveLine = 2953,
     sSlaveSettings = 2954,
     sInterruptRising = 2961,
@@ -44,12 +35,10 @@ enum : int {
     sInterruptBoth = 2963,
     sNotOutput = 2970,
     sNoSlaves = 2975,
-    sPasswordCharacters = 9952,
+    sTesrinPasswordCharacters = 9952,
 };
 
 constexpr int kHelpContext = 111;
-
-std::string Res(int id) { return LoadResString(id); }
 
 // An operand field as the configuration dialogs read it: a bare number gets the letter of the kind
 // expected, and a valid operand is shown in its normal form. The refusal's text, empty when the
@@ -59,15 +48,15 @@ std::string OperandFieldError(TEdit* field, int letter, unsigned char type, int 
     const std::string typed = field->Text();
     std::string text = typed;
     if (IsSignedNumberText(text))
-        text = Res(letter) + text;
+        text = LoadResString(letter) + text;
     CTesrinOperand operand(text);
     if (!operand.IsValid())
         return operand.GetErrorMessage();
     field->SetText(operand.GetFormattedText());
     if (operand.GetOperandType() != type)
-        return Res(typeMessage);
+        return LoadResString(typeMessage);
     if (operand.GetNumber() >= limit)
-        return PlcFormat(Res(sNotValidForPlc).c_str(), typed.c_str());
+        return PlcFormat(LoadResString(sNotValidForPlc).c_str(), typed.c_str());
     number = operand.GetNumber();
     return std::string();
 }
@@ -93,7 +82,7 @@ TComboBox* DropDown(TForm* form, TWinControl* parent, const char* name, int left
     return list;
 }
 
-void SetItems(TComboBox* list, const std::vector<std::string>& items)
+void SetComboItems(TComboBox* list, const std::vector<std::string>& items)
 {
     list->Items().Clear();
     for (const std::string& item : items)
@@ -140,7 +129,7 @@ void TTesrinSubDialog::FormCloseQuery(bool& canClose)
     closeAllowed_ = true;
 }
 
-void TTesrinSubDialog::ShowError(const std::string& text) { MessageBox(text, Res(sError), mbOK, miError, this); }
+void TTesrinSubDialog::ShowError(const std::string& text) { MessageBox(text, LoadResString(sError), mbOK, miError, this); }
 
 void TTesrinSubDialog::Refuse(TWinControl* field)
 {
@@ -186,13 +175,13 @@ int TTesrinHscSettings::Execute(unsigned char flags, unsigned char output, CTesr
 void TTesrinHscSettings::LoadSettings()
 {
     if (twoPhase_ == 1) {
-        SetItems(CboMode, {Res(sSinglePhase), Res(sTwoPhase)});
+        SetComboItems(CboMode, {LoadResString(sSinglePhase), LoadResString(sTwoPhase)});
         CboMode->SetItemIndex(flags_ & 0x10 ? 1 : 0);
         CboMode->SetEnabled(true);
         ChkClearInput->SetVisible(true);
         ChkClearInput->SetChecked((flags_ & 0x04) != 0);
     } else {
-        SetItems(CboMode, {Res(sSinglePhase)});
+        SetComboItems(CboMode, {LoadResString(sSinglePhase)});
         CboMode->SetItemIndex(0);
         CboMode->SetEnabled(false);
         ChkClearInput->SetVisible(false);
@@ -200,7 +189,7 @@ void TTesrinHscSettings::LoadSettings()
     ChkUseOutput->SetChecked((flags_ & 0x20) != 0);
     ChkUseOutputClick();
     if (output_ != tesrin_fa::kNoByte)
-        TxtOutput->SetText(CTesrinOperand(Res(sOutputLetter) + std::to_string(output_)).GetFormattedText());
+        TxtOutput->SetText(CTesrinOperand(LoadResString(sOutputLetter) + std::to_string(output_)).GetFormattedText());
 }
 
 void TTesrinHscSettings::ChkUseOutputClick()
@@ -251,11 +240,11 @@ int TTesrinCatchInput::Execute(unsigned char flags, int kind)
 {
     flags_ = flags;
     if (kind == 2) {
-        SetCaption(Res(sCatchInput));
-        SetItems(CboCatchInput, {Res(sCatchRising), Res(sCatchFalling)});
+        SetCaption(LoadResString(sCatchInput));
+        SetComboItems(CboCatchInput, {LoadResString(sCatchRising), LoadResString(sCatchFalling)});
     } else {
-        SetCaption(Res(sInterruptInput));
-        SetItems(CboCatchInput, {Res(sInterruptRising), Res(sInterruptFalling), Res(sInterruptBoth)});
+        SetCaption(LoadResString(sInterruptInput));
+        SetComboItems(CboCatchInput, {LoadResString(sInterruptRising), LoadResString(sInterruptFalling), LoadResString(sInterruptBoth)});
     }
     static const int kEntryOfCode[4] = {0, 1, 0, 2};
     // A catch input offers no "both edges": code 3 then shows no selection and stays.
@@ -283,7 +272,7 @@ TTesrinLinkMaster::TTesrinLinkMaster(TComponent* owner) : TTesrinSubDialog(owner
     master->SetCaption("Master Settings");
     Label(this, master, "LblCommSpeed", "Baud Rate:", 10, 20, 70);
     CboCommSpeed = DropDown(this, master, "CboCommSpeed", 90, 20, 110);
-    SetItems(CboCommSpeed, {"19200", "38400"});
+    SetComboItems(CboCommSpeed, {"19200", "38400"});
     Label(this, master, "LblStations", "Slaves", 10, 48, 70);
     TxtStations = CreateControl<TEdit>(master, "TxtStations", 90, 48, 40, 21);
     TxtStations->SetMaxLength(2);
@@ -299,8 +288,8 @@ TTesrinLinkMaster::TTesrinLinkMaster(TComponent* owner) : TTesrinSubDialog(owner
     CboTransmit = DropDown(this, GrpStationSetting, "CboTransmit", 40, 20, 50);
     Label(this, GrpStationSetting, "LblReceive", "RX", 110, 20, 30);
     CboReceive = DropDown(this, GrpStationSetting, "CboReceive", 140, 20, 50);
-    SetItems(CboTransmit, {"0", "1", "2", "3", "4", "5", "6"});
-    SetItems(CboReceive, {"0", "1", "2", "3", "4", "5", "6"});
+    SetComboItems(CboTransmit, {"0", "1", "2", "3", "4", "5", "6"});
+    SetComboItems(CboReceive, {"0", "1", "2", "3", "4", "5", "6"});
     CboTransmit->SetEnabled(false);
     CboReceive->SetEnabled(false);
     CboTransmit->OnChange = [this](TComponent*) { CboTransmitChange(); };
@@ -342,7 +331,7 @@ bool TTesrinLinkMaster::Stations(long& count) const { return ParseTesrinNumber(T
 std::string TTesrinLinkMaster::StationLine(int station) const
 {
     const unsigned entry = table_[static_cast<std::size_t>(station - 1)];
-    return PlcFormat(Res(sSlaveLine).c_str(), station, static_cast<int>(entry & 0x0F), static_cast<int>(entry >> 4));
+    return PlcFormat(LoadResString(sSlaveLine).c_str(), station, static_cast<int>(entry & 0x0F), static_cast<int>(entry >> 4));
 }
 
 void TTesrinLinkMaster::RefreshStationList()
@@ -366,7 +355,7 @@ void TTesrinLinkMaster::LstStationsClick()
     const int index = LstStations->ItemIndex();
     if (index < 0)
         return;
-    GrpStationSetting->SetCaption(PlcFormat(Res(sSlaveSettings).c_str(), index + 1));
+    GrpStationSetting->SetCaption(PlcFormat(LoadResString(sSlaveSettings).c_str(), index + 1));
     CboTransmit->SetEnabled(true);
     CboReceive->SetEnabled(true);
     const unsigned entry = table_[static_cast<std::size_t>(index)];
@@ -401,7 +390,7 @@ void TTesrinLinkMaster::CmdOKClick()
     long count = 0;
     // An empty count, one that is no number, or none at all: no link to set up.
     if (!Stations(count) || count <= 0) {
-        MessageBox(Res(sNoSlaves), Caption(), mbOK, miError, this);
+        MessageBox(LoadResString(sNoSlaves), Caption(), mbOK, miError, this);
         Refuse(TxtStations);
         return;
     }
@@ -425,7 +414,7 @@ TTesrinLinkSlave::TTesrinLinkSlave(TComponent* owner) : TTesrinSubDialog(owner)
     SpnStationNo->SetAssociate(TxtStationNo);
     Label(this, this, "LblCommSpeed", "Baud Rate", 12, 42, 70);
     CboCommSpeed = DropDown(this, this, "CboCommSpeed", 100, 42, 110);
-    SetItems(CboCommSpeed, {"19200", "38400"});
+    SetComboItems(CboCommSpeed, {"19200", "38400"});
     CmdOK = Button(this, "CmdOK", bkOK, 32, 76);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     CmdCancel = Button(this, "CmdCancel", bkCancel, 122, 76);
@@ -445,7 +434,7 @@ void TTesrinLinkSlave::CmdOKClick()
 {
     long station = 0;
     if (!ParseTesrinNumber(TxtStationNo->Text(), station)) {
-        ShowError(PlcFormat(Res(sOutOfRange).c_str(), 1ul, static_cast<unsigned long>(tesrin_fa::kSlaveStations)));
+        ShowError(PlcFormat(LoadResString(sOutOfRange).c_str(), 1ul, static_cast<unsigned long>(tesrin_fa::kSlaveStations)));
         Refuse(TxtStationNo);
         return;
     }
@@ -496,10 +485,10 @@ TTesrinCommSettings::TTesrinCommSettings(TComponent* owner) : TTesrinSubDialog(o
     CmdDefault = CreateControl<TButton>(this, "CmdDefault", 192, 216, 75, 25);
     CmdDefault->SetCaption("Default");
     CmdDefault->OnClick = [this](TComponent*) { CmdDefaultClick(); };
-    SetItems(CboBaudRate, {"1200", "2400", "4800", "9600", "19200"});
-    SetItems(CboDataBit, {"7", "8"});
-    SetItems(CboParity, {Res(sNone), Res(sOdd), Res(sEven)});
-    SetItems(CboStopBit, {"1", "2"});
+    SetComboItems(CboBaudRate, {"1200", "2400", "4800", "9600", "19200"});
+    SetComboItems(CboDataBit, {"7", "8"});
+    SetComboItems(CboParity, {LoadResString(sNone), LoadResString(sOdd), LoadResString(sEven)});
+    SetComboItems(CboStopBit, {"1", "2"});
 }
 
 int TTesrinCommSettings::Execute(unsigned char modeInput, unsigned char timeout, int portKind, unsigned char device,
@@ -535,7 +524,7 @@ void TTesrinCommSettings::LoadSettings()
     TxtDeviceNo->SetText(std::to_string(device_));
     TxtCommSwitch->SetText(modeInput_ == kNoByte
                                ? std::string()
-                               : CTesrinOperand(Res(sInputLetter) + std::to_string(modeInput_)).GetFormattedText());
+                               : CTesrinOperand(LoadResString(sInputLetter) + std::to_string(modeInput_)).GetFormattedText());
 }
 
 void TTesrinCommSettings::SpnTimeOverClick()
@@ -559,7 +548,7 @@ void TTesrinCommSettings::CmdDefaultClick()
 bool TTesrinCommSettings::ClampedField(TEdit* field, long low, long high, long& value)
 {
     if (!ParseTesrinNumber(field->Text(), value)) {
-        ShowError(PlcFormat(Res(sOutOfRange).c_str(), static_cast<unsigned long>(low), static_cast<unsigned long>(high)));
+        ShowError(PlcFormat(LoadResString(sOutOfRange).c_str(), static_cast<unsigned long>(low), static_cast<unsigned long>(high)));
         FocusControl(field);
         return false;
     }
@@ -632,7 +621,7 @@ void TTesrinPassword::BusyError(int stringId, TWinControl* field)
 {
     IMainWindowServices& services = GetMainWindowServices();
     services.SetCommunicationBusy(true);
-    ShowError(Res(stringId));
+    ShowError(LoadResString(stringId));
     services.SetCommunicationBusy(false);
     Refuse(field);
 }
@@ -648,6 +637,6 @@ void TTesrinPassword::CmdOKClick()
     // the next OK would quietly set a different password in the PLC.
     for (char c : id)
         if (!tesrin_fa::IsPasswordCharacter(c))
-            return BusyError(sPasswordCharacters, TxtID);
+            return BusyError(sTesrinPasswordCharacters, TxtID);
     password_ = id;
 }

@@ -1,5 +1,6 @@
 #include "dialogs/edit/comm_data_list_editor.h"
 
+#include "dialogs/edit/edit_strings.h"
 #include "dialogs/edit/nvt_edit14_18.h"
 #include "elements/basic/comm_item_forms.h"
 #include "elements/basic/comm_items.h"
@@ -12,7 +13,7 @@
 using namespace comm_items;
 
 namespace {
-enum : int { sidError = 77, sidListFull = 9960 };
+enum : int { sidListFull = 9960 };
 }
 
 CCommDataListEditor::CCommDataListEditor(TForm* owner, CLadder* ladder, CSymbolTable* symbols, TListBox* list)

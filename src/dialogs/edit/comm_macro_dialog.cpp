@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dialogs/edit/edit_strings.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-enum : int { sidOverBytes = 618, kMacroHelp = 802 };
+enum : int { kMacroHelp = 802 };
 // The repeated words of one macro travel in one frame of at most 200 bytes, 4 bytes a word.
 enum : long { kFrameBytes = 200, kBytesPerWord = 4 };
 

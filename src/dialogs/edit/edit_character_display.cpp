@@ -2,6 +2,7 @@
 #include "dialogs/edit/edit_character_display.h"
 
 #include "dialogs/edit/comm_data_list_editor.h"
+#include "dialogs/edit/edit_strings.h"
 #include "elements/basic/comm_item_forms.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
@@ -15,9 +16,6 @@
 namespace {
 
 enum : int {
-    sidError = 77,
-    sidPresetNotAssigned = 217,
-    sidOverBytes = 618,
     sidDisplayLimit = 665,
 };
 

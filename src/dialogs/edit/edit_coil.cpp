@@ -1,6 +1,7 @@
 #include "dialogs/edit/operand_fields.h"
 #include "dialogs/edit/edit_coil.h"
 
+#include "dialogs/edit/edit_strings.h"
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
@@ -13,17 +14,17 @@
 
 namespace {
 
-enum : int { sidWarning = 78, sidCoilDuplicated = 620 };
+enum : int { sidCoilDuplicated = 620 };
 enum : uint16_t { ctAdjust = 1077, ctOut = 1003, ctOutNot = 1004 };
 
-struct TTypeButton {
+struct TCoilTypeButton {
     uint16_t coilType;
     int caption;   // string number
 };
 
 // The instruction groups: the codes of one group are what its type buttons switch between, in
 // button order.
-const std::vector<TTypeButton> kGroups[] = {
+const std::vector<TCoilTypeButton> kGroups[] = {
     {{1001, 1271}, {1002, 1273}},
     {{1003, 1291}, {1004, 1293}, {1007, 1315}, {1008, 1313}},
     {{1073, 1215}, {1074, 1217}, {1075, 1225}, {1076, 1227}},
@@ -34,7 +35,7 @@ const std::vector<TTypeButton> kGroups[] = {
 int GroupOf(uint16_t coilType)
 {
     for (int g = 0; g < int(std::size(kGroups)); ++g)
-        for (const TTypeButton& b : kGroups[g])
+        for (const TCoilTypeButton& b : kGroups[g])
             if (b.coilType == coilType)
                 return g;
     return coilType == ctAdjust ? 2 : 0;
@@ -124,7 +125,7 @@ TRadioButton* TEditCoil::Button(int column) const
 
 uint16_t TEditCoil::GetCoilType() const
 {
-    const std::vector<TTypeButton>& group = kGroups[group_];
+    const std::vector<TCoilTypeButton>& group = kGroups[group_];
     for (std::size_t i = 0; i < group.size(); ++i)
         if (Button(int(i))->Checked())
             return group[i].coilType;
@@ -149,7 +150,7 @@ void TEditCoil::StoreControls()
 
 void TEditCoil::SetupTypeButtons()
 {
-    const std::vector<TTypeButton>& group = kGroups[group_];
+    const std::vector<TCoilTypeButton>& group = kGroups[group_];
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (!Plc() || !Plc()->IsValidInstructionCode(group[i].coilType))
             continue;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "dialogs/edit/edit_strings.h"
 #include "elements/basic/instruction_limits.h"
 #include "elements/basic/lumivex_range_rules.h"
 #include "elements/rung_element.h"
@@ -16,13 +17,12 @@
 
 namespace {
 
-enum : int { sidError = 77, sidWord = 520 };
 enum : uint16_t { ctJdisp = 1160, ctTtim = 1285 };
 constexpr int kJdispLimit = 8;
 
 // Layout: the Type and Data Type frames on the left, the captions of the three fields, then one
 // column per operand row.
-constexpr int kFirstColumn = 268, kColumnStep = 128, kColumnWidth = 120, kFormHeight = 268;
+constexpr int kOperandCoilFirstColumn = 268, kOperandCoilColumnStep = 128, kColumnWidth = 120, kFormHeight = 268;
 
 // The instructions whose Lumivex checks each level's OK handler runs; the checks themselves are
 // the element rules' (range rows and instruction limits).
@@ -101,7 +101,7 @@ TRadioButton* TEdit1OperandCoil::AddTypeButton(int n)
 void TEdit1OperandCoil::AddOperandRow(int k)
 {
     const std::string n = std::to_string(k);
-    const int x = kFirstColumn + (k - 1) * kColumnStep;
+    const int x = kOperandCoilFirstColumn + (k - 1) * kOperandCoilColumnStep;
     TOperandRow row;
     row.Prompt = CreateControl<TLabel>(this, "LblOperand" + n + "Prompt", x, 10, kColumnWidth, 13);
     row.Prompt->SetCaption("S" + n);

@@ -1,4 +1,5 @@
 #include "dialogs/edit/nvt_column_dialog.h"
+#include "dialogs/edit/edit_strings.h"
 #include "dialogs/edit/nvt_dialog_support.h"
 
 #include <algorithm>
@@ -14,16 +15,13 @@
 namespace {
 
 enum : int {
-    sidAllocationNumberNotAssigned = 215,
-    sidError = 77,
-    sidWarning = 78,
-    sidWord = 520,   // then Integer, Double, Long
+    // then Integer, Double, Long
     sidInvalidRepeat = 613,
     sidOffsetsBothEmpty = 617,
 };
 
 // The coil table's bit of each data type (1 Word ... 4 Long).
-const unsigned kTypeBits[] = {0, 1, 2, 4, 8};
+const unsigned kColumnTypeBits[] = {0, 1, 2, 4, 8};
 // Coil-table answers: no data type at all, or the element's own one.
 enum : unsigned { kNoDataType = 255, kOwnDataType = 254 };
 
@@ -181,11 +179,11 @@ void TNvtColumnDialog::FillDataTypeCombo()
     // 254 stands for the element's own data type alone: nothing to offer when it has none.
     unsigned bits = answer;
     if (answer == kOwnDataType)
-        bits = dataType_ >= 1 && dataType_ <= 4 ? kTypeBits[dataType_] : 0;
+        bits = dataType_ >= 1 && dataType_ <= 4 ? kColumnTypeBits[dataType_] : 0;
     const bool shown = bits != 0 && bits != kNoDataType;
     if (shown) {
         for (int type = 1; type <= 4; ++type)
-            if (bits & kTypeBits[type])
+            if (bits & kColumnTypeBits[type])
                 CboDataTypeComboBox->Items().Add(LoadResString(sidWord + type - 1));
         int selected = -1;
         if (dataType_ >= 1 && dataType_ <= 4)

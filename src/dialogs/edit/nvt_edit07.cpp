@@ -1,5 +1,6 @@
 #include "dialogs/edit/nvt_edit07.h"
 
+#include "dialogs/edit/edit_strings.h"
 #include "dialogs/edit/nvt_dialog_support.h"
 #include "elements/rung_element.h"
 #include "families/tesrin/tesrin.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-enum : int { sidError = 77, sidOverLimit = 665 };
 enum : int { kDisplayHelp = 1058, kDisplayLimit = 8 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "dialogs/edit/operand_fields.h"
+#include "dialogs/edit/edit_strings.h"
 #include "dialogs/edit/nvt_edit13.h"
 
 #include <cstdlib>
@@ -20,10 +21,7 @@
 namespace {
 
 enum : int {
-    sidError = 77,
-    sidPresetNotAssigned = 217,
     sidBccTwice = 616,
-    sidOverBytes = 618,
     sidDeviceNumberTwice = 622,
     sidMacro = 1197,
 };
@@ -47,7 +45,7 @@ std::string NextAddress(const std::string& text)
     return operand.GetText();
 }
 
-void Focus(TWinControl* control)
+void FocusIfAble(TWinControl* control)
 {
     if (control && control->CanFocus())
         control->SetFocus();
@@ -384,7 +382,7 @@ void TNvtEdit13::CmdOKClick()
     const std::vector<std::string> items = ListedItems(*LstOperand);
     if (items.empty()) {
         MessageBox(LoadResString(sidPresetNotAssigned), LoadResString(sidError), mbOK, miError, this);
-        Focus(LstOperand);
+        FocusIfAble(LstOperand);
         Refuse();
         return;
     }
@@ -422,7 +420,7 @@ void TNvtEdit13::CmdOKClick()
     if (CPlc* plc = Plc()) {
         std::string error;
         if (!plc->CheckOperandRun(TxtD2AllocationNumber->Text(), "", CTesrin::UnitDoubleWords, error)) {
-            Focus(TxtD2AllocationNumber);
+            FocusIfAble(TxtD2AllocationNumber);
             MessageBox(error, LoadResString(sidError), mbOK, miError, this);
             Refuse();
             return;

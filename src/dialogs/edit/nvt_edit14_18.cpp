@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "dialogs/edit/edit_strings.h"
 #include "elements/basic/comm_item_forms.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/format.h"
@@ -17,8 +18,6 @@ using namespace comm_items;
 namespace {
 
 enum : int {
-    sidError = 77,
-    sidAllocationNumberNotAssigned = 215,
     sidHexadecimal = 505,
     sidNonHexCharacter = 506,
     sidBinToAscii = 536,
@@ -37,13 +36,13 @@ enum : int {
     sidHexConstantTooLong = 9962,
 };
 
-enum : int { ctMacro = 1050, ctTransmit = 1090, ctReceive = 1091, ctCharacterDisplay = 1121 };
+enum : int { ctMacroCoil = 1050, ctTransmitCoil = 1090, ctReceiveCoil = 1091, ctCharacterDisplay = 1121 };
 
 // A CDISP displays at most 16 characters, so no variable there spans more registers.
 constexpr int kMaxRepeat = 99;
 constexpr int kMaxDisplayRepeat = 16;
 
-void ShowError(TForm* owner, const std::string& text)
+void ShowErrorMessage(TForm* owner, const std::string& text)
 {
     MessageBox(text, LoadResString(sidError), mbOK, miError, owner);
 }
@@ -141,15 +140,15 @@ void TNvtEdit14::SetupKindButtons()
 {
     RdoConstantCharacter->SetChecked(true);
     switch (coilType_) {
-    case ctMacro:
+    case ctMacroCoil:
         RdoVariableDR->SetVisible(false);
         RdoBcc->SetVisible(false);
         RdoSkip->SetVisible(false);
         break;
-    case ctTransmit:
-    case ctReceive:
+    case ctTransmitCoil:
+    case ctReceiveCoil:
         RdoVariableDR->SetCaption(LoadResString(sidVariableDr));
-        if (coilType_ == ctTransmit)
+        if (coilType_ == ctTransmitCoil)
             RdoSkip->SetVisible(false);
         break;
     case ctCharacterDisplay:
@@ -240,7 +239,7 @@ bool TNvtEdit15::CheckRepeat(int& repeat)
 {
     // A text that is no whole number is out of range as much as 0 is.
     if (!WholeNumber(TxtRep->Text(), repeat) || repeat < 1 || repeat > MaxRepeat()) {
-        ShowError(this, OutOfRange(MaxRepeat()));
+        ShowErrorMessage(this, OutOfRange(MaxRepeat()));
         return false;
     }
     return true;
@@ -283,8 +282,8 @@ void TNvtEdit15::LoadControls()
     struct TCaptions {
         int coilType, register_, binary, bcd;
     } const rows[] = {
-        {ctTransmit, sidDrNo, sidBinToAscii, sidBcdToAscii},
-        {ctReceive, sidDrNo, sidAsciiToBin, sidAsciiToBcd},
+        {ctTransmitCoil, sidDrNo, sidBinToAscii, sidBcdToAscii},
+        {ctReceiveCoil, sidDrNo, sidAsciiToBin, sidAsciiToBcd},
         {ctCharacterDisplay, sidDrTimCntNo, sidBinToAscii, sidBcdToAscii},
     };
     for (const TCaptions& row : rows) {
@@ -306,7 +305,7 @@ void TNvtEdit15::CmdOKClick()
         std::string error;
         if (!plc->CheckOperandRun(TxtD1AllocationNumber->Text(), TxtRep->Text(), CTesrin::UnitWords, error)) {
             FocusOn(TxtD1AllocationNumber);
-            ShowError(this, error);
+            ShowErrorMessage(this, error);
             RefuseClose();
             return;
         }
@@ -319,20 +318,20 @@ void TNvtEdit15::CmdOKClick()
     const int maxDigits = RdoBinToAsc->Checked() ? 4 : RdoBcdToAsc->Checked() ? 5 : 2;
     const int digits = LeadingNumber(TxtDigits->Text());
     if (digits < 1 || digits > maxDigits) {
-        ShowError(this, OutOfRange(maxDigits));
+        ShowErrorMessage(this, OutOfRange(maxDigits));
         FocusOn(TxtDigits);
         RefuseClose();
         return;
     }
     if (TxtD1Tag->Text().empty()) {
-        ShowError(this, LoadResString(sidTagNameNotAssigned));
+        ShowErrorMessage(this, LoadResString(sidTagNameNotAssigned));
         FocusOn(TxtD1Tag);
         RefuseClose();
         return;
     }
     const std::string allocationNumber = Symbols() ? Symbols()->GetAllocationNumber(TxtD1Tag->Text()) : std::string();
     if (allocationNumber.empty()) {
-        ShowError(this, LoadResString(sidAllocationNumberNotAssigned));
+        ShowErrorMessage(this, LoadResString(sidAllocationNumberNotAssigned));
         FocusOn(TxtD1AllocationNumber);
         RefuseClose();
         return;
@@ -408,7 +407,7 @@ void TNvtEdit16::CmdOKClick()
 {
     const int start = LeadingNumber(TxtStartPoint->Text().substr(0, 2));
     if (start < 1 || start > 15) {
-        ShowError(this, LoadResString(sidStartOutOfRange));
+        ShowErrorMessage(this, LoadResString(sidStartOutOfRange));
         FocusOn(TxtStartPoint);
         RefuseClose();
         return;
@@ -454,7 +453,7 @@ int TNvtEdit17::Execute(std::string& text, int kind)
 
 bool TNvtEdit17::Refuse(const std::string& message)
 {
-    ShowError(this, message);
+    ShowErrorMessage(this, message);
     FocusOn(TxtConstantData);
     RefuseClose();
     return false;
@@ -512,7 +511,7 @@ void TNvtEdit18::CmdOKClick()
 {
     const int count = LeadingNumber(TxtSkipData->Text());
     if (count < 1 || count > kMaxSkipCount) {
-        ShowError(this, OutOfRange(kMaxSkipCount));
+        ShowErrorMessage(this, OutOfRange(kMaxSkipCount));
         FocusOn(TxtSkipData);
         RefuseClose();
         return;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dialogs/edit/edit_strings.h"
 #include "elements/rung_element.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
@@ -17,8 +18,6 @@ namespace {
 enum : int {
     sidCannotRedefine = 2,
     sidAlreadyAssigned = 3,
-    sidError = 77,
-    sidSomethingWrong = 218,
 };
 
 ITagPicker*& Picker()

@@ -1,4 +1,5 @@
 #include "dialogs/edit/operand_rules.h"
+#include "dialogs/edit/edit_strings.h"
 
 #include <vector>
 
@@ -6,7 +7,6 @@ namespace {
 
 enum : int {
     sidAllocationNotAssigned = 215,
-    sidSomethingWrong = 218,
     sidNotValidForPreset = 229,
     sidTagNotAssigned = 619,
     sidInvalidForm = 633,

@@ -1,4 +1,5 @@
 #include "dialogs/edit/operand_fields.h"
+#include "dialogs/edit/edit_strings.h"
 #include "dialogs/edit/single_instruction_dialog.h"
 
 #include "elements/rung_element.h"
@@ -12,10 +13,8 @@
 
 namespace {
 
-enum : int { sidError = 77 };
-
 // Columns of the operand rows: the headings at the left, one column of fields per operand.
-enum : int { kHeadingLeft = 8, kFirstColumn = 140, kColumnStep = 156, kFieldWidth = 145 };
+enum : int { kHeadingLeft = 8, kSingleInstructionFirstColumn = 140, kSingleInstructionColumnStep = 156, kFieldWidth = 145 };
 
 } // namespace
 
@@ -31,7 +30,7 @@ bool IsConstantOperand(const std::string& text)
 
 int TSingleInstructionDialog::ColumnLeft(int column)
 {
-    return kFirstColumn + kColumnStep * column;
+    return kSingleInstructionFirstColumn + kSingleInstructionColumnStep * column;
 }
 
 int TSingleInstructionDialog::ColumnsRight(int columns)
@@ -47,11 +46,11 @@ TSingleInstructionDialog::TSingleInstructionDialog(TComponent* owner, CLadder* l
 void TSingleInstructionDialog::MakeRowHeadings(const char* tagLabel, const char* allocationLabel,
                                                const char* commentLabel, const char* commentHeading, int top)
 {
-    TLabel* tag = CreateControl<TLabel>(this, tagLabel, kHeadingLeft, top + 4, kFirstColumn - kHeadingLeft - 4, 13);
+    TLabel* tag = CreateControl<TLabel>(this, tagLabel, kHeadingLeft, top + 4, kSingleInstructionFirstColumn - kHeadingLeft - 4, 13);
     tag->SetCaption("Tag Name:");
-    TLabel* number = CreateControl<TLabel>(this, allocationLabel, kHeadingLeft, top + 32, kFirstColumn - kHeadingLeft - 4, 13);
+    TLabel* number = CreateControl<TLabel>(this, allocationLabel, kHeadingLeft, top + 32, kSingleInstructionFirstColumn - kHeadingLeft - 4, 13);
     number->SetCaption("Allocation Number:");
-    TLabel* comment = CreateControl<TLabel>(this, commentLabel, kHeadingLeft, top + 60, kFirstColumn - kHeadingLeft - 4, 13);
+    TLabel* comment = CreateControl<TLabel>(this, commentLabel, kHeadingLeft, top + 60, kSingleInstructionFirstColumn - kHeadingLeft - 4, 13);
     comment->SetCaption(commentHeading);
 }
 

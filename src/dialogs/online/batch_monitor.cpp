@@ -20,7 +20,7 @@
 #include "plc/plc.h"
 
 namespace {
-constexpr int kHelpContext = 801;
+constexpr int kBatchMonitorHelpContext = 801;
 enum : int {
     sidFirstTypeEntry = 5232,
 };
@@ -57,7 +57,7 @@ char Upper(char c)
 } // namespace
 
 TBatchMonitor::TBatchMonitor(TComponent* owner, IMonitorDialogHost& host)
-    : TMonitorDialogBase(owner, host, mkBatchMonitor, kHelpContext)
+    : TMonitorDialogBase(owner, host, mkBatchMonitor, kBatchMonitorHelpContext)
 {
     SetUniqueName("BatchMonitor");
     SetCaption("Batch Monitor Dialog");

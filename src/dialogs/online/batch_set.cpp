@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "dialogs/online/monitor_dialog_base.h"
+#include "dialogs/online/online_strings.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/ini_file.h"
@@ -14,11 +15,7 @@
 #include "plc/plc.h"
 
 namespace {
-enum : int {
-    sidInvalidAllocation = 236,
-    sidSetResetFailed = 9591,
-};
-constexpr int kMaxPoints = 999;
+constexpr int kBatchSetMaxPoints = 999;
 
 // The leading number of a text, 0 when there is none; long texts saturate.
 int LeadingPoints(const std::string& text)
@@ -61,7 +58,7 @@ TBatchSet::TBatchSet(TComponent* owner, IMonitorDialogHost& host, char letter)
     TxtPoint->SetText("1");
     UdPoint = CreateControl<TUpDown>(this, "UdPoint", 161, 64, 16, 21);
     UdPoint->SetMin(1);
-    UdPoint->SetMax(kMaxPoints);
+    UdPoint->SetMax(kBatchSetMaxPoints);
     UdPoint->SetPosition(1);
     UdPoint->SetAssociate(TxtPoint);
     CmdSet = CreateControl<TButton>(this, "CmdSet", 186, 8, 78, 25);
@@ -77,7 +74,7 @@ TBatchSet::TBatchSet(TComponent* owner, IMonitorDialogHost& host, char letter)
     TxtNo->OnKeyPress = SwallowEnter;
     TxtPoint->OnKeyPress = SwallowEnter;
     TxtPoint->OnChange = [this](TComponent*) {
-        if (LeadingPoints(TxtPoint->Text()) > kMaxPoints)
+        if (LeadingPoints(TxtPoint->Text()) > kBatchSetMaxPoints)
             TxtPoint->SetText("999");
     };
 }
@@ -127,7 +124,7 @@ void TBatchSet::WriteBit(unsigned short value)
         ShowOnlineError(host_, this, FormatText(LoadResString(sidInvalidAllocation), text));
         return;
     }
-    for (int k = 0; k < points && k < kMaxPoints; ++k) {
+    for (int k = 0; k < points && k < kBatchSetMaxPoints; ++k) {
         COperand operand(text);
         operand.Increment(k);
         // A point the PLC does not have is skipped; the others are still written.

@@ -5,6 +5,7 @@
 
 #include "dialogs/online/monitor_dialog_base.h"
 #include "dialogs/online/monitor_formats.h"
+#include "dialogs/online/online_strings.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
@@ -16,13 +17,10 @@
 
 namespace {
 enum : int {
-    sidErrorCaption = 77,
-    sidInvalidAllocation = 236,
-    sidWriteFailed = 659,
     sidPointsNotNumber = 9592,
     sidBatchValueRange = 9593,
 };
-constexpr int kMaxPoints = 999;
+constexpr int kBatchValueMaxPoints = 999;
 
 // A points text of digits only (at most a few, so that it cannot overflow), else nothing.
 bool ReadPoints(const std::string& text, int& points)
@@ -58,7 +56,7 @@ TBatchValue::TBatchValue(TComponent* owner, IMonitorDialogHost& host, char lette
     TxtVPoint->SetText("1");
     UdVPoint = CreateControl<TUpDown>(this, "UdVPoint", 161, 64, 16, 21);
     UdVPoint->SetMin(0);
-    UdVPoint->SetMax(kMaxPoints);
+    UdVPoint->SetMax(kBatchValueMaxPoints);
     UdVPoint->SetPosition(1);
     UdVPoint->SetAssociate(TxtVPoint);
     TxtValue = CreateControl<TEdit>(this, "TxtValue", 72, 92, 105, 21);
@@ -75,7 +73,7 @@ TBatchValue::TBatchValue(TComponent* owner, IMonitorDialogHost& host, char lette
     CmdExecute->OnClick = [this](TComponent*) { CmdExecuteClick(); };
     TxtVPoint->OnChange = [this](TComponent*) {
         int points = 0;
-        if (ReadPoints(TxtVPoint->Text(), points) && points > kMaxPoints)
+        if (ReadPoints(TxtVPoint->Text(), points) && points > kBatchValueMaxPoints)
             TxtVPoint->SetText("999");
         else if (TxtVPoint->Text().size() > 9)
             TxtVPoint->SetText("999");

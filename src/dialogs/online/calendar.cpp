@@ -14,7 +14,7 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-constexpr int kCaption = 2141;
+constexpr int kCalendarCaption = 2141;
 
 std::tm ComputerTime()
 {
@@ -81,7 +81,7 @@ void TCalender::Execute(int port, unsigned char deviceNumber)
 {
     port_ = port;
     device_ = deviceNumber;
-    SetCaption(LoadResString(kCaption));
+    SetCaption(LoadResString(kCalendarCaption));
     ShowModal();
 }
 

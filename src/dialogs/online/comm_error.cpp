@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kStrCaption = 611;
-constexpr int kHelpContext = 150;
+constexpr int kCommErrorStrCaption = 611;
+constexpr int kCommErrorHelpContext = 150;
 
 // The prompt of counter n at index n - 1.
 const char* const kPrompts[TCommunicationErrorDialog::kShownCounters] = {
@@ -28,7 +28,7 @@ const char* const kPrompts[TCommunicationErrorDialog::kShownCounters] = {
     "Data Clear Error:", "BCC Error:", "Data Error:", "Command Error:", "Proc. Data Count:", "Other:",
 };
 
-constexpr int kRowHeight = 22;
+constexpr int kCommErrorRowHeight = 22;
 
 } // namespace
 
@@ -44,9 +44,9 @@ TCommunicationErrorDialog::TCommunicationErrorDialog(TComponent* owner, IOnlineF
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
 
-    GrpNgKvx = CreateControl<TGroupBox>(this, "GrpNgKvx", 240, 36, 210, 12 * kRowHeight + 24);
+    GrpNgKvx = CreateControl<TGroupBox>(this, "GrpNgKvx", 240, 36, 210, 12 * kCommErrorRowHeight + 24);
     GrpNgKvx->SetCaption("NG Codes (KVX/Generic)");
-    GrpNgNvt = CreateControl<TGroupBox>(this, "GrpNgNvt", 456, 36, 212, 12 * kRowHeight + 24);
+    GrpNgNvt = CreateControl<TGroupBox>(this, "GrpNgNvt", 456, 36, 212, 12 * kCommErrorRowHeight + 24);
     GrpNgNvt->SetCaption("NG Codes (NVT/Generic)");
     for (int i = 0; i < kShownCounters; ++i) {
         // Counters 1-7 in a row at the top, 8-19 in a column below, 20-31 and 32-42 in the groups.
@@ -58,12 +58,12 @@ TCommunicationErrorDialog::TCommunicationErrorDialog(TComponent* owner, IOnlineF
             promptWidth = 24;
         } else if (i < 19) {
             left = 8;
-            top = 44 + (i - 7) * kRowHeight;
+            top = 44 + (i - 7) * kCommErrorRowHeight;
             promptWidth = 164;
         } else {
             parent = i < 31 ? GrpNgKvx : GrpNgNvt;
             left = 8;
-            top = 20 + (i - (i < 31 ? 19 : 31)) * kRowHeight;
+            top = 20 + (i - (i < 31 ? 19 : 31)) * kCommErrorRowHeight;
             promptWidth = 130;
         }
         const std::string number = FormatText("%03d", i);
@@ -86,7 +86,7 @@ TCommunicationErrorDialog::TCommunicationErrorDialog(TComponent* owner, IOnlineF
     CmdClear->OnClick = [this](TComponent*) { CmdClearClick(); };
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
     OnClose = [this](TComponent*, TCloseAction& action) { FormClose(action); };
-    SetCaption(LoadResString(kStrCaption));
+    SetCaption(LoadResString(kCommErrorStrCaption));
 }
 
 void TCommunicationErrorDialog::SetPort(unsigned char port, CPlc* plc)
@@ -123,7 +123,7 @@ void TCommunicationErrorDialog::CmdHelpClick()
         if (std::unique_ptr<CPlc> plc = frame_.CreateDefaultPlc())
             file = plc->HelpFileName();
     if (!file.empty())
-        Application()->HelpFileContext(file, kHelpContext);
+        Application()->HelpFileContext(file, kCommErrorHelpContext);
 }
 
 void TCommunicationErrorDialog::FormClose(TCloseAction& action)

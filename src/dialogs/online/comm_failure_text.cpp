@@ -1,5 +1,6 @@
 #include "dialogs/online/comm_failure_text.h"
 
+#include "dialogs/online/online_strings.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "plc/link/comm_errors.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kStrUnknownCommError = 610;
 
 // What the user can do about a counted reason.
 enum class TAdvice { NotResponding, Garbled, PortClosed, NoSuchDevice, Protected, Running, Refused };

@@ -1,6 +1,7 @@
 #include "dialogs/online/comm_settings.h"
 
 #include "dialogs/online/online_frame.h"
+#include "dialogs/online/online_strings.h"
 #include "platform/graphics/drawing_tools.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
@@ -22,11 +23,10 @@ constexpr int kStrOdd = 5;
 constexpr int kStrNone = 6;
 constexpr int kStrComPortKey = 48;
 constexpr int kStrDeviceNumberKey = 73;
-constexpr int kStrErrorCaption = 77;
 constexpr int kStrPreferences = 251;
 constexpr int kStrDeviceRange31 = 2607;
 constexpr int kStrDeviceRange255 = 3263;
-constexpr int kHelpContext = 112;
+constexpr int kCommSettingsHelpContext = 112;
 constexpr int kStrNotWritten = 9750;
 
 const char* const kBaudRates[] = {"19200", "9600", "4800", "2400", "1200"};
@@ -303,9 +303,9 @@ void TCommParamSettings::CmdDefaultClick()
 void TCommParamSettings::CmdHelpClick()
 {
     if (CPlc* plc = frame_.ActiveLadderPlc()) {
-        Application()->HelpFileContext(plc->HelpFileName(), kHelpContext);
+        Application()->HelpFileContext(plc->HelpFileName(), kCommSettingsHelpContext);
     } else if (std::unique_ptr<CPlc> made = frame_.CreateDefaultPlc()) {
-        Application()->HelpFileContext(made->HelpFileName(), kHelpContext);
+        Application()->HelpFileContext(made->HelpFileName(), kCommSettingsHelpContext);
     }
 }
 

@@ -12,8 +12,8 @@
 
 namespace {
 constexpr int kNone = 2900;
-constexpr int kUnknown = 2919;
-constexpr int kHelpContext = 121;
+constexpr int kCommStatusUnknown = 2919;
+constexpr int kCommStatusHelpContext = 121;
 constexpr unsigned char kNoTimeout = 255;
 
 // A value's text: a string number, or a fixed text; a value outside the rows is "UNKNOWN".
@@ -28,13 +28,13 @@ std::string TextOf(std::initializer_list<TValueText> rows, int value)
     for (const TValueText& row : rows)
         if (row.value == value)
             return row.fixed ? std::string(row.fixed) : LoadResString(row.text);
-    return LoadResString(kUnknown);
+    return LoadResString(kCommStatusUnknown);
 }
 
 // Values 0-7 give the eight strings from `first` on.
 std::string SwitchText(int first, int value)
 {
-    return LoadResString(value >= 0 && value <= 7 ? first + value : kUnknown);
+    return LoadResString(value >= 0 && value <= 7 ? first + value : kCommStatusUnknown);
 }
 
 CPlc* FindPlc(int port, unsigned char deviceNumber)
@@ -156,7 +156,7 @@ void THvcCommStatus::ClosePlcWindow()
 void THvcCommStatus::CmdHelpClick()
 {
     if (CPlc* plc = FindPlc(port_, device_))
-        Application()->HelpFileContext(plc->HelpFileName(), kHelpContext);
+        Application()->HelpFileContext(plc->HelpFileName(), kCommStatusHelpContext);
 }
 
 void THvcCommStatus::FormClose(TCloseAction& action)

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "dialogs/online/online_strings.h"
 #include "foundation/resource_strings.h"
 #include "plc/plc.h"
 #include "plc/plc_family.h"
@@ -11,9 +12,8 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-constexpr int kCaption = 545;
-constexpr int kHelpContext = 13;
-constexpr int kUserProgramError = 409;   // "User Program Error (%d)"
+constexpr int kErrorCodesCaption = 545;
+constexpr int kErrorCodesHelpContext = 13;
 constexpr int kUnknownAdvanced = 437;
 constexpr int kUnknownExecution = 447;
 constexpr unsigned kSyntaxErrorBit = 0x0080;
@@ -172,7 +172,7 @@ void TNvtErrorCodes::Fill(TErrorFamily family)
 {
     const TFamilyTexts& texts = TextsOf(family);
     if (plc_)
-        SetCaption(plc_->GetPlcName() + " " + LoadResString(kCaption));
+        SetCaption(plc_->GetPlcName() + " " + LoadResString(kErrorCodesCaption));
 
     const unsigned general = Word(0), kind = Word(1), detail = Word(2), advanced = Word(3), execution = Word(4),
                    link = Word(5);
@@ -220,7 +220,7 @@ void TNvtErrorCodes::Fill(TErrorFamily family)
 void TNvtErrorCodes::CmdHelpClick()
 {
     if (plc_)
-        Application()->HelpFileContext(plc_->HelpFileName(), kHelpContext);
+        Application()->HelpFileContext(plc_->HelpFileName(), kErrorCodesHelpContext);
 }
 
 void RunErrorCodes(TComponent* owner, CPlc* plc, const std::vector<unsigned short>& errorWords)

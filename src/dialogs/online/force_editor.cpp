@@ -1,5 +1,6 @@
 #include "dialogs/online/force_editor.h"
 
+#include "dialogs/online/online_strings.h"
 #include "families/kvx/kvx_model_operands.h"
 #include "families/kvx/kvx_models.h"
 #include "platform/graphics/drawing_tools.h"
@@ -12,14 +13,13 @@
 
 namespace {
 
-constexpr int kStrErrorCaption = 77;
 constexpr int kStrAllClearQuestion = 1492;
 constexpr int kStrAllClearCaption = 1493;
 constexpr int kStrDeviceI = 5232;
 constexpr int kStrDeviceQ = 5233;
 constexpr int kStrDeviceM = 5234;
 constexpr int kRowsPerPanel = 10;
-constexpr int kRowHeight = 36;
+constexpr int kForceEditorRowHeight = 36;
 constexpr int kPanelWidth = 196;
 
 // The linear numbers of the Kvx line mapped back into the areas of the force commands: from
@@ -73,19 +73,19 @@ TForceEditor::TForceEditor(TComponent* owner) : TForm(owner)
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
     SetPosition(poMainFormCenter);
-    SetClientSize(5 * (kPanelWidth + 8) + 8, kRowsPerPanel * kRowHeight + 56);
+    SetClientSize(5 * (kPanelWidth + 8) + 8, kRowsPerPanel * kForceEditorRowHeight + 56);
     Font().SetName("MS Sans Serif");
     Font().SetHeight(-11);
 
     for (int p = 0; p < 5; ++p) {
         TPanel* panel = CreateControl<TPanel>(this, FormatText("Panel%d", p + 1), 8 + p * (kPanelWidth + 8), 8,
-                                              kPanelWidth, kRowsPerPanel * kRowHeight + 8);
+                                              kPanelWidth, kRowsPerPanel * kForceEditorRowHeight + 8);
         panel->SetCaption("");
         Panels[static_cast<std::size_t>(p)] = panel;
         for (int r = 0; r < kRowsPerPanel; ++r) {
             const int row = p * kRowsPerPanel + r + 1;
             const std::size_t i = static_cast<std::size_t>(row - 1);
-            const int top = 4 + r * kRowHeight;
+            const int top = 4 + r * kForceEditorRowHeight;
             LblRow[i] = CreateControl<TLabel>(panel, FormatText("LblF%d", row), 4, top + 14, 18, 13);
             LblRow[i]->SetCaption(std::to_string(row));
             TxtF[i] = CreateControl<TEdit>(panel, FormatText("TxtF%d", row), 24, top + 10, 56, 21);
@@ -97,7 +97,7 @@ TForceEditor::TForceEditor(TComponent* owner) : TForm(owner)
             Rdo[i] = group;
         }
     }
-    const int buttonsTop = kRowsPerPanel * kRowHeight + 24;
+    const int buttonsTop = kRowsPerPanel * kForceEditorRowHeight + 24;
     CmdRelease = CreateControl<TButton>(this, "CmdRelease", 8, buttonsTop, 75, 25);
     CmdRelease->SetCaption("Clear");
     CmdAllRelease = CreateControl<TButton>(this, "CmdAllRelease", 92, buttonsTop, 75, 25);

@@ -1,5 +1,6 @@
 #include "dialogs/online/kvx_status.h"
 
+#include "dialogs/online/online_strings.h"
 #include "dialogs/online/plc_start_stop.h"
 #include "foundation/resource_strings.h"
 #include "plc/main_window_services.h"
@@ -10,16 +11,9 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-constexpr int kStart = 463;
-constexpr int kStop = 464;
-constexpr int kUnknown = 465;
-constexpr int kStopped = 466;
-constexpr int kRunning = 467;
-constexpr int kChanged = 468;
-constexpr int kUnchanged = 469;
+constexpr int kKvxStatusUnknown = 465;
 constexpr int kStatusCaption = 544;
-constexpr int kErrorCaption = 545;
-constexpr int kUserProgramError = 409;
+constexpr int kKvxStatusErrorCaption = 545;
 constexpr int kStatusHelp = 117;
 constexpr int kErrorHelp = 13;
 
@@ -115,7 +109,7 @@ void TPlkStatus::ShowForDevice(int port, unsigned char deviceNumber)
     if (CPlc* plc = opener_) {
         SetCaption(plc->GetPlcName() + " " + LoadResString(kStatusCaption));
         LblRunStop->SetCaption("");
-        CmdPlcStart->SetCaption(LoadResString(kUnknown));
+        CmdPlcStart->SetCaption(LoadResString(kKvxStatusUnknown));
     }
     Show();
 }
@@ -123,13 +117,13 @@ void TPlkStatus::ShowForDevice(int port, unsigned char deviceNumber)
 void TPlkStatus::SetRunStop(int state)
 {
     const bool known = state == 0 || state == 1;
-    LblRunStop->SetCaption(LoadResString(!known ? kUnknown : state == 1 ? kRunning : kStopped));
-    CmdPlcStart->SetCaption(LoadResString(!known ? kUnknown : state == 1 ? kStop : kStart));
+    LblRunStop->SetCaption(LoadResString(!known ? kKvxStatusUnknown : state == 1 ? kRunning : kStopped));
+    CmdPlcStart->SetCaption(LoadResString(!known ? kKvxStatusUnknown : state == 1 ? kStop : kStart));
 }
 
 void TPlkStatus::SetTimerCounterChanged(int state)
 {
-    LblTimCntChanged->SetCaption(LoadResString(state == 1 ? kChanged : state == 0 ? kUnchanged : kUnknown));
+    LblTimCntChanged->SetCaption(LoadResString(state == 1 ? kChanged : state == 0 ? kUnchanged : kKvxStatusUnknown));
 }
 
 void TPlkStatus::SetScanTime(int current, int, int, int) { LblScanTime->SetCaption(PlcFormat("%d", current)); }
@@ -230,7 +224,7 @@ void TPlkErrorCodes::Prepare(CPlc* plc, const std::vector<unsigned short>* error
     plc_ = plc;
     words_ = errorWords;
     if (plc_)
-        SetCaption(plc_->GetPlcName() + " " + LoadResString(kErrorCaption));
+        SetCaption(plc_->GetPlcName() + " " + LoadResString(kKvxStatusErrorCaption));
     const unsigned general = Word(0);
     for (int i = 0; i < 10; ++i)
         LblError[i]->SetEnabled((general & (1u << i)) != 0);

@@ -21,7 +21,7 @@ constexpr int kStrPolling = 497;
 constexpr int kStrNotOneToN = 9722;
 constexpr int kStrLinkMapCaption = 9723;
 constexpr int kStrVerdict = 9724;
-constexpr int kHelpContext = 149;
+constexpr int kLinkMapHelpContext = 149;
 } // namespace
 
 TLinkMap::TLinkMap(TComponent* owner, IOnlineFrame& frame) : TForm(owner), frame_(frame)
@@ -156,7 +156,7 @@ void TLinkMap::CmdStopClick()
 void TLinkMap::CmdHelpClick()
 {
     if (withLadder_ && plc_)
-        Application()->HelpFileContext(plc_->HelpFileName(), kHelpContext);
+        Application()->HelpFileContext(plc_->HelpFileName(), kLinkMapHelpContext);
 }
 
 void RunLinkMap(TComponent* owner, IOnlineFrame& frame)

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kStrCaption = 9920;
+constexpr int kLinkWaitStrCaption = 9920;
 constexpr int kStrReply = 9921;
 constexpr int kStrCharacter = 9922;
 constexpr int kStrSend = 9923;
@@ -46,7 +46,7 @@ std::string LinkWaitAttemptText(const TLinkWaitState& state)
 TLinkWait::TLinkWait(TComponent* owner) : TForm(owner)
 {
     SetName("LinkWait");
-    SetCaption(LoadResString(kStrCaption));
+    SetCaption(LoadResString(kLinkWaitStrCaption));
     SetBorderStyle(bsDialog);
     SetPosition(poMainFormCenter);
     SetClientSize(320, 110);

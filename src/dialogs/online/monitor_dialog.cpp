@@ -9,19 +9,19 @@
 #include "plc/plc.h"
 
 namespace {
-constexpr int kHelpContext = 118;
-constexpr int kRowPitch = 28;
+constexpr int kMonitorDialogHelpContext = 118;
+constexpr int kMonitorDialogRowPitch = 28;
 } // namespace
 
 TMonitorDialog::TMonitorDialog(TComponent* owner, IMonitorDialogHost& host)
-    : TMonitorDialogBase(owner, host, mkDirectMonitor, kHelpContext)
+    : TMonitorDialogBase(owner, host, mkDirectMonitor, kMonitorDialogHelpContext)
 {
     SetUniqueName("MonitorDialog");
     SetCaption("Direct Monitor Dialog");
     SetClientSize(370, 184);
     std::vector<TCustomEdit*> fields;
     for (int row = 0; row < kRows; ++row) {
-        const int y = 10 + row * kRowPitch;
+        const int y = 10 + row * kMonitorDialogRowPitch;
         const std::string n = std::to_string(row);
         TxtMonitorOperand[row] = CreateControl<TEdit>(this, "TxtMonitorOperand0" + n, 8, y, 97, 21);
         udDevice[row] = CreateControl<TUpDown>(this, "udDevice" + n, 105, y, 16, 21);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "dialogs/online/monitor_formats.h"
+#include "dialogs/online/online_strings.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/message_box.h"
@@ -19,7 +20,6 @@
 #include "plc/plc.h"
 
 namespace {
-constexpr int sidErrorCaption = 77;
 constexpr int sidWriteInDoubt = 9993;
 // As often as the monitoring step runs.
 constexpr int kRenewInterval = 200;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kErrorCaption = 77;
+constexpr int kOnlineStatusDialogsErrorCaption = 77;
 
 TNorvetHardwareSettingsRunner g_hardwareSettings;
 
@@ -23,7 +23,7 @@ void Reported(TForm* owner, Run run)
     try {
         run();
     } catch (const std::exception& e) {
-        MessageBox(e.what(), LoadResString(kErrorCaption), mbOK, miError, owner);
+        MessageBox(e.what(), LoadResString(kOnlineStatusDialogsErrorCaption), mbOK, miError, owner);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "dialogs/online/online_strings.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
@@ -12,12 +13,10 @@
 #include "plc/plc.h"
 
 namespace {
-constexpr int kHelpContext = 119;
-constexpr int kRowPitch = 28;
+constexpr int kOperandWriteHelpContext = 119;
+constexpr int kOperandWriteRowPitch = 28;
 enum : int {
-    sidWriteFailed = 659,
     sidValueRange = 9590,
-    sidErrorCaption = 77,
 };
 
 std::string UpperCase(std::string text)
@@ -29,14 +28,14 @@ std::string UpperCase(std::string text)
 } // namespace
 
 TOperandWrite::TOperandWrite(TComponent* owner, IMonitorDialogHost& host)
-    : TMonitorDialogBase(owner, host, mkPointWrite, kHelpContext)
+    : TMonitorDialogBase(owner, host, mkPointWrite, kOperandWriteHelpContext)
 {
     SetUniqueName("OperandWrite");
     SetCaption("Point Write Dialog");
     SetClientSize(440, 184);
     std::vector<TCustomEdit*> fields;
     for (int row = 0; row < kRows; ++row) {
-        const int y = 10 + row * kRowPitch;
+        const int y = 10 + row * kOperandWriteRowPitch;
         const std::string n = std::to_string(row + 1);
         TxtWordOperand[row] = CreateControl<TEdit>(this, "TxtWordOperand0" + n, 8, y, 97, 21);
         SpnUpDown[row] = CreateControl<TUpDown>(this, "SpnUpDown" + n, 105, y, 16, 21);

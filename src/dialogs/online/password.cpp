@@ -14,7 +14,7 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-constexpr int kCaption = 551;
+constexpr int kPasswordCaption = 551;
 constexpr int kEnglishGroup = 1519;
 constexpr int kEnglishDisable = 1520;
 constexpr int kTooLong = 2860;
@@ -22,8 +22,8 @@ constexpr int kNotHex = 2861;
 constexpr int kReleaseFailed = 2862;
 constexpr int kNotConfirmed = 2863;
 constexpr int kProtectFailed = 2864;
-constexpr int kErrorCaption = 77;
-constexpr int kHelpContext = 146;
+constexpr int kPasswordErrorCaption = 77;
+constexpr int kPasswordHelpContext = 146;
 
 bool IsHex(const std::string& text)
 {
@@ -128,7 +128,7 @@ void TPassword::ResetChoices()
     RdoUnprotect->SetChecked(true);
     ShowConfirmation(false);
     if (plc_)
-        SetCaption(plc_->GetPlcName() + " " + LoadResString(kCaption));
+        SetCaption(plc_->GetPlcName() + " " + LoadResString(kPasswordCaption));
 }
 
 void TPassword::SetFieldLengths(int textLength)
@@ -163,7 +163,7 @@ void DzpasswordDlg97::InitControls()
 
 void TPassword::Refuse(int messageId)
 {
-    MessageBox(LoadResString(messageId), LoadResString(kErrorCaption), mbOK, miError, this);
+    MessageBox(LoadResString(messageId), LoadResString(kPasswordErrorCaption), mbOK, miError, this);
     closeAllowed_ = false;
 }
 
@@ -175,7 +175,7 @@ void TPassword::TxtPasswordChange()
     if (text.empty() || IsHex(text))
         return;
     TBusy busy;
-    MessageBox(LoadResString(kNotHex), LoadResString(kErrorCaption), mbOK, miError, this);
+    MessageBox(LoadResString(kNotHex), LoadResString(kPasswordErrorCaption), mbOK, miError, this);
 }
 
 void TPassword::CmdOKClick()
@@ -203,7 +203,7 @@ void TPassword::CmdOKClick()
 void TPassword::CmdHelpClick()
 {
     if (plc_)
-        Application()->HelpFileContext(plc_->HelpFileName(), kHelpContext);
+        Application()->HelpFileContext(plc_->HelpFileName(), kPasswordHelpContext);
 }
 
 void TPassword::FormCloseQuery(bool& canClose)

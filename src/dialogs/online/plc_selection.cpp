@@ -7,8 +7,8 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-constexpr int kStrCaption = 245;
-constexpr int kHelpContext = 148;
+constexpr int kPlcSelectionStrCaption = 245;
+constexpr int kPlcSelectionHelpContext = 148;
 } // namespace
 
 TPlcSelection::TPlcSelection(TComponent* owner, IUploadHost& host, int (*nameIds)(int))
@@ -38,7 +38,7 @@ TPlcSelection::~TPlcSelection() = default;
 
 void TPlcSelection::FillList()
 {
-    SetCaption(LoadResString(kStrCaption));
+    SetCaption(LoadResString(kPlcSelectionStrCaption));
     LstPLCSelection->Items().Clear();
     for (int index = 0; nameIds_ && nameIds_(index) != -1; ++index)
         LstPLCSelection->Items().Add(LoadResString(nameIds_(index)));
@@ -70,5 +70,5 @@ void TPlcSelection::CmdHelpClick()
 {
     // With no program open the program's own help file answers: its topics are on every page.
     CPlc* plc = host_.GetActivePlc();
-    host_.ShowHelp(plc ? plc->HelpFileName() : std::string(), kHelpContext);
+    host_.ShowHelp(plc ? plc->HelpFileName() : std::string(), kPlcSelectionHelpContext);
 }

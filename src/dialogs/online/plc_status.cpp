@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "dialogs/online/calendar.h"
+#include "dialogs/online/online_strings.h"
 #include "dialogs/online/plc_start_stop.h"
 #include "families/norvet/norvet_series_plc.h"
 #include "families/tesrin/tesrin.h"
@@ -17,13 +18,7 @@
 #include "platform/ui/std_controls.h"
 
 namespace {
-constexpr int kStart = 463;
-constexpr int kStop = 464;
-constexpr int kUnknown = 465;
-constexpr int kStopped = 466;
-constexpr int kRunning = 467;
-constexpr int kChanged = 468;
-constexpr int kUnchanged = 469;
+constexpr int kPlcStatusUnknown = 465;
 constexpr int kPlcStatusCaption = 544;
 constexpr int kStatusHelpContext = 117;
 
@@ -149,13 +144,13 @@ void TNvtSeriesPLCStatus::Initialize()
     if (auto* series = dynamic_cast<CNorvetSeriesPlc*>(plc); series && series->GetPLCMasterType() == 2)
         CmdCalendarModify->SetEnabled(false);
     LblRunStop->SetCaption("");
-    CmdPlcStart->SetCaption(LoadResString(kUnknown));
+    CmdPlcStart->SetCaption(LoadResString(kPlcStatusUnknown));
     CmdConfirm->SetEnabled(plc->Features().confirmsPresets);
 }
 
 void TNvtSeriesPLCStatus::SetRunStop(int digit)
 {
-    int label = kUnknown, action = kUnknown;
+    int label = kPlcStatusUnknown, action = kPlcStatusUnknown;
     if (digit == 0) {
         label = kRunning;
         action = kStop;
@@ -169,14 +164,14 @@ void TNvtSeriesPLCStatus::SetRunStop(int digit)
 
 void TNvtSeriesPLCStatus::SetTimerCounterChanged(int digit)
 {
-    LblTimCntChanged->SetCaption(LoadResString(digit == 1 ? kChanged : digit == 0 ? kUnchanged : kUnknown));
+    LblTimCntChanged->SetCaption(LoadResString(digit == 1 ? kChanged : digit == 0 ? kUnchanged : kPlcStatusUnknown));
     CmdConfirm->SetEnabled(digit == 1 && ConfirmsPresets());
 }
 
 void TNvtSeriesPLCStatus::SetProtectStatus(int digit)
 {
     const bool known = digit >= 0 && digit < static_cast<int>(std::size(kProtectTexts));
-    LblProtectStatus->SetCaption(LoadResString(known ? kProtectTexts[digit] : kUnknown));
+    LblProtectStatus->SetCaption(LoadResString(known ? kProtectTexts[digit] : kPlcStatusUnknown));
 }
 
 void TNvtSeriesPLCStatus::SetPlcTypeCode(int digit)

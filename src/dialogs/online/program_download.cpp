@@ -2,6 +2,7 @@
 #include "dialogs/online/program_download.h"
 
 #include "dialogs/online/comm_failure_text.h"
+#include "dialogs/online/online_strings.h"
 #include "dialogs/online/plc_start_stop.h"
 #include "dialogs/online/link_wait.h"
 
@@ -28,40 +29,23 @@ namespace {
 
 constexpr int kStrError = 77;
 constexpr int kStrWarning = 78;
-constexpr int kStrAscii = 94;
-constexpr int kStrBinary = 96;
-constexpr int kStrNotResponding = 97;
+constexpr int kProgramDownloadStrNotResponding = 97;
 constexpr int kStrProgramIncomplete = 9934;
 constexpr int kStrProgramMaybeIncomplete = 9935;
 constexpr int kStrProgramMaybeReceived = 9929;
-constexpr int kStrNetworkType = 99;
 constexpr int kStrDialogCaption = 101;
-constexpr int kStrDownloadFailed = 102;
-constexpr int kStrOneToN = 104;
-constexpr int kStrOneToOne = 105;
-constexpr int kStrDownloadSucceeded = 108;
-constexpr int kStrDownloaded = 109;
 constexpr int kStrRestartNotConfirmed = 110;
-constexpr int kStrTransferMode = 112;
-constexpr int kStrErrorReadingFile = 114;
-constexpr int kStrNotEnoughMemory = 214;
 constexpr int kStrDownloadProgram = 252;
 constexpr int kStrDeviceMismatch = 500;
 constexpr int kStrConversionFailed = 502;
-constexpr int kStrUnknownCommError = 610;
 constexpr int kStrNotPossibleForThisPlc = 9580;
 
 constexpr int kPictureOtherFailure = 5554;
 constexpr int kPictureCommFailure = 5555;
 constexpr int kPictureFileFailure = 5556;
 constexpr int kPictureSuccess = 5557;
-constexpr int kPictureKeyRead = 9301;
-constexpr int kPictureKeyEnter = 9302;
 
 constexpr int kHelpDownload = 120;
-constexpr int kHelpMemory = 129;
-constexpr int kHelpComm = 135;
-constexpr int kHelpFile = 136;
 
 // The line belongs to this dialog while it talks to the PLC: the monitoring step stays away.
 class TBusyLine {
@@ -291,7 +275,7 @@ std::string TProgramDownload::FailureText(const std::vector<int>& before, bool u
     const CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
     std::string text = LinkExchangeCancelled()
                            ? LinkCancelledText()
-                           : OnlineFailureText(before, network, kStrNotResponding, unknownWhenUncounted);
+                           : OnlineFailureText(before, network, kProgramDownloadStrNotResponding, unknownWhenUncounted);
     // A download cut in its data phase has left the PLC with part of the new program, or may have
     // left it with all of it.
     switch (network ? network->ProgramCut() : TProgramCut::kNone) {

@@ -5,6 +5,7 @@
 
 #include "dialogs/online/comm_failure_text.h"
 #include "dialogs/online/online_frame.h"
+#include "dialogs/online/online_strings.h"
 #include "families/tesrin/tesrin.h"
 #include "families/tesrin/tesrin_dialogs.h"
 #include "platform/graphics/drawing_tools.h"
@@ -22,19 +23,10 @@
 
 namespace {
 
-constexpr int kStrNotResponding = 97;
+constexpr int kProgramPartWriteStrNotResponding = 97;
 constexpr int kStrPartWriteCaption = 9896;
-constexpr int kStrDownloadFailed = 102;
-constexpr int kStrDownloadSucceeded = 108;
-constexpr int kStrDownloaded = 109;
-constexpr int kStrErrorReadingFile = 114;
-constexpr int kStrNotEnoughMemory = 214;
-constexpr int kStrUnknownCommError = 610;
 
 constexpr int kHelpPartWrite = 120;
-constexpr int kHelpMemory = 129;
-constexpr int kHelpComm = 135;
-constexpr int kHelpFile = 136;
 
 bool ReadBlocks(const CByteArray& code, unsigned char extensionType, const TPartWriteRequest& request,
                 CByteArray& data)
@@ -146,7 +138,7 @@ void TProgramPartWrite::CmdOkClick()
     try {
         taken = SendBlocks(*plc, request, flags, &data, PrbDownloadPercent);
     } catch (const CommunicationErrorException&) {
-        fail(kMessageBitmapError, OnlineFailureText(before, network, kStrNotResponding, true), kHelpComm);
+        fail(kMessageBitmapError, OnlineFailureText(before, network, kProgramPartWriteStrNotResponding, true), kHelpComm);
         return;
     } catch (const MemoryAllocationErrorException&) {
         fail(kMessageBitmapWarning, LoadResString(kStrNotEnoughMemory), kHelpMemory);
@@ -156,7 +148,7 @@ void TProgramPartWrite::CmdOkClick()
         return;
     }
     if (!taken) {
-        fail(kMessageBitmapError, OnlineFailureText(before, network, kStrNotResponding, true), kHelpComm);
+        fail(kMessageBitmapError, OnlineFailureText(before, network, kProgramPartWriteStrNotResponding, true), kHelpComm);
         return;
     }
     ShowResMessageFor(this, kMessageBitmapSuccess, kStrPartWriteCaption, kStrDownloadSucceeded, kStrDownloaded,

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "dialogs/online/online_strings.h"
 #include "foundation/exceptions.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -22,23 +23,15 @@
 namespace {
 
 constexpr int kStrUploadDialog = 19;
-constexpr int kStrAscii = 94;
-constexpr int kStrBinary = 96;
-constexpr int kStrNetworkType = 99;
-constexpr int kStrOneToN = 104;
-constexpr int kStrOneToOne = 105;
-constexpr int kStrTransferMode = 112;
 constexpr int kStrUploadProgram = 253;
-constexpr int kStrNotResponding = 331;
+constexpr int kProgramUploadStrNotResponding = 331;
 constexpr int kStrUploadFailed = 334;
 constexpr int kStrBadDevice = 2607;
 constexpr int kStrVerifyCaption = 746;
 constexpr int kStrVerifyDialog = 9737;
 constexpr int kStrNotRespondingVerify = 9738;
 
-constexpr int kPictureKeyRead = 9301;
-constexpr int kPictureKeyEnter = 9302;
-constexpr int kHelpContext = 92;
+constexpr int kProgramUploadHelpContext = 92;
 
 // A whole decimal number from 0 to 31, nothing else.
 bool ParseDevice(const std::string& text, int& device)
@@ -213,7 +206,7 @@ void TProgramUpload::RdoAsciiUploadClick()
 
 void TProgramUpload::Refuse(int messageId)
 {
-    if (Verifying && messageId == kStrNotResponding)
+    if (Verifying && messageId == kProgramUploadStrNotResponding)
         messageId = kStrNotRespondingVerify;
     RefuseWith(LoadResString(messageId));
 }
@@ -228,7 +221,7 @@ void TProgramUpload::RefuseWith(const std::string& text)
 
 void TProgramUpload::RefuseWithCountedReason(const std::vector<int>& before, const std::string& transferSaid)
 {
-    const int notResponding = Verifying ? kStrNotRespondingVerify : kStrNotResponding;
+    const int notResponding = Verifying ? kStrNotRespondingVerify : kProgramUploadStrNotResponding;
     if (transferSaid.empty() || PortCountedAFailure(before, Network()))
         return RefuseWith(OnlineFailureText(before, Network(), notResponding));
     // The outcome ("Program not uploaded.") follows the reason, as after a counted one.
@@ -240,7 +233,7 @@ void TProgramUpload::RefuseWithCountedReason(const std::vector<int>& before, con
 void TProgramUpload::CmdOKClick()
 {
     if (!plc_)
-        return Refuse(kStrNotResponding);
+        return Refuse(kProgramUploadStrNotResponding);
     const std::string text = TxtDeviceNumber->Text();
     int device = 0;
     if (!text.empty() && !ParseDevice(text, device))
@@ -301,7 +294,7 @@ void TProgramUpload::CmdOKClick()
 void TProgramUpload::CmdHelpClick()
 {
     if (plc_)
-        host_.ShowHelp(plc_->HelpFileName(), kHelpContext);
+        host_.ShowHelp(plc_->HelpFileName(), kProgramUploadHelpContext);
 }
 
 void TProgramUpload::FormCloseQuery(bool& canClose)

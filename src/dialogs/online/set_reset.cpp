@@ -2,6 +2,7 @@
 #include "dialogs/online/set_reset.h"
 
 #include "dialogs/online/monitor_formats.h"
+#include "dialogs/online/online_strings.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/ui/ext_controls.h"
@@ -10,20 +11,19 @@
 #include "plc/plc.h"
 
 namespace {
-constexpr int kHelpContext = 800;
-constexpr int kRowPitch = 28;
-constexpr int sidSetResetFailed = 9591;
+constexpr int kSetResetHelpContext = 800;
+constexpr int kSetResetRowPitch = 28;
 } // namespace
 
 TSetReset::TSetReset(TComponent* owner, IMonitorDialogHost& host)
-    : TMonitorDialogBase(owner, host, mkSetReset, kHelpContext)
+    : TMonitorDialogBase(owner, host, mkSetReset, kSetResetHelpContext)
 {
     SetUniqueName("SetReset");
     SetCaption("Direct Set/Reset Dialog");
     SetClientSize(330, 184);
     std::vector<TCustomEdit*> fields;
     for (int row = 0; row < kRows; ++row) {
-        const int y = 10 + row * kRowPitch;
+        const int y = 10 + row * kSetResetRowPitch;
         const std::string n = std::to_string(row + 1);
         TxtBitOperand[row] = CreateControl<TEdit>(this, "TxtBitOperand0" + n, 8, y, 97, 21);
         UpDown[row] = CreateControl<TUpDown>(this, "UpDown" + n, 105, y, 16, 21);

@@ -5,42 +5,36 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<CRungElement> Make(TWinPoint position)
-{
-    return std::make_unique<T>(position);
-}
-
 struct TNewerMaker {
     int coilType;
     TElementMaker maker;
 };
 
-const TNewerMaker kMakers[] = {
-    {1096, &Make<CBlockMove>},      {1097, &Make<CSrbNDataSet>},    {1098, &Make<CNWordRepeatSet>},
-    {1099, &Make<CIndirectBitMove>}, {1100, &Make<CIndirectBitMoveNot>}, {1101, &Make<CExchange>},
-    {1102, &Make<CIntervalCompare>}, {1103, &Make<CIncrement>},     {1104, &Make<CDecrement>},
-    {1105, &Make<CRoot>},           {1106, &Make<CSum>},            {1107, &Make<CNegate>},
-    {1111, &Make<CHexToBCD>},       {1112, &Make<CBCDToHex>},       {1113, &Make<CHexToASCII>},
-    {1114, &Make<CASCIIToHex>},     {1115, &Make<CBCDToASCII>},     {1116, &Make<CASCIIToBCD>},
-    {1117, &Make<CDataDivide>},     {1118, &Make<CDataCombine>},    {1119, &Make<CWeekCompare>},
-    {1120, &Make<CSrbWeekTable>},   {1129, &Make<CLabelJump>},      {1130, &Make<CLabelCall>},
-    {1131, &Make<CSrbDJNZ>},        {1134, &Make<CSrbXYFS>},        {1135, &Make<CXtoYConvert>},
-    {1136, &Make<CYtoXConvert>},    {1137, &Make<CAverage>},        {1260, &Make<CPid>},
-    {1267, &Make<CWeekTimer>},      {1268, &Make<CPuls>},           {1269, &Make<CPWM>},
-    {1270, &Make<CRamp>},           {1271, &Make<CIORef>},          {1272, &Make<CWordShift>},      {1273, &Make<CLxIndirectBitMove>}, {1274, &Make<CLxIndirectBitMoveNot>},
-    {1275, &Make<CENCO>},           {1276, &Make<CDECO>},           {1277, &Make<CBCNT>},
-    {1278, &Make<CALT>},            {1279, &Make<CDTIM>},           {1280, &Make<CDTMH>},
-    {1281, &Make<CDTMS>},           {1282, &Make<CDTML>},           {1283, &Make<CEI>},
-    {1284, &Make<CDI>},             {1285, &Make<CTTIM>},           {1286, &Make<CBCDLS>},
-    {1287, &Make<CZRN>},
+const TNewerMaker kNewerMakers[] = {
+    {1096, &MakeElementOf<CBlockMove>},      {1097, &MakeElementOf<CSrbNDataSet>},    {1098, &MakeElementOf<CNWordRepeatSet>},
+    {1099, &MakeElementOf<CIndirectBitMove>}, {1100, &MakeElementOf<CIndirectBitMoveNot>}, {1101, &MakeElementOf<CExchange>},
+    {1102, &MakeElementOf<CIntervalCompare>}, {1103, &MakeElementOf<CIncrement>},     {1104, &MakeElementOf<CDecrement>},
+    {1105, &MakeElementOf<CRoot>},           {1106, &MakeElementOf<CSum>},            {1107, &MakeElementOf<CNegate>},
+    {1111, &MakeElementOf<CHexToBCD>},       {1112, &MakeElementOf<CBCDToHex>},       {1113, &MakeElementOf<CHexToASCII>},
+    {1114, &MakeElementOf<CASCIIToHex>},     {1115, &MakeElementOf<CBCDToASCII>},     {1116, &MakeElementOf<CASCIIToBCD>},
+    {1117, &MakeElementOf<CDataDivide>},     {1118, &MakeElementOf<CDataCombine>},    {1119, &MakeElementOf<CWeekCompare>},
+    {1120, &MakeElementOf<CSrbWeekTable>},   {1129, &MakeElementOf<CLabelJump>},      {1130, &MakeElementOf<CLabelCall>},
+    {1131, &MakeElementOf<CSrbDJNZ>},        {1134, &MakeElementOf<CSrbXYFS>},        {1135, &MakeElementOf<CXtoYConvert>},
+    {1136, &MakeElementOf<CYtoXConvert>},    {1137, &MakeElementOf<CAverage>},        {1260, &MakeElementOf<CPid>},
+    {1267, &MakeElementOf<CWeekTimer>},      {1268, &MakeElementOf<CPuls>},           {1269, &MakeElementOf<CPWM>},
+    {1270, &MakeElementOf<CRamp>},           {1271, &MakeElementOf<CIORef>},          {1272, &MakeElementOf<CWordShift>},      {1273, &MakeElementOf<CLxIndirectBitMove>}, {1274, &MakeElementOf<CLxIndirectBitMoveNot>},
+    {1275, &MakeElementOf<CENCO>},           {1276, &MakeElementOf<CDECO>},           {1277, &MakeElementOf<CBCNT>},
+    {1278, &MakeElementOf<CALT>},            {1279, &MakeElementOf<CDTIM>},           {1280, &MakeElementOf<CDTMH>},
+    {1281, &MakeElementOf<CDTMS>},           {1282, &MakeElementOf<CDTML>},           {1283, &MakeElementOf<CEI>},
+    {1284, &MakeElementOf<CDI>},             {1285, &MakeElementOf<CTTIM>},           {1286, &MakeElementOf<CBCDLS>},
+    {1287, &MakeElementOf<CZRN>},
 };
 
 } // namespace
 
 bool RegisterNewerInstructionElements()
 {
-    for (const TNewerMaker& row : kMakers)
+    for (const TNewerMaker& row : kNewerMakers)
         SetElementMaker(row.coilType, row.maker);
     return true;
 }

@@ -11,15 +11,15 @@
 #include "foundation/resource_strings.h"
 
 namespace {
-enum : int { sidF147 = 1090, sidF247 = 1092 };
+enum : int { sidDataFileTopF147 = 1090, sidDataFileTopF247 = 1092 };
 const char kDataFileTopFunction[] = "904";
 }
 
 void AppendDataFileTopMnemonics(const CRungElement& top, CMnemonicList* list)
 {
     const TWinPoint at = top.GetInPos(0);
-    const std::string f147 = LoadResString(sidF147);
-    const std::string f247 = LoadResString(sidF247);
+    const std::string f147 = LoadResString(sidDataFileTopF147);
+    const std::string f247 = LoadResString(sidDataFileTopF247);
     std::vector<uint8_t> bytes(top.GetSizeOfByteData());
     for (unsigned i = 0; i < bytes.size(); ++i)
         bytes[i] = top.GetByteData(i);

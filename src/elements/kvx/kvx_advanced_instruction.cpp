@@ -16,8 +16,8 @@ using namespace instruction_box;
 
 namespace {
 
-constexpr uint16_t kF147CoilType = 1030;
-enum : int { sidF147 = 1090, sidF247 = 1092 };
+constexpr uint16_t kKvxAdvancedInstructionF147CoilType = 1030;
+enum : int { sidKvxAdvancedInstructionF147 = 1090, sidKvxAdvancedInstructionF247 = 1092 };
 
 long DecimalValue(const std::string& text)
 {
@@ -92,8 +92,8 @@ TWinRect CKVXAdvancedInstruction::GetMonitorRect(TWinPoint point, CRungParameter
 bool CKVXAdvancedInstruction::AppendMnemonic(CMnemonicList* list, const std::string&) const
 {
     const TWinPoint at = GetInPos(0);
-    const std::string f147 = LoadResString(sidF147);
-    const std::string f247 = LoadResString(sidF247);
+    const std::string f147 = LoadResString(sidKvxAdvancedInstructionF147);
+    const std::string f247 = LoadResString(sidKvxAdvancedInstructionF247);
 
     AppendFunctionHead(list);
 
@@ -110,7 +110,7 @@ bool CKVXAdvancedInstruction::AppendMnemonic(CMnemonicList* list, const std::str
 void CKVXAdvancedInstruction::AppendFunctionHead(CMnemonicList* list) const
 {
     const TWinPoint at = GetInPos(0);
-    list->Add(std::make_unique<CMnemonic>(at, LoadResString(sidF147)));
+    list->Add(std::make_unique<CMnemonic>(at, LoadResString(sidKvxAdvancedInstructionF147)));
     std::string function = GetFunctionNumber();
     // Instructions with a format operand add it to the function number.
     if (!GetOperand(0).empty())
@@ -142,7 +142,7 @@ bool CKVXAdvancedInstruction::SetOperandsFromMnemonics(const CRungElement* f147,
         if (!taken)
             break;
         const std::string text = taken->GetOperand(0);
-        if (taken->GetCoilType() == kF147CoilType && !text.empty() &&
+        if (taken->GetCoilType() == kKvxAdvancedInstructionF147CoilType && !text.empty() &&
             text.find_first_not_of("0123456789") == std::string::npos) {
             // An F147 line carries the operand as its device number; a text that is no number (a
             // ladder built from instruction-list text holds the operand's name there) is kept.

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr uint16_t kF147CoilType = 1030;
-constexpr uint16_t kF247CoilType = 1031;
+constexpr uint16_t kKvxFormulaF147CoilType = 1030;
+constexpr uint16_t kKvxFormulaF247CoilType = 1031;
 constexpr int kFormulaCoilType = 1212;
 constexpr int kMaximumTokens = 255;
-enum : int { sidF147 = 1090, sidF247 = 1092 };
+enum : int { sidKvxFormulaF147 = 1090, sidKvxFormulaF247 = 1092 };
 
 // Numbers that F147 lines carry in place of the formula's symbols.
 struct TSymbolCode {
@@ -37,7 +37,7 @@ bool SmallNumber(const std::string& text, unsigned long& value)
 
 bool IsFunctionCall(const CRungElement* element)
 {
-    return element && (element->GetCoilType() == kF147CoilType || element->GetCoilType() == kF247CoilType);
+    return element && (element->GetCoilType() == kKvxFormulaF147CoilType || element->GetCoilType() == kKvxFormulaF247CoilType);
 }
 
 // The text of one element of the run. An F147 number names an operand, or in a formula position
@@ -48,7 +48,7 @@ std::string RunText(const CRungElement& element, bool formulaPosition, bool sign
 {
     const std::string text = element.GetOperand(0);
     unsigned long value = 0;
-    if (element.GetCoilType() == kF147CoilType) {
+    if (element.GetCoilType() == kKvxFormulaF147CoilType) {
         if (!IsKvxDigits(text) || text.size() > 10)
             return text;
         value = std::strtoul(text.c_str(), nullptr, 10);
@@ -74,7 +74,7 @@ bool ReadRun(const CElementSequence& elements, int first, TFormulaRun& run)
 {
     const CRungElement* dataUnit = elements.At(first);
     const CRungElement* count = elements.At(first + 1);
-    if (!IsFunctionCall(dataUnit) || !count || count->GetCoilType() != kF247CoilType)
+    if (!IsFunctionCall(dataUnit) || !count || count->GetCoilType() != kKvxFormulaF247CoilType)
         return false;
     unsigned long n = 0;
     if (!SmallNumber(count->GetOperand(0), n) || n < 1 || n > kMaximumTokens)
@@ -225,8 +225,8 @@ std::vector<std::string> CFRA2U::FormulaTokens() const
 bool CFRA2U::AppendMnemonic(CMnemonicList* list, const std::string&) const
 {
     const TWinPoint at = GetInPos(0);
-    const std::string f147 = LoadResString(sidF147);
-    const std::string f247 = LoadResString(sidF247);
+    const std::string f147 = LoadResString(sidKvxFormulaF147);
+    const std::string f247 = LoadResString(sidKvxFormulaF247);
     auto add = [&](const std::string& operand) {
         list->Add(std::make_unique<CMnemonic>(at, IsKvxF247Constant(operand) ? f247 : f147));
         list->Add(std::make_unique<CMnemonic>(at, std::string(), operand));

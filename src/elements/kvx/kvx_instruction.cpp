@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr uint16_t kF147CoilType = 1030;
-constexpr uint16_t kF247CoilType = 1031;
+constexpr uint16_t kKvxInstructionF147CoilType = 1030;
+constexpr uint16_t kKvxInstructionF247CoilType = 1031;
 // The data-file top keeps its data as the element's byte data, stored after the frame's record.
 constexpr uint16_t kDataFileTopCoilType = 1209;
-enum : int { sidF147 = 1090, sidF247 = 1092 };
+enum : int { sidKvxInstructionF147 = 1090, sidKvxInstructionF247 = 1092 };
 
-long DecimalValue(const std::string& text)
+long DecimalOperandValue(const std::string& text)
 {
     return std::strtol(text.c_str(), nullptr, 10);
 }
@@ -69,9 +69,9 @@ const TCountedLayout* CountedLayout(TKvxPromptRule rule)
     return nullptr;
 }
 
-bool IsFunctionCall(const CRungElement* element)
+bool IsFunctionCallElement(const CRungElement* element)
 {
-    return element && (element->GetCoilType() == kF147CoilType || element->GetCoilType() == kF247CoilType);
+    return element && (element->GetCoilType() == kKvxInstructionF147CoilType || element->GetCoilType() == kKvxInstructionF247CoilType);
 }
 
 std::string Numbered(const char* head, int number)
@@ -87,7 +87,7 @@ std::string TakeOperandText(CElementSequence& elements, int index)
     if (!taken)
         return std::string();
     const std::string text = taken->GetOperand(0);
-    if (taken->GetCoilType() == kF147CoilType && IsKvxDigits(text, 0))
+    if (taken->GetCoilType() == kKvxInstructionF147CoilType && IsKvxDigits(text, 0))
         return KvxOperandTextOfEncoded(static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10)));
     return text;
 }
@@ -206,8 +206,8 @@ bool CKvxInstruction::AppendMnemonic(CMnemonicList* list, const std::string& tex
         return true;
     }
     const TWinPoint at = GetInPos(0);
-    const std::string f147 = LoadResString(sidF147);
-    const std::string f247 = LoadResString(sidF247);
+    const std::string f147 = LoadResString(sidKvxInstructionF147);
+    const std::string f247 = LoadResString(sidKvxInstructionF247);
     AppendFunctionHead(list);
     if (!row_->markers) {
         // Every operand after the head; a signed constant is an F247 word like any other constant.
@@ -240,11 +240,11 @@ bool CKvxInstruction::CanSetOperandsFromMnemonics(CElementSequence& elements, in
     // Every element the count announces must be there: a run is never taken short.
     int at = index + 1;
     for (int i = 0; i < layout->lead; ++i, ++at) {
-        if (!IsFunctionCall(elements.At(at)))
+        if (!IsFunctionCallElement(elements.At(at)))
             return false;
     }
     const CRungElement* count = elements.At(at++);
-    if (!count || count->GetCoilType() != kF247CoilType)
+    if (!count || count->GetCoilType() != kKvxInstructionF247CoilType)
         return false;
     const std::string text = count->GetOperand(0);
     if (!IsKvxDigits(text, 0) || text.size() > 3)
@@ -253,7 +253,7 @@ bool CKvxInstruction::CanSetOperandsFromMnemonics(CElementSequence& elements, in
     if (n < 1 || n > layout->maximum)
         return false;
     for (int i = 0; i < layout->unit * n + layout->trail; ++i, ++at) {
-        if (!IsFunctionCall(elements.At(at)))
+        if (!IsFunctionCallElement(elements.At(at)))
             return false;
     }
     return true;
@@ -264,7 +264,7 @@ bool CKvxInstruction::SetOperandsFromMnemonics(const CRungElement* f147, CElemen
     if (const TCountedLayout* layout = CountedLayout(row_->promptRule)) {
         // UECIJ answers that it has a format operand but keeps it empty: its number is always 1100.
         if (HasFormatOperand() && row_->promptRule != TKvxPromptRule::Uecij && f147 && !f147->GetOperand(0).empty())
-            SetOperand(0, std::to_string(DecimalValue(f147->GetOperand(0)) - DecimalValue(GetFunctionNumber())));
+            SetOperand(0, std::to_string(DecimalOperandValue(f147->GetOperand(0)) - DecimalOperandValue(GetFunctionNumber())));
         const int countAt = 1 + layout->lead;
         std::vector<std::string> texts;
         for (int i = 0; i <= layout->lead && index < elements.Count(); ++i)
@@ -274,7 +274,7 @@ bool CKvxInstruction::SetOperandsFromMnemonics(const CRungElement* f147, CElemen
         // An XYFS Y value may be negative: its F247 word of 0x8000 and above is that number.
         const bool signedY = row_->promptRule == TKvxPromptRule::Xyfs;
         for (int i = 0; i < total && index < elements.Count(); ++i) {
-            const bool f247 = elements.At(index)->GetCoilType() == kF247CoilType;
+            const bool f247 = elements.At(index)->GetCoilType() == kKvxInstructionF247CoilType;
             std::string operand = TakeOperandText(elements, index);
             texts.push_back(signedY && i % 2 == 1 && f247 ? KvxSignedWordText(operand) : std::move(operand));
         }
@@ -298,11 +298,11 @@ bool CKvxInstruction::SetOperandsFromMnemonics(const CRungElement* f147, CElemen
             break;
         const std::string text = taken->GetOperand(0);
         const bool hashPosition = row_->markers[i] == 'h';
-        const bool numbered = taken->GetCoilType() == kF147CoilType ||
-                              (hashPosition && taken->GetCoilType() == kF247CoilType);
+        const bool numbered = taken->GetCoilType() == kKvxInstructionF147CoilType ||
+                              (hashPosition && taken->GetCoilType() == kKvxInstructionF247CoilType);
         if (numbered && IsKvxDigits(text, 0)) {
             std::string name = KvxOperandTextOfEncoded(static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10)));
-            SetOperand(i + 1, taken->GetCoilType() == kF247CoilType ? "#" + name : name);
+            SetOperand(i + 1, taken->GetCoilType() == kKvxInstructionF247CoilType ? "#" + name : name);
         } else {
             SetOperand(i + 1, text);
         }

@@ -34,7 +34,7 @@ constexpr struct {
     char area;
     bool bitNumbered;
     int uses;
-} kAreas[] = {
+} kCommandAreas[] = {
     {'I', 'X', true, kBlock | kBits | kForce}, {'X', 'X', true, kBlock | kBits | kForce},
     {'Q', 'Y', true, kBlock | kBits | kForce}, {'Y', 'Y', true, kBlock | kBits | kForce},
     {'M', 'M', true, kBlock | kBits | kForce}, {'R', 'R', false, kBlock | kBits},
@@ -45,7 +45,7 @@ constexpr struct {
 // The area and address characters of an operand for a use: empty when the letter has no such area.
 std::string AreaAndAddress(char letter, int number, TAreaUse use)
 {
-    for (const auto& row : kAreas) {
+    for (const auto& row : kCommandAreas) {
         if (row.given != letter || (row.uses & use) == 0)
             continue;
         if (number < 0)

@@ -14,14 +14,14 @@ struct TNumberRange {
 using namespace OperandType;
 
 // One row per range, in the order I, Q, M, C, T, R, D, H, F.
-constexpr TNumberRange kJorvanA[] = {
+constexpr TNumberRange kJorvanAOperandRanges[] = {
     {Input, 0, 157},         {Output, 0, 317},        {InternalRelay, 0, 297}, {InternalRelay, 300, 317},
     {InternalRelay, 320, 617}, {InternalRelay, 620, 637}, {Counter, 0, 44},    {Counter, 45, 46},
     {Timer, 0, 79},          {ShiftRegister, 0, 127}, {DataRegister, 0, 99},   {DataRegister, 100, 399},
     {H, 0, 79},              {F, 70, 85},
 };
 
-constexpr TNumberRange kJorvanC[] = {
+constexpr TNumberRange kJorvanCOperandRanges[] = {
     {Input, 0, 317},          {Output, 0, 317},           {InternalRelay, 0, 297},   {InternalRelay, 300, 317},
     {InternalRelay, 320, 617}, {InternalRelay, 620, 637}, {InternalRelay, 640, 1317}, {Counter, 0, 44},
     {Counter, 45, 46},        {Counter, 48, 102},         {Timer, 0, 255},           {ShiftRegister, 0, 223},
@@ -110,7 +110,7 @@ bool CJorvanAOperand::CheckOperandForModel(uint8_t)
 // The number is read after "#" and the letter, so "#D500" is held to the D ranges like D500.
 bool CJorvanAOperand::IsAllocationNumberInRange() const
 {
-    return !GetText().empty() && InTable(kJorvanA, GetOperandType(), NumberAfterLetter());
+    return !GetText().empty() && InTable(kJorvanAOperandRanges, GetOperandType(), NumberAfterLetter());
 }
 
 bool CJorvanAOperand::IsAcceptedByModel() const { return IsAllocationNumberInRange(); }
@@ -128,7 +128,7 @@ bool CJorvanCOperand::CheckOperandForModel(uint8_t)
 
 bool CJorvanCOperand::IsAllocationNumberInRange() const
 {
-    return !GetText().empty() && InTable(kJorvanC, GetOperandType(), NumberAfterLetter());
+    return !GetText().empty() && InTable(kJorvanCOperandRanges, GetOperandType(), NumberAfterLetter());
 }
 
 bool CJorvanCOperand::IsAcceptedByModel() const { return IsAllocationNumberInRange(); }

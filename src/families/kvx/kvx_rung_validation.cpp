@@ -26,12 +26,12 @@ constexpr int kLast = -1;         // the element's last operand
 constexpr int32_t kSpan = -1;     // a format's maximum: the span of the instruction's function numbers
 constexpr int kSecondLast = -2;   // the one before it
 
-enum class TParity : uint8_t { Any, Even, Odd };
+enum class TOperandParity : uint8_t { Any, Even, Odd };
 
 struct TOperandRule {
     int from;
     int to;
-    TParity parity;
+    TOperandParity parity;
     TCheck check;
     uint16_t mask;
     int32_t minimum;   // a pair with maximum < minimum as unsigned numbers is compared signed
@@ -40,14 +40,14 @@ struct TOperandRule {
 
 constexpr TOperandRule R(int k, TCheck check, uint16_t mask, int32_t minimum, int32_t maximum)
 {
-    return {k, k, TParity::Any, check, mask, minimum, maximum};
+    return {k, k, TOperandParity::Any, check, mask, minimum, maximum};
 }
 
 // The format operand of an instruction that owns a range of function numbers: empty, or a decimal
 // number within the range, so that the code never carries another instruction's number.
-constexpr TOperandRule F() { return {0, 0, TParity::Any, TCheck::Format, 0x0401, 0, kSpan}; }
+constexpr TOperandRule F() { return {0, 0, TOperandParity::Any, TCheck::Format, 0x0401, 0, kSpan}; }
 
-constexpr TOperandRule V(int from, int to, TParity parity, TCheck check, uint16_t mask, int32_t minimum,
+constexpr TOperandRule V(int from, int to, TOperandParity parity, TCheck check, uint16_t mask, int32_t minimum,
                          int32_t maximum)
 {
     return {from, to, parity, check, mask, minimum, maximum};
@@ -221,29 +221,29 @@ constexpr TInstructionRules kRules[] = {
     {"STEP", {1251}, {R(0, TCheck::Format, 0x0401, 0, 499)}},
     // Instructions with operand lists whose length the element fixes.
     {"XYFS", {1206},
-     {F(), R(1, TCheck::Ranged, 0x0401, 2, 32), V(2, kLast, TParity::Even, TCheck::Ranged, 0x17FF, 0, 9999),
-      V(2, kLast, TParity::Odd, TCheck::Ranged, 0x17FF, -9999, 9999)}},
+     {F(), R(1, TCheck::Ranged, 0x0401, 2, 32), V(2, kLast, TOperandParity::Even, TCheck::Ranged, 0x17FF, 0, 9999),
+      V(2, kLast, TOperandParity::Odd, TCheck::Ranged, 0x17FF, -9999, 9999)}},
     {"WNSET", {1178},
-     {R(1, TCheck::Ranged, 0x0401, 1, 255), V(2, kSecondLast, TParity::Any, TCheck::Ranged, 0x77FF, 0, 9999),
-      V(kLast, kLast, TParity::Any, TCheck::Plain, 0x33DD, 0, 9999)}},
+     {R(1, TCheck::Ranged, 0x0401, 1, 255), V(2, kSecondLast, TOperandParity::Any, TCheck::Ranged, 0x77FF, 0, 9999),
+      V(kLast, kLast, TOperandParity::Any, TCheck::Plain, 0x33DD, 0, 9999)}},
     {"PDCMD", {1184},
-     {F(), R(1, TCheck::Ranged, 0x0401, 0, 255), V(2, kLast, TParity::Any, TCheck::Ranged, 0x77FF, 0, 9999)}},
+     {F(), R(1, TCheck::Ranged, 0x0401, 0, 255), V(2, kLast, TOperandParity::Any, TCheck::Ranged, 0x77FF, 0, 9999)}},
     {"BRGTO", {1188, 1189},
      {R(1, TCheck::Ranged, 0x77FF, 0, 255), R(2, TCheck::Ranged, 0x0401, 0, 255),
-      V(3, kLast, TParity::Any, TCheck::Ranged, 0x77FF, 0, 255)}},
+      V(3, kLast, TOperandParity::Any, TCheck::Ranged, 0x77FF, 0, 255)}},
     {"FRA2U", {1212},
      {R(1, TCheck::Ranged, 0x77FF, 0, 9999), R(2, TCheck::Ranged, 0x0401, 1, 255),
       R(3, TCheck::Plain, 0x33FD, 0, 9999), R(4, TCheck::Symbol, 0, 0, 0),
-      V(5, kLast, TParity::Any, TCheck::Ranged, 0x4501, -32768, 32767)}},
+      V(5, kLast, TOperandParity::Any, TCheck::Ranged, 0x4501, -32768, 32767)}},
     {"UECIJ", {1216},
-     {F(), R(1, TCheck::Ranged, 0x0401, 1, 7), V(2, kLast, TParity::Even, TCheck::Ranged, 0x0401, 1, 7),
-      V(2, kLast, TParity::Odd, TCheck::Ranged, 0x77FF, 0, 255)}},
+     {F(), R(1, TCheck::Ranged, 0x0401, 1, 7), V(2, kLast, TOperandParity::Even, TCheck::Ranged, 0x0401, 1, 7),
+      V(2, kLast, TOperandParity::Odd, TCheck::Ranged, 0x77FF, 0, 255)}},
     {"SRXEX", {1233},
      {R(1, TCheck::Plain, 0x0101, 0, 9999), R(2, TCheck::Plain, 0x003D, 0, 9999),
-      R(3, TCheck::Ranged, 0x0401, 1, 255), V(4, kLast, TParity::Even, TCheck::Ranged, 0x77FF, 0, 9999),
-      V(4, kLast, TParity::Odd, TCheck::Plain, 0x0101, 0, 9999)}},
+      R(3, TCheck::Ranged, 0x0401, 1, 255), V(4, kLast, TOperandParity::Even, TCheck::Ranged, 0x77FF, 0, 9999),
+      V(4, kLast, TOperandParity::Odd, TCheck::Plain, 0x0101, 0, 9999)}},
     {"STXEX", {1236},
-     {F(), R(1, TCheck::Ranged, 0x0401, 1, 255), V(2, kLast, TParity::Any, TCheck::Ranged, 0x77FF, 0, 9999)}},
+     {F(), R(1, TCheck::Ranged, 0x0401, 1, 255), V(2, kLast, TOperandParity::Any, TCheck::Ranged, 0x77FF, 0, 9999)}},
 };
 
 
@@ -293,7 +293,7 @@ const TOperandRule* RuleFor(const TInstructionRules& group, int k, int count)
         const int to = Resolve(rule.to, count);
         if (k < from || k > to)
             continue;
-        if ((rule.parity == TParity::Even && k % 2 != 0) || (rule.parity == TParity::Odd && k % 2 == 0))
+        if ((rule.parity == TOperandParity::Even && k % 2 != 0) || (rule.parity == TOperandParity::Odd && k % 2 == 0))
             continue;
         return &rule;
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 std::string Upper(std::string s)
@@ -69,7 +69,7 @@ void CKvxSeriesOperand::SetText(const std::string& text)
 void CKvxSeriesOperand::Encode()
 {
     const std::string& text = GetText();
-    if (GetOperandType() == OperandType::Constant && IsDigit(text[0])) {
+    if (GetOperandType() == OperandType::Constant && IsAsciiDigit(text[0])) {
         const auto value = static_cast<uint32_t>(std::stoull(text));
         SetOperandCode(static_cast<int32_t>(value));
         SetSecondaryCode(static_cast<int32_t>(value));
@@ -127,7 +127,7 @@ unsigned CKvxSeriesOperand::NumberAfterLetter() const
     const std::string& text = GetText();
     const std::size_t from = (!text.empty() && text[0] == '#') ? 2 : 1;
     unsigned long long n = 0;
-    for (std::size_t i = from; i < text.size() && IsDigit(text[i]); ++i) {
+    for (std::size_t i = from; i < text.size() && IsAsciiDigit(text[i]); ++i) {
         n = n * 10 + static_cast<unsigned>(text[i] - '0');
         if (n > 0xFFFFFFFFull)
             return 0xFFFFFFFFu;
@@ -142,7 +142,7 @@ bool CKvxSeriesOperand::HasSymbolicStructure() const
     if (at >= text.size() || !IsLetter(text[at]) || at + 1 >= text.size())
         return false;
     for (std::size_t i = at + 1; i < text.size(); ++i)
-        if (!IsDigit(text[i]))
+        if (!IsAsciiDigit(text[i]))
             return false;
     return true;
 }
@@ -166,9 +166,9 @@ bool CKvxSeriesOperand::IsValid()
     };
     if (text.empty())
         return fail(LoadResString(215));
-    if (IsDigit(text[0])) {
+    if (IsAsciiDigit(text[0])) {
         for (char c : text)
-            if (!IsDigit(c))
+            if (!IsAsciiDigit(c))
                 return fail(LoadResString(231));
         if (!IsUnsignedLongText(text))
             return fail(LoadResString(232));
@@ -196,7 +196,7 @@ unsigned char CKvxSeriesOperand::GetOperandType() const
     if (at >= text.size())
         return OperandType::OtherLetter;
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[at])));
-    if (IsDigit(c) || c == '+' || c == '-')
+    if (IsAsciiDigit(c) || c == '+' || c == '-')
         return OperandType::Constant;
     static const struct {
         char letter;

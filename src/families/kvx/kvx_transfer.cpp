@@ -77,12 +77,12 @@ void ShowNotEnoughMemory()
 }
 
 // The open port of one transfer: monitoring on it is stopped first, and every way out closes it.
-class TTransferPort {
+class TKvxTransferPort {
 public:
-    explicit TTransferPort(int port) : port_(port) {}
-    ~TTransferPort() { Close(); }
-    TTransferPort(const TTransferPort&) = delete;
-    TTransferPort& operator=(const TTransferPort&) = delete;
+    explicit TKvxTransferPort(int port) : port_(port) {}
+    ~TKvxTransferPort() { Close(); }
+    TKvxTransferPort(const TKvxTransferPort&) = delete;
+    TKvxTransferPort& operator=(const TKvxTransferPort&) = delete;
 
     bool Open()
     {
@@ -299,7 +299,7 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::ProgramUpload(int source, int, const 
 bool CKvxSeriesPlc::DownloadProgram(const CByteArray& code, TProgressBar* progress)
 {
     const int port = GetComPort();
-    TTransferPort link(port);
+    TKvxTransferPort link(port);
     if (!link.Open())
         throw CommunicationErrorException("the COM port cannot be opened");
     const CByteArray image = CodeImageToSend(code);
@@ -357,7 +357,7 @@ bool CKvxSeriesPlc::DownloadProgram(const CByteArray& code, TProgressBar* progre
 bool CKvxSeriesPlc::DownloadProgramOnRequest(const CByteArray& code, TProgressBar* progress)
 {
     const int port = GetComPort();
-    TTransferPort link(port);
+    TKvxTransferPort link(port);
     if (!link.Open())
         throw CommunicationErrorException("the COM port cannot be opened");
     const CByteArray image = CodeImageToSend(code);
@@ -475,7 +475,7 @@ int CKvxSeriesPlc::ReadCapacityCode()
 std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgram(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
-    TTransferPort link(port);
+    TKvxTransferPort link(port);
     if (!link.Open())
         return nullptr;
     const int code = ReadCapacityCode();
@@ -509,7 +509,7 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgram(const std::string& code
 std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
-    TTransferPort link(port);
+    TKvxTransferPort link(port);
     if (!link.Open()) {
         ShowTransferFailure(kMessageBitmapError, sUploadProgram, sUploadFailed,
                             WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)),

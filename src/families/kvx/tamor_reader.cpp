@@ -17,8 +17,6 @@ namespace veld {
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 constexpr uint16_t kHorizontal = 0x400;   // a horizontal line cell
 constexpr uint16_t kF147Cell = 0x2C93;
 constexpr uint16_t kF247Cell = 0x3093;
@@ -83,8 +81,6 @@ void ConvertTamorHeader(const uint8_t* t, uint8_t* h)
 }
 
 namespace {
-
-TCell CellAt(const uint8_t* p) { return TCell{U16(p), static_cast<int16_t>(U16(p + 2)), p[4]}; }
 
 // The function cells of a line: cell 8 above 0x7002 carries a function number that goes to an
 // F147 cell in column 7; false when the line has no room for it and is dropped.

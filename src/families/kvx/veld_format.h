@@ -33,6 +33,10 @@ struct TCell {
     uint8_t flags = 0;
 };
 
+// A little-endian word of the file, and the five bytes of a stored cell.
+inline uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline TCell CellAt(const uint8_t* p) { return TCell{U16(p), static_cast<int16_t>(U16(p + 2)), p[4]}; }
+
 // Operand type codes of the symbolic texts (0 has no letter and gives "???").
 enum : unsigned char { otNone = 0, otInput = 2, otOutput = 3, otRelay = 4, otTimer = 6, otCounter = 7,
                        otData = 8, otShift = 9 };

@@ -55,8 +55,6 @@ constexpr int kBlankCoil = 1000;
 constexpr int kNoCoil = 1049;
 constexpr int kVerticalLine = 1035;
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 } // namespace
 
 int LookupVeldAddress(unsigned address, unsigned bank, TOperand& operand)
@@ -309,11 +307,6 @@ int TImport::Line(TCell* cells)
 // ---- the VELD file ---------------------------------------------------------------------------
 
 namespace {
-
-TCell CellAt(const uint8_t* p)
-{
-    return TCell{U16(p), static_cast<int16_t>(U16(p + 2)), p[4]};
-}
 
 void ConvertVeldRecord(TImport& import, const uint8_t* record)
 {

@@ -22,7 +22,7 @@ constexpr TOfferedInstruction kPulsesAndCounters[] = {
     {1082}, {1083}, {1084}, {1085}, {1086}, {1087},   // PULS PWM A/D HSC0 HSC1 HSC2
     {1088},   // HSC3
 };
-constexpr TOfferedInstruction kMacro[] = {{1050}};   // MACRO
+constexpr TOfferedInstruction kMacroInstructions[] = {{1050}};   // MACRO
 constexpr TOfferedInstruction kHalvicOwn[] = {
     {1089}, {1090}, {1091}, {1050}, {1261},   // CMP2 TXD RXD MACRO CMACRO
 };
@@ -32,7 +32,7 @@ constexpr TOfferedInstruction kHalvicOwn[] = {
 const CoilTableEntry* NorvetCoilTable()
 {
     static const std::vector<CoilTableEntry> table =
-        BuildCoilTable({kCommon, kSecondAnalogInput, kPulsesAndCounters, kMacro});
+        BuildCoilTable({kCommon, kSecondAnalogInput, kPulsesAndCounters, kMacroInstructions});
     return table.data();
 }
 

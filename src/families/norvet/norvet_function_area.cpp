@@ -64,7 +64,7 @@ const unsigned kBasicSettingMode = 255;
 // The fixed value words of the listing.
 const char* const kSoftFilterTexts[4] = {"0 msec", "3 msec", "7 msec", "10 msec"};
 
-std::string Format(const char* format, long value)
+std::string FormatNumber(const char* format, long value)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, format, value);
@@ -108,7 +108,7 @@ std::string BaudRateText(unsigned code)
     case 5: return "4800";
     case 6: return "9600";
     case 7: return "19200";
-    default: return Format("Code %ld", static_cast<long>(code));
+    default: return FormatNumber("Code %ld", static_cast<long>(code));
     }
 }
 
@@ -118,7 +118,7 @@ std::string ParityText(unsigned code)
     case 0: return LoadResString(sNone);
     case 1: return LoadResString(sOddNumber);
     case 2: return LoadResString(sEvenNumber);
-    default: return Format("Code %ld", static_cast<long>(code));
+    default: return FormatNumber("Code %ld", static_cast<long>(code));
     }
 }
 
@@ -234,7 +234,7 @@ std::string NorvetFunctionAreaListingText(const CByteArray& area)
 
     static const long kCapacitySteps[3] = {254, 510, 1022};
     const unsigned capacity = byte(nfaCapacityCode);
-    out.Setting(sCapacity, Format("%ld", capacity < 3 ? kCapacitySteps[capacity] : 0));
+    out.Setting(sCapacity, FormatNumber("%ld", capacity < 3 ? kCapacitySteps[capacity] : 0));
     out.Setting(sPlcType, LoadResString(byte(nfaPlcType) == 0 ? sNorvetName : sHalvicName));
 
     const std::string noInput = LoadResString(sInputLetter) + "----";
@@ -258,7 +258,7 @@ std::string NorvetFunctionAreaListingText(const CByteArray& area)
     out.Heading(sFilterHeading);
     for (int group = 0; group < 4; ++group)
         out.Setting(sSoftGroup1 + group, kSoftFilterTexts[(byte(nfaSoftFilters) >> (2 * group)) & 3u]);
-    out.Setting(sHardFilter, Format("%ld", byte(nfaHardFilter)));
+    out.Setting(sHardFilter, FormatNumber("%ld", byte(nfaHardFilter)));
 
     out.Heading(sLoaderHeading);
     if (byte(nfaLoaderPortMode) == kBasicSettingMode) {
@@ -267,14 +267,14 @@ std::string NorvetFunctionAreaListingText(const CByteArray& area)
     } else {
         const unsigned format = byte(nfaLoaderPortFormat);
         out.Heading(sArbitrarySettingMode);
-        out.Setting(sReceiveTimeOver, Format("%ld msec", byte(nfaReceiveTimeout) * 10L));
+        out.Setting(sReceiveTimeOver, FormatNumber("%ld msec", byte(nfaReceiveTimeout) * 10L));
         out.Setting(sBaudRate, BaudRateText(format & 7u));
         out.Setting(sParity, ParityText((format >> 3) & 3u));
         out.Setting(sDataBit, format & 0x20u ? "8 bit" : "7 bit");
         out.Setting(sStopBit, format & 0x40u ? "2 bit" : "1 bit");
         out.Setting(sTerminator, format & 0x80u ? "CR/LF" : "CR");
     }
-    out.Setting(sDeviceNumber, Format("%ld", byte(nfaDeviceNumber)));
+    out.Setting(sDeviceNumber, FormatNumber("%ld", byte(nfaDeviceNumber)));
 
     out.Heading(sServicesHeading);
     // Eight services of the first byte, then two of the second, in the order of their labels.

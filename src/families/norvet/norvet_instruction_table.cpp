@@ -85,7 +85,7 @@ const NorvetInstruction kNorvetInstructionTable[] = {
 
 namespace {
 
-const CMnemonic* LineAt(CMnemonicList* list, int index)
+const CMnemonic* MnemonicAt(CMnemonicList* list, int index)
 {
     if (!list || index < 0)
         return nullptr;
@@ -96,7 +96,7 @@ const CMnemonic* LineAt(CMnemonicList* list, int index)
 
 const NorvetInstruction* CNorvetSeriesPlc::GetInstruction(CMnemonicList* list, int index)
 {
-    const CMnemonic* line = LineAt(list, index);
+    const CMnemonic* line = MnemonicAt(list, index);
     if (!line || line->GetMnemonic().empty())
         return nullptr;
     for (const NorvetInstruction* row = kNorvetInstructionTable; row->mnemonic; ++row)
@@ -119,7 +119,7 @@ int CNorvetSeriesPlc::GetNumberOfOperands(CMnemonicList* list, int index)
     if (row->repeat == 0)
         return row->lines;
     for (int k = 1; k < row->lines; ++k) {
-        const CMnemonic* line = LineAt(list, index + k);
+        const CMnemonic* line = MnemonicAt(list, index + k);
         if (line && line->IsRepeat())
             return row->lines + 1;
     }

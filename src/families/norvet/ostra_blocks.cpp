@@ -24,7 +24,7 @@ using namespace ostra;
 
 namespace {
 
-constexpr int kTxd = 1090, kRxd = 1091, kMacro = 1050, kMove = 1052;
+constexpr int kTxdCoil = 1090, kRxdCoil = 1091, kMacroCoil = 1050, kMoveCoil = 1052;
 
 // Reads count blocks of the given size, all there or none: a count the file cannot hold is
 // damage, and nothing is allocated before the count is believed.
@@ -144,7 +144,7 @@ std::int64_t CNorvetSeriesPlc::ProcessTxdRxdData(CLadder* ladder, TFile& file, u
         CRung& rung = *ladder->GetRung(static_cast<unsigned short>(r));
         for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
             CRungElement& element = *rung[i];
-            if (element.GetCoilType() != kTxd && element.GetCoilType() != kRxd)
+            if (element.GetCoilType() != kTxdCoil && element.GetCoilType() != kRxdCoil)
                 continue;
             const long number = DecimalValue(element.GetOperand(0), -1);
             element.SetOperand(0, std::string("1"));
@@ -188,7 +188,7 @@ void CNorvetSeriesPlc::ConvertMoveToMacroInstruction(CLadder* ladder, TFile& fil
         int moves = 0;
         for (int i = 0; i < rung.GetItemsInContainer();) {
             CRungElement& element = *rung[i];
-            if (element.GetCoilType() != kMove) {
+            if (element.GetCoilType() != kMoveCoil) {
                 ++i;
                 continue;
             }
@@ -196,7 +196,7 @@ void CNorvetSeriesPlc::ConvertMoveToMacroInstruction(CLadder* ladder, TFile& fil
             hex += PlcFormat("%02x%02x", value >> 8, value & 0xFFu);
             ++moves;
             if (!macro) {
-                std::unique_ptr<CRungElement> made = MakeRungElement(kMacro, element.GetInPos(0));
+                std::unique_ptr<CRungElement> made = MakeRungElement(kMacroCoil, element.GetInPos(0));
                 if (!made)
                     return;
                 made->SetOperand(2, element.GetOperand(2));

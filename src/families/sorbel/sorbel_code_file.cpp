@@ -23,7 +23,7 @@ enum : int {
 // The check values never run past the largest file, whatever the range asks for.
 constexpr unsigned kLastPosition = static_cast<unsigned>(kSorbelLargestCodeFile - 1);
 
-void PutWord(CByteArray& image, std::size_t offset, unsigned value)
+void PutImageWord(CByteArray& image, std::size_t offset, unsigned value)
 {
     if (image.size() < offset + 2)
         image.resize(offset + 2, 0);
@@ -181,7 +181,7 @@ long CSorbel::GetCodeFileSizeInByte(long total) { return SorbelCodeFileSize(tota
 
 void CSorbel::SetCodeFileSize(CByteArray& code, long size)
 {
-    PutWord(code, 8, static_cast<unsigned>(size) & 0xFFFFu);
+    PutImageWord(code, 8, static_cast<unsigned>(size) & 0xFFFFu);
 }
 
 void CSorbel::SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long size)
@@ -189,9 +189,9 @@ void CSorbel::SetCrccOrSumcheckCode(CByteArray& code, CByteArray& second, long s
     // The function-area values cover the size field, which is written first.
     const unsigned last = size > 0 ? static_cast<unsigned>(size - 1) : 0u;
     const unsigned areaCrc = CalculateCRCC(8, 767, code, second);
-    PutWord(code, 2, areaCrc);
-    PutWord(code, 6, CalculateSumCheck(8, 767, code, second));
-    PutWord(code, 0, size > kSorbelFunctionAreaBytes ? CalculateCRCC(768, last, code, second) : 0u);
-    PutWord(code, 4, size > kSorbelFunctionAreaBytes ? CalculateSumCheck(768, last, code, second) : 0u);
+    PutImageWord(code, 2, areaCrc);
+    PutImageWord(code, 6, CalculateSumCheck(8, 767, code, second));
+    PutImageWord(code, 0, size > kSorbelFunctionAreaBytes ? CalculateCRCC(768, last, code, second) : 0u);
+    PutImageWord(code, 4, size > kSorbelFunctionAreaBytes ? CalculateSumCheck(768, last, code, second) : 0u);
 }
 

@@ -107,7 +107,7 @@ const char* const kCatchMarks[4] = {"-- ", "-- ", "\xE2\x86\x91  ", "\xE2\x86\x9
 std::string Text(int id) { return LoadResString(id); }
 
 // The operand letter of a string-table entry (I or X by the user-interface language, ...).
-std::string Letter(int id)
+std::string OperandLetter(int id)
 {
     const std::string text = LoadResString(id);
     return text.empty() ? std::string("?") : text.substr(0, 1);
@@ -125,7 +125,7 @@ private:
 
 std::string InputValue(unsigned word)
 {
-    return word == kNone ? Text(sUnused) : PlcFormat("%s%04u", Letter(sInputLetter).c_str(), word);
+    return word == kNone ? Text(sUnused) : PlcFormat("%s%04u", OperandLetter(sInputLetter).c_str(), word);
 }
 
 // A range of operands: the whole range, none, or first to last.
@@ -138,7 +138,7 @@ std::string RangeValue(const TArea& a, std::size_t offset, unsigned all, int who
         return Text(wholeText);
     if (first == kNone || last == kNone)
         return Text(noneText);
-    const std::string l = Letter(letter);
+    const std::string l = OperandLetter(letter);
     const std::string format = std::string("%s") + numberFormat + "----%s" + numberFormat;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format.c_str(), l.c_str(), first, l.c_str(), last);
@@ -186,7 +186,7 @@ std::string FilterText(unsigned code)
 
 std::string PortLine(const TArea& a, std::size_t record)
 {
-    const std::string input = Letter(sInputLetter);
+    const std::string input = OperandLetter(sInputLetter);
     const unsigned selection = a.Word(record);
     std::string line = selection == kNone
                            ? PlcFormat("\t\t\t%s\t%s----", Text(sUnused).c_str(), input.c_str())
@@ -210,7 +210,7 @@ std::string CounterInputValue(const TArea& a, std::size_t offset)
 {
     if (a.Byte(offset) != 1)
         return Text(sUnused);
-    const std::string letter = Letter(a.Byte(offset + 1) != 0 ? sRelayLetter : sInputLetter);
+    const std::string letter = OperandLetter(a.Byte(offset + 1) != 0 ? sRelayLetter : sInputLetter);
     const unsigned number = a.Word(offset + 2);
     return PlcFormat("%-8s", Text(sUsed).c_str()) +
            (number == kNone ? letter + "----" : PlcFormat("%s%04u", letter.c_str(), number));
@@ -219,7 +219,7 @@ std::string CounterInputValue(const TArea& a, std::size_t offset)
 std::string KeyMatrixValue(const TArea& a, std::size_t offset, int letter, bool withQuantity)
 {
     const unsigned word = a.Word(offset);
-    const std::string l = Letter(letter);
+    const std::string l = OperandLetter(letter);
     if (word == kNone)
         return "\t" + l + "----";
     std::string value = PlcFormat("\t%s%04u", l.c_str(), word);

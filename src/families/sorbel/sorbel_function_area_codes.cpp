@@ -7,7 +7,7 @@
 
 namespace {
 
-enum : int { sEven = 4, sOdd = 5, sNone = 6 };
+enum : int { sParityEven = 4, sParityOdd = 5, sParityNone = 6 };
 
 constexpr const char* kBaudTexts[] = {"1200", "2400", "4800", "9600", "19200", "38400"};
 
@@ -117,7 +117,7 @@ TSorbelPortTexts SorbelPortTexts(unsigned format)
     t.baud = baud <= 5 ? kBaudTexts[baud] : "9600";
     t.dataBits = (format & 0x20) ? "8" : "7";
     const unsigned parity = format >> 3 & 3;
-    t.parity = LoadResString(parity == 0 ? sNone : parity == 2 ? sEven : sOdd);
+    t.parity = LoadResString(parity == 0 ? sParityNone : parity == 2 ? sParityEven : sParityOdd);
     t.stopBits = (format & 0x40) ? "2" : "1";
     t.terminator = (format & 0x80) ? "CR/LF" : "CR";
     return t;
@@ -131,9 +131,9 @@ unsigned SorbelPortFormat(const TSorbelPortTexts& t)
             format = i;
     if (t.dataBits == "8")
         format |= 0x20;
-    if (t.parity == LoadResString(sOdd))
+    if (t.parity == LoadResString(sParityOdd))
         format |= 0x08;
-    else if (t.parity == LoadResString(sEven))
+    else if (t.parity == LoadResString(sParityEven))
         format |= 0x10;
     if (t.stopBits == "2")
         format |= 0x40;

@@ -5,13 +5,13 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool AllDigitsFrom(const std::string& text, std::size_t from)
 {
     for (std::size_t i = from; i < text.size(); ++i)
-        if (!IsDigit(text[i]))
+        if (!IsAsciiDigit(text[i]))
             return false;
     return true;
 }
@@ -66,11 +66,11 @@ bool CSorbelOperand::IsValid()
     if (text.empty())
         return Fail(LoadResString(215));
     const char first = text[0];
-    if (IsDigit(first) || first == '-' || first == '+') {
+    if (IsAsciiDigit(first) || first == '-' || first == '+') {
         if (!AllDigitsFrom(text, 1))
             return Fail(LoadResString(231));
         // A negative constant is range-checked on its magnitude.
-        const std::size_t from = IsDigit(first) ? 0 : 1;
+        const std::size_t from = IsAsciiDigit(first) ? 0 : 1;
         if (!IsUnsignedLongText(text.substr(from)) || !AllDigitsFrom(text, from) || text.size() == from)
             return Fail(LoadResString(232));
     } else {

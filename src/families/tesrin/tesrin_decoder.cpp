@@ -192,19 +192,7 @@ bool TesrinTransmitItemText(const CByteArray& code, std::size_t i, unsigned bcc,
 namespace {
 
 using NorvetDecoder::TStatus;
-
-enum : int {
-    kUnknown = -1, kComment = -2, kCut = -3,
-    idOut = 1003, idOutn = 1004, idMcs = 1005, idMcr = 1006, idSet = 1007, idRst = 1008, idJmp = 1009,
-    idJend = 1010, idSotu = 1012, idSotd = 1013, idEnd = 1014, idTim = 1019, idTmh = 1020, idTms = 1021,
-    idTml = 1022, idCnt = 1023, idSfr = 1024, idSfrn = 1025, idCcEq = 1026, idCcGe = 1027, idCdp = 1033,
-    idCud = 1034, idLod = 1038, idLodn = 1039, idAnd = 1040, idAndn = 1041, idOr = 1042, idOrn = 1043,
-    idAndLod = 1044, idOrLod = 1045, idBps = 1046, idBrd = 1047, idBpp = 1048, idMov = 1052, idMovn = 1053,
-    idImov = 1054, idImovn = 1055, idCmpEq = 1056, idXorw = 1068, idSftl = 1069, idRotr = 1072, idDisp = 1078,
-    idDgrd = 1079, idTxd = 1090, idRxd = 1091, idDcEq = 1092, idDcGe = 1093, idWktbl = 1120, idLabel = 1132,
-    idXyfs = 1134, idWktim = 1267, idPuls = 1268, idPwm = 1269, idIoref = 1271, idIbmv = 1273, idIbmvn = 1274,
-    idEnco = 1275, idDeco = 1276, idEi = 1283, idDi = 1284, idZrn = 1287,
-};
+using namespace tesrin_ids;
 
 // The routine rows that tell the coils and control instructions apart.
 enum : int { rowOutputsOut = 0, rowOutputsOutn = 6, rowOutputsSet = 12, rowOutputsRst = 19, rowMcr = 27, rowJmp = 28,

@@ -33,24 +33,10 @@ const uint16_t kOutputRoutines[30][2] = {
     {0x122C, 0x1C9E}, {0x123C, 0x1CAE}, {0x124C, 0x1CBE}, {0x125C, 0x1CCE}, {0x126C, 0x1CDE}, {0x127C, 0x1CEE},
 };
 
+using namespace tesrin_ids;
+
 // First rows of the routine table.
 enum : int { rowOut = 0, rowOutn = 6, rowSet = 12, rowRst = 19, rowMcs = 26 };
-
-// Instruction ids.
-enum : int {
-    idOut = 1003, idOutn = 1004, idMcs = 1005, idMcr = 1006, idSet = 1007, idRst = 1008, idJmp = 1009,
-    idJend = 1010, idSotu = 1012, idSotd = 1013, idEnd = 1014, idTim = 1019, idTmh = 1020, idTms = 1021,
-    idTml = 1022, idCnt = 1023, idSfr = 1024, idSfrn = 1025, idCcEq = 1026, idCcGe = 1027, idCdp = 1033,
-    idCud = 1034, idLod = 1038, idLodn = 1039, idAnd = 1040, idOrn = 1043, idAndLod = 1044, idBpp = 1048,
-    idNop = 1051, idMov = 1052, idMovn = 1053, idImov = 1054, idImovn = 1055, idCmpEq = 1056, idXorw = 1068,
-    idSftl = 1069, idRotr = 1072, idDisp = 1078, idDgrd = 1079, idTxd = 1090, idRxd = 1091, idDcEq = 1092,
-    idDcGe = 1093, idBmov = 1096, idIcmp = 1102, idRoot = 1105, idHtob = 1111, idBtoh = 1112, idHtoa = 1113,
-    idAtob = 1116, idWktbl = 1120, idLjmp = 1129, idLcal = 1130, idLabel = 1132, idLret = 1133, idXyfs = 1134,
-    idCvxty = 1135, idCvytx = 1136, idPid = 1260, idWktim = 1267, idPuls = 1268, idPwm = 1269, idRamp = 1270,
-    idIoref = 1271, idWsft = 1272, idIbmv = 1273, idIbmvn = 1274, idEnco = 1275, idDeco = 1276, idBcnt = 1277,
-    idAlt = 1278, idDtim = 1279, idDtml = 1282, idEi = 1283, idDi = 1284, idTtim = 1285, idBcdls = 1286,
-    idZrn = 1287,
-};
 
 constexpr int kSmallModel = 16;
 constexpr int kOperandWordBytes = 4;

@@ -57,13 +57,12 @@ const TLumivexModel kOtherModel = {0, 743, 31200, 128, 874, 300, 258, 5174, 9, f
 #undef RANGES
 
 constexpr unsigned char kDefaultModel = 19;
-constexpr int kSumTableBytes = 16;
 
 } // namespace
 
 long TLumivexModel::MaximumCodeFileSize(int functionAreaSize) const
 {
-    return functionAreaSize + 2L * timerCounterBytes + labelTableBytes + kSumTableBytes + programBytes;
+    return functionAreaSize + 2L * timerCounterBytes + labelTableBytes + kLumivexSumTableBytes + programBytes;
 }
 
 bool TLumivexModel::HasExpansionOffset() const

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <string>
 
+// Bytes of the sum-check table between the label table and the function area of a code file.
+inline constexpr int kLumivexSumTableBytes = 16;
+
 // One address range of a model: an operand area (the operand type code, 5 for the special
 // internal relays) and its first and last number as written after the letter (I107 is 107).
 struct TLumivexRange {

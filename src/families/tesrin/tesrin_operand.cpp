@@ -29,26 +29,26 @@ enum : int { UnitWords = 3, UnitDoubleWords = 11 };
 // Larger blocks than any model holds; keeps the address arithmetic far from overflow.
 constexpr long kLargestCount = 65535;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool AllDigits(const std::string& text, std::size_t from, std::size_t to)
 {
     for (std::size_t i = from; i < to; ++i)
-        if (!IsDigit(text[i]))
+        if (!IsAsciiDigit(text[i]))
             return false;
     return true;
 }
 
 bool StartsAsConstant(const std::string& text)
 {
-    return !text.empty() && (IsDigit(text[0]) || text[0] == '+' || text[0] == '-');
+    return !text.empty() && (IsAsciiDigit(text[0]) || text[0] == '+' || text[0] == '-');
 }
 
 // The number written after the letter; false when no digit follows it.
 bool NumberAfterLetter(const std::string& text, unsigned long& number)
 {
-    if (text.size() < 2 || !IsDigit(text[1]))
+    if (text.size() < 2 || !IsAsciiDigit(text[1]))
         return false;
     number = static_cast<unsigned long>(ParseLeadingNumber(text, 1));
     return true;
@@ -88,7 +88,7 @@ bool CTesrinOperand::IsValid()
         if (!AllDigits(t, 1, t.size()))
             return Fail(LoadResString(sNotAllIntegers));
         // The sign is judged by the instruction checks; here only the size counts.
-        const std::string digits = IsDigit(t[0]) ? t : t.substr(1);
+        const std::string digits = IsAsciiDigit(t[0]) ? t : t.substr(1);
         if (!IsUnsignedLongText(digits))
             return Fail(LoadResString(sOutOfDwordRange));
     } else {

@@ -35,7 +35,6 @@ enum : int {
     sExDataDownloaded = 2979,
 };
 
-constexpr int kSumTableBytes = 16;
 // Code-file fields after the tables: the 16 check bytes, then the function area, whose bytes
 // 0-1 are the sum, 3-5 the program size and 85-86 the offset of the section after the code.
 constexpr long kCheckBytes = 16;
@@ -135,7 +134,7 @@ void TPartPlan::PrepareConversion(const CByteArray& file)
             highest = std::max(highest, HighestSotInstance(*list));
     // The PLC runs the program of the code file, whatever the document holds now (after it
     // was opened again, for one).
-    const auto start = static_cast<std::size_t>(CodeTablesSize(plc_) + kSumTableBytes + plc_.GetFunctionAreaSize());
+    const auto start = static_cast<std::size_t>(CodeTablesSize(plc_) + kLumivexSumTableBytes + plc_.GetFunctionAreaSize());
     if (file.size() > start) {
         const CByteArray program(file.begin() + static_cast<long>(start), file.end());
         unsigned address = 0, position = 0;

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::size_t kSumTableBytes = 16;
 constexpr std::size_t kFunctionAreaBytes = 94;
 
 } // namespace
@@ -27,7 +26,7 @@ bool ReadPartWriteData(const CByteArray& code, unsigned char extensionType, cons
     const TLumivexModel& model = LumivexModel(extensionType);
     const auto tableBytes = static_cast<std::size_t>(model.timerCounterBytes);
     const auto labelBytes = static_cast<std::size_t>(model.labelTableBytes);
-    const std::size_t programStart = 2 * tableBytes + labelBytes + kSumTableBytes + kFunctionAreaBytes;
+    const std::size_t programStart = 2 * tableBytes + labelBytes + kLumivexSumTableBytes + kFunctionAreaBytes;
     // Only what the request selects is taken, and it must all lie in the code.
     const std::size_t needed = request.size != 0 ? programStart + request.offset + request.size : programStart;
     if (code.size() < needed)
@@ -45,7 +44,7 @@ bool ReadPartWriteData(const CByteArray& code, unsigned char extensionType, cons
         take(tableBytes, tableBytes);
     if (request.labelTable)
         take(2 * tableBytes, labelBytes);
-    take(2 * tableBytes + labelBytes, kSumTableBytes + kFunctionAreaBytes);
+    take(2 * tableBytes + labelBytes, kLumivexSumTableBytes + kFunctionAreaBytes);
     if (request.size != 0)
         take(programStart + request.offset, request.size);
     return true;

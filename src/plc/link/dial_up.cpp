@@ -67,7 +67,7 @@ const TTapiErrorText kTapiErrors[] = {
     {0x80000053, "Address was blocked."},
 };
 
-const int kStrError = 77;
+const int kDialUpStrError = 77;
 const int kStrWhereModems = 24690;
 const int kStrTransmitTimeout = 601;
 
@@ -116,7 +116,7 @@ bool CDialUp::Setup()
     modems_ = LoadModemConfigs(iniFile_);
     if (modems_.empty()) {
         // Here no telephony service lists the modems: the box also says where the program finds them.
-        MessageBox("No modems!\n\n" + FormatText(LoadResString(kStrWhereModems), iniFile_), LoadResString(kStrError),
+        MessageBox("No modems!\n\n" + FormatText(LoadResString(kStrWhereModems), iniFile_), LoadResString(kDialUpStrError),
                    mbOK, miError, nullptr);
         return false;
     }
@@ -205,7 +205,7 @@ TDialTick CDialUp::Tick()
     }
     if (++ticks_ >= kTicksToTimeout) {
         waiting_ = false;
-        MessageBox(LoadResString(kStrTransmitTimeout), LoadResString(kStrError), mbOK, miError, nullptr);
+        MessageBox(LoadResString(kStrTransmitTimeout), LoadResString(kDialUpStrError), mbOK, miError, nullptr);
         DropCall();
         return TDialTick::TimedOut;
     }

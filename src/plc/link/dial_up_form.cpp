@@ -13,7 +13,7 @@
 
 namespace {
 
-const int kStrError = 77;
+const int kDialUpFormStrError = 77;
 const int kStrDialTo = 726;
 const int kStrPhoneNo = 727;
 const int kStrPhoneListNotWritten = 9110;
@@ -101,7 +101,7 @@ void TDialEntry::CmdOKClick(TComponent*)
         const int reason = LastWriteFailure().number;
         MessageBox(LoadResString(kStrPhoneListNotWritten) + path_ +
                        (reason != 0 ? std::string("\n\n") + std::strerror(reason) : std::string()),
-                   LoadResString(kStrError), mbOK, miError, this);
+                   LoadResString(kDialUpFormStrError), mbOK, miError, this);
         return;
     }
     SetModalResult(mrOk);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kStrError = 77;
+constexpr int kModemPropertiesStrError = 77;
 constexpr int kStrNoDevice = 9160;
 constexpr int kStrBadInit = 9161;
 constexpr int kStrNotWritten = 9162;
@@ -75,7 +75,7 @@ TModemProperties::TModemProperties(TComponent* owner, std::string iniFile, int i
 
 void TModemProperties::Refuse(const std::string& message, TEdit* focus)
 {
-    MessageBox(message, LoadResString(kStrError), mbOK, miError, this);
+    MessageBox(message, LoadResString(kModemPropertiesStrError), mbOK, miError, this);
     if (focus)
         FocusControl(focus);
     closeAllowed_ = false;
