@@ -49,7 +49,7 @@ private:
 };
 
 std::string Input(int n) { return "I00" + std::to_string(10 + n % 20); }
-std::string Output(int n) { return "Q00" + std::to_string(10 + n % 20); }
+std::string OutputAddress(int n) { return "Q00" + std::to_string(10 + n % 20); }
 
 // Shapes in turn: a series chain, a parallel block in series, output branches with conditions,
 // a timer, a counter with its reset input.
@@ -63,7 +63,7 @@ std::unique_ptr<CRung> MixedRung(int index)
         b.Element(1001, 0, 0, Input(index));
         b.Element(1002, 1, 0, Input(index + 1));
         b.Element(1001, 2, 0, Input(index + 2));
-        b.Element(1003, 3, 0, Output(index));
+        b.Element(1003, 3, 0, OutputAddress(index));
         return b.Finish();
     case 1:
         b.Element(1001, 0, 0, Input(index));
@@ -71,14 +71,14 @@ std::unique_ptr<CRung> MixedRung(int index)
         b.Element(1001, 1, 1, Input(index + 2));
         b.VLine(1, 0, 1);
         b.VLine(2, 0, 1);
-        b.Element(1003, 2, 0, Output(index));
+        b.Element(1003, 2, 0, OutputAddress(index));
         return b.Finish();
     case 2:
         b.Element(1001, 0, 0, Input(index));
         b.VLine(1, 0, 2);
         for (int y = 0; y < 3; ++y) {
             b.Element(1001, 1, y, Input(index + y + 1));
-            b.Element(1003, 2, y, Output(index + y));
+            b.Element(1003, 2, y, OutputAddress(index + y));
         }
         return b.Finish();
     case 3:
@@ -102,13 +102,13 @@ std::unique_ptr<CRung> DeepRung(int depth)
     b.Element(1001, 0, 0, Input(0));
     if (column > 1)
         b.HLine(1, 0, column - 1);
-    b.Element(1003, column, 0, Output(0));
+    b.Element(1003, column, 0, OutputAddress(0));
     for (int line = 1; line <= depth; ++line) {
         b.VLine(line, line - 1, 1);
         b.Element(1001, line, line, Input(line));
         if (column - 1 - line > 0)
             b.HLine(line + 1, line, column - 1 - line);
-        b.Element(1003, column, line, Output(line));
+        b.Element(1003, column, line, OutputAddress(line));
     }
     return b.Finish();
 }
@@ -155,7 +155,7 @@ std::unique_ptr<CMnemonicList> LargestProgram()
     for (int i = 0; bytes + 16 <= room; ++i) {
         add("LOD", Input(i));
         add("ANDN", Input(i + 1));
-        add("OUT", Output(i));
+        add("OUT", OutputAddress(i));
         add("TIM", "T00" + std::to_string(i % 10));
         add("", "100");
         add("MOV(W)", "");

@@ -33,15 +33,15 @@
 
 namespace {
 
-constexpr int kRungs = 1000;
+constexpr int kInstructionRungs = 1000;
 
 // One instruction per rung, the classes in turn; the counted ones with two units.
-std::vector<std::unique_ptr<CRungElement>> Generate()
+std::vector<std::unique_ptr<CRungElement>> EveryClassInTurn()
 {
     RegisterElementFactory();
     std::vector<std::unique_ptr<CRungElement>> program;
     const auto rows = KvxDescriptors();
-    for (int i = 0; i < kRungs; ++i) {
+    for (int i = 0; i < kInstructionRungs; ++i) {
         const TKvxDescriptor& row = rows[static_cast<std::size_t>(i) % rows.size()];
         std::unique_ptr<CRungElement> e = MakeRungElement(row.coilType, TWinPoint(1, 0));
         auto& kvx = static_cast<CKvxInstruction&>(*e);
@@ -75,7 +75,7 @@ std::vector<std::unique_ptr<CRungElement>> Generate()
 
 void BM_KvxInstructionsToLines(benchmark::State& state)
 {
-    const auto program = Generate();
+    const auto program = EveryClassInTurn();
     std::size_t lines = 0;
     for (auto _ : state) {
         CMnemonicList list;
@@ -90,7 +90,7 @@ BENCHMARK(BM_KvxInstructionsToLines)->Unit(benchmark::kMillisecond);
 
 void BM_KvxRunsToInstructions(benchmark::State& state)
 {
-    const auto program = Generate();
+    const auto program = EveryClassInTurn();
     const std::unique_ptr<CPlc> plc(NewTamsel());   // its family's table names the instructions
     // Each rung as the ladder conversion leaves it: one F147/F247 element per line pair.
     std::vector<std::vector<std::pair<int, std::string>>> rungs;
@@ -130,7 +130,7 @@ BENCHMARK(BM_KvxRunsToInstructions)->Unit(benchmark::kMillisecond);
 // files after END.
 std::unique_ptr<CMnemonicList> KvxProgramList()
 {
-    const auto program = Generate();
+    const auto program = EveryClassInTurn();
     auto list = std::make_unique<CMnemonicList>();
     const TWinPoint at(0, 0);
     std::vector<const CRungElement*> dataFiles;
@@ -155,7 +155,7 @@ std::unique_ptr<CMnemonicList> KvxProgramList()
 // The Norvet-series program of as many rungs: contacts, blocks, branches, a timer and outputs.
 std::unique_ptr<CMnemonicList> NorvetProgramList()
 {
-    auto list = GeneratedNorvetList(kRungs);
+    auto list = GeneratedNorvetList(kInstructionRungs);
     list->Add(std::make_unique<CMnemonic>(TWinPoint(0, 0), "END", ""));
     return list;
 }

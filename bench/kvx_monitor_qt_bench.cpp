@@ -30,7 +30,7 @@
 
 namespace {
 
-const char* const kModel = "Jorvan (QXA)";
+const char* const kMonitoredModel = "Jorvan (QXA)";
 
 // What the event loop does between two ticks of the monitor timer.
 void RunEventLoop()
@@ -49,7 +49,7 @@ void BM_KvxMonitorOnTheWindowsBesideIndependentClient(benchmark::State& state)
     const std::string path = link.Folder().File("four");
     TRoundsBesideClient rounds;
     std::vector<std::string> tick;
-    if (!WriteFourOperandProgram(link.IniFile(), path, kModel)) {
+    if (!WriteFourOperandProgram(link.IniFile(), path, kMonitoredModel)) {
         state.SkipWithError("cannot write the program");
     } else {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -59,7 +59,7 @@ void BM_KvxMonitorOnTheWindowsBesideIndependentClient(benchmark::State& state)
         InstallQtBackend(argc, argv);
         {
             TQuietBoxes boxes;
-            TMDIFrame* frame = CreateBenchMainWindow(link.IniFile(), kModel);
+            TMDIFrame* frame = CreateBenchMainWindow(link.IniFile(), kMonitoredModel);
             frame->SetBounds(0, 0, 1024, 768);
             frame->Show();
             RunEventLoop();

@@ -31,7 +31,7 @@
 namespace {
 
 enum TCodeFamily { kDravon, kKvx };
-enum TRungShape { kSeriesBlocks, kParallelBlocks };
+enum TLongRungShape { kSeriesBlocks, kParallelBlocks };
 
 struct TFamilyOperands {
     std::string (*input)(int);

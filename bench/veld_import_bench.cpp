@@ -17,7 +17,7 @@ namespace {
 
 using namespace veld_test;
 
-constexpr int kLabels = 1000;
+constexpr int kVeldLabels = 1000;
 
 void WriteVeld(const TTempFolder& folder)
 {
@@ -44,7 +44,7 @@ void WriteVeld(const TTempFolder& folder)
     // Inputs, outputs, relays and timers, 250 labels each.
     for (int t = 0; t < 4; ++t)
         labels.Range(t, t * 250, t * 250 + 249);
-    for (int i = 0; i < kLabels; ++i)
+    for (int i = 0; i < kVeldLabels; ++i)
         labels.Record(static_cast<unsigned>(i % 250), "LABEL COMMENT NUMBER");
     TTempFolder::WriteBytes(folder.File("big.LAB"), labels.Bytes());
 }

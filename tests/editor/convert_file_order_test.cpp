@@ -23,7 +23,7 @@ using namespace editor_test;
 
 namespace {
 
-struct TShape {
+struct TLargeShape {
     TLargeRung kind;
     int n;
 };
@@ -37,7 +37,7 @@ class ConvertFileOrder : public EditorTest {
 protected:
     // The shape written in that order as "<name>.LDR", opened through File Open and converted
     // with Ctrl+M: the message shown, rung 0's instruction list and every error, as text.
-    std::string ConvertAsOpened(TShape shape, TOrder order, const std::string& name)
+    std::string ConvertAsOpened(TLargeShape shape, TOrder order, const std::string& name)
     {
         return ConvertAsOpened([shape](CRung& rung) { LayLargeRung(rung, shape.kind, shape.n); }, order, name);
     }
@@ -83,7 +83,7 @@ protected:
 TEST_F(ConvertFileOrder, TheSameCellsInAnyFileOrderConvertTheSame)
 {
     StartWith("Norvet");
-    const TShape shapes[] = {
+    const TLargeShape shapes[] = {
         {TLargeRung::kMesh, 4},           {TLargeRung::kMesh, 8},      {TLargeRung::kStaircase, 6},
         {TLargeRung::kOverlappingOutputs, 4}, {TLargeRung::kContactGrid, 4}, {TLargeRung::kLooseContacts, 3},
     };
@@ -92,7 +92,7 @@ TEST_F(ConvertFileOrder, TheSameCellsInAnyFileOrderConvertTheSame)
         {TFileOrder::kShuffled, 1},       {TFileOrder::kShuffled, 2},      {TFileOrder::kShuffled, 81},
     };
     int file = 0;
-    for (const TShape& shape : shapes) {
+    for (const TLargeShape& shape : shapes) {
         const std::string expected = ConvertAsOpened(shape, {TFileOrder::kGrid, 0}, "rung" + std::to_string(file++));
         if (shape.kind == TLargeRung::kMesh) {
             // In grid order the mesh converts.

@@ -13,6 +13,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
 #include "support/editor_views.h"

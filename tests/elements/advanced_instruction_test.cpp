@@ -20,6 +20,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/system/file.h"
 #include "support/canvas_ops.h"
+#include "support/printer_scale.h"
 
 using element_test::Shapes;
 using Strings = std::vector<std::string>;
@@ -81,12 +82,6 @@ public:
 
 private:
     uint16_t coil_;
-};
-
-class TPrinterScale {
-public:
-    explicit TPrinterScale(double scale) { SetCanvasScaleHook([scale](const TCanvas*) { return scale; }); }
-    ~TPrinterScale() { SetCanvasScaleHook(nullptr); }
 };
 
 struct AdvancedInstructionTest : ::testing::Test {

@@ -9,6 +9,7 @@
 #include "platform/graphics/canvas.h"
 #include "ladder/symbol_table.h"
 #include "support/canvas_ops.h"
+#include "support/printer_scale.h"
 
 using element_test::Shapes;
 using Strings = std::vector<std::string>;
@@ -34,16 +35,6 @@ public:
     std::string GetCoilDescription() const override { return "Master Control Set"; }
     uint16_t GetCoilType() const override { return 1005; }
     int GetHelpId() const override { return 0; }
-};
-
-// Draws as a printer would: every coordinate multiplied by the scale.
-class TPrinterScale {
-public:
-    explicit TPrinterScale(double scale)
-    {
-        SetCanvasScaleHook([scale](const TCanvas*) { return scale; });
-    }
-    ~TPrinterScale() { SetCanvasScaleHook(nullptr); }
 };
 
 struct ElementDisplayTest : ::testing::Test {

@@ -23,18 +23,18 @@ using namespace doc_test;
 namespace {
 
 // Element records of a hand-made rung: the coil type, then the element's own record.
-std::vector<uint8_t> Line(uint32_t coilType, uint32_t inX, uint32_t inY, uint32_t outX, uint32_t outY)
+std::vector<uint8_t> LineRecord(uint32_t coilType, uint32_t inX, uint32_t inY, uint32_t outX, uint32_t outY)
 {
     return TBytes().U32(coilType).U16(inX).U16(inY).U16(outX).U16(outY).b;
 }
-std::vector<uint8_t> Contact(uint32_t coilType, uint32_t x, uint32_t y, const std::string& operand)
+std::vector<uint8_t> ContactRecord(uint32_t coilType, uint32_t x, uint32_t y, const std::string& operand)
 {
     TBytes b;
     b.U32(coilType).U16(x).U16(y).U16(x + 1).U16(y).Str(operand);
     return b.b;
 }
 // A counter: one byte per coordinate (in-pos, second and third input, out-pos), two operands.
-std::vector<uint8_t> Counter(uint8_t x, uint8_t y)
+std::vector<uint8_t> CounterRecord(uint8_t x, uint8_t y)
 {
     TBytes b;
     b.U32(1023).Raw({x, y, x, static_cast<uint8_t>(y + 1), x, static_cast<uint8_t>(y + 2), x, y});
@@ -43,7 +43,7 @@ std::vector<uint8_t> Counter(uint8_t x, uint8_t y)
 }
 std::vector<uint8_t> Rails(uint32_t columns, uint32_t lines, bool left)
 {
-    return left ? Line(1036, 0, 0, 0, lines) : Line(1037, columns, 0, columns, lines);
+    return left ? LineRecord(1036, 0, 0, 0, lines) : LineRecord(1037, columns, 0, columns, lines);
 }
 
 // A whole version-7 ladder file of the test family holding one rung of the given elements.
@@ -147,13 +147,13 @@ TEST_F(DamagedLadderFile, ElementsOutsideTheGridOrTheirRecordAreRefusedAsDamaged
         std::vector<std::vector<uint8_t>> elements;
     };
     const TCase cases[] = {
-        {"vertical line at column 65535", {left, Line(1035, 65535, 0, 65535, 1), right}},
-        {"vertical line at the last column", {left, Line(1035, CRung::kMaxColumns, 0, CRung::kMaxColumns, 1), right}},
-        {"contact on line 65535", {left, Contact(1001, 1, 65535, "X0"), right}},
-        {"coil beyond the last column", {left, Contact(1003, CRung::kMaxColumns, 0, "Y0"), right}},
+        {"vertical line at column 65535", {left, LineRecord(1035, 65535, 0, 65535, 1), right}},
+        {"vertical line at the last column", {left, LineRecord(1035, CRung::kMaxColumns, 0, CRung::kMaxColumns, 1), right}},
+        {"contact on line 65535", {left, ContactRecord(1001, 1, 65535, "X0"), right}},
+        {"coil beyond the last column", {left, ContactRecord(1003, CRung::kMaxColumns, 0, "Y0"), right}},
         {"right rail at column 65535", {left, Rails(65535, 1, false)}},
         {"left rail 65535 lines high", {Rails(0, 65535, true), right}},
-        {"counter at column 255", {left, Counter(255, 0), right}},
+        {"counter at column 255", {left, CounterRecord(255, 0), right}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,8 +175,8 @@ TEST_F(DamagedLadderFile, TheWidestRungAllowedOpensAndSavesEqual)
     const int last = CRung::kMaxColumns - 1;
     bool opened = false;
     std::string message;
-    auto doc = Open(OneRungFile({Rails(0, 2, true), Contact(1001, 0, 0, "X0"), Contact(1003, 1, 0, "Y0"),
-                                 Line(1035, last, 0, last, 1), Contact(1001, 0, 1, "X1"), Rails(3, 2, false)}),
+    auto doc = Open(OneRungFile({Rails(0, 2, true), ContactRecord(1001, 0, 0, "X0"), ContactRecord(1003, 1, 0, "Y0"),
+                                 LineRecord(1035, last, 0, last, 1), ContactRecord(1001, 0, 1, "X1"), Rails(3, 2, false)}),
                     lftVarnolt, opened, message);
     ASSERT_TRUE(opened) << message;
     // Laid out for its extent, as opening a window does before it compacts the rung.
@@ -206,12 +206,12 @@ TEST_F(DamagedLadderFile, FixingTheRailAndFreeingItKeepsEveryElementOnTheGrid)
 {
     std::vector<std::vector<uint8_t>> elements = {Rails(0, 8, true)};
     for (uint32_t y = 0; y < 8; ++y) {
-        elements.push_back(Contact(1001, 0, y, "X" + std::to_string(y)));
-        elements.push_back(Contact(1003, 1000, y, "Y" + std::to_string(y)));
+        elements.push_back(ContactRecord(1001, 0, y, "X" + std::to_string(y)));
+        elements.push_back(ContactRecord(1003, 1000, y, "Y" + std::to_string(y)));
     }
-    elements.push_back(Line(1035, 1001, 0, 1001, 7));
-    elements.push_back(Line(1017, 40, 9, 41, 9));   // a previous-line mark with no pair
-    elements.push_back(Contact(1001, 0, 9, "X10"));
+    elements.push_back(LineRecord(1035, 1001, 0, 1001, 7));
+    elements.push_back(LineRecord(1017, 40, 9, 41, 9));   // a previous-line mark with no pair
+    elements.push_back(ContactRecord(1001, 0, 9, "X10"));
     elements.push_back(Rails(1002, 8, false));
     bool opened = false;
     std::string message;

@@ -17,6 +17,7 @@
 #include "platform/ui/ext_controls.h"
 #include "qt_ladder_window_fixture.h"
 #include "qt_test_fixture.h"
+#include "support/placed_element.h"
 #include "support/temp_folder.h"
 
 #include <algorithm>
@@ -24,15 +25,6 @@
 #include <memory>
 
 namespace {
-
-void Put(CRung& rung, int coilType, TWinPoint at, std::vector<std::string> operands = {})
-{
-    std::unique_ptr<CRungElement> e = MakeRungElement(coilType, at);
-    ASSERT_TRUE(e) << coilType;
-    for (std::size_t i = 0; i < operands.size(); ++i)
-        e->SetOperand(static_cast<int>(i), operands[i]);
-    ASSERT_TRUE(rung.AddRungElement(std::move(e))) << coilType;
-}
 
 // Lines from a column up to the output next to the rail.
 void Wire(CRung& rung, int from, int to, int line = 0)

@@ -16,18 +16,10 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/application_probe.h"
+#include "support/placed_element.h"
 #include "support/settings_file.h"
 
 namespace {
-
-void Put(CRung& rung, int coilType, TWinPoint at, std::vector<std::string> operands = {})
-{
-    std::unique_ptr<CRungElement> e = MakeRungElement(coilType, at);
-    ASSERT_TRUE(e) << coilType;
-    for (std::size_t i = 0; i < operands.size(); ++i)
-        e->SetOperand(static_cast<int>(i), operands[i]);
-    ASSERT_TRUE(rung.AddRungElement(std::move(e))) << coilType;
-}
 
 void Rung(CRung& rung, const std::vector<std::pair<int, std::vector<std::string>>>& inputs, int output,
           std::vector<std::string> operands)

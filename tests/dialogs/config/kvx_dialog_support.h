@@ -46,7 +46,7 @@ inline std::string Shown(const std::string& text) { return CKvxSeriesOperand(tex
 
 inline unsigned CodeOf(const std::string& text) { return CKvxSeriesOperand(text).GetOperandCode() & 0xFFFFu; }
 
-class KvxDialogTest : public ::testing::Test {
+class KvxConfigDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -13,7 +13,7 @@ using namespace kvx_dialog_test;
 
 namespace {
 
-using KvxFunctionArea = KvxDialogTest;
+using KvxFunctionArea = KvxConfigDialogTest;
 
 std::string TextOf(int id) { return LoadResString(id); }
 

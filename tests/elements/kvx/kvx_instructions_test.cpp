@@ -37,7 +37,7 @@ bool Is(const CRungElement& element)
     return typeid(element) == typeid(T);
 }
 
-struct TExpected {
+struct TKvxInstructionRow {
     int coilType;
     TIsClass isClass;
     const char* mnemonic;
@@ -52,7 +52,7 @@ struct TExpected {
 };
 
 // The instruction index and the family tables, row by row.
-const TExpected kExpected[] = {
+const TKvxInstructionRow kExpected[] = {
     {1138, Is<CJNOP>, "JNOP", "No operation", "0", 1013, 1, 1, false, "", {"", "", ""}},
     {1139, Is<CJTBIN>, "JTBIN", "Binary coded decimal (BCD) to binary", "1", 1014, 1, 1, false, "", {"", "", ""}},
     {1140, Is<CJTBCD>, "JTBCD", "Binary to binary coded decimal (BCD)", "2", 1015, 1, 1, false, "", {"", "", ""}},
@@ -192,7 +192,7 @@ TEST(KvxInstructions, EveryClassMatchesTheIndex)
     EXPECT_EQ(KvxDescriptors().size(), 124u);
     std::unique_ptr<CPlc> plc(NewJorvanD());
     const TWinPoint at(2, 3);
-    for (const TExpected& row : kExpected) {
+    for (const TKvxInstructionRow& row : kExpected) {
         SCOPED_TRACE(row.mnemonic);
         std::unique_ptr<CRungElement> element = MakeRungElement(row.coilType, at);
         ASSERT_NE(element, nullptr);
@@ -244,7 +244,7 @@ TEST(KvxInstructions, LogicShapeOfBitReadsAndStandAloneCoils)
 {
     const std::set<int> bitReads = {1199, 1246};
     const std::set<int> standAlone = {1185, 1201, 1209, 1210, 1250};
-    for (const TExpected& row : kExpected) {
+    for (const TKvxInstructionRow& row : kExpected) {
         SCOPED_TRACE(row.mnemonic);
         std::unique_ptr<CRungElement> element = MakeRungElement(row.coilType, TWinPoint(1, 0));
         const bool bit = bitReads.count(row.coilType) > 0;
@@ -262,7 +262,7 @@ TEST(KvxInstructions, LogicShapeOfBitReadsAndStandAloneCoils)
 TEST(KvxInstructions, StreamRecordOfEveryClassComesBackUnchanged)
 {
     TTempFile temp;
-    for (const TExpected& row : kExpected) {
+    for (const TKvxInstructionRow& row : kExpected) {
         SCOPED_TRACE(row.mnemonic);
         std::unique_ptr<CRungElement> element = MakeRungElement(row.coilType, TWinPoint(4, 1));
         // Every text set, one more than the class makes to show the record keeps the whole list.
@@ -346,8 +346,8 @@ TEST(KvxInstructions, DataFileTopKeepsItsDataInTheRecord)
 
 TEST(KvxInstructions, ModelTablesTakeHelpAndDescriptionFromTheIndex)
 {
-    std::map<int, const TExpected*> expected;
-    for (const TExpected& row : kExpected)
+    std::map<int, const TKvxInstructionRow*> expected;
+    for (const TKvxInstructionRow& row : kExpected)
         expected[row.coilType] = &row;
     int seen = 0;
     for (const CoilTableEntry* row = JorvanCInstructions(); row->nameId != kCoilTableEnd; ++row) {

@@ -30,17 +30,17 @@ std::unique_ptr<CRungElement> MakeNewer(int coilType, TWinPoint position = TWinP
     return MakeRungElement(coilType, position);
 }
 
-struct TLines {
+struct THeaderAndOperands {
     std::string header;
     std::string headerOperand;
     std::vector<std::string> operands;   // the lines after the header
 };
 
-TLines LinesOf(const CRungElement& element)
+THeaderAndOperands HeaderAndOperandsOf(const CRungElement& element)
 {
     CMnemonicList list;
     EXPECT_TRUE(element.AppendMnemonic(&list, "ignored"));
-    TLines lines;
+    THeaderAndOperands lines;
     if (list.empty())
         return lines;
     lines.header = list[0]->GetMnemonic();
@@ -133,7 +133,7 @@ TEST(NewerElements, EveryNewElementConvertsToItsHeaderAndEmptyOperandLines)
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->GetCoilType(), c.coilType);
         EXPECT_EQ(element->GetCoilDescription(), c.description);
-        const TLines lines = LinesOf(*element);
+        const THeaderAndOperands lines = HeaderAndOperandsOf(*element);
         EXPECT_EQ(lines.header, c.header);
         EXPECT_EQ(lines.headerOperand, c.headerOperand);
         ASSERT_EQ(static_cast<int>(lines.operands.size()), c.operandLines);
@@ -161,29 +161,29 @@ TEST(NewerElements, LinesFollowTheStoredOperandsAndDataType)
     auto avrg = MakeNewer(1137);
     avrg->SetOperand(1, "D0010");
     avrg->SetOperand(5, "Result");
-    EXPECT_EQ(LinesOf(*avrg).operands, (std::vector<std::string>{"D0010", "", "", "", "Result"}));
+    EXPECT_EQ(HeaderAndOperandsOf(*avrg).operands, (std::vector<std::string>{"D0010", "", "", "", "Result"}));
 
     // SUM keeps its mode in operand 0 and its data type W.
     auto sum = MakeNewer(1106);
     sum->SetOperand(0, "XOR");
-    EXPECT_EQ(LinesOf(*sum).header, "SUM(W)");
-    EXPECT_EQ(LinesOf(*sum).headerOperand, "XOR");
+    EXPECT_EQ(HeaderAndOperandsOf(*sum).header, "SUM(W)");
+    EXPECT_EQ(HeaderAndOperandsOf(*sum).headerOperand, "XOR");
 
     // WKTIM "Skip Days in Table".
     auto wktim = MakeNewer(1267);
     wktim->SetOperand(0, "2");
-    EXPECT_EQ(LinesOf(*wktim).header, "WKTIM");
-    EXPECT_EQ(LinesOf(*wktim).headerOperand, "2");
+    EXPECT_EQ(HeaderAndOperandsOf(*wktim).header, "WKTIM");
+    EXPECT_EQ(HeaderAndOperandsOf(*wktim).headerOperand, "2");
 
     // DJNZ loses its suffix once a dialog on a family without data types stored 0.
     auto djnz = MakeNewer(1131);
     djnz->SetDataType(CRungElement::dtNone);
-    EXPECT_EQ(LinesOf(*djnz).header, "DJNZ");
+    EXPECT_EQ(HeaderAndOperandsOf(*djnz).header, "DJNZ");
 
     // XCHG stored as Double.
     auto xchg = MakeNewer(1101);
     xchg->SetDataType(CRungElement::dtDoubleWord);
-    EXPECT_EQ(LinesOf(*xchg).header, "XCHG(D)");
+    EXPECT_EQ(HeaderAndOperandsOf(*xchg).header, "XCHG(D)");
 
     // XYFS with S1 and three points after its dialog: data type Integer, every operand a line.
     auto xyfs = MakeNewer(1134);
@@ -191,43 +191,43 @@ TEST(NewerElements, LinesFollowTheStoredOperandsAndDataType)
     for (int i = 0; i < 8; ++i)
         xyfs->SetOperand(i, xy[i]);
     xyfs->SetDataType(CRungElement::dtInteger);
-    const TLines xyLines = LinesOf(*xyfs);
+    const THeaderAndOperands xyLines = HeaderAndOperandsOf(*xyfs);
     EXPECT_EQ(xyLines.header, "XYFS(I)");
     EXPECT_EQ(xyLines.operands, (std::vector<std::string>(xy + 1, xy + 8)));
 
     // ENCO carries its bit count; DECO does not, and does not draw operand 0.
     auto enco = MakeNewer(1275);
     enco->SetOperand(0, "8");
-    EXPECT_EQ(LinesOf(*enco).headerOperand, "8");
+    EXPECT_EQ(HeaderAndOperandsOf(*enco).headerOperand, "8");
     EXPECT_EQ(enco->GetOperandFieldType(0), 2);
     auto deco = MakeNewer(1276);
     deco->SetOperand(0, "8");
-    EXPECT_EQ(LinesOf(*deco).headerOperand, "");
+    EXPECT_EQ(HeaderAndOperandsOf(*deco).headerOperand, "");
     EXPECT_EQ(deco->GetOperandFieldType(0), 0);
 
     // PULS on output 2 and ZRN on output 1 name their output; neither takes a suffix.
     auto puls = MakeNewer(1268);
     puls->SetOperand(0, "2");
-    EXPECT_EQ(LinesOf(*puls).header, "PULS");
-    EXPECT_EQ(LinesOf(*puls).headerOperand, "2");
+    EXPECT_EQ(HeaderAndOperandsOf(*puls).header, "PULS");
+    EXPECT_EQ(HeaderAndOperandsOf(*puls).headerOperand, "2");
     auto zrn = MakeNewer(1287);
     zrn->SetOperand(0, "1");
-    EXPECT_EQ(LinesOf(*zrn).headerOperand, "1");
+    EXPECT_EQ(HeaderAndOperandsOf(*zrn).headerOperand, "1");
 
     // IOREF starts with its placeholder and a suffix; its dialog stores data type 0.
     auto ioref = MakeNewer(1271);
-    EXPECT_EQ(LinesOf(*ioref).operands, std::vector<std::string>{"*****"});
+    EXPECT_EQ(HeaderAndOperandsOf(*ioref).operands, std::vector<std::string>{"*****"});
     ioref->SetDataType(CRungElement::dtNone);
     ioref->SetOperand(1, "I0000");
-    EXPECT_EQ(LinesOf(*ioref).header, "IOREF");
-    EXPECT_EQ(LinesOf(*ioref).operands, std::vector<std::string>{"I0000"});
+    EXPECT_EQ(HeaderAndOperandsOf(*ioref).header, "IOREF");
+    EXPECT_EQ(HeaderAndOperandsOf(*ioref).operands, std::vector<std::string>{"I0000"});
 
     // A WKTBL of three entries converts to the header and three lines.
     auto wktbl = MakeNewer(1120);
     wktbl->SetOperand(1, "D0100");
     wktbl->SetOperand(2, "D0101");
     wktbl->SetOperand(3, "D0102");
-    EXPECT_EQ(LinesOf(*wktbl).operands, (std::vector<std::string>{"D0100", "D0101", "D0102"}));
+    EXPECT_EQ(HeaderAndOperandsOf(*wktbl).operands, (std::vector<std::string>{"D0100", "D0101", "D0102"}));
 }
 
 TEST(NewerElements, NDataSetNumbersItsSourcesAndEndsWithTheDestination)
@@ -242,7 +242,7 @@ TEST(NewerElements, NDataSetNumbersItsSourcesAndEndsWithTheDestination)
     const char* texts[] = {"", "D0001", "D0002", "D0003", "D0100"};
     for (int i = 0; i < 5; ++i)
         nset->SetOperand(i, texts[i]);
-    const TLines lines = LinesOf(*nset);
+    const THeaderAndOperands lines = HeaderAndOperandsOf(*nset);
     EXPECT_EQ(lines.header, "NSET(W)");
     EXPECT_EQ(lines.operands, (std::vector<std::string>(texts + 1, texts + 5)));
     EXPECT_EQ(nset->GetOperandPrompt(2), "S3");
@@ -364,7 +364,7 @@ TEST(NewerElements, AVariableLengthRecordKeepsItsEntries)
         ASSERT_TRUE(copy->ReadStream(7, file));
     }
     EXPECT_EQ(copy->nOperands(), 202);
-    EXPECT_EQ(LinesOf(*copy).operands.back(), "D1201");
+    EXPECT_EQ(HeaderAndOperandsOf(*copy).operands.back(), "D1201");
 
     std::vector<uint8_t> bytes = temp.ReadBytes();
     bytes.resize(bytes.size() / 2);

@@ -39,7 +39,7 @@ std::unique_ptr<CMnemonicList> List(const std::vector<TKvxCodecLine>& lines)
     return list;
 }
 
-CByteArray Bytes(const CMnemonicList& list)
+CByteArray KvxCodeOf(const CMnemonicList& list)
 {
     CByteArray out;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -49,7 +49,7 @@ CByteArray Bytes(const CMnemonicList& list)
     return out;
 }
 
-std::string Render(const CMnemonicList& list)
+std::string KvxListText(const CMnemonicList& list)
 {
     std::string text;
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -57,9 +57,9 @@ std::string Render(const CMnemonicList& list)
     return text;
 }
 
-std::string Decode(const CByteArray& code, bool* ok = nullptr, CErrorList* errors = nullptr)
+std::string KvxDecodedText(const CByteArray& code, bool* ok = nullptr, CErrorList* errors = nullptr)
 {
-    return Render(*KvxDecoder::MachineCodeToMnemonics(code, errors, ok));
+    return KvxListText(*KvxDecoder::MachineCodeToMnemonics(code, errors, ok));
 }
 
 TEST(KvxEncoder, LinesGetTheirStepBytes)
@@ -90,8 +90,8 @@ TEST(KvxEncoder, LinesGetTheirStepBytes)
     CKvxSeriesPlc plc;
     for (const auto& c : cases) {
         auto list = List(c.lines);
-        ASSERT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), nullptr, nullptr), 0) << Render(*list);
-        EXPECT_EQ(Bytes(*list), c.bytes) << Render(*list);
+        ASSERT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), nullptr, nullptr), 0) << KvxListText(*list);
+        EXPECT_EQ(KvxCodeOf(*list), c.bytes) << KvxListText(*list);
     }
 }
 
@@ -103,13 +103,13 @@ TEST(KvxEncoder, SotNumbersRunOnAcrossTheRungsOfOneConversion)
     plc.CleanForMnemonicToMachineCodeConversion(nullptr);
     ASSERT_EQ(plc.ConvertMnemonicToMachineCode(first.get(), nullptr, nullptr), 0);
     ASSERT_EQ(plc.ConvertMnemonicToMachineCode(second.get(), nullptr, nullptr), 0);
-    EXPECT_EQ(Bytes(*first), (CByteArray{0x85, 0x00, 0xF6, 0x00, 0xF6, 0x01}));
-    EXPECT_EQ(Bytes(*second), (CByteArray{0xF6, 0x02}));
+    EXPECT_EQ(KvxCodeOf(*first), (CByteArray{0x85, 0x00, 0xF6, 0x00, 0xF6, 0x01}));
+    EXPECT_EQ(KvxCodeOf(*second), (CByteArray{0xF6, 0x02}));
     EXPECT_EQ((*second)[0]->GetOperand(), "7");   // the line keeps its own text
     plc.CleanForMnemonicToMachineCodeConversion(nullptr);
     auto again = List({{"SOT", ""}});
     ASSERT_EQ(plc.ConvertMnemonicToMachineCode(again.get(), nullptr, nullptr), 0);
-    EXPECT_EQ(Bytes(*again), (CByteArray{0xF6, 0x00}));
+    EXPECT_EQ(KvxCodeOf(*again), (CByteArray{0xF6, 0x00}));
 }
 
 TEST(KvxEncoder, DataLinesKeepTheirBytesAndTagsResolve)
@@ -121,7 +121,7 @@ TEST(KvxEncoder, DataLinesKeepTheirBytesAndTagsResolve)
     (*list)[1]->SetMachineCode(0, 0xAB);
     (*list)[1]->SetMachineCode(1, 0xCD);
     ASSERT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), &symbols, nullptr), 0);
-    EXPECT_EQ(Bytes(*list), (CByteArray{0xB0, 0x85, 0xAB, 0xCD}));
+    EXPECT_EQ(KvxCodeOf(*list), (CByteArray{0xB0, 0x85, 0xAB, 0xCD}));
     EXPECT_EQ((*list)[0]->GetOperand(), "Pump");
 }
 
@@ -147,7 +147,7 @@ TEST(KvxEncoder, LinesThatCannotBeEncodedAreRefused)
     CKvxSeriesPlc plc;
     for (const auto& lines : refused) {
         auto list = List({{"END", ""}, lines[0]});
-        EXPECT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), nullptr, nullptr), -2) << Render(*list);
+        EXPECT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), nullptr, nullptr), -2) << KvxListText(*list);
     }
     auto many = List({});
     plc.CleanForMnemonicToMachineCodeConversion(nullptr);
@@ -211,7 +211,7 @@ TEST(KvxDecoder, DecodesInstructionsOperandLinesAndSkipsTheFill)
     };
     for (const auto& c : cases) {
         bool ok = false;
-        EXPECT_EQ(Decode(c.code, &ok), c.lines);
+        EXPECT_EQ(KvxDecodedText(c.code, &ok), c.lines);
         EXPECT_TRUE(ok) << c.lines;
     }
 }
@@ -226,7 +226,7 @@ TEST(KvxDecoder, OneInstructionAtATimeMovesByItsBytes)
     EXPECT_EQ(cursor, 2u);
     auto second = KvxDecoder::MachineCodeLineToMnemonics(position, cursor, code);
     ASSERT_TRUE(second);
-    EXPECT_EQ(Render(*second), "F147|;|904;");
+    EXPECT_EQ(KvxListText(*second), "F147|;|904;");
     EXPECT_EQ((*second)[0]->GetPosition().x, 2);
     EXPECT_EQ((*second)[1]->GetPosition().x, 4);   // the operand line stands on the next step
     EXPECT_EQ(position, 6u);
@@ -250,7 +250,7 @@ TEST(KvxDecoder, DataFilesKeepTheirDataLines)
     const CByteArray code{0xFF, 0xFF, 0xF0, 0x2F, 0x03, 0x88, 0xF1, 0x2F, 0x00, 0x01, 0xF1, 0x2F, 0x00, 0x02,
                           0x12, 0x34, 0xF7, 0x05, 0xF0, 0x2F, 0x03, 0x89, 0xF1, 0x2F, 0x00, 0x02, 0xFF, 0xFF};
     bool ok = false;
-    EXPECT_EQ(Decode(code, &ok),
+    EXPECT_EQ(KvxDecodedText(code, &ok),
               "END|;F147|;|904;F247|;|1;F247|;|2;DATA|1234;DATA|F705;F147|;|905;F247|;|2;");
     EXPECT_TRUE(ok);
     auto list = KvxDecoder::MachineCodeToMnemonics(code, nullptr);
@@ -277,7 +277,7 @@ TEST(KvxDecoder, UntrustedImagesStopWithAnErrorAndNeverReadPast)
     for (const auto& c : cases) {
         bool ok = true;
         CErrorList errors;
-        EXPECT_EQ(Decode(c.code, &ok, &errors), c.lines);
+        EXPECT_EQ(KvxDecodedText(c.code, &ok, &errors), c.lines);
         EXPECT_EQ(ok, c.ok) << c.lines;
         EXPECT_EQ(errors.IsEmpty(), c.ok) << c.lines;
     }
@@ -287,7 +287,7 @@ TEST(KvxDecoder, UntrustedImagesStopWithAnErrorAndNeverReadPast)
     for (std::size_t n = 0; n <= whole.size(); ++n) {
         const CByteArray cut(whole.begin(), whole.begin() + static_cast<long>(n));
         bool ok = false;
-        Decode(cut, &ok);
+        KvxDecodedText(cut, &ok);
         // Only the cuts between whole instructions and data steps decode completely.
         const bool boundary = n == 0 || n == 2 || n == 6 || n == 10 || n == 18 || n == 22 || n == 24;
         EXPECT_EQ(ok, boundary) << n;
@@ -393,14 +393,14 @@ TEST(KvxRoundTrip, FunctionCallsOfEveryNumberAndOperandKind)
             }
             auto list = List(lines);
             ASSERT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), nullptr, nullptr), 0) << e.name;
-            EXPECT_EQ(Decode(Bytes(*list)), expected) << e.name;
+            EXPECT_EQ(KvxDecodedText(KvxCodeOf(*list)), expected) << e.name;
         }
     }
     // Formula symbols read back as the numbers the PLC keeps for them, DATA as its bytes.
     auto formula = List({{"F147", ""}, {"", "1001"}, {"F147", ""}, {"", "+"}, {"F147", ""}, {"", "="}});
     ASSERT_EQ(plc.ConvertMnemonicToMachineCode(formula.get(), nullptr, nullptr), 0);
-    EXPECT_EQ(Bytes(*formula), (CByteArray{0xF0, 0x2F, 0x03, 0xE9, 0xF0, 0x2F, 0x7F, 0xFD, 0xF0, 0x2F, 0x7F, 0xF9}));
-    EXPECT_EQ(Decode(Bytes(*formula)), "F147|;|1001;F147|;|32765;F147|;|32761;");
+    EXPECT_EQ(KvxCodeOf(*formula), (CByteArray{0xF0, 0x2F, 0x03, 0xE9, 0xF0, 0x2F, 0x7F, 0xFD, 0xF0, 0x2F, 0x7F, 0xF9}));
+    EXPECT_EQ(KvxDecodedText(KvxCodeOf(*formula)), "F147|;|1001;F147|;|32765;F147|;|32761;");
 }
 
 TEST(KvxRoundTrip, EveryInstructionOfTheDecodeRowsThroughAnImageWithFill)
@@ -428,11 +428,11 @@ TEST(KvxRoundTrip, EveryInstructionOfTheDecodeRowsThroughAnImageWithFill)
     plc.CleanForMnemonicToMachineCodeConversion(nullptr);
     auto list = List(lines);
     ASSERT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), nullptr, nullptr), 0);
-    CByteArray image = Bytes(*list);
+    CByteArray image = KvxCodeOf(*list);
     image.resize(2048, 0xFF);
     TMnemonicProbe::SetOperand(*(*list)[list->size() - 2], "0");   // the SOT number reads back as the step carries it
     bool ok = false;
-    EXPECT_EQ(Decode(image, &ok), Render(*list));
+    EXPECT_EQ(KvxDecodedText(image, &ok), KvxListText(*list));
     EXPECT_TRUE(ok);
 }
 
@@ -455,7 +455,7 @@ TEST(KvxRoundTrip, EveryEncodedValueOfTheMemoryMap)
         values.push_back(v);
     }
     ASSERT_EQ(plc.ConvertMnemonicToMachineCode(list.get(), nullptr, nullptr), 0);
-    auto back = KvxDecoder::MachineCodeToMnemonics(Bytes(*list), nullptr);
+    auto back = KvxDecoder::MachineCodeToMnemonics(KvxCodeOf(*list), nullptr);
     ASSERT_EQ(back->size(), 2 * values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::string& text = (*back)[2 * i + 1]->GetOperand();
@@ -520,7 +520,7 @@ TEST(KvxDecoder, ThePlcOpensOnlyWholeImages)
     CLadder ladder;
     std::unique_ptr<CMnemonicList> lines = plc.MachineCodeToMnemonics(&whole, &ladder);
     ASSERT_TRUE(lines);
-    EXPECT_EQ(Render(*lines), "LOD|I0000;OUT|Q0000;END|;");
+    EXPECT_EQ(KvxListText(*lines), "LOD|I0000;OUT|Q0000;END|;");
     EXPECT_TRUE(!ladder.GetErrorList() || ladder.GetErrorList()->IsEmpty());
     CByteArray damaged{0x85, 0x00, 0xF7, 0x05, 0x00};
     EXPECT_EQ(plc.MachineCodeToMnemonics(&damaged, &ladder), nullptr);

@@ -36,7 +36,7 @@ Log Take(Log& log)
     return taken;
 }
 
-class TRecordingStatusWindow : public IPlkStatusWindow {
+class TRecordingKvxStatusWindow : public IPlkStatusWindow {
 public:
     void SetRunStop(int state) override { log.push_back("run " + std::to_string(state)); }
     void SetTimerCounterChanged(int state) override { log.push_back("presets " + std::to_string(state)); }
@@ -73,7 +73,7 @@ public:
         errorDialogWords = words;
     }
 
-    TRecordingStatusWindow window;
+    TRecordingKvxStatusWindow window;
     Log opened;
     CPlc* errorDialogPlc = nullptr;
     std::vector<unsigned short> errorDialogWords;

@@ -17,18 +17,18 @@ using NorvetDecoder::TStatus;
 using sorbel_test::HexBytes;
 using sorbel_test::LinesText;
 
-struct TDecoded {
+struct TSorbelDecoding {
     std::string lines;
     unsigned length = 0;
     TStatus status = TStatus::Unknown;
     std::string addresses;   // x of every line
 };
 
-TDecoded DecodeOne(const std::string& hex)
+TSorbelDecoding DecodeOne(const std::string& hex)
 {
     const CByteArray code = HexBytes(hex);
     unsigned address = 100, position = 0;
-    TDecoded out;
+    TSorbelDecoding out;
     SorbelDecoder::TContext context;
     context.applyComments = false;
     auto lines = SorbelDecoder::DecodeInstruction(address, position, code, context, out.status);
@@ -96,7 +96,7 @@ TEST(SorbelDecoder, InstructionsAndTheirLengths)
          "CWRD|| ;|D0001| ;|D0002| ;|D0003| ;|D0004| ;|D0005| ;|D0006| ;", 26},
     };
     for (const auto& c : cases) {
-        const TDecoded decoded = DecodeOne(c.code);
+        const TSorbelDecoding decoded = DecodeOne(c.code);
         EXPECT_EQ(decoded.status, TStatus::Decoded) << c.code;
         EXPECT_EQ(decoded.lines, c.lines) << c.code;
         EXPECT_EQ(decoded.length, c.length) << c.code;

@@ -162,24 +162,24 @@ namespace {
 
 using NorvetDecoder::TStatus;
 
-struct TDecoded {
+struct TTesrinDecodedLine {
     std::string mnemonic, operand;
     char flag;
     int x;
 };
 
-bool operator==(const TDecoded& a, const TDecoded& b)
+bool operator==(const TTesrinDecodedLine& a, const TTesrinDecodedLine& b)
 {
     return a.mnemonic == b.mnemonic && a.operand == b.operand && a.flag == b.flag && a.x == b.x;
 }
 
-std::ostream& operator<<(std::ostream& out, const TDecoded& d)
+std::ostream& operator<<(std::ostream& out, const TTesrinDecodedLine& d)
 {
     return out << "{" << d.mnemonic << " '" << d.operand << "' '" << d.flag << "' @" << d.x << "}";
 }
 
 // Decodes one instruction at 0; the lines, the position after it and the status.
-std::vector<TDecoded> DecodeOne(const std::vector<uint8_t>& bytes, const TTesrinDecodeContext& context,
+std::vector<TTesrinDecodedLine> DecodeOne(const std::vector<uint8_t>& bytes, const TTesrinDecodeContext& context,
                                 unsigned* next = nullptr, TStatus* result = nullptr)
 {
     CByteArray code(bytes.begin(), bytes.end());
@@ -190,7 +190,7 @@ std::vector<TDecoded> DecodeOne(const std::vector<uint8_t>& bytes, const TTesrin
         *next = position;
     if (result)
         *result = status;
-    std::vector<TDecoded> out;
+    std::vector<TTesrinDecodedLine> out;
     for (int i = 0; lines && i < lines->GetItemsInContainer(); ++i) {
         const CMnemonic& l = *(*lines)[static_cast<std::size_t>(i)];
         out.push_back({l.GetMnemonic(), l.GetOperand(), TMnemonicProbe::Flag(l), l.GetPosition().x});
@@ -215,7 +215,7 @@ TEST(TesrinDecoder, InstructionsAsTheirLines)
         const char* what;
         const TTesrinDecodeContext* context;
         std::vector<uint8_t> bytes;
-        std::vector<TDecoded> lines;
+        std::vector<TTesrinDecodedLine> lines;
         unsigned next;
     } cases[] = {
         {"END", &context, {0xEE, 0x12}, {{"END", "", ' ', 0}}, 2},
