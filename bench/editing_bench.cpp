@@ -151,7 +151,8 @@ void BM_PasteTwoHundredRungs(benchmark::State& state)
         });
 }
 
-// File Open of the program saved as a ladder file: read, and its window made and laid out.
+// File Open of the program saved as a ladder file: read, and its window made and laid out. A
+// program of ten rungs is mostly the making of its window.
 void BM_OpenLadderFile(benchmark::State& state)
 {
     const int rungs = static_cast<int>(state.range(0));
@@ -177,6 +178,6 @@ void BM_OpenLadderFile(benchmark::State& state)
 BENCHMARK(BM_PlaceContactWithRecordAndRepaint)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoPlacement)->ArgsProduct({{2000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteTwoHundredRungs)->ArgsProduct({{2000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLadderFile)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLadderFile)->Arg(10)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

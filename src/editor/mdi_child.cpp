@@ -217,7 +217,7 @@ TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
     BuildPopups();
     SetMenu(MDICHILD);
     // Until a PLC chooses its family's popup, the first family's first one.
-    SetPopupMenu(familyPopups_.empty() ? nullptr : familyPopups_.front().menu);
+    SetPopupMenu(familyPopups_.empty() ? nullptr : FilledPopup(familyPopups_.front()));
 
     OnCreate = [this](TComponent*) { FormCreate(); };
     OnActivate = [this](TComponent*) { FormActivate(); };
@@ -417,6 +417,16 @@ void TMDIChild::BuildMenus()
 
 TMenuItem* TMDIChild::MenuItem(const std::string& name) const
 {
+    if (TMenuItem* item = Find<TMenuItem>(name))
+        return item;
+    // An item of a popup whose items are not made yet: the popup whose name heads it is filled.
+    // A window is never a const object; only its popups' items are made here.
+    auto& self = const_cast<TMDIChild&>(*this);
+    for (TBuiltPopup& built : self.familyPopups_) {
+        const std::string& popup = built.menu->Name();
+        if (!built.filled && name.compare(0, popup.size(), popup) == 0)
+            self.FilledPopup(built);
+    }
     return Find<TMenuItem>(name);
 }
 
@@ -639,11 +649,11 @@ int TMDIChild::EvUpdateMonitorList()
     return 0;
 }
 
-TPopupMenu* TMDIChild::GetPopupMenuForId(int menuId) const
+TPopupMenu* TMDIChild::GetPopupMenuForId(int menuId)
 {
-    for (const TBuiltPopup& built : familyPopups_)
+    for (TBuiltPopup& built : familyPopups_)
         if (built.entry->menuId == menuId)
-            return built.menu;
+            return FilledPopup(built);
     return nullptr;
 }
 

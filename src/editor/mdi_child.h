@@ -168,7 +168,8 @@ public:
     void SetSpeedBarHidden(bool hidden) override;
     void ShowSpeedBar();
     int EvUpdateMonitorList();
-    TPopupMenu* GetPopupMenuForId(int menuId) const;
+    // The family's popup of that id, its items made (null when no family has one).
+    TPopupMenu* GetPopupMenuForId(int menuId);
     TAction* GetActionForButtonId(int buttonId) const;
     void SelectTool(int buttonId);
 
@@ -443,6 +444,8 @@ private:
     void BuildPopups();
     void BuildInsertActions();
     void BuildFamilyPopup(TPopupMenu* popup, const TFamilyPopup& entry);
+    struct TBuiltPopup;
+    TPopupMenu* FilledPopup(TBuiltPopup& built);
     const TFamilyPopup* FamilyPopupEntry(const TPopupMenu* popup) const;
     void ShowInstructionItems(TMenuItem* parent);
     // The row, column and rung commands share these.
@@ -544,10 +547,14 @@ private:
     std::vector<std::string> findHistory_;
     int findHistoryIndex_ = -1;
     TFindString* findDialog_ = nullptr;
-    // Every family's popups, each with the entry of its family's record it was built from.
+    // Every family's popups, each with the entry of its family's record it is built from. A
+    // window shows one family's popup at a time: the items of a popup are made when it is first
+    // asked for (a right click, a change of PLC, a look-up of one of its items by name), not with
+    // the window (the ten popups hold about a thousand items).
     struct TBuiltPopup {
         const TFamilyPopup* entry;
         TPopupMenu* menu;
+        bool filled = false;
     };
     std::vector<TBuiltPopup> familyPopups_;
 };

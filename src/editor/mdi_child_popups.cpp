@@ -151,6 +151,15 @@ void TMDIChild::BuildFamilyPopup(TPopupMenu* popup, const TFamilyPopup& entry)
     }
 }
 
+TPopupMenu* TMDIChild::FilledPopup(TBuiltPopup& built)
+{
+    if (!built.filled) {
+        built.filled = true;
+        BuildFamilyPopup(built.menu, *built.entry);
+    }
+    return built.menu;
+}
+
 void TMDIChild::BuildPopups()
 {
     BuildInsertActions();
@@ -158,7 +167,6 @@ void TMDIChild::BuildPopups()
         for (const TFamilyPopup& entry : family->popups) {
             TPopupMenu* popup = CreateComponent<TPopupMenu>(entry.name);
             familyPopups_.push_back({&entry, popup});
-            BuildFamilyPopup(popup, entry);
             popup->OnPopup = [this, popup](TComponent*) { SetFamilyPopupItems(popup); };
         }
 
@@ -191,6 +199,9 @@ void TMDIChild::SetFamilyPopupItems(TPopupMenu* popup)
     CRung* rung = ladder ? ladder->GetCurrentRung() : nullptr;
     if (!popup || !rung)
         return;
+    for (TBuiltPopup& built : familyPopups_)
+        if (built.menu == popup)
+            FilledPopup(built);
     const std::string p = popup->Name();
     const auto item = [this, &p](const char* role) { return MenuItem(p + role); };
     ShowInstructionItems(popup->Items());

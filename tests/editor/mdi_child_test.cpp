@@ -112,6 +112,15 @@ TEST_F(LadderWindow, PopupMenusByTheirIds)
 {
     StartWith("Norvet");
     TMDIChild& w = *Child(0);
+    // A window makes the items of its own family's popup only; another's are made when asked for,
+    // whole, whether by its id or by the name of one of its items.
+    EXPECT_TRUE(TMDIChildProbe::PopupFilled(w, "PopupNorvet"));
+    EXPECT_FALSE(TMDIChildProbe::PopupFilled(w, "PopupJorvan_12"));
+    EXPECT_FALSE(TMDIChildProbe::PopupFilled(w, "PopupSorbel"));
+    ASSERT_NE(w.MenuItem("PopupSorbelPartProtect"), nullptr);
+    EXPECT_TRUE(TMDIChildProbe::PopupFilled(w, "PopupSorbel"));
+    EXPECT_NE(w.MenuItem("PopupSorbelJoinRung"), nullptr);
+    EXPECT_EQ(w.MenuItem("PopupSorbelNoSuchItem"), nullptr);
     EXPECT_EQ(w.GetPopupMenuForId(5133), TMDIChildProbe::FamilyPopup(w, "PopupNorvet"));
     EXPECT_EQ(w.GetPopupMenuForId(5174), TMDIChildProbe::FamilyPopup(w, "PopupLXBook"));
     EXPECT_EQ(w.GetPopupMenuForId(5139), nullptr);
@@ -119,6 +128,8 @@ TEST_F(LadderWindow, PopupMenusByTheirIds)
     EXPECT_EQ(w.PopupMenu(), TMDIChildProbe::FamilyPopup(w, "PopupNorvet"));   // what a right click opens
     w.SetPlc(CreatePlcByName("Lumivex-40"));
     EXPECT_EQ(w.PopupMenu(), w.GetPopupMenuForId(w.GetPlc()->GetRightMouseMenuId()));
+    EXPECT_TRUE(TMDIChildProbe::PopupFilled(w, w.PopupMenu()->Name()));
+    EXPECT_GT(w.PopupMenu()->Items()->Count(), 10);
 }
 
 TEST_F(LadderWindow, MenuHeadsEnableWhatTheDocumentAllows)

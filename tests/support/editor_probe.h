@@ -41,12 +41,20 @@ public:
     static int StatusBarMode(const TMDIChild& w) { return w.statusBarMode_; }
 
     // The popup of a family's record by its name (null when no family has it).
-    static TPopupMenu* FamilyPopup(const TMDIChild& w, const std::string& name)
+    static TPopupMenu* FamilyPopup(TMDIChild& w, const std::string& name)
+    {
+        for (TMDIChild::TBuiltPopup& built : w.familyPopups_)
+            if (built.menu->Name() == name)
+                return w.FilledPopup(built);
+        return nullptr;
+    }
+    // Whether the popup's items are made yet.
+    static bool PopupFilled(const TMDIChild& w, const std::string& name)
     {
         for (const TMDIChild::TBuiltPopup& built : w.familyPopups_)
             if (built.menu->Name() == name)
-                return built.menu;
-        return nullptr;
+                return built.filled;
+        return false;
     }
 };
 
