@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kReplyMs = 10000;
+constexpr int kKvxLoaderReplyMs = 10000;
 const std::string kAcknowledge = std::string("c") + kKvxCr;
 
 } // namespace
@@ -24,13 +24,13 @@ bool TKvxLoaderSim::SendRequest(const std::string& line)
         if (!line_.Send(std::string(1, c)))
             return false;
         std::string echo;
-        if (!ReadCount(echo, 1, kReplyMs))
+        if (!ReadCount(echo, 1, kKvxLoaderReplyMs))
             return false;
         std::lock_guard lock(mutex_);
         echoed_ += echo;
     }
     std::string ack;
-    return ReadCount(ack, kAcknowledge.size(), kReplyMs) && ack == kAcknowledge;
+    return ReadCount(ack, kAcknowledge.size(), kKvxLoaderReplyMs) && ack == kAcknowledge;
 }
 
 void TKvxLoaderSim::StartAsking(unsigned count, char letter, const std::string& tail)
@@ -38,7 +38,7 @@ void TKvxLoaderSim::StartAsking(unsigned count, char letter, const std::string& 
     Start([this, count, letter, tail] {
         if (!SendRequest(letter + KvxNibbles(count, 4) + tail + kKvxCr))
             Fail("the request was not echoed and acknowledged");
-        else if (std::string bytes; !ReadCount(bytes, count, kReplyMs))
+        else if (std::string bytes; !ReadCount(bytes, count, kKvxLoaderReplyMs))
             Fail("the program did not come whole");
         else
             Keep(CByteArray(bytes.begin(), bytes.end()));
@@ -61,7 +61,7 @@ void TKvxLoaderSim::StartSending(const CByteArray& image, int stopAfter, char le
                 line_.Send(bytes);
             }
             std::string ack;
-            if (stopAfter < 0 && !(ReadCount(ack, kAcknowledge.size(), kReplyMs) && ack == kAcknowledge))
+            if (stopAfter < 0 && !(ReadCount(ack, kAcknowledge.size(), kKvxLoaderReplyMs) && ack == kAcknowledge))
                 Fail("the program was not acknowledged");
         }
     });

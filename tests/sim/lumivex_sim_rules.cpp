@@ -13,32 +13,32 @@
 
 namespace {
 
-constexpr int kNgProtect = 2;
-constexpr int kNgProgramSize = 1;
-constexpr int kNgProtectCode = 5;
-constexpr int kNgOperand = 6;
-constexpr int kNakData = 2;
-constexpr int kNakCommand = 3;
-constexpr int kNakCount = 4;
+constexpr int kLumivexNgProtect = 2;
+constexpr int kLumivexNgProgramSize = 1;
+constexpr int kLumivexNgProtectCode = 5;
+constexpr int kLumivexNgOperand = 6;
+constexpr int kLumivexNakData = 2;
+constexpr int kLumivexNakCommand = 3;
+constexpr int kLumivexNakCount = 4;
 
 constexpr std::size_t kSumTableBytes = 16;
 constexpr std::size_t kFunctionAreaBytes = 94;
 
-std::string Ng(const std::string& device, int code)
+std::string LumivexNg(const std::string& device, int code)
 {
     char text[8];
     std::snprintf(text, sizeof text, "2%02d", code % 100);
     return NorvetFrame(kNorvetAck, device, text);
 }
 
-std::string Nak(const std::string& device, int code)
+std::string LumivexNak(const std::string& device, int code)
 {
     char text[8];
     std::snprintf(text, sizeof text, "0%02d", code % 100);
     return NorvetFrame(kNorvetNak, device, text);
 }
 
-std::string Ok(const std::string& device, const std::string& data = std::string())
+std::string LumivexOk(const std::string& device, const std::string& data = std::string())
 {
     return NorvetFrame(kNorvetAck, device, "0" + data);
 }
@@ -154,7 +154,7 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
 {
     int code = 0;
     if (TakeLumivexFault(TLumivexFault::kNgCode, &code)) {
-        reply = Ng(device, code);
+        reply = LumivexNg(device, code);
         return true;
     }
     if (TakeLumivexFault(TLumivexFault::kShortReply)) {
@@ -186,18 +186,18 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
         unsigned long size = 0;
         // A download must be for this model; an upload is answered with the model there is.
         if (fields.size() != 9 || (command == 'W' && fields[0] != model) || !SimHexField(fields, 1, 8, size)) {
-            reply = Nak(device, kNakData);
+            reply = LumivexNak(device, kLumivexNakData);
         } else if (command == 'W') {
             if (size == 0 || size > LargestImage(lumivexType_))
-                reply = Ng(device, kNgProgramSize);
+                reply = LumivexNg(device, kLumivexNgProgramSize);
             else
                 reply = AcceptProgramWrite(device, what == 'P', size, running);
         } else if (size != 0xFFFFFFFFul) {
-            reply = Nak(device, kNakData);
+            reply = LumivexNak(device, kLumivexNakData);
         } else if (protectKind_ == '2') {
-            reply = Ng(device, kNgProtect);
+            reply = LumivexNg(device, kLumivexNgProtect);
         } else if (program_.size() < ProgramStart(lumivexType_)) {
-            reply = Ng(device, kNgProgramSize);
+            reply = LumivexNg(device, kLumivexNgProgramSize);
         } else {
             state_ = TState::kAwaitBlockRequest;
             asciiBlock_ = what == 'P';
@@ -222,9 +222,9 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
         if (fields.size() != 28 || fields[0] != model || fields[1] < '0' || fields[1] > '3' ||
             !SimHexField(fields, 2, 6, f[0]) || !SimHexField(fields, 8, 6, f[1]) || !SimHexField(fields, 14, 4, f[2]) ||
             !SimHexField(fields, 18, 6, f[3]) || !SimHexField(fields, 24, 4, f[4])) {
-            reply = Nak(device, kNakData);
+            reply = LumivexNak(device, kLumivexNakData);
         } else if (protectKind_ != '0') {
-            reply = Ng(device, kNgProtect);
+            reply = LumivexNg(device, kLumivexNgProtect);
         } else {
             // Addresses travel as PLC memory addresses; the image is kept by program offset.
             if (f[2] != 0) {
@@ -235,18 +235,18 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
                 f[3] -= base;
             std::copy(std::begin(f), std::end(f), partFields_);
             partPending_ = true;
-            reply = Ok(device);
+            reply = LumivexOk(device);
         }
         return true;
     }
     if (mode != '0')
         return false;
     if (command == 'R' && text.size() == 3 && what == 'S') {
-        reply = Ok(device, LumivexStatus());
+        reply = LumivexOk(device, LumivexStatus());
         return true;
     }
     if (command == 'R' && text.size() == 3 && what == 'K') {
-        reply = Ok(device, Hex(scan_[0] & 0xFFFF, 4) + Hex(scan_[2] & 0xFFFF, 4));
+        reply = LumivexOk(device, Hex(scan_[0] & 0xFFFF, 4) + Hex(scan_[2] & 0xFFFF, 4));
         return true;
     }
     if (command == 'R' && (what == '_' || what == '`')) {
@@ -255,17 +255,17 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
         unsigned long n = 0;
         if (fields.size() != 6 || !SimDecimalField(fields, 0, 4, n) ||
             !SimHexField(fields, 4, 2, count)) {
-            reply = Nak(device, kNakData);
+            reply = LumivexNak(device, kLumivexNakData);
             return true;
         }
         number = static_cast<int>(n);
         const char area = what == '_' ? 'T' : 'C';
         if (count < 1 || count > 50) {
-            reply = Nak(device, kNakCount);
+            reply = LumivexNak(device, kLumivexNakCount);
             return true;
         }
         if (WordIndex(area, number) < 0 || WordIndex(area, number + static_cast<int>(count) - 1) < 0) {
-            reply = Ng(device, kNgOperand);
+            reply = LumivexNg(device, kLumivexNgOperand);
             return true;
         }
         const char current = area == 'T' ? 't' : 'c';
@@ -281,41 +281,41 @@ bool TNorvetPlcSim::OnLumivexCommand(const std::string& device, const std::strin
             data.resize(data.size() - 10);
             lumivexFaults_.erase(found);
         }
-        reply = Ok(device, data);
+        reply = LumivexOk(device, data);
         return true;
     }
     if (command == 'C' && text.size() == 3 && (what == 'T' || what == 'C')) {
         for (auto& [key, status] : timerCounterStatus_)
             if (key / 10000 == what)
                 status = static_cast<unsigned char>(status & ~1u);
-        reply = Ok(device);
+        reply = LumivexOk(device);
         return true;
     }
     if (command == 'W' && what == 'Q') {
         if (fields != "00000200") {
-            reply = Nak(device, kNakData);
+            reply = LumivexNak(device, kLumivexNakData);
             return true;
         }
         for (auto& [key, status] : timerCounterStatus_)
             status = static_cast<unsigned char>(status & ~1u);
         ++presetConfirmations_;
-        reply = Ok(device);
+        reply = LumivexOk(device);
         return true;
     }
     if (command == 'W' && what == 'V') {
         if (fields.size() != 9 || fields[8] < '0' || fields[8] > '3') {
-            reply = Nak(device, kNakData);
+            reply = LumivexNak(device, kLumivexNakData);
         } else if (protectKind_ != '0' && fields.substr(0, 8) != lumivexProtect_) {
-            reply = Ng(device, kNgProtectCode);
+            reply = LumivexNg(device, kLumivexNgProtectCode);
         } else {
             protectKind_ = fields[8];
             lumivexProtect_ = fields.substr(0, 8);
-            reply = Ok(device);
+            reply = LumivexOk(device);
         }
         return true;
     }
     if (command == 'R' && text.size() == 3 && what != 'N' && what != 'B' && what != 'H' && what != 'V') {
-        reply = Nak(device, kNakCommand);
+        reply = LumivexNak(device, kLumivexNakCommand);
         return true;
     }
     return false;
@@ -327,20 +327,20 @@ std::string TNorvetPlcSim::OnLumivexBlock(const std::string& block)
     const std::string device = block.size() >= 3 ? block.substr(1, 2) : replyDevice_;
     const TNorvetFrameCheck check = NorvetCheckFrame(bytes, block.size());
     if (check == TNorvetFrameCheck::BlockMismatch)
-        return Nak(device, 0);
+        return LumivexNak(device, 0);
     if (check != TNorvetFrameCheck::Ok || bytes[0] != kNorvetEnq || bytes[3] != '0')
-        return Nak(device, kNakData);
+        return LumivexNak(device, kLumivexNakData);
     CByteArray image;
     const std::size_t textLength = block.size() - 7;
     if (asciiBlock_) {
         if (textLength % 2 != 0 || !NorvetHexDecode(bytes + 4, textLength / 2, image))
-            return Nak(device, kNakData);
+            return LumivexNak(device, kLumivexNakData);
     } else {
         image.assign(bytes + 4, bytes + 4 + textLength);
     }
     std::lock_guard lock(mutex_);
     program_ = image;
-    return Ok(device);
+    return LumivexOk(device);
 }
 
 // The data frame of a download during run: g, the block flags, then the flagged tables, the
@@ -353,7 +353,7 @@ std::string TNorvetPlcSim::OnLumivexPartData(const std::string& device, const st
     if (text.size() < 7 || text[0] != '0' || !SimHexField(text, 1, 4, count) || !SimHexField(text, 5, 2, flags) ||
         text.size() != 7 + 2 * count ||
         !NorvetHexDecode(reinterpret_cast<const unsigned char*>(text.data()) + 7, count, data))
-        return Nak(device, kNakData);
+        return LumivexNak(device, kLumivexNakData);
 
     std::lock_guard lock(mutex_);
     const TLumivexModel& model = LumivexModel(static_cast<unsigned char>(lumivexType_));
@@ -363,7 +363,7 @@ std::string TNorvetPlcSim::OnLumivexPartData(const std::string& device, const st
     const std::size_t expected = ((flags & 1) ? tables : 0) + ((flags & 2) ? tables : 0) + ((flags & 4) ? labels : 0) +
                                  kSumTableBytes + kFunctionAreaBytes + ((flags & 0x20) ? partFields_[4] : 0);
     if ((flags & 0x18) != 0x18 || data.size() != expected || ((flags & 0x20) != 0) != (partFields_[4] != 0))
-        return Nak(device, kNakData);
+        return LumivexNak(device, kLumivexNakData);
 
     CByteArray image = program_;
     if (image.size() < start)
@@ -372,7 +372,7 @@ std::string TNorvetPlcSim::OnLumivexPartData(const std::string& device, const st
     if (moveLength != 0) {
         // The PLC's program memory goes on past the program's end.
         if (moveFrom + moveLength > LargestImage(lumivexType_))
-            return Ng(device, kNgProgramSize);
+            return LumivexNg(device, kLumivexNgProgramSize);
         if (image.size() < moveFrom + moveLength)
             image.resize(moveFrom + moveLength, 0xFF);
         const CByteArray moving(image.begin() + static_cast<long>(moveFrom),
@@ -400,8 +400,8 @@ std::string TNorvetPlcSim::OnLumivexPartData(const std::string& device, const st
         put(start + partFields_[3], partFields_[4]);
     const std::size_t end = start + RecordedProgramSize(image, lumivexType_);
     if (end > image.size() || end > LargestImage(lumivexType_))
-        return Ng(device, kNgProgramSize);
+        return LumivexNg(device, kLumivexNgProgramSize);
     image.resize(end);
     program_ = image;
-    return Ok(device);
+    return LumivexOk(device);
 }

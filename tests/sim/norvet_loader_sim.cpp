@@ -7,7 +7,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kReplyMs = 10000;
+constexpr int kNorvetLoaderReplyMs = 10000;
 
 const std::string kAnyDevice = "FF";
 
@@ -58,13 +58,13 @@ void TNorvetLoaderSim::RunSending(const CByteArray& image, unsigned char lead)
     if (!SendFrame(NorvetFrame(kNorvetEnq, kAnyDevice, std::string("1Wp") + (size ? size->sizeField : "01FA"))))
         return Fail("the request could not be sent");
     std::string reply;
-    if (!ReadLine(reply, kReplyMs))
+    if (!ReadLine(reply, kNorvetLoaderReplyMs))
         return Fail("no answer to the download request");
     if (reply.size() != 7 || static_cast<unsigned char>(reply[0]) != kNorvetAck || reply[3] != '0')
         return Fail("the download request was refused");
     if (!SendFrame(NorvetFrame(lead, kAnyDevice, "0" + std::string(image.begin(), image.end()))))
         return Fail("the block could not be sent");
-    if (!ReadLine(reply, kReplyMs))
+    if (!ReadLine(reply, kNorvetLoaderReplyMs))
         return Fail("no answer to the block");
 }
 
@@ -73,7 +73,7 @@ void TNorvetLoaderSim::RunReceiving()
     if (!SendFrame(NorvetFrame(kNorvetEnq, kAnyDevice, std::string("0Rp") + kNorvetAnySizeField)))
         return Fail("the request could not be sent");
     std::string reply;
-    if (!ReadLine(reply, kReplyMs))
+    if (!ReadLine(reply, kNorvetLoaderReplyMs))
         return Fail("no answer to the upload request");
     const auto* bytes = reinterpret_cast<const unsigned char*>(reply.data());
     const TNorvetImageSize* size = reply.size() == 11 ? NorvetImageSizeFromFieldChar(bytes[5]) : nullptr;
@@ -84,7 +84,7 @@ void TNorvetLoaderSim::RunReceiving()
         return Fail("the block request could not be sent");
     std::string block;
     const auto length = static_cast<std::size_t>(size->imageSize) + 7;
-    if (!ReadCount(block, length, kReplyMs))
+    if (!ReadCount(block, length, kNorvetLoaderReplyMs))
         return Fail("the block did not come whole");
     log_.Received(block);
     const auto* b = reinterpret_cast<const unsigned char*>(block.data());
