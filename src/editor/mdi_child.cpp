@@ -216,8 +216,9 @@ TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
     BuildMenus();
     BuildPopups();
     SetMenu(MDICHILD);
-    // Until a PLC chooses its family's popup, the first family's first one.
-    SetPopupMenu(familyPopups_.empty() ? nullptr : FilledPopup(familyPopups_.front()));
+    // Until a PLC chooses its family's popup, the first family's first one (its items are made
+    // when it opens).
+    SetPopupMenu(familyPopups_.empty() ? nullptr : familyPopups_.front().menu);
 
     OnCreate = [this](TComponent*) { FormCreate(); };
     OnActivate = [this](TComponent*) { FormActivate(); };

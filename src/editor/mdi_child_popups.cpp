@@ -195,13 +195,14 @@ void TMDIChild::ShowInstructionItems(TMenuItem* parent)
 
 void TMDIChild::SetFamilyPopupItems(TPopupMenu* popup)
 {
+    // A popup about to show has its items, whatever the window's state.
+    for (TBuiltPopup& built : familyPopups_)
+        if (built.menu == popup)
+            FilledPopup(built);
     CLadder* ladder = ladder_.get();
     CRung* rung = ladder ? ladder->GetCurrentRung() : nullptr;
     if (!popup || !rung)
         return;
-    for (TBuiltPopup& built : familyPopups_)
-        if (built.menu == popup)
-            FilledPopup(built);
     const std::string p = popup->Name();
     const auto item = [this, &p](const char* role) { return MenuItem(p + role); };
     ShowInstructionItems(popup->Items());

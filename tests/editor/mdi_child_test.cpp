@@ -116,6 +116,7 @@ TEST_F(LadderWindow, PopupMenusByTheirIds)
     // whole, whether by its id or by the name of one of its items.
     EXPECT_TRUE(TMDIChildProbe::PopupFilled(w, "PopupNorvet"));
     EXPECT_FALSE(TMDIChildProbe::PopupFilled(w, "PopupJorvan_12"));
+    EXPECT_FALSE(TMDIChildProbe::PopupFilled(w, "PopupTesrin"));
     EXPECT_FALSE(TMDIChildProbe::PopupFilled(w, "PopupSorbel"));
     ASSERT_NE(w.MenuItem("PopupSorbelPartProtect"), nullptr);
     EXPECT_TRUE(TMDIChildProbe::PopupFilled(w, "PopupSorbel"));
