@@ -19,8 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -146,13 +144,7 @@ TEST_F(QtFirstProgram, TheReadmesFirstProgramStepByStep)
     // in "press.SYM".
     {
         TRwModalScript answers;
-        answers.Then([&](QWidget* w) {
-            auto* fd = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(fd, nullptr);
-            fd->setDirectory(QString::fromStdString(folder));
-            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("press"));
-            QMetaObject::invokeMethod(fd, "accept");
-        });
+        answers.ChooseFile(folder, QStringLiteral("press"));
         ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
         Settle();
         EXPECT_TRUE(answers.Done());

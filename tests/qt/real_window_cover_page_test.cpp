@@ -13,7 +13,6 @@
 #include "support/temp_folder.h"
 
 #include <QFileDialog>
-#include <QLineEdit>
 
 namespace {
 
@@ -48,9 +47,7 @@ protected:
                 QMetaObject::invokeMethod(dialog, "reject");
                 return;
             }
-            dialog->setDirectory(QString::fromStdString(folder));
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(name));
-            QMetaObject::invokeMethod(dialog, "accept");
+            RwChooseInFileDialog(dialog, folder, QString::fromStdString(name));
         });
         EXPECT_TRUE(RwClickMenu(Main(), {"File1", "Print1", "MenuCoverPage"}));
         EXPECT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));

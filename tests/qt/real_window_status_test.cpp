@@ -13,8 +13,6 @@
 #include "real_window_support.h"
 #include "support/application_probe.h"
 
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -73,13 +71,7 @@ protected:
     void OpenThroughTheMenu(const std::string& name)
     {
         TRwModalScript script;
-        script.Then([&](QWidget* w) {
-            auto* fd = qobject_cast<QFileDialog*>(w);
-            ASSERT_NE(fd, nullptr);
-            fd->setDirectory(QString::fromStdString(folder));
-            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(name));
-            QMetaObject::invokeMethod(fd, "accept");
-        });
+        script.ChooseFile(folder, QString::fromStdString(name));
         ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILEOPEN"}));
         RW_EXPECT_TRUE(script.Done());
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
