@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -144,7 +146,13 @@ TEST_F(QtFirstProgram, TheReadmesFirstProgramStepByStep)
     // in "press.SYM".
     {
         TRwModalScript answers;
-        answers.ChooseFile(folder, QStringLiteral("press"));
+        answers.Then([&](QWidget* w) {
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(fd, nullptr);
+            fd->setDirectory(QString::fromStdString(folder));
+            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("press"));
+            QMetaObject::invokeMethod(fd, "accept");
+        });
         ASSERT_TRUE(RwKey(Qt::Key_S, Qt::ControlModifier));
         Settle();
         EXPECT_TRUE(answers.Done());

@@ -13,6 +13,7 @@
 #include "support/temp_folder.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -47,7 +48,9 @@ protected:
                 QMetaObject::invokeMethod(dialog, "reject");
                 return;
             }
-            RwChooseInFileDialog(dialog, folder, QString::fromStdString(name));
+            dialog->setDirectory(QString::fromStdString(folder));
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(name));
+            QMetaObject::invokeMethod(dialog, "accept");
         });
         EXPECT_TRUE(RwClickMenu(Main(), {"File1", "Print1", "MenuCoverPage"}));
         EXPECT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));

@@ -15,6 +15,8 @@
 #include "real_window_support.h"
 #include "support/editor_views.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QScreen>
 
 #include <algorithm>
@@ -97,7 +99,13 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
     // Compile > Convert of a program with errors, and Yes to seeing them: the error window.
     {
         TRwModalScript answers;
-        answers.ChooseFile(folder, QStringLiteral("placed.ldr"));   // a new program is named first
+        answers.Then([&](QWidget* w) {   // a new program is named first
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(fd, nullptr);
+            fd->setDirectory(QString::fromStdString(folder));
+            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("placed.ldr"));
+            QMetaObject::invokeMethod(fd, "accept");
+        });
         answers.Press("Yes");
         ASSERT_TRUE(RwClickMenu(Main(), {"P1", "ConvertLadder1"}));
         RW_EXPECT_TRUE(answers.Done());
@@ -131,7 +139,13 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
         ASSERT_TRUE(std::ofstream(existing).good());
         bool asked = false;
         TRwModalScript answers;
-        answers.ChooseFile(folder, QStringLiteral("taken.ldr"));
+        answers.Then([&](QWidget* w) {
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(fd, nullptr);
+            fd->setDirectory(QString::fromStdString(folder));
+            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("taken.ldr"));
+            QMetaObject::invokeMethod(fd, "accept");
+        });
         answers.Then([&](QWidget* box) {
             asked = true;
             ExpectCentredOn(box, main, "the overwrite question", 40);

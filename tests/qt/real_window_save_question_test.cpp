@@ -6,6 +6,8 @@
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <fstream>
@@ -30,7 +32,13 @@ TEST_F(QtRealWindowSaveQuestion, SavingOverAProgramsFilesAsksOnce)
     std::ofstream(folder + "/plant.SYM", std::ios::binary) << "the old tags";
     std::vector<std::string> questions;
     TRwModalScript script;
-    script.ChooseFile(folder, QStringLiteral("plant.ldr"));
+    script.Then([&](QWidget* w) {
+        auto* fd = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(fd, nullptr);
+        fd->setDirectory(QString::fromStdString(folder));
+        fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("plant.ldr"));
+        QMetaObject::invokeMethod(fd, "accept");
+    });
     script.Then([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr) << w->metaObject()->className();

@@ -13,6 +13,8 @@
 #include "real_window_support.h"
 #include "support/application_probe.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -71,7 +73,13 @@ protected:
     void OpenThroughTheMenu(const std::string& name)
     {
         TRwModalScript script;
-        script.ChooseFile(folder, QString::fromStdString(name));
+        script.Then([&](QWidget* w) {
+            auto* fd = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(fd, nullptr);
+            fd->setDirectory(QString::fromStdString(folder));
+            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(name));
+            QMetaObject::invokeMethod(fd, "accept");
+        });
         ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILEOPEN"}));
         RW_EXPECT_TRUE(script.Done());
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();

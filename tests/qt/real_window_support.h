@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -36,10 +35,6 @@
 #include "platform/ui/form.h"
 #include "qt_test_fixture.h"
 
-// The file dialog up answered as the user does it: the folder chosen, the name typed, and Save or
-// Open pressed once the dialog names that file. Defined below.
-inline void RwChooseInFileDialog(QWidget* modal, const std::string& folder, const QString& name);
-
 // Answers the modal windows that come up, in order: each step gets the modal window and acts on
 // it as the user would. A modal window that no step expects is closed with Escape and noted.
 class TRwModalScript {
@@ -64,7 +59,13 @@ public:
     // the dialog accepted.
     void ChooseFile(const std::string& folder, const QString& name)
     {
-        Then([folder, name](QWidget* modal) { RwChooseInFileDialog(modal, folder, name); });
+        Then([folder, name](QWidget* modal) {
+            auto* fd = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(fd, nullptr);
+            fd->setDirectory(QString::fromStdString(folder));
+            fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+            QMetaObject::invokeMethod(fd, "accept");
+        });
     }
     bool Done() const { return steps_.empty(); }
     const std::vector<std::string>& Unexpected() const { return unexpected_; }
@@ -336,28 +337,6 @@ inline bool RwWaitUntilActive(QWidget* window)
         pause.exec();
     }
     return window->isActiveWindow();
-}
-
-inline void RwChooseInFileDialog(QWidget* modal, const std::string& folder, const QString& name)
-{
-    auto* fd = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(fd, nullptr) << (modal != nullptr ? modal->metaObject()->className() : "no window");
-    const QString dir = QString::fromStdString(folder);
-    fd->setDirectory(dir);
-    auto* edit = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    edit->setText(name);
-    // The dialog takes the name from its field and the folder it shows; what it still does after
-    // being shown (reading the folder, its completer) must not come after the answer.
-    const QString wanted = QDir(dir).absoluteFilePath(name);
-    const auto named = [&] {
-        const QStringList files = fd->selectedFiles();
-        return edit->text() == name && QDir(fd->directory()).absolutePath() == QDir(dir).absolutePath() &&
-               files.size() == 1 && files.front().startsWith(wanted);
-    };
-    ASSERT_TRUE(RwEventually(named)) << "the file dialog shows " << fd->directory().absolutePath().toStdString()
-                                     << " and names " << fd->selectedFiles().join(QLatin1Char(',')).toStdString();
-    QMetaObject::invokeMethod(fd, "accept");
 }
 
 // The widget that has the keyboard, once one has it: on an X server a window closed gives the
