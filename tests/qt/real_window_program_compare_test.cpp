@@ -141,7 +141,8 @@ protected:
         });
         const int windows = frame->LadderWindowCount();
         EXPECT_TRUE(RwClickMenu(Main(), {"O1", "MenuUpload1"}));
-        EXPECT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }))
+            << script.Describe();
         Settle();
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
         // The window it opened is the active one once the area has shown it.

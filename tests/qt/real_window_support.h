@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -37,17 +38,27 @@
 
 // Answers the modal windows that come up, in order: each step gets the modal window and acts on
 // it as the user would. A modal window that no step expects is closed with Escape and noted.
+// Of the scripts alive at once, one answers: the last one made that still has steps, else the
+// last one made. A script whose steps are done never takes a window that a later step of
+// another script expects.
 class TRwModalScript {
 public:
     using Step = std::function<void(QWidget* modal)>;
 
     TRwModalScript()
     {
+        Live().push_back(this);
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Poll(); });
         timer_.start();
     }
-    ~TRwModalScript() { timer_.stop(); }
+    ~TRwModalScript()
+    {
+        timer_.stop();
+        Live().erase(std::find(Live().begin(), Live().end(), this));
+    }
+    TRwModalScript(const TRwModalScript&) = delete;
+    TRwModalScript& operator=(const TRwModalScript&) = delete;
 
     void Then(Step step) { steps_.push_back(std::move(step)); }
     // Clicks the button of the box or dialog whose text (without '&') is `text`.
@@ -68,6 +79,19 @@ public:
         });
     }
     bool Done() const { return steps_.empty(); }
+    // What the script waits for, for a failure's message.
+    std::string Describe() const
+    {
+        auto name = [](const QWidget* w) {
+            return w == nullptr ? std::string("none")
+                                : w->metaObject()->className() + std::string(" \"") + w->windowTitle().toStdString() + "\" " +
+                                      w->objectName().toStdString() + (w->isVisible() ? " shown" : " hidden");
+        };
+        return std::to_string(steps_.size()) + " steps left; modal up: " + name(QApplication::activeModalWidget()) +
+               "; active window: " + name(QApplication::activeWindow()) + "; asked to activate: " + name(asked_) +
+               "; answered: " + name(handled_) + "; running: " + std::to_string(running_.size()) +
+               "; asked " + std::to_string(asks_) + " times";
+    }
     const std::vector<std::string>& Unexpected() const { return unexpected_; }
 
     static QAbstractButton* FindButton(QWidget* window, const QString& text)
@@ -93,8 +117,23 @@ public:
     }
 
 private:
+    static std::vector<TRwModalScript*>& Live()
+    {
+        static std::vector<TRwModalScript*> live;
+        return live;
+    }
+    static const TRwModalScript* Answering()
+    {
+        for (auto it = Live().rbegin(); it != Live().rend(); ++it)
+            if (!(*it)->Done())
+                return *it;
+        return Live().empty() ? nullptr : Live().back();
+    }
+
     void Poll()
     {
+        if (Answering() != this)
+            return;
         QWidget* modal = QApplication::activeModalWidget();
         // The window answered last is let go once it is no longer the one up: a window made
         // later at the same address is another window, and is answered.
@@ -104,10 +143,15 @@ private:
             std::find(running_.begin(), running_.end(), modal) != running_.end())
             return;
         // On an X server a new window gets the keyboard when the window manager makes it the
-        // active one, a round trip later: a step acts on it only then, as the user can.
+        // active one, a round trip later: a step acts on it only then, as the user can. A window
+        // the manager has not activated a second after it was asked to is asked again, as a
+        // user clicks into a window that did not come to the front.
         if (QGuiApplication::platformName() == QLatin1String("xcb") && QApplication::activeWindow() != modal) {
-            if (asked_ != modal)
+            if (asked_ != modal || askedAt_.hasExpired(1000)) {
                 modal->activateWindow();
+                askedAt_.start();
+                ++asks_;
+            }
             asked_ = modal;
             return;
         }
@@ -141,6 +185,8 @@ private:
     QPointer<QWidget> handled_;
     QPointer<QWidget> asked_;
     std::vector<QWidget*> running_;
+    QElapsedTimer askedAt_;
+    int asks_ = 0;
 };
 
 // A state the user's input brings about on the desktop (a window minimised, maximised or
@@ -321,7 +367,7 @@ inline QWidget* RwKeyboardWidget()
 
 // A window the program just opened over others takes the keyboard when the window manager makes
 // it the active one, a round trip later on an X server; the user types once it has. Asks for it
-// once where the manager has not yet. False when it never comes (the cap only ends a wait that
+// where the manager has not yet, and again each second it has not. False when it never comes (the cap only ends a wait that
 // would never end).
 inline bool RwWaitUntilActive(QWidget* window)
 {
@@ -330,8 +376,14 @@ inline bool RwWaitUntilActive(QWidget* window)
     if (QGuiApplication::platformName() != QLatin1String("xcb") || window->isActiveWindow())
         return true;
     window->activateWindow();
+    QElapsedTimer asked;
+    asked.start();
     const QDeadlineTimer cap(kRwStateWaitMs);
     while (!window->isActiveWindow() && !cap.hasExpired()) {
+        if (asked.hasExpired(1000)) {
+            window->activateWindow();
+            asked.start();
+        }
         QEventLoop pause;
         QTimer::singleShot(10, &pause, &QEventLoop::quit);
         pause.exec();
