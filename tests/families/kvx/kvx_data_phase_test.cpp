@@ -224,12 +224,10 @@ TEST_P(KvxDataPhaseDoubt, NothingSentAfterItIsTakenAsData)
         EXPECT_EQ(link.Network(0).ProgramCut(), download ? TProgramCut::kPossible : TProgramCut::kNone);
 
         // A PLC later than the whole next exchange's time-outs is still busy while that exchange
-        // runs, and what it then sends (a read's data after its "c") may meet the ones after:
-        // those fail until it has caught up, and nothing of them is taken as data all the same.
-        // How many meet it depends on where the line's pauses fall on a busy machine: the
-        // commands are tried until one works (the bound only ends a wait that would never end).
+        // runs, and what it then sends may meet the one after: those fail until it has caught up,
+        // and nothing of them is taken as data all the same.
         if (d.fault.lateMs > 4000) {
-            for (int tries = 0; tries < 50 && plain.IsRunning() != 1; ++tries) {
+            for (int tries = 0; tries < 3 && plain.IsRunning() != 1; ++tries) {
             }
         }
         ExpectTheNextCommandWorks();
