@@ -367,8 +367,8 @@ inline QWidget* RwKeyboardWidget()
 
 // A window the program just opened over others takes the keyboard when the window manager makes
 // it the active one, a round trip later on an X server; the user types once it has. Asks for it
-// where the manager has not yet, and again each second it has not. False when it never comes (the cap only ends a wait that
-// would never end).
+// where the manager has not yet, and again each second it has not. False when it never comes (the
+// cap only ends a wait that would never end).
 inline bool RwWaitUntilActive(QWidget* window)
 {
     if (window == nullptr)
