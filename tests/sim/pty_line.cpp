@@ -333,6 +333,19 @@ unsigned long PseudoTerminalReadTimeOuts(const std::string& device)
     return it == FarEnds().end() ? 0 : it->second.readTimeOuts;
 }
 
+bool PseudoTerminalFarEndAtRest(const std::string& device)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = FarEnds().find(device);
+    if (it == FarEnds().end() || !it->second.says)
+        return false;
+    const TFarEnd& end = it->second;
+    if (end.state != TFarEndState::Waiting || end.portWrites != end.writesAtWait || end.unread != 0)
+        return false;
+    const auto account = PtyAccounts().find(device);
+    return account == PtyAccounts().end() || account->second.written == account->second.consumed;
+}
+
 unsigned long PseudoTerminalOpens(const std::string& device)
 {
     std::lock_guard lock(g_ptyLinesMutex);

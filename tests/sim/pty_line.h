@@ -79,6 +79,11 @@ void PseudoTerminalPortBytes(const std::string& device, std::uint64_t offset, st
 // Reads of the port on the pty that came back empty after their time-out: a device that answers
 // late on purpose counts its lateness in them, not in the wall clock.
 unsigned long PseudoTerminalReadTimeOuts(const std::string& device);
+// The far end has caught up: it waits for input with nothing the port wrote unread, and the port
+// has read or dropped everything it sent. A device that answered late owes, until then, the
+// replies to whatever it took in meanwhile; a test lets it catch up before its next command by
+// waiting for this while the port drops what comes.
+bool PseudoTerminalFarEndAtRest(const std::string& device);
 // Opens of a port on the pty that are complete (settings applied, input purged): a device that
 // speaks first waits for the next one rather than for a time, so that the purge of the opening
 // never takes what it said.

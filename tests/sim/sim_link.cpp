@@ -1,5 +1,6 @@
 #include "sim/sim_link.h"
 
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 
@@ -7,6 +8,7 @@
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "sim/pty_line.h"
 #include "support/settings_file.h"
 
@@ -38,4 +40,19 @@ TSimLink::~TSimLink()
 CPlcNetwork& TSimLink::Network(int port)
 {
     return *host_->GetPortNetwork(port);
+}
+
+bool TSimLink::WaitUntilFarEndCaughtUp(int port)
+{
+    TSerialPort* line = GetPortHandle(port);
+    if (!line || port < 0 || port >= 4 || !pairs_[port])
+        return false;
+    // The reads' time-outs are those a hold of the device counts (TPtyPair::Hold).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    char sink[256];
+    while (!PseudoTerminalFarEndAtRest(pairs_[port]->DevicePath())) {
+        if (std::chrono::steady_clock::now() >= giveUp || line->Read(sink, sizeof sink, kPortReadTimeoutMs) < 0)
+            return false;
+    }
+    return true;
 }

@@ -22,6 +22,10 @@ public:
     TLinkHost& Host() { return *host_; }
     CPlcNetwork& Network(int port);
     const std::string& IniFile() const { return ini_; }
+    // A device that answered late owes the replies to whatever it took in meanwhile: reads and
+    // drops what the far end of `port` sends until it has caught up (PseudoTerminalFarEndAtRest),
+    // as a user waits before the next command. False when it has not within two minutes.
+    bool WaitUntilFarEndCaughtUp(int port);
     TTempFolder& Folder() { return folder_; }
 
 private:

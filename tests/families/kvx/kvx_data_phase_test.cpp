@@ -225,10 +225,12 @@ TEST_P(KvxDataPhaseDoubt, NothingSentAfterItIsTakenAsData)
 
         // A PLC later than the whole next exchange's time-outs is still busy while that exchange
         // runs, and what it then sends may meet the one after: those fail until it has caught up,
-        // and nothing of them is taken as data all the same.
+        // and nothing of them is taken as data all the same. A try may work on the reply owed to
+        // the try before, its own still to come: the next command waits until nothing is owed.
         if (d.fault.lateMs > 4000) {
             for (int tries = 0; tries < 3 && plain.IsRunning() != 1; ++tries) {
             }
+            ASSERT_TRUE(link.WaitUntilFarEndCaughtUp(0)) << "last request " << sim.LastRequest();
         }
         ExpectTheNextCommandWorks();
         const std::string after = Held(sim);

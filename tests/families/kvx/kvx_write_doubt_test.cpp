@@ -226,9 +226,12 @@ TEST_P(KvxWriteInDoubt, TheOperandHoldsWhatWasAskedOrWhatItHeld)
         EXPECT_EQ(link.Network(0).CommandInDoubt(), result != 1);
 
         // A PLC later than the whole next exchange's time-outs is still busy while that exchange
-        // runs: that one may fail, and nothing of it is taken as data all the same.
-        if (doubt.fault.lateMs > 4000)
+        // runs: that one may fail (or work on the reply owed to the write, its own still to come),
+        // and nothing of it is taken as data all the same. The next waits until nothing is owed.
+        if (doubt.fault.lateMs > 4000) {
             plain.IsRunning();
+            ASSERT_TRUE(link.WaitUntilFarEndCaughtUp(0)) << "last request " << sim.LastRequest();
+        }
         EXPECT_TRUE(NextCommandWorks());
         EXPECT_TRUE(NextCommandWorks());
         EXPECT_FALSE(sim.InDataPhase());
