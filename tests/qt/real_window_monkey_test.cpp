@@ -33,6 +33,7 @@
 #include "plc/plc.h"
 #include "plc/link/serial_io.h"
 #include "plc/plc.h"
+#include "qt/monkey/monkey_plants.h"
 #include "qt/monkey/monkey_report.h"
 #include "qt/monkey/monkey_user.h"
 #include "qt/monkey/monkey_watchdog.h"
@@ -55,7 +56,6 @@
 #include <QMouseEvent>
 
 #include <cassert>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -331,9 +331,7 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
         if (actions != 5 && plant != "yes")
             return;
         if (plant == "ubsan") {
-            volatile int big = INT_MAX;
-            const int over = big + 1;
-            std::printf("%d\n", over);
+            PlantSignedOverflow();
         } else if (plant == "abort") {
             std::fputs("planted: an assert fails\n", stderr);
             assert(!"planted");
@@ -713,13 +711,6 @@ void PrintTo(const TPlantCase& c, std::ostream* os)
     *os << c.plant;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kCrashReport = "a sanitizer report ended the run";
-#else
-// Without the sanitizers a crash is a signal.
-constexpr const char* kCrashReport = "signal 11";
-#endif
-
 const TPlantCase kPlants[] = {
     {"outside", "written outside the test's folder", 300},
     {"abort", "signal 6", 300},
@@ -729,7 +720,8 @@ const TPlantCase kPlants[] = {
     {"qtwarning", "an unexpected Qt message: planted warning", 300},
     {"save", "reopens as another program than the window's", 300},
     {"stall", "it was blocked, a stall of the program", 300},
-    {"drag", kCrashReport, 300},
+    // A write through a null pointer: a signal, with the sanitizers too (their report follows).
+    {"drag", "signal 11", 300},
     {"yes", "planted: the fault behind Yes", 300},
     {"undo", "Undo back to the start gives another program than the one of then", 1200},
     {"twice", "holds element 1016 twice at 0,0", 300},
@@ -737,7 +729,7 @@ const TPlantCase kPlants[] = {
     {"cursor", "outside rung", 300},
     {"teardown", "after the run's inputs, in the fixture's teardown", 100},
     {"exit", "after the run's inputs, as the process exits", 100},
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARNOLT_SANITIZED)
     {"ubsan", "a sanitizer report ended the run", 300},
 #endif
 };
@@ -770,7 +762,7 @@ TEST_P(QtMonkeyPlant, IsReportedWithItsSeed)
     const std::string trace = TraceNamedIn(child.output);
     EXPECT_NE(trace.find("start: seed 4242"), std::string::npos) << child.output;
     EXPECT_NE(trace.find("end: "), std::string::npos) << trace.substr(trace.size() - std::min<std::size_t>(trace.size(), 400));
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARNOLT_SANITIZED)
     // A stall shows where the window's thread stood: in the planted sleep.
     if (std::string(c.plant) == "stall") {
         EXPECT_NE(child.output.find("sleep_for"), std::string::npos) << child.output;
