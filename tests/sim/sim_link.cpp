@@ -44,8 +44,10 @@ CPlcNetwork& TSimLink::Network(int port)
 
 bool TSimLink::WaitUntilFarEndCaughtUp(int port)
 {
+    if (port < 0 || port >= 4 || !pairs_[port])
+        return false;
     TSerialPort* line = GetPortHandle(port);
-    if (!line || port < 0 || port >= 4 || !pairs_[port])
+    if (!line)
         return false;
     // The reads' time-outs are those a hold of the device counts (TPtyPair::Hold).
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
