@@ -360,11 +360,12 @@ void TMDIFrame::FormCreate()
     monitoring_.fill(false);
     link_ = std::make_unique<TLinkHost>(GetIniFileName());
     linkWait_ = std::make_unique<TLinkWaitScope>([] {
-        // The monitoring tick that comes meanwhile stays away from the line.
+        // The windows paint and take the user's input, which waits until the exchange is over;
+        // the monitoring tick that comes meanwhile stays away from the line.
         IMainWindowServices& services = GetMainWindowServices();
         const bool busy = services.IsCommunicationBusy();
         services.SetCommunicationBusy(true);
-        Application()->ProcessMessagesWithoutInput();
+        Application()->ProcessMessages();
         services.SetCommunicationBusy(busy);
     });
     // A wait that lasts says what it waits for and can be cancelled; the window goes (and the

@@ -74,7 +74,6 @@ public:
     void Invalidate(TControl& control) override { qt_.Invalidate(control); }
     void RunModalLoop(TForm& form) override { qt_.RunModalLoop(form); }
     void ProcessMessages() override { qt_.ProcessMessages(); }
-    void ProcessMessagesWithoutInput() override { qt_.ProcessMessagesWithoutInput(); }
     void RunMainLoop() override { qt_.RunMainLoop(); }
     long long TickCount() override;
     bool ExecuteDialog(TCommonDialog& dialog) override { return qt_.ExecuteDialog(dialog); }

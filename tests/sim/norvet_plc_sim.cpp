@@ -335,6 +335,13 @@ void TNorvetPlcSim::Run()
             pending.erase(0, cr + 1);
             line_.AwaitReceived();
             log_.Received(frame);
+            std::function<void(const std::string&)> observer;
+            {
+                std::lock_guard lock(observerMutex_);
+                observer = observer_;
+            }
+            if (observer)
+                observer(frame);
             const std::string reply = OnFrame(frame);
             if (state_ == TState::kAwaitBlock) {
                 blockTimeOuts = PseudoTerminalReadTimeOuts(device);
@@ -348,6 +355,12 @@ void TNorvetPlcSim::Run()
         }
         PublishAwaiting();
     }
+}
+
+void TNorvetPlcSim::SetRequestObserver(std::function<void(const std::string& frame)> observer)
+{
+    std::lock_guard lock(observerMutex_);
+    observer_ = std::move(observer);
 }
 
 void TNorvetPlcSim::PublishAwaiting()

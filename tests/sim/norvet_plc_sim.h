@@ -8,6 +8,7 @@
 // 'C', data registers 'D', link words 'L', calendar 'W' (year, month, day, weekday, hour,
 // minute, second) and error words 'E'. The start-control relay M300 is the run state.
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -52,6 +53,9 @@ public:
     int LumivexType() const;
     // Emulates the line time of the rate (0: none).
     void SetLineRate(int baud) { line_.SetBaud(baud); }
+    // Every byte sent goes into the pty only at its time (TNorvetSimLine::SetDeliveredAtTheirTime),
+    // for a program that reads the pty as a real line.
+    void SetDeliveredAtTheirTime(bool on) { line_.SetDeliveredAtTheirTime(on); }
     // A block that stops coming is answered "overtime" after this many of the port's read
     // time-outs since its last bytes (kBlockOvertimeReads at the start); 0: the PLC waits for the
     // rest for ever, whatever comes meanwhile is part of it.
@@ -91,6 +95,10 @@ public:
     // Drops what has come in and not been answered, and any transfer under way (between the
     // cases of a test, after an exchange the program abandoned).
     void ResetLine();
+    // Called on the serving thread with each request frame as it has come in, before it is
+    // answered: a test acts at a known moment of an exchange (the program waits for the answer
+    // meanwhile) and may hold the answer back until it has. Empty: none.
+    void SetRequestObserver(std::function<void(const std::string& frame)> observer);
     // Every frame taken in (requests and program blocks) and every frame sent, in order.
     std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
     std::vector<std::string> Replies() const { return log_.SentFrames(); }
@@ -199,6 +207,8 @@ private:
     TNorvetFaultQueue faults_;
     TNorvetSimLog log_;
     std::thread thread_;
+    std::mutex observerMutex_;
+    std::function<void(const std::string&)> observer_;
     std::atomic<bool> stop_ {false};
     std::atomic<bool> resetRequested_ {false};
     std::atomic<int> pausesInBlocks_ {0};

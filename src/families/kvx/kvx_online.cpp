@@ -8,6 +8,7 @@
 #include "families/kvx/kvx_link.h"
 #include "families/kvx/kvx_series_plc.h"
 #include "plc/link/comm_errors.h"
+#include "plc/link/serial_io.h"
 #include "plc/main_window_services.h"
 #include "plc/monitor_values.h"
 
@@ -573,6 +574,10 @@ void CKvxSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
             dialog->SetRunStop(static_cast<signed char>(running));
         values->runState = running;
     }
+    // Each read is an exchange of its own: the user's input that came meanwhile runs after it, and
+    // the reads left wait for the next step (UserInputWaits).
+    if (UserInputWaits())
+        return;
     const auto changed = static_cast<unsigned char>(AreAnyTimerCounterPresetsModified());
     if (changed != values->timerCounterChanged) {
         if (dialog)
@@ -580,6 +585,8 @@ void CKvxSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
         values->timerCounterChanged = changed;
     }
 
+    if (UserInputWaits())
+        return;
     unsigned int t[4] = {};
     if (ReadScanTime(t[0], t[1], t[2], t[3]) == 1 &&
         (!values->scanTimesRead || !std::equal(t, t + 4, values->scanTimes))) {
@@ -590,6 +597,8 @@ void CKvxSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
         values->scanTimesRead = true;
     }
 
+    if (UserInputWaits())
+        return;
     unsigned int version = 0;
     if (ReadPlcFirmwareVersion(version) == 1 && (!values->firmwareVersionRead || version != values->firmwareVersion)) {
         if (dialog) {
@@ -600,7 +609,7 @@ void CKvxSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
         values->firmwareVersionRead = true;
     }
 
-    if (ReadErrorStatus(&values->errorWords) != 1 || values->errorWords.empty())
+    if (UserInputWaits() || ReadErrorStatus(&values->errorWords) != 1 || values->errorWords.empty())
         return;
     if (values->errorWords[0] != values->errorWord) {
         if (dialog)

@@ -215,7 +215,7 @@ void CHalvic::RunPLCStatusMonitor(MonitorValues* values)
     }
 
     char u[kNorvetStatusTextSize] = {};
-    if (ReadUserCommunicationStatus(u) != 1)
+    if (UserInputWaits() || ReadUserCommunicationStatus(u) != 1)
         return;
     using Setter = void (IHvcCommStatusWindow::*)(int);
     static const Setter kStatusSetters[8] = {
@@ -239,7 +239,7 @@ void CHalvic::RunPLCStatusMonitor(MonitorValues* values)
     }
 
     char m[kNorvetStatusTextSize] = {};
-    if (ReadCommunicationMode(m) != 1)
+    if (UserInputWaits() || ReadCommunicationMode(m) != 1)
         return;
     if (static_cast<unsigned char>(m[0]) != values->modeChars[0]) {
         dialog->SetCommSelectSwitch(Digit(m[0]));

@@ -5,6 +5,7 @@
 #include "foundation/resource_strings.h"
 #include "platform/system/ini_file.h"
 #include "platform/system/paths.h"
+#include "plc/link/serial_io.h"
 #include "plc/main_window_services.h"
 #include "plc/text_format.h"
 
@@ -151,6 +152,8 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
         values->statusRefresh = 0;
     }
 
+    // Each read is an exchange of its own: the user's input that came meanwhile runs after it, and
+    // the reads left wait for the next step (UserInputWaits).
     char status[kNorvetStatusTextSize] = {};
     if (ReadStatus(status) == 1) {
         const unsigned char running = status[0] == '0' ? 1 : 0;
@@ -178,6 +181,8 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
         }
     }
 
+    if (UserInputWaits())
+        return;
     if (ReadErrorStatus(&values->errorWords) == 1 && !values->errorWords.empty() &&
         values->errorWords[0] != values->errorWord) {
         if (dialog)
@@ -185,7 +190,7 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
         values->errorWord = values->errorWords[0];
     }
 
-    if (!dialog)
+    if (!dialog || UserInputWaits())
         return;
 
     unsigned int t[4] = {};
@@ -198,6 +203,8 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
         values->scanTimesRead = true;
     }
 
+    if (UserInputWaits())
+        return;
     if (m_masterType != 2) {
         std::string calendar;
         if (ReadCalendarClock(calendar) == 1 && calendar != values->calendar) {
@@ -206,6 +213,8 @@ void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
         }
     }
 
+    if (m_masterType != 2 && UserInputWaits())
+        return;
     unsigned int version = 0;
     if (ReadPlcFirmwareVersion(version) == 1 && (!values->firmwareVersionRead || version != values->firmwareVersion)) {
         dialog->SetFirmwareVersion(version);

@@ -342,18 +342,15 @@ void TQtBackend::RunModalLoop(TForm& form)
     // A timer wakes the loop now and then so that a result set outside an event is seen.
     QTimer wake;
     wake.start(50);
-    while (!form.ModalEnded() && !Application()->Terminated())
+    while (!form.ModalEnded() && !Application()->Terminated()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        Deliver([] { TUserInput::RunHeldInput(); });
+    }
 }
 
 void TQtBackend::ProcessMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void TQtBackend::ProcessMessagesWithoutInput()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TQtBackend::RunMainLoop()
@@ -367,8 +364,10 @@ void TQtBackend::RunMainLoop()
         }
         return false;
     };
-    while (!Application()->Terminated() && anyVisible())
+    while (!Application()->Terminated() && anyVisible()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        Deliver([] { TUserInput::RunHeldInput(); });
+    }
 }
 
 long long TQtBackend::TickCount()

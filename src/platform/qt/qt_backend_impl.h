@@ -52,7 +52,6 @@ public:
     void Invalidate(TControl& control) override;
     void RunModalLoop(TForm& form) override;
     void ProcessMessages() override;
-    void ProcessMessagesWithoutInput() override;
     void RunMainLoop() override;
     long long TickCount() override;
     bool ExecuteDialog(TCommonDialog& dialog) override;

@@ -275,7 +275,7 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
                 else
                     TUserInput::TryFocus(*list);
             } else if (e->type() == QEvent::MouseButtonDblClick) {
-                list->DblClick();
+                TUserInput::DblClick(*list);
                 if (backend->PeerOf(list) != nullptr)
                     TUserInput::MouseDown(*list, mbLeft, ssLeft | ssDouble, x, y);
             } else {
@@ -317,7 +317,7 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
                 native->setDown(true);
             if (e->type() == QEvent::MouseButtonDblClick && control->WantsDoubleClicks() &&
                 dynamic_cast<TButtonControl*>(control) == nullptr) {
-                control->DblClick();
+                TUserInput::DblClick(*control);
                 backend->AfterInput(control);
             }
         } else if (e->type() == QEvent::MouseButtonRelease) {
@@ -349,8 +349,9 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
         backend->AfterInput(control);
     } else if (e->type() == QEvent::MouseButtonDblClick) {
         if (button == mbLeft) {
-            control->DblClick();
-            TUserInput::MouseDown(*control, mbLeft, shift | ssDouble, x, y);
+            TUserInput::DblClick(*control);
+            if (backend->PeerOf(control) != nullptr)
+                TUserInput::MouseDown(*control, mbLeft, shift | ssDouble, x, y);
             backend->AfterInput(control);
         }
     } else if (e->type() == QEvent::MouseButtonRelease) {

@@ -4,6 +4,7 @@
 
 #include "platform/ui/actions.h"
 #include "platform/ui/form.h"
+#include "platform/ui/user_input.h"
 
 TApplication* Application() {
     static TApplication* app = new TApplication();  // lives for the whole run
@@ -28,10 +29,6 @@ void TApplication::Run() {
 void TApplication::ProcessMessages() {
     UiBackend().ProcessMessages();
     ProcessReleases();
-}
-
-void TApplication::ProcessMessagesWithoutInput() {
-    UiBackend().ProcessMessagesWithoutInput();
 }
 
 void TApplication::Terminate() { terminated_ = true; }
@@ -97,6 +94,7 @@ void TApplication::ScheduleRelease(TForm* form) {
 }
 
 void TApplication::ProcessReleases() {
+    if (TUserInput::Holding()) return;
     // A form still inside its modal loop waits until the loop has returned.
     for (size_t i = 0; i < releases_.size();) {
         TForm* form = releases_[i];

@@ -33,10 +33,10 @@ public:
     }
     // Shows the main form and runs the backend's loop (headless: returns at once).
     void Run();
+    // Handles pending work and frees the released forms. A caller that waits in the middle of its
+    // work (an exchange with a PLC) holds the user's input meanwhile (TUserInput::THold): the
+    // windows paint, the timers run, and what the user does waits, as the freeing does.
     void ProcessMessages();
-    // Paints and runs timers, but takes no user input and frees no released form: for a caller
-    // that waits in the middle of its work (an exchange with a PLC).
-    void ProcessMessagesWithoutInput();
     void Terminate();
     bool Terminated() const { return terminated_; }
     // Idle work: action updates of the visible forms, then OnIdle.
@@ -56,6 +56,8 @@ public:
     void PushModal(TForm* form) { modalForms_.push_back(form); }
     void PopModal(TForm* form);
     void ScheduleRelease(TForm* form);
+    // Frees the released forms, unless the input is held (the caller is in the middle of work
+    // that may use them).
     void ProcessReleases();
 
     // Hints.

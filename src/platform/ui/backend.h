@@ -53,12 +53,12 @@ public:
 
     // Runs until form.ModalEnded(); the backend feeds user actions through TUserInput meanwhile.
     virtual void RunModalLoop(TForm& form) = 0;
-    // Handles pending work (ProcessMessages).
+    // Handles pending work (ProcessMessages), the user's input included (which the model holds
+    // while the program waits in the middle of its work: TUserInput::THold).
     virtual void ProcessMessages() = 0;
-    // Handles pending work but holds the user's input (keys, clicks, close requests) back until
-    // the next full pass: windows paint and timers run while the caller waits for a device.
-    virtual void ProcessMessagesWithoutInput() = 0;
     // The program's main loop (Application()->Run); returns when the application terminates.
+    // It runs the input held meanwhile (TUserInput::RunHeldInput) after each turn, as a modal
+    // loop does.
     virtual void RunMainLoop() = 0;
     // Milliseconds of the backend's clock (virtual when headless).
     virtual long long TickCount() = 0;

@@ -6,6 +6,15 @@
 
 #include "platform/ui/backend.h"
 
+namespace {
+// The components alive, with their serial numbers.
+std::unordered_map<const TComponent*, std::uint64_t>& LiveComponents() {
+    static auto* live = new std::unordered_map<const TComponent*, std::uint64_t>();  // lives for the whole run
+    return *live;
+}
+std::uint64_t g_lastSerial = 0;
+}  // namespace
+
 void TComponentDeleter::operator()(TComponent* component) const {
     if (!component) return;
     if (!component->destroying_) component->BeforeDestruction();
@@ -19,11 +28,13 @@ void TComponentDeleter::operator()(TComponent* component) const {
     delete component;
 }
 
-TComponent::TComponent(TComponent* Owner) {
+TComponent::TComponent(TComponent* Owner) : serial_(++g_lastSerial) {
+    LiveComponents()[this] = serial_;
     if (Owner) Owner->InsertComponent(this);
 }
 
 TComponent::~TComponent() {
+    LiveComponents().erase(this);
     destroying_ = true;
     DestroyComponents();
     if (peer_) UiBackend().DestroyPeer(*this);
@@ -130,6 +141,12 @@ void TComponent::RemoveFreeNotification(TComponent* watcher) {
     if (watcher)
         watcher->watchers_.erase(std::remove(watcher->watchers_.begin(), watcher->watchers_.end(), this),
                                  watcher->watchers_.end());
+}
+
+bool TComponent::Exists(const TComponent* component, std::uint64_t serial) {
+    const auto it = LiveComponents().find(component);
+    // (One on its way out is gone already: what it owns goes first.)
+    return it != LiveComponents().end() && it->second == serial && !component->destroying_;
 }
 
 void TComponent::NotifyPeer(TUiProperty property) { UiBackend().PropertyChanged(*this, property); }

@@ -1,6 +1,7 @@
 #pragma once
 // Components and ownership: an owner frees what it owns; every component has a name that its
 // owner can look up (dialogs address numbered controls such as "TxtOperand12" by name).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -69,6 +70,13 @@ public:
 
     virtual const char* ClassName() const { return "TComponent"; }
 
+    // A number no other component of the process has had. Exists tells whether the component of
+    // that number is still there: work kept for later (a menu on screen, the user's input held
+    // while the program waits) may outlive the window it was for, and a component made since may
+    // lie where the freed one was, so the address alone tells nothing.
+    std::uint64_t Serial() const { return serial_; }
+    static bool Exists(const TComponent* component, std::uint64_t serial);
+
 protected:
     // Tells the backend about a change it may show; nothing happens headlessly.
     void Changed(TUiProperty property) {
@@ -88,6 +96,7 @@ private:
     std::vector<TComponent*> watchers_;
     void* peer_ = nullptr;
     bool destroying_ = false;
+    std::uint64_t serial_;
 };
 
 // Makes a component held by the caller. Given an owner as well, it leaves the owner's list when

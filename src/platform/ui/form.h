@@ -92,6 +92,7 @@ public:
     // it again.
     void ShowWhileWorking();
     void EndShowWhileWorking();
+    bool ShownWhileWorking() const { return working_; }
     bool Modal() const { return modal_; }
     int ModalResult() const;   // the tests' own
     void SetModalResult(int result) { modalResult_ = result; }

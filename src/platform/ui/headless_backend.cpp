@@ -116,6 +116,13 @@ THeadlessBackend::TDialogScript THeadlessBackend::UnscriptedDialog(TCommonDialog
                        "' was shown with no scripted answer");
 }
 
+void THeadlessBackend::ProcessMessages() {
+    if (input_.empty()) return;
+    const std::function<void()> input = std::move(input_.front());
+    input_.pop_front();
+    input();
+}
+
 void THeadlessBackend::StartTimer(TTimer& timer) {
     StopTimer(timer);
     timers_.push_back({&timer, now_ + timer.Interval(), order_++});
@@ -129,6 +136,7 @@ void THeadlessBackend::StopTimer(TTimer& timer) {
 void THeadlessBackend::Reset() {
     modalScripts_.clear();
     dialogAnswers_.clear();
+    input_.clear();
     timers_.clear();
     now_ = 0;
     order_ = 0;

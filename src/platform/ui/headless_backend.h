@@ -31,6 +31,10 @@ public:
     using TDialogScript = std::function<bool(TCommonDialog& dialog)>;
     void AnswerDialog(TDialogKind kind, TDialogScript answer);   // the tests' own
     int PendingModalScripts() const { return int(modalScripts_.size()); }
+    // What the user does while the program next handles its messages (ProcessMessages, as a wait
+    // on the line does to let the windows work): one script each time, in the order given.
+    void ActWhileHandlingMessages(std::function<void()> input);   // the tests' own
+    int PendingInput() const { return int(input_.size()); }
 
     // Advances the virtual clock (milliseconds, TickCount), firing due timers in time order (ties
     // in the order they were started).
@@ -45,8 +49,7 @@ public:
     void DestroyPeer(TComponent&) override {}
     void Invalidate(TControl&) override {}
     void RunModalLoop(TForm& form) override;
-    void ProcessMessages() override {}
-    void ProcessMessagesWithoutInput() override {}
+    void ProcessMessages() override;
     void RunMainLoop() override {}
     long long TickCount() override { return now_; }
     bool ExecuteDialog(TCommonDialog& dialog) override;
@@ -75,6 +78,7 @@ private:
     };
     std::deque<std::pair<std::string, TModalScript>> modalScripts_;
     std::deque<std::pair<TDialogKind, TDialogScript>> dialogAnswers_;
+    std::deque<std::function<void()>> input_;
     std::vector<TScheduled> timers_;
     long long now_ = 0, order_ = 0;
     std::string clipboard_;

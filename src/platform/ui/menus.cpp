@@ -8,26 +8,9 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/backend.h"
 
-namespace {
-// The items alive, with their serial numbers.
-std::unordered_map<const TMenuItem*, std::uint64_t>& LiveMenuItems() {
-    static std::unordered_map<const TMenuItem*, std::uint64_t> items;
-    return items;
-}
-std::uint64_t g_lastMenuItemSerial = 0;
-}  // namespace
-
-TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner), serial_(++g_lastMenuItemSerial) {
-    LiveMenuItems()[this] = serial_;
-}
-
-bool TMenuItem::Exists(const TMenuItem* item, std::uint64_t serial) {
-    const auto it = LiveMenuItems().find(item);
-    return it != LiveMenuItems().end() && it->second == serial;
-}
+TMenuItem::TMenuItem(TComponent* Owner) : TComponent(Owner) {}
 
 TMenuItem::~TMenuItem() {
-    LiveMenuItems().erase(this);
     if (action_) action_->UnregisterClient(this);
     // Sub-items go with their parent, as on the platform.
     while (!items_.empty()) {

@@ -18,11 +18,8 @@ public:
     ~TMenuItem() override;
     const char* ClassName() const override { return "TMenuItem"; }
     // Whether the item of that serial number is still there: a menu on screen may outlive the
-    // window that owned it, and an item made since may lie where the freed one was, so the
-    // address alone tells nothing.
-    static bool Exists(const TMenuItem* item, std::uint64_t serial);
-    // A number no other item of the process has had.
-    std::uint64_t Serial() const { return serial_; }
+    // window that owned it (TComponent::Exists).
+    static bool Exists(const TMenuItem* item, std::uint64_t serial) { return TComponent::Exists(item, serial); }
 
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
@@ -89,7 +86,6 @@ private:
     TMenuItem* parent_ = nullptr;
     TMenu* menu_ = nullptr;  // set on the root item
     std::vector<TMenuItem*> items_;
-    std::uint64_t serial_;
 };
 
 // The caption without its access-key marks ("&File" -> "File", "&&" -> "&").

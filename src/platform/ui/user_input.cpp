@@ -1,7 +1,11 @@
 #include "platform/ui/user_input.h"
 #include "platform/ui/user_input_steps.h"
 
+#include <algorithm>
 #include <cctype>
+#include <deque>
+#include <functional>
+#include <utility>
 
 #include "platform/system/modal_result.h"
 #include "platform/ui/application.h"
@@ -20,6 +24,55 @@ int g_depth = 0;  // nesting of user actions within one loop level
 }  // namespace
 
 TActionScope::TActionScope() { ++g_depth; }
+
+namespace {
+
+int g_holds = 0;       // THold scopes alive for this loop
+int g_loopLevel = 0;   // modal loops running
+bool g_runningHeld = false;
+
+struct THeldAction {
+    const TComponent* target;
+    std::uint64_t serial;
+    int level;     // the loop it came in
+    bool move;     // a pointer that only moved: it ends no polling, and a later move takes its place
+    std::function<void()> action;
+};
+
+std::deque<THeldAction>& Held() {
+    static auto* held = new std::deque<THeldAction>();  // lives for the whole run
+    return *held;
+}
+
+bool HeldForThisLoop(bool weighing) {
+    for (const THeldAction& h : Held())
+        if (h.level >= g_loopLevel && !(weighing && h.move)) return true;
+    return false;
+}
+
+const TForm* FormOf(const TComponent& target) {
+    if (auto* form = dynamic_cast<const TForm*>(&target)) return form;
+    if (auto* control = dynamic_cast<const TControl*>(&target)) return control->ParentForm();
+    return nullptr;
+}
+
+}  // namespace
+
+bool HoldInput(TComponent& target, std::function<void()> action, bool move) {
+    if (g_holds == 0) return false;
+    // The window shown while the program works takes its input now: its Cancel ends the wait.
+    if (const TForm* form = FormOf(target); form && form->ShownWhileWorking()) return false;
+    auto& held = Held();
+    if (move) {
+        if (!HeldForThisLoop(false)) return false;
+        if (held.back().move && held.back().target == &target && held.back().serial == target.Serial()) {
+            held.back().action = std::move(action);
+            return true;
+        }
+    }
+    held.push_back({&target, target.Serial(), g_loopLevel, move, std::move(action)});
+    return true;
+}
 
 TActionScope::~TActionScope() noexcept(false) {
     if (--g_depth == 0 && !std::uncaught_exceptions()) TUserInput::AfterAction();
@@ -209,16 +262,56 @@ void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
 
 using namespace user_input_steps;
 
-TUserInput::TLoopScope::TLoopScope() : saved_(g_depth) { g_depth = 0; }
-TUserInput::TLoopScope::~TLoopScope() { g_depth = saved_; }
+TUserInput::TLoopScope::TLoopScope() : saved_(g_depth), savedHolds_(g_holds) {
+    g_depth = 0;
+    g_holds = 0;
+    ++g_loopLevel;
+}
+
+TUserInput::TLoopScope::~TLoopScope() {
+    g_depth = saved_;
+    g_holds = savedHolds_;
+    --g_loopLevel;
+    // What the loop that ended still held runs in the loop under it (where its window is gone,
+    // it finds nothing to act on).
+    for (THeldAction& h : Held()) h.level = std::min(h.level, g_loopLevel);
+}
+
+TUserInput::THold::THold() { ++g_holds; }
+TUserInput::THold::~THold() { --g_holds; }
+
+bool TUserInput::Holding() { return g_holds > 0; }
+
+bool TUserInput::InputWaits() { return HeldForThisLoop(true); }
+
+void TUserInput::RunHeldInput() {
+    if (g_holds > 0 || g_depth > 0 || g_runningHeld) return;
+    g_runningHeld = true;
+    struct TDone {
+        ~TDone() { g_runningHeld = false; }
+    } done;
+    auto& held = Held();
+    for (;;) {
+        // A modal window whose result is set ends its loop first: what follows is for the
+        // window under it.
+        if (TForm* modal = Application()->ModalForm(); modal && modal->ModalEnded()) return;
+        const auto next = std::find_if(held.begin(), held.end(), [](const THeldAction& h) { return h.level >= g_loopLevel; });
+        if (next == held.end()) return;
+        THeldAction action = std::move(*next);
+        held.erase(next);
+        if (TComponent::Exists(action.target, action.serial)) action.action();
+    }
+}
 
 void TUserInput::AfterAction() {
     if (TForm* modal = Application()->ModalForm()) modal->CheckModalEnd();
     Application()->ProcessReleases();
     Application()->Idle();
+    RunHeldInput();
 }
 
 void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
+    if (HoldInput(control, [c = &control, x, y, shift] { ClickAt(*c, x, y, shift); })) return;
     TActionScope scope;
     ActivateWindowOf(control);
     if (!Usable(control)) return;
@@ -234,6 +327,7 @@ void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
 }
 
 void TUserInput::RightClick(TControl& control, int x, int y) {
+    if (HoldInput(control, [c = &control, x, y] { RightClick(*c, x, y); })) return;
     TActionScope scope;
     ActivateWindowOf(control);
     if (!Usable(control)) return;
@@ -255,6 +349,7 @@ void TUserInput::RightClick(TControl& control, int x, int y) {
 }
 
 void TUserInput::MouseDown(TControl& control, TMouseButton button, TShiftState shift, int x, int y) {
+    if (HoldInput(control, [c = &control, button, shift, x, y] { MouseDown(*c, button, shift, x, y); })) return;
     TActionScope scope;
     ActivateWindowOf(control);
     if (!Usable(control)) return;
@@ -264,6 +359,7 @@ void TUserInput::MouseDown(TControl& control, TMouseButton button, TShiftState s
 }
 
 void TUserInput::MouseMove(TControl& control, TShiftState shift, int x, int y) {
+    if (HoldInput(control, [c = &control, shift, x, y] { MouseMove(*c, shift, x, y); }, true)) return;
     TActionScope scope;
     if (!Usable(control)) return;
     control.MouseMove(shift, x, y);
@@ -275,18 +371,34 @@ void TUserInput::MouseMove(TControl& control, TShiftState shift, int x, int y) {
     Application()->SetHint(hinted ? GetLongHint(hinted->Hint()) : std::string());
 }
 
+void TUserInput::DblClick(TControl& control) {
+    if (HoldInput(control, [c = &control] { DblClick(*c); })) return;
+    TActionScope scope;
+    control.DblClick();
+}
+
 void TUserInput::MouseUp(TControl& control, TMouseButton button, TShiftState shift, int x, int y) {
+    if (HoldInput(control, [c = &control, button, shift, x, y] { MouseUp(*c, button, shift, x, y); })) return;
     TActionScope scope;
     if (!Usable(control)) return;
     control.MouseUp(button, shift, x, y);
 }
 
 void TUserInput::Key(TForm& form, TKeyCode key, TShiftState shift) {
+    // A key held for a window that has gone from the screen meanwhile is for no one.
+    if (HoldInput(form, [f = &form, key, shift] {
+            if (f->Visible()) Key(*f, key, shift);
+        }))
+        return;
     TActionScope scope;
     SendKey(form, key, shift, CharForKey(key, shift));
 }
 
 void TUserInput::Char(TForm& form, char c) {
+    if (HoldInput(form, [f = &form, c] {
+            if (f->Visible()) Char(*f, c);
+        }))
+        return;
     TActionScope scope;
     TShiftState shift = 0;
     TKeyCode key = KeyForChar(c, shift);
@@ -294,29 +406,35 @@ void TUserInput::Char(TForm& form, char c) {
 }
 
 bool TUserInput::TryFocus(TWinControl& control) {
+    // Held, the focus has not arrived yet.
+    if (HoldInput(control, [c = &control] { TryFocus(*c); })) return false;
     TActionScope scope;
     return FocusByClick(control);
 }
 
 void TUserInput::Select(TCustomComboBox& combo, int index) {
+    if (HoldInput(combo, [c = &combo, index] { Select(*c, index); })) return;
     TActionScope scope;
     if (!Usable(combo) || !FocusByClick(combo)) return;
     combo.UserSelect(index);
 }
 
 void TUserInput::Select(TListBox& list, int index) {
+    if (HoldInput(list, [l = &list, index] { Select(*l, index); })) return;
     TActionScope scope;
     if (!Usable(list) || !FocusByClick(list)) return;
     list.UserSelect(index);
 }
 
 void TUserInput::Select(TRadioGroup& group, int index) {
+    if (HoldInput(group, [g = &group, index] { Select(*g, index); })) return;
     TActionScope scope;
     if (!Usable(group) || !FocusByClick(group)) return;
     group.SetItemIndex(index);
 }
 
 void TUserInput::SelectPage(TPageControl& pages, int index) {
+    if (HoldInput(pages, [p = &pages, index] { SelectPage(*p, index); })) return;
     TActionScope scope;
     ActivateWindowOf(pages);
     if (!Usable(pages)) return;
@@ -325,6 +443,7 @@ void TUserInput::SelectPage(TPageControl& pages, int index) {
 }
 
 void TUserInput::Scroll(TScrollBar& bar, TScrollCode code, int position) {
+    if (HoldInput(bar, [b = &bar, code, position] { Scroll(*b, code, position); })) return;
     TActionScope scope;
     ActivateWindowOf(bar);
     if (!Usable(bar)) return;
@@ -332,12 +451,14 @@ void TUserInput::Scroll(TScrollBar& bar, TScrollCode code, int position) {
 }
 
 void TUserInput::SetTrackPosition(TTrackBar& track, int position) {
+    if (HoldInput(track, [t = &track, position] { SetTrackPosition(*t, position); })) return;
     TActionScope scope;
     if (!Usable(track) || !FocusByClick(track)) return;
     track.SetPosition(position);
 }
 
 void TUserInput::ClickUpDown(TUpDown& upDown, bool up) {
+    if (HoldInput(upDown, [u = &upDown, up] { ClickUpDown(*u, up); })) return;
     TActionScope scope;
     ActivateWindowOf(upDown);
     if (!Usable(upDown)) return;
@@ -345,6 +466,7 @@ void TUserInput::ClickUpDown(TUpDown& upDown, bool up) {
 }
 
 void TUserInput::CloseBox(TForm& form) {
+    if (HoldInput(form, [f = &form] { CloseBox(*f); })) return;
     TActionScope scope;
     form.Close();
 }
@@ -365,6 +487,7 @@ void TUserInput::OpenMenu(TMenuItem& item) {
 }
 
 void TUserInput::MenuClick(TMenuItem& item) {
+    if (HoldInput(item, [i = &item] { MenuClick(*i); })) return;
     TActionScope scope;
     for (TMenuItem* m = &item; m; m = m->Parent())
         if (!m->Enabled() || !m->Visible()) return;
@@ -377,6 +500,7 @@ void TUserInput::HoverMenu(TMenuItem* item) {
 }
 
 void TUserInput::DropFiles(TForm& form, const std::vector<std::string>& files) {
+    if (HoldInput(form, [f = &form, files] { DropFiles(*f, files); })) return;
     TActionScope scope;
     if (form.AcceptsFiles()) form.DropFiles(files);
 }

@@ -43,6 +43,8 @@ public:
     static void MouseDown(TControl& control, TMouseButton button, TShiftState shift, int x, int y);
     static void MouseMove(TControl& control, TShiftState shift, int x, int y);
     static void MouseUp(TControl& control, TMouseButton button, TShiftState shift, int x, int y);
+    // The second press of a double click, as the window system reports it: the control's OnDblClick.
+    static void DblClick(TControl& control);
 
     // Keyboard: to the focused control of the form (or the form itself).
     static void Key(TForm& form, TKeyCode key, TShiftState shift = 0);
@@ -87,10 +89,11 @@ public:
     static bool InTimerTick();
     static void Paint(TControl& control, TCanvas& canvas);
 
-    // Runs after every user action: the end of the modal loop when due, deferred releases and
-    // the idle action updates.
+    // Runs after every user action: the end of the modal loop when due, deferred releases, the
+    // idle action updates, and the input held meanwhile (RunHeldInput).
     static void AfterAction();
-    // A modal loop is a message loop of its own: actions inside it finish on their own level.
+    // A modal loop is a message loop of its own: actions inside it finish on their own level,
+    // and it takes its own input, whatever holds the input of the level below.
     class TLoopScope {
     public:
         TLoopScope();
@@ -99,6 +102,32 @@ public:
         TLoopScope& operator=(const TLoopScope&) = delete;
 
     private:
-        int saved_;
+        int saved_, savedHolds_;
     };
+
+    // Input that comes while the program is in the middle of its work. A wait of the program's
+    // own (an exchange with a PLC under way) lets the windows paint and take the user's input,
+    // but what the input does waits until that work is over: it could start a second exchange
+    // in the middle of the first, or free a window or change a list the work walks. While a
+    // THold lives, each action of the user is held, in the order it came, and runs as soon as
+    // the program is back in a loop of its own (the main loop, a modal window's) with no action
+    // of that loop unfinished; the freeing of released forms waits with it.
+    // Not held: painting, timers, what the desktop has done already (a window activated or
+    // resized, a menu opened, the hint of what the pointer is over), and the input of a window
+    // shown while the program works (TForm::ShowWhileWorking: the wait's own window, whose
+    // Cancel ends the wait at once). A pointer that only moves is held only behind other input.
+    class THold {
+    public:
+        THold();
+        ~THold();
+        THold(const THold&) = delete;
+        THold& operator=(const THold&) = delete;
+    };
+    static bool Holding();
+    // Input is held that runs once the action under way in this loop is over: work that polls
+    // by itself (monitoring) ends after its exchange under way, so that the user's runs at once.
+    static bool InputWaits();
+    // Runs the input held, in order, unless it is still held or an action of this loop is under
+    // way; the loops call it after each turn, and AfterAction after each action.
+    static void RunHeldInput();
 };

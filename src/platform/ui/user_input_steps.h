@@ -1,8 +1,11 @@
 #pragma once
 // The steps the user's actions of TUserInput are made of: the platform's own actions use them,
 // and so do those the tests keep with them (tests/support/members/user_input_members.cpp).
+#include <functional>
+
 #include "platform/ui/ui_types.h"
 
+class TComponent;
 class TControl;
 class TForm;
 class TWinControl;
@@ -17,6 +20,11 @@ public:
     TActionScope(const TActionScope&) = delete;
     TActionScope& operator=(const TActionScope&) = delete;
 };
+
+// While TUserInput::THold holds the input: keeps the user's action on `target` for later (it runs
+// only while the target is still there) and says so. A pointer that only moves (`move`) is held
+// only behind other input, and takes the place of a move held just before for the same target.
+bool HoldInput(TComponent& target, std::function<void()> action, bool move = false);
 
 // Enabled and shown, and so are all its parents.
 bool Usable(const TControl& control);

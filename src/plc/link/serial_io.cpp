@@ -9,6 +9,7 @@
 
 #include "foundation/resource_strings.h"
 #include "platform/serial/serial_port.h"
+#include "platform/ui/user_input.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
@@ -43,7 +44,8 @@ std::chrono::steady_clock::time_point g_lastTurn {};
 
 // A moment of waiting: the window that waits may paint, and the wait window shows what is awaited
 // and takes the user's Cancel. A wait inside them (an exchange that a timer started meanwhile)
-// does not call them again. False once the exchange is cancelled.
+// does not call them again. What the user does meanwhile is held until the work that waits is
+// over (TUserInput::THold): the exchange is in its middle. False once the exchange is cancelled.
 bool WaitedOnce()
 {
     if (g_cancelled)
@@ -54,6 +56,7 @@ bool WaitedOnce()
         TDepth() { ++g_waitDepth; }
         ~TDepth() { --g_waitDepth; }
     } depth;
+    TUserInput::THold hold;
     g_lastTurn = std::chrono::steady_clock::now();
     if (WaitHook())
         WaitHook()();
@@ -382,6 +385,14 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
 }
 
 bool IsWaitingForLink() { return g_waitDepth > 0; }
+
+bool UserInputWaits()
+{
+    // What the user did since the last turn of the wait is taken (and held) first.
+    if (!g_cancelled)
+        WaitedOnce();
+    return TUserInput::InputWaits();
+}
 
 const TLinkWaitState& LinkWaitState() { return g_state; }
 

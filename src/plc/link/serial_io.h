@@ -91,9 +91,10 @@ int ReadReplyLine(int port, std::vector<unsigned char>& line, int length, unsign
 // A long wait for the peer (a hand-held loader waits for its user, a PLC that does not answer)
 // must not freeze the window that started it: while a TLinkWaitScope lives, every wait on the
 // line (for a reply, a character, the line to take what was written, a pause of the protocol)
-// calls its hook about ten times a second, which lets that window paint, and so does an
-// exchange that goes on (a slow PLC, a long transfer streaming in or going out). Scopes nest; the
-// innermost hook is called.
+// calls its hook about ten times a second, which lets the windows paint and take the user's
+// input, and so does an exchange that goes on (a slow PLC, a long transfer streaming in or going
+// out). The input is held while the hook runs (TUserInput::THold): what it asks for runs once
+// the work that waits is over. Scopes nest; the innermost hook is called.
 class TLinkWaitScope {
 public:
     explicit TLinkWaitScope(std::function<void()> hook);
@@ -108,6 +109,12 @@ private:
 // True while the hook of a TLinkWaitScope runs: an exchange is waiting in the middle of its work
 // and nothing may start another one on the line.
 bool IsWaitingForLink();
+
+// Called between two exchanges by work that polls by itself (the monitoring step, the status
+// reads): the windows get a turn as in a wait, and true when the user's input waits for the
+// work to end (TUserInput::InputWaits). The work then ends after the exchange it has done, so
+// that what the user asked for runs at once instead of after the rest of the step.
+bool UserInputWaits();
 
 // What an exchange waits for now, for the window that shows it.
 enum class TLinkWaitKind {

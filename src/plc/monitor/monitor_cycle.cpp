@@ -4,6 +4,7 @@
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "plc/main_window_services.h"
 #include "plc/plc.h"
 
@@ -11,6 +12,10 @@ namespace {
 
 bool noPlcFound = false;
 bool stepRunning = false;
+// A step that gave way to the user's input goes on where it stopped at the next step of the same
+// PLC: the entry it reads first, or the entries' count for the status reads alone.
+const CPlc* resumePlc = nullptr;
+std::size_t resumeAt = 0;
 
 class TStepGuard {
 public:
@@ -199,6 +204,8 @@ void UnregisterMonitoredOperands(IMonitorHost&, unsigned char kind, IMonitorView
 void ClearMonitoredOperands()
 {
     MonitoredOperands().Clear();
+    resumePlc = nullptr;
+    resumeAt = 0;
 }
 
 void MonitorCycle(IMonitorHost& host)
@@ -234,11 +241,34 @@ void MonitorCycle(IMonitorHost& host)
         }
     }
 
+    // The user's input that came during an exchange runs once the step is over: the step gives way
+    // after the exchange under way, and the next one goes on from there, so that every value is
+    // read in turn however much the user does.
+    std::size_t first = 0;
+    if (resumePlc == plc && resumeAt <= operands.Count())
+        first = resumeAt;
+    resumePlc = nullptr;
+    resumeAt = 0;
+    bool exchanged = false;
+    const auto giveWay = [&](std::size_t next) {
+        if (!exchanged || !UserInputWaits())
+            return false;
+        resumePlc = plc;
+        resumeAt = next;
+        return true;
+    };
+
     bool ladderRefreshed = false;
-    for (std::size_t i = 0; i < operands.Count(); ++i) {
+    for (std::size_t i = first; i < operands.Count(); ++i) {
         COperandToMonitor& entry = operands.Entry(i);
         if (!entry.HasLiveItems())
             continue;
+        if (giveWay(i)) {
+            if (ladderRefreshed && IsLadderWindowStillRegistered(operands, ladderWindow))
+                ladderWindow->RefreshMonitorView();
+            return;
+        }
+        exchanged = true;
         // A view called back during this step may have replaced or freed the PLC.
         if (!host.IsPlcRegistered(plc))
             return;
@@ -266,7 +296,7 @@ void MonitorCycle(IMonitorHost& host)
         ladderWindow = nullptr;
     if (ladderRefreshed && ladderWindow)
         ladderWindow->RefreshMonitorView();
-    if (!host.IsPlcRegistered(plc))
+    if (!host.IsPlcRegistered(plc) || giveWay(operands.Count()))
         return;
     plc->RunPLCStatusMonitor(plc->GetMonitorValues());
     host.ShowServedPlcState(*plc, ladderWindow);

@@ -404,6 +404,9 @@ void THeadlessBackend::AdvanceTime(long long ms) {
 }
 
 // platform/ui/headless_backend.h
+void THeadlessBackend::ActWhileHandlingMessages(std::function<void()> input) { input_.push_back(std::move(input)); }
+
+// platform/ui/headless_backend.h
 void THeadlessBackend::AnswerDialog(TDialogKind kind, TDialogScript answer) {
     dialogAnswers_.emplace_back(kind, std::move(answer));
 }

@@ -1,0 +1,279 @@
+// The program takes the user's input while it monitors a PLC on a line at its real speed: a Dravon
+// at 9600 baud whose every byte comes at its time, the monitoring timer of the program running as
+// it does on the desktop. The input comes through the X server in the middle of a monitoring read
+// (the PLC answers that read only once the program has taken the input from the server): a click
+// on the menu bar, Ctrl+Tab, Enter on a box and Ctrl+F4 each act before the PLC gets another
+// request, those that act on the program only once the answer of the read under way is in; the
+// reads go on before and after.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
+#include "families/plc_factory.h"
+#include "ladder/ladder.h"
+#include "plc/plc.h"
+#include "qt_ladder_window_fixture.h"
+#include "real_window_support.h"
+#include "sim/norvet_plc_sim.h"
+#include "sim/sim_link.h"
+#include "support/application_probe.h"
+#include "x_server_input.h"
+
+namespace {
+
+// The settings of COM1 as Communications keeps them for a Dravon at the rate.
+std::string DravonPortAt(int baud)
+{
+    short port = 0;
+    std::string rate, dataBits, parity, stopBits;
+    CreatePlcByName("Dravon")->GetPlcDefaultComParameter(port, rate, dataBits, parity, stopBits);
+    return "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=" + dataBits + "\r\nParity=" + parity +
+           "\r\nStopBits=" + stopBits + "\r\n";
+}
+
+// Where the PLC's log stood when the input took effect.
+struct TEffect {
+    int requests = -1;
+    int replies = -1;
+};
+
+// Records the moment of a window's hiding (a box answered, a window closed).
+class THideWatch : public QObject {
+public:
+    explicit THideWatch(std::function<void()> seen) : seen_(std::move(seen)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && seen_) {
+            seen_();
+            seen_ = nullptr;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> seen_;
+};
+
+class QtRealWindowInputWhileMonitoring : public QtTest {
+protected:
+    void SetUp() override
+    {
+        if (!x.Ready())
+            GTEST_SKIP() << "input through an X server";
+        sim.SetLineRate(9600);
+        sim.SetDeliveredAtTheirTime(true);
+        sim.SetRequestObserver([this](const std::string&) { OnRequest(); });
+        StartWithRunningDravon(sim, link.IniFile());
+        frame = ShowMainWindow();
+        ASSERT_EQ(frame->LadderWindowCount(), 1);
+        // press.LDR: I0000 -> Q0000, END.
+        auto* press = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
+        ASSERT_NE(press, nullptr);
+        CLadder& ladder = *press->GetLadder();
+        PutElement(ladder, 0, 1001, TWinPoint(0, 0), {"I0000"});
+        PutElement(ladder, 0, 1003, TWinPoint(1, 0), {"Q0000"});
+        ladder.AppendRung();
+        PutElement(ladder, 1, 1014, TWinPoint(0, 0), {});
+        ladder.RecalculateRungStartPixels();
+        // A damaged copy of it beside it, for a box to come up while monitoring.
+        ladder.SetFilename(link.Folder().Path() + "/broken.LDR");
+        ASSERT_TRUE(ladder.WriteLadderFile());
+        std::filesystem::resize_file(link.Folder().Path() + "/broken.LDR",
+                                     std::filesystem::file_size(link.Folder().Path() + "/broken.LDR") - 20);
+        ladder.SetFilename(link.Folder().Path() + "/press.LDR");
+        ladder.SetDirty(false);
+        press->InvalidateLadder();
+        // Two more programs to go between with Ctrl+Tab.
+        for (int more = 0; more < 2; ++more) {
+            const int before = frame->LadderWindowCount();
+            ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
+            ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == before + 1; }));
+        }
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        sim.SetRequestObserver({});
+        if (frame) {
+            if (frame->IsAnyPortMonitoring())
+                frame->StopAllMonitoring();
+            DropUnsavedChanges(*frame);
+            CloseAndFreeMainWindow(frame);
+        }
+        sim.Stop();
+        SetLadderWindowMaker({});
+        TApplicationProbe::ResetState(*Application());
+        SetIniFileNameOverride("");
+        QtTest::TearDown();
+    }
+
+    QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
+    QMdiArea* Area() { return Main()->findChild<QMdiArea*>(); }
+    int Requests() const { return static_cast<int>(sim.Requests().size()); }
+    int Replies() const { return static_cast<int>(sim.Replies().size()); }
+
+    // Monitoring started from the menu, its reads under way.
+    void Monitor()
+    {
+        QMenu* online = RwBarMenu(Main(), "O1");
+        ASSERT_NE(online, nullptr);
+        ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+        ASSERT_TRUE(RwEventually([&] { return frame->IsAnyPortMonitoring(); }));
+        const int before = Requests();
+        ASSERT_TRUE(RwEventually([&] { return Requests() >= before + 3; })) << "no monitoring reads";
+    }
+
+    // The input goes to the server when the PLC next gets a request; the PLC answers it once the
+    // program has taken the input (a bound only for a program that never does). The index of
+    // that request in the PLC's log (its count then).
+    void SendAtNextRequest(std::function<void()> send)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            send_ = std::move(send);
+        }
+        sentAt_ = -1;
+        armed_ = true;
+    }
+    void OnRequest()
+    {
+        if (!armed_.exchange(false))
+            return;
+        std::function<void()> send;
+        {
+            std::lock_guard lock(mutex_);
+            send = send_;
+        }
+        const int want = x.Sent() + 2;
+        sentReplies_ = Replies();
+        sentAt_ = Requests();
+        send();
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (x.Taken() < want && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    int SentAt() const { return sentAt_; }
+    // The PLC's answers sent when the input went: the read under way had none yet.
+    int AnsweredBefore() const { return sentReplies_; }
+
+    TEffect Now() const { return {Requests(), Replies()}; }
+
+    // The PLC goes on getting monitoring reads.
+    void ExpectReadsAfter(int from)
+    {
+        RW_EXPECT_TRUE(Requests() >= from + 3);
+    }
+
+    TSimLink link{1, DravonPortAt(9600), 1.0};
+    TNorvetPlcSim sim{link.Far(0)};
+    TXServerInput x;
+    TMDIFrame* frame = nullptr;
+    std::mutex mutex_;
+    std::function<void()> send_;
+    std::atomic<bool> armed_ {false};
+    std::atomic<int> sentAt_ {-1};
+    std::atomic<int> sentReplies_ {-1};
+};
+
+TEST_F(QtRealWindowInputWhileMonitoring, MenuBarCtrlTabBoxAndCtrlF4ActBeforeTheNextRead)
+{
+    Monitor();
+
+    // A click on Online in the menu bar opens the menu while the read is under way.
+    {
+        QMenuBar* bar = Main()->menuBar();
+        QAction* online = nullptr;
+        for (QAction* action : bar->actions())
+            if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == QStringLiteral("Online"))
+                online = action;
+        ASSERT_NE(online, nullptr);
+        TEffect opened;
+        const QMetaObject::Connection seen =
+            QObject::connect(online->menu(), &QMenu::aboutToShow, [&] { opened = Now(); });
+        const QPoint at = bar->actionGeometry(online).center();
+        const std::uint32_t window = TXServerInput::Window(Main());
+        const QPoint local = bar->mapTo(Main(), at), global = bar->mapToGlobal(at);
+        SendAtNextRequest([&, window, local, global] { x.Click(window, local, global); });
+        RW_ASSERT_TRUE(opened.requests >= 0);
+        QObject::disconnect(seen);
+        EXPECT_GT(SentAt(), 1) << "reads before it";
+        EXPECT_EQ(opened.requests, SentAt()) << "the menu opened after further reads";
+        RW_ASSERT_TRUE(online->menu()->isVisible());
+        online->menu()->close();
+        RW_ASSERT_FALSE(online->menu()->isVisible());
+        ExpectReadsAfter(SentAt());
+    }
+
+    // Ctrl+Tab makes the next program the active one once the read's answer is in.
+    {
+        QMdiSubWindow* before = Area()->currentSubWindow();
+        ASSERT_NE(before, nullptr);
+        ASSERT_NE(RwWaitForKeyboard(), nullptr);
+        TEffect switched;
+        const QMetaObject::Connection seen = QObject::connect(Area(), &QMdiArea::subWindowActivated, [&](QMdiSubWindow* now) {
+            if (now != nullptr && now != before && switched.requests < 0)
+                switched = Now();
+        });
+        const std::uint32_t window = TXServerInput::Window(Main());
+        SendAtNextRequest([&, window] { x.Key(window, TXServerInput::kTab, true); });
+        RW_ASSERT_TRUE(switched.requests >= 0);
+        QObject::disconnect(seen);
+        EXPECT_EQ(switched.requests, SentAt()) << "the window changed after further reads";
+        EXPECT_EQ(switched.replies, AnsweredBefore() + 1) << "the window changed in the middle of the read";
+        EXPECT_NE(Area()->currentSubWindow(), before);
+        ExpectReadsAfter(SentAt());
+    }
+
+    // Enter on a box that came up while monitoring (a damaged file's) closes it.
+    {
+        TEffect closed;
+        THideWatch watch([&] { closed = Now(); });
+        TRwModalScript script;
+        script.ChooseFile(link.Folder().Path(), QStringLiteral("broken.LDR"));
+        script.Then([&](QWidget* box) {
+            box->installEventFilter(&watch);
+            const std::uint32_t window = TXServerInput::Window(box);
+            SendAtNextRequest([&, window] { x.Key(window, TXServerInput::kReturn, false); });
+        });
+        // (The monitoring menus have no Open: its key opens the file.)
+        ASSERT_TRUE(RwKey(Qt::Key_O, Qt::ControlModifier));
+        RW_ASSERT_TRUE(script.Done() && QApplication::activeModalWidget() == nullptr);
+        EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
+        ASSERT_GE(closed.requests, 0) << "the box did not close";
+        EXPECT_EQ(closed.requests, SentAt()) << "the box closed after further reads";
+        EXPECT_EQ(frame->LadderWindowCount(), 3);
+        ExpectReadsAfter(SentAt());
+    }
+
+    // Ctrl+F4 closes the active program's window once the read's answer is in.
+    {
+        QMdiSubWindow* active = Area()->currentSubWindow();
+        ASSERT_NE(active, nullptr);
+        ASSERT_NE(RwWaitForKeyboard(), nullptr);
+        TEffect closed;
+        THideWatch watch([&] { closed = Now(); });
+        active->installEventFilter(&watch);
+        const QPointer<QMdiSubWindow> guard(active);
+        const std::uint32_t window = TXServerInput::Window(Main());
+        SendAtNextRequest([&, window] { x.Key(window, TXServerInput::kF4, true); });
+        RW_ASSERT_TRUE(closed.requests >= 0);
+        if (guard != nullptr)
+            guard->removeEventFilter(&watch);
+        EXPECT_EQ(closed.requests, SentAt()) << "the window closed after further reads";
+        EXPECT_EQ(closed.replies, AnsweredBefore() + 1) << "the window closed in the middle of the read";
+        RW_EXPECT_EQ(frame->LadderWindowCount(), 2);
+    }
+}
+
+} // namespace

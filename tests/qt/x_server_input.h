@@ -1,0 +1,47 @@
+#pragma once
+// Input that reaches the program the way a user's does: through the X server. Keys and clicks
+// are sent to a window of the program from a connection of their own, which any thread may use
+// (the thread of a simulated PLC, at a known moment of an exchange); the program takes them when
+// its event loop next turns, wherever that loop runs (in a wait on the line too), and says so to
+// Taken(). Without an X server (the offscreen platform) Ready() is false and nothing is sent.
+#include <QPoint>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+class TXServerInput {
+public:
+    // Made on the thread of the program's windows, which it watches.
+    TXServerInput();
+    ~TXServerInput();
+    TXServerInput(const TXServerInput&) = delete;
+    TXServerInput& operator=(const TXServerInput&) = delete;
+
+    bool Ready() const;
+
+    // Keysyms of the keys the tests press.
+    static constexpr std::uint32_t kTab = 0xff09;
+    static constexpr std::uint32_t kReturn = 0xff0d;
+    static constexpr std::uint32_t kF4 = 0xffc1;
+    static constexpr std::uint32_t kEscape = 0xff1b;
+
+    // A key pressed and let go, with Ctrl held, into the window of `target` (the program hands it
+    // on to its window that has the keyboard). The window's id is taken on the windows' thread
+    // (Window()); sending is safe from any thread.
+    static std::uint32_t Window(QWidget* target);
+    void Key(std::uint32_t window, std::uint32_t keysym, bool ctrl);
+    // The left button pressed and let go at `local` in the window (`global` on the screen).
+    void Click(std::uint32_t window, QPoint local, QPoint global);
+
+    // The events sent so far, and those of them the program's event loop has taken.
+    int Sent() const { return sent_; }
+    int Taken() const;
+
+private:
+    class TImpl;
+    std::unique_ptr<TImpl> impl_;
+    std::atomic<int> sent_ {0};
+};
