@@ -8,7 +8,14 @@
 #include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "platform/system/message_box.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/user_input.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 
@@ -178,4 +185,50 @@ TEST_F(MonitorSimTest, AReplyLongOverdueNeverSwapsTwoOperands)
     }
 }
 
+// The user's click that comes while a step waits on the line (the windows take it there) runs as
+// soon as the read under way is over: the step gives way after that read, and the next step goes
+// on with the reads left, then the status reads; no read is left out and none is read twice.
+TEST_F(MonitorSimTest, AStepGivesWayToTheUsersInputAfterTheReadUnderWayAndTheNextGoesOn)
+{
+    Headless().Reset();
+    sim.SetWord('D', 10, 10);
+    sim.SetWord('D', 11, 11);
+    sim.SetWord('D', 12, 12);
+    Register(mkLadderWindow, &window, 3, "D0010", 0);
+    Register(mkLadderWindow, &window, 3, "D0011", 1);
+    Register(mkLadderWindow, &window, 3, "D0012", 2);
+    // The windows of the program: one button, and the monitor timer that runs the step.
+    auto form = MakeOwned<TForm>(nullptr);
+    form->SetName("Program");
+    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
+    std::vector<std::size_t> clickedAt;
+    button->OnClick = [&](TComponent*) {
+        window.log.push_back("click");
+        clickedAt.push_back(sim.Requests().size());
+    };
+    auto* tick = form->CreateComponent<TTimer>("Monitor");
+    tick->SetInterval(200);
+    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    form->Show();
+    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
+
+    Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(window.Take(), (Log {"item 0=10", "refresh", "click"}));
+    ASSERT_EQ(clickedAt.size(), 1u);
+    EXPECT_EQ(clickedAt[0], 1u) << "the click waited for more than the read under way";
+    EXPECT_EQ(Headless().PendingInput(), 0);
+
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(window.Take(), (Log {"item 1=11", "item 2=12", "refresh", "panels"}));
+    const std::size_t twoSteps = sim.Requests().size();
+
+    // A step without input reads everything: the three registers and the status reads again.
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(window.Take(), (Log {"panels"}));
+    EXPECT_EQ(sim.Requests().size() - twoSteps, twoSteps);
+    Headless().Reset();
+}
+
 } // namespace
+

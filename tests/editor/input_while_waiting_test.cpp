@@ -1,0 +1,251 @@
+// Every wait on the line for the user's commands and for the monitoring tick takes the user's
+// input: what it asks for runs once the exchange under way is over, never in its middle, and the
+// monitoring tick stays away while a command of the user's talks to the PLC. The input comes in
+// the middle of an exchange with a simulated Norvet PLC, which answers only once the program's
+// windows have had their turn in the wait.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/monitor_dialog_makers.h"
+#include "dialogs/online/batch_monitor.h"
+#include "dialogs/online/monitor_dialog.h"
+#include "dialogs/online/operand_write.h"
+#include "dialogs/online/plc_status.h"
+#include "edit_test_support.h"
+#include "editor/mdi_child.h"
+#include "foundation/resource_strings.h"
+#include "ladder/ladder.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
+#include "plc/monitor/monitor_cycle.h"
+#include "plc/plc.h"
+#include "sim/norvet_plc_sim.h"
+#include "sim/sim_link.h"
+#include "support/settings_file.h"
+
+using namespace editor_test;
+
+namespace {
+
+// A request that writes (a bit, a word, the run state) rather than reads.
+bool Writes(const std::string& frame) { return frame.size() > 4 && frame[4] == 'W'; }
+
+class InputWhileWaiting : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        InstallMonitorDialogs();
+        SetIniFileNameOverride(link.IniFile());
+        ASSERT_TRUE(IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Norvet"));
+        sim.SetRunning(true);
+        sim.Start();
+        sim.SetRequestObserver([this](const std::string& frame) { OnRequest(frame); });
+        Start({}, true);
+        BuildPlant(W(), folder.File("plant.ldr"));
+    }
+    void TearDown() override
+    {
+        sim.SetRequestObserver({});
+        EditorTest::TearDown();
+        SetIniFileNameOverride("");
+    }
+    TMDIChild& W() { return *Child(0); }
+    std::vector<std::string> Requests() const { return sim.Requests(); }
+    int RequestCount() const { return static_cast<int>(sim.Requests().size()); }
+
+    // Online > Monitor in the ladder window, as the user chooses it.
+    void Monitor()
+    {
+        TUserInput::OpenMenu(*W().MenuItem("O1"));
+        TUserInput::MenuClick(*W().MenuItem("MenuMonitor1"));
+        ASSERT_TRUE(frame->IsAnyPortMonitoring());
+    }
+    void Tick() { Headless().AdvanceTime(TMDIFrame::kMonitorIntervalMs); }
+
+    // The user's input comes in the middle of the next exchange (of those whose request `which`
+    // takes): the PLC answers that request only once the windows have had their turn in the wait
+    // and taken the input (a bound only for a program that never lets them). What is done
+    // meanwhile is checked by `input`.
+    void InputDuringNextExchange(std::function<void()> input, std::function<bool(const std::string&)> which = {})
+    {
+        which_ = std::move(which);
+        arrivedAt_ = -1;
+        taken_ = false;
+        armed_ = true;
+        turn_ = [this, input] {
+            if (arrivedAt_ < 0) {
+                // The exchange has not begun: the input comes at a later turn.
+                Headless().ActWhileHandlingMessages(turn_);
+                return;
+            }
+            input();
+            taken_ = true;
+        };
+        Headless().ActWhileHandlingMessages(turn_);
+    }
+    void OnRequest(const std::string& frame)
+    {
+        if (!armed_ || (which_ && !which_(frame)) || !armed_.exchange(false))
+            return;
+        arrivedAt_ = RequestCount();
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!taken_ && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The input was taken in the wait of the exchange whose request was the PLC's n-th.
+    bool Taken() const { return taken_; }
+    int ArrivedAt() const { return arrivedAt_; }
+
+    TSimLink link{1, "", 0.1};
+    TNorvetPlcSim sim{link.Far(0)};
+    std::function<void()> turn_;
+    std::function<bool(const std::string&)> which_;
+    std::atomic<bool> armed_ {false};
+    std::atomic<bool> taken_ {false};
+    std::atomic<int> arrivedAt_ {-1};
+};
+
+// "s" pressed while the monitoring tick reads: the read under way ends, the step gives way, and
+// the bit is written next; the reads go on at the next tick.
+TEST_F(InputWhileWaiting, AKeyDuringAMonitoringReadActsOnceTheReadIsOverAndTheReadsGoOn)
+{
+    Monitor();
+    Tick();
+    W().SetCursorPosition(1, true, TWinPoint(0, 0));   // the contact M0000
+    InputDuringNextExchange([&] {
+        TUserInput::Char(W(), 's');
+        EXPECT_FALSE(sim.Bit('M', 0)) << "written in the middle of the read";
+    });
+    Tick();
+    ASSERT_TRUE(Taken());
+    EXPECT_TRUE(sim.Bit('M', 0));
+    // The read under way, then at once the write: no read of the rest of the step before it.
+    ASSERT_EQ(RequestCount(), ArrivedAt() + 1);
+    EXPECT_FALSE(Writes(Requests()[static_cast<std::size_t>(ArrivedAt() - 1)]));
+    EXPECT_TRUE(Writes(Requests().back()));
+    Tick();
+    EXPECT_GT(RequestCount(), ArrivedAt() + 2) << "the monitoring stopped";
+}
+
+// "r" pressed while the write of "s" waits for the PLC, and a tick of the monitor timer meanwhile:
+// the reset goes after the set is answered, and no monitoring read comes between them.
+TEST_F(InputWhileWaiting, SetAndResetKeysWaitForTheWriteUnderWayAndTheMonitorTickStaysAway)
+{
+    Monitor();
+    Tick();
+    W().SetCursorPosition(1, true, TWinPoint(0, 0));
+    const int before = RequestCount();
+    InputDuringNextExchange([&] {
+        TUserInput::Char(W(), 'r');
+        Tick();
+    });
+    TUserInput::Char(W(), 's');
+    ASSERT_TRUE(Taken());
+    EXPECT_EQ(ArrivedAt(), before + 1);
+    ASSERT_EQ(RequestCount(), before + 2) << "a read came between the set and the reset";
+    EXPECT_TRUE(Writes(Requests()[static_cast<std::size_t>(before)]));
+    EXPECT_TRUE(Writes(Requests()[static_cast<std::size_t>(before + 1)]));
+    EXPECT_FALSE(sim.Bit('M', 0));
+}
+
+// Point Write's Close pressed while its write waits for the PLC: the value is written, then the
+// dialog goes; the monitor tick that came meanwhile read nothing.
+TEST_F(InputWhileWaiting, PointWriteClosesOnlyOnceItsWriteIsDone)
+{
+    Monitor();
+    frame->Find<TAction>("OnlineWriteOperand")->Execute();
+    TOperandWrite* write = nullptr;
+    for (int i = 0; i < frame->ComponentCount(); ++i)
+        if (auto* d = dynamic_cast<TOperandWrite*>(frame->Components(i)))
+            write = d;
+    ASSERT_NE(write, nullptr);
+    TUserInput::Retype(*write->TxtWordOperand[0], "D0010");
+    TUserInput::Key(*write, VK_RETURN);
+    TUserInput::Retype(*write->TxtWordNewValue[0], "123");
+    const int before = RequestCount();
+    InputDuringNextExchange([&] {
+        TUserInput::Click(*write->CmdCancel);
+        Tick();
+        EXPECT_TRUE(write->Visible()) << "closed in the middle of its write";
+    });
+    TUserInput::Key(*write, VK_RETURN);
+    ASSERT_TRUE(Taken());
+    EXPECT_EQ(sim.Word('D', 10), 123);
+    EXPECT_EQ(RequestCount(), before + 1) << "a monitoring read came during the write";
+    Application()->ProcessReleases();
+    for (int i = 0; i < frame->ComponentCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TOperandWrite*>(frame->Components(i)), nullptr) << "Point Write stayed open";
+    EXPECT_FALSE(frame->HasOpenOnlineDialogs());
+}
+
+// Direct Monitor and Batch Monitor closed while the tick reads their values: they go once the
+// read is over, and the step that gave way reads nothing more of theirs.
+TEST_F(InputWhileWaiting, MonitorWindowsClosedDuringAReadGoAfterIt)
+{
+    Monitor();
+    frame->Find<TAction>("OnlineDirectMonitor")->Execute();
+    frame->Find<TAction>("OnlineBatchMonitor")->Execute();
+    TMonitorDialog* direct = nullptr;
+    TBatchMonitor* batch = nullptr;
+    for (int i = 0; i < frame->ComponentCount(); ++i) {
+        if (auto* d = dynamic_cast<TMonitorDialog*>(frame->Components(i)))
+            direct = d;
+        if (auto* b = dynamic_cast<TBatchMonitor*>(frame->Components(i)))
+            batch = b;
+    }
+    ASSERT_NE(direct, nullptr);
+    ASSERT_NE(batch, nullptr);
+    TUserInput::Retype(*direct->TxtMonitorOperand[0], "D0010");
+    TUserInput::Key(*direct, VK_RETURN);
+    Tick();
+    InputDuringNextExchange([&] {
+        TUserInput::CloseBox(*direct);
+        TUserInput::Click(*batch->CmdClose);
+        EXPECT_TRUE(direct->Visible() && batch->Visible()) << "closed in the middle of the read";
+    });
+    Tick();
+    ASSERT_TRUE(Taken());
+    EXPECT_EQ(RequestCount(), ArrivedAt()) << "the step read on before the windows closed";
+    Application()->ProcessReleases();
+    EXPECT_FALSE(frame->HasOpenOnlineDialogs());
+    for (const auto& entry : MonitoredOperands().Entries())
+        for (const auto& item : entry->Items())
+            EXPECT_EQ(item->kind, mkLadderWindow) << "a closed window's operand is still read";
+    Tick();
+    EXPECT_GT(RequestCount(), ArrivedAt()) << "the monitoring stopped";
+}
+
+// PLC Status's Stop pressed while the tick reads the PLC's status: the status reads give way after
+// the one under way, and the PLC is stopped next.
+TEST_F(InputWhileWaiting, PlcStatusReadsGiveWayToItsStopButton)
+{
+    Monitor();
+    TUserInput::OpenMenu(*W().MenuItem("MenuOnline2"));
+    TUserInput::MenuClick(*W().MenuItem("MenuPlcStatus2"));
+    TNvtSeriesPLCStatus* status = nullptr;
+    for (TForm* form : Application()->Forms())
+        if (auto* s = dynamic_cast<TNvtSeriesPLCStatus*>(form))
+            status = s;
+    ASSERT_NE(status, nullptr);
+    Tick();
+    ASSERT_TRUE(sim.Running());
+    InputDuringNextExchange([&] { TUserInput::Click(*status->CmdPlcStart); },
+                            [](const std::string& frame) { return frame.compare(3, 3, "0RS") == 0; });
+    Tick();
+    ASSERT_TRUE(Taken());
+    EXPECT_FALSE(sim.Running());
+    const std::vector<std::string> requests = Requests();
+    ASSERT_GT(requests.size(), static_cast<std::size_t>(ArrivedAt()));
+    EXPECT_FALSE(Writes(requests[static_cast<std::size_t>(ArrivedAt() - 1)]));
+    EXPECT_TRUE(Writes(requests[static_cast<std::size_t>(ArrivedAt())])) << "a status read came before the stop";
+}
+
+} // namespace
