@@ -33,6 +33,23 @@ public:
 void SetMainWindowServices(IMainWindowServices* services);
 IMainWindowServices& GetMainWindowServices();
 
+// The line is busy while one lives: the monitoring tick stays away (SetCommunicationBusy). Scopes
+// nest: one inside another (a command inside a dialog's, a transfer's stop of the PLC) leaves the
+// line busy as it found it, so that the tick does not come back before the outer work is over.
+class TCommunicationBusy {
+public:
+    TCommunicationBusy() : was_(GetMainWindowServices().IsCommunicationBusy())
+    {
+        GetMainWindowServices().SetCommunicationBusy(true);
+    }
+    ~TCommunicationBusy() { GetMainWindowServices().SetCommunicationBusy(was_); }
+    TCommunicationBusy(const TCommunicationBusy&) = delete;
+    TCommunicationBusy& operator=(const TCommunicationBusy&) = delete;
+
+private:
+    bool was_;
+};
+
 // A modeless online window's place in the main window's count of open online dialogs, held by
 // the window itself: counted from its making until it closes, or until it is freed without
 // closing (with the window that owns it, or at the program's end), and never twice.

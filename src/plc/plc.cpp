@@ -27,15 +27,6 @@ bool IsStructuralCoilType(unsigned int coilType)
     return (coilType >= 1015 && coilType <= 1018) || (coilType >= 1035 && coilType <= 1037);
 }
 
-// Holds the main window's communication-busy flag for the lifetime of the guard.
-class BusyGuard {
-public:
-    BusyGuard() { GetMainWindowServices().SetCommunicationBusy(true); }
-    ~BusyGuard() { GetMainWindowServices().SetCommunicationBusy(false); }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-};
-
 } // namespace
 
 CPlc::CPlc()
@@ -62,7 +53,7 @@ void CPlc::ReadSettings(const std::string&) {}
 
 int CPlc::Start(TForm* owner, unsigned int budget)
 {
-    BusyGuard busy;
+    TCommunicationBusy busy;
     int result = 0;
     for (;;) {
         result = 0;
@@ -84,7 +75,7 @@ int CPlc::Start(TForm* owner, unsigned int budget)
 
 int CPlc::Stop(TForm* owner, unsigned int budget)
 {
-    BusyGuard busy;
+    TCommunicationBusy busy;
     int state = 1;
     for (;;) {
         for (unsigned int elapsed = 0; elapsed < budget && state == 1; elapsed += 1000) {

@@ -268,6 +268,23 @@ TEST_F(PlcStartStop, StopRetryThenStops)
     EXPECT_EQ(boxes.Count(), 1u);
 }
 
+// Start and Stop inside a command that holds the line already (the PLC Status window's button, a
+// download that stops the PLC first) leave it held: the monitoring tick stays away until the
+// command itself is over, a failure box it shows afterwards included.
+TEST_F(PlcStartStop, InsideACommandTheLineStaysBusyAfterStartAndStop)
+{
+    {
+        TCommunicationBusy command;
+        plc.runningAnswers = {0};
+        EXPECT_EQ(plc.Stop(nullptr, 2500), 1);
+        EXPECT_TRUE(services.IsCommunicationBusy()) << "the monitoring tick would read before the command is over";
+        plc.runningAnswers = {1};
+        EXPECT_EQ(plc.Start(nullptr, 2500), 1);
+        EXPECT_TRUE(services.IsCommunicationBusy());
+    }
+    EXPECT_FALSE(services.IsCommunicationBusy());
+}
+
 class PlcFiles : public ::testing::Test {
 protected:
     TTempFolder folder;

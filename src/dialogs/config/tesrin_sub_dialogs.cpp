@@ -619,10 +619,10 @@ TTesrinPassword::TTesrinPassword(TComponent* owner) : TTesrinSubDialog(owner)
 
 void TTesrinPassword::BusyError(int stringId, TWinControl* field)
 {
-    IMainWindowServices& services = GetMainWindowServices();
-    services.SetCommunicationBusy(true);
-    ShowError(LoadResString(stringId));
-    services.SetCommunicationBusy(false);
+    {
+        TCommunicationBusy busy;
+        ShowError(LoadResString(stringId));
+    }
     Refuse(field);
 }
 

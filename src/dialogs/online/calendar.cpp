@@ -91,11 +91,9 @@ void TCalender::CmdOKClick()
     if (!plc)
         return;
     std::vector<unsigned short> words = CalendarWords(DtpDate->DateTime(), DtpTime->DateTime());
-    IMainWindowServices& mainWindow = GetMainWindowServices();
-    mainWindow.SetCommunicationBusy(true);
+    TCommunicationBusy busy;
     if (plc->WriteNWordOperand(COperand("W0"), words) == 0)
         MessageBox("Writing Calendar Data failed..", "Error", mbOK, miNone, this);
-    mainWindow.SetCommunicationBusy(false);
 }
 
 void RunCalendar(TComponent* owner, int port, unsigned char deviceNumber)

@@ -241,8 +241,7 @@ void TForceEditor::CmdReleaseClick()
 
 void TForceEditor::CmdAllReleaseClick()
 {
-    IMainWindowServices& mainWindow = GetMainWindowServices();
-    mainWindow.SetCommunicationBusy(true);
+    TCommunicationBusy busy;
     const int answer = MessageBox(LoadResString(kStrAllClearQuestion), LoadResString(kStrAllClearCaption), mbYesNo,
                                   miQuestion, this);
     if (answer == mrYes) {
@@ -251,7 +250,6 @@ void TForceEditor::CmdAllReleaseClick()
         // Read back like every other change: forces the PLC kept stay on screen.
         ReadForcedOperands();
     }
-    mainWindow.SetCommunicationBusy(false);
 }
 
 TForceRelease::TForceRelease(TComponent* owner) : TForm(owner)

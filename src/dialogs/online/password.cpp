@@ -34,10 +34,7 @@ bool IsHex(const std::string& text)
 }
 
 // Sets the communication-busy flag while it lives.
-struct TBusy {
-    TBusy() { GetMainWindowServices().SetCommunicationBusy(true); }
-    ~TBusy() { GetMainWindowServices().SetCommunicationBusy(false); }
-};
+using TBusy = TCommunicationBusy;
 } // namespace
 
 int PasswordBytes(const TPlcFeatures& features, const std::string& password, CByteArray& bytes)

@@ -244,11 +244,9 @@ void TNvtSeriesPLCStatus::CmdPlcStartClick()
         monitoring = monitoring || IsPortMonitoring(port);
     if (!monitoring)
         return;
-    IMainWindowServices& mainWindow = GetMainWindowServices();
-    mainWindow.SetCommunicationBusy(true);
+    TCommunicationBusy busy;
     // Only "Start" starts: an unknown state stops, the safe way round.
     StartOrStopPlc(*plc, this, CmdPlcStart->Caption() == LoadResString(kStart));
-    mainWindow.SetCommunicationBusy(false);
 }
 
 void TNvtSeriesPLCStatus::CmdTimCntClearClick()

@@ -48,13 +48,7 @@ constexpr int kPictureSuccess = 5557;
 constexpr int kHelpDownload = 120;
 
 // The line belongs to this dialog while it talks to the PLC: the monitoring step stays away.
-class TBusyLine {
-public:
-    TBusyLine() { GetMainWindowServices().SetCommunicationBusy(true); }
-    ~TBusyLine() { GetMainWindowServices().SetCommunicationBusy(false); }
-    TBusyLine(const TBusyLine&) = delete;
-    TBusyLine& operator=(const TBusyLine&) = delete;
-};
+using TBusyLine = TCommunicationBusy;
 
 // Paints what has changed now, not when the transfer is over.
 void PaintNow(TForm& form)

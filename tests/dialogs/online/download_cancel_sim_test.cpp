@@ -24,6 +24,9 @@
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/pty_line.h"
+#include "dialogs/online/link_wait.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
 #include "sim/sim_link.h"
 #include "support/scripted_message_boxes.h"
 
@@ -155,4 +158,57 @@ TEST(DownloadCancelSim, ABlockGoneWholeIsSaidToHaveReachedThePlc)
     Headless().Reset();
 }
 
+// While the program goes out, the user clicks in another window and then Cancel in the window
+// that says what the line waits for: the Cancel ends the transfer at once, and the click, which
+// could start another exchange, runs only after the transfer is over and said.
+TEST(DownloadCancelSim, TheWaitWindowsCancelActsAtOnceAndOtherInputAfterTheTransfer)
+{
+    Headless().Reset();
+    // 1200 baud on the link's clock at a fifth: the block of 508 bytes takes about a second.
+    TSimLink link(1, "[COM1]\nBaudRate=1200\n", 0.2);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(1200);
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    const CByteArray image = NorvetSimImage(0, 7);
+    TDownloadTarget target(plc, image);
+    TScriptedMessageBoxes boxes;
+    boxes.Answer(mrOk);
+    TLinkWaitWindow waitWindow(nullptr);
+    auto program = MakeOwned<TForm>(nullptr);
+    program->SetName("Program");
+    auto* button = program->CreateControl<TButton>(program.get(), "Button1", 8, 8, 75, 25);
+    std::vector<std::size_t> clickedAfterBoxes;
+    button->OnClick = [&](TComponent*) { clickedAfterBoxes.push_back(boxes.Count()); };
+    program->Show();
+
+    bool cancelled = false;
+    std::function<void()> cancelOnceShown;
+    cancelOnceShown = [&] {
+        TLinkWait* wait = waitWindow.Form();
+        if (wait == nullptr || !wait->Visible()) {
+            Headless().ActWhileHandlingMessages(cancelOnceShown);
+            return;
+        }
+        TUserInput::Click(*wait->CmdCancel);
+        cancelled = LinkExchangeCancelled();
+    };
+    Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
+    Headless().ActWhileHandlingMessages(cancelOnceShown);
+    ExpectBinaryDownload();
+    RunProgramDownload(nullptr, target.host);
+    waitWindow.Done();
+
+    EXPECT_TRUE(cancelled) << "Cancel did not end the wait at once";
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text.rfind(LinkCancelledText(), 0), 0u) << boxes.Last().text;
+    EXPECT_EQ(clickedAfterBoxes, (std::vector<std::size_t> {1u})) << "the click ran in the middle of the transfer";
+
+    sim.Stop();
+    link.Network(0).ClosePort();
+    Headless().Reset();
+}
+
 } // namespace
+
