@@ -14,6 +14,7 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
+#include "plc/main_window_services.h"
 #include "plc/plc.h"
 
 namespace {
@@ -118,7 +119,10 @@ void TLinkMap::CmdStartClick()
 
 void TLinkMap::TimLinkMapTimer()
 {
-    if (!plc_ || !polling_ || inTick_ || nextDevice_ > plc_->GetMaxDeviceNumber())
+    // A tick that comes while another exchange holds a line (the monitoring of another port, in
+    // its wait) waits for the next one: nothing starts on a line in the middle of an exchange.
+    if (!plc_ || !polling_ || inTick_ || nextDevice_ > plc_->GetMaxDeviceNumber() ||
+        GetMainWindowServices().IsCommunicationBusy())
         return;
     inTick_ = true;
     const int device = nextDevice_;

@@ -12,6 +12,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/timer.h"
 #include "plc/link/plc_network.h"
+#include "plc/main_window_services.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
 #include "support/ui_recorder.h"
@@ -160,6 +161,29 @@ TEST_F(LinkMap, ProbesEveryNorvetDeviceOncePerTickAndGivesThePortBackToMonitorin
         TUserInput::Click(*d.CmdClose);
     });
     EXPECT_FALSE(f.IsPortMonitoring(0));
+}
+
+// A tick that comes while another exchange holds a line (the monitoring of another port waits
+// for its answer, and the windows take their turn meanwhile) probes nothing; the next one does.
+TEST_F(LinkMap, ATickWhileTheLineIsBusyProbesNothing)
+{
+    TMDIFrame& f = Start({}, true);
+    OpenDocumentWindow(f);
+    RunMap([&](TLinkMap& d) {
+        TUserInput::Click(*d.CmdStart);
+        std::size_t sent = 0;
+        {
+            TCommunicationBusy otherExchange;
+            sent = sim.Requests().size();
+            Ticks(2);
+            EXPECT_EQ(sim.Requests().size(), sent);
+            EXPECT_EQ(d.LblLinkMapPollingValue->Caption(), "");
+        }
+        Ticks(1);
+        EXPECT_GT(sim.Requests().size(), sent);
+        EXPECT_EQ(d.LblLinkMapPollingValue->Caption(), "000");
+        TUserInput::Click(*d.CmdClose);
+    });
 }
 
 TEST_F(LinkMap, WithoutALadderWindowAProbingPlcRunsOnThePreferredPort)
