@@ -2,7 +2,8 @@
 // (every byte at its time), against the same click in edit mode. The click comes through the X
 // server at a moment of its own, as a hand's does, whatever the program is doing then: on Online
 // in the menu bar (the menu opens) or on a cell of the ladder (the cursor goes there). Median and
-// worst of 50 clicks, in milliseconds; the goal is 300 ms ("goal_ratio" is the worst over it).
+// worst of 50 clicks, in milliseconds; the goal is 300 ms ("goal_ratio" is the worst over it). A
+// click that has not acted 5 s after it came counts as lost ("lost"), and the next one follows.
 // It needs an X server: run it under xvfb-run with QT_QPA_PLATFORM=xcb; elsewhere it says so.
 #include <benchmark/benchmark.h>
 
@@ -51,11 +52,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kClicks = 50;
 constexpr double kGoalMs = 300;
+constexpr auto kLostAfter = std::chrono::seconds(5);
 
 enum class TClickOn { MenuBar, LadderCell };
 
-// Rung by rung, contacts to outputs and a move of registers: the reads of a small machine's
-// program, then END.
+// Rung by rung, contacts to outputs, a move of registers and two timers (a Dravon reads a timer
+// in a block, the longest read of monitoring): the reads of a small machine's program, then END.
 void PutProgram(CLadder& ladder)
 {
     struct TRow {
@@ -63,11 +65,11 @@ void PutProgram(CLadder& ladder)
         std::vector<std::string> operands;
     };
     const TRow rows[] = {
-        {0, 1001, 0, {"I0000"}}, {0, 1003, 1, {"Q0000"}},          {1, 1001, 0, {"I0001"}},
-        {1, 1003, 1, {"M0000"}}, {2, 1001, 0, {"M0000"}},          {2, 1052, 1, {"", "D0000", "D0010"}},
-        {3, 1014, 0, {}},
+        {0, 1001, 0, {"I0000"}},        {0, 1003, 1, {"Q0000"}},        {1, 1001, 0, {"I0001"}},
+        {1, 1003, 1, {"M0000"}},        {2, 1001, 0, {"M0000"}},        {2, 1052, 1, {"", "D0000", "D0010"}},
+        {3, 1019, 0, {"T000", "0010"}}, {4, 1019, 0, {"T001", "0020"}}, {5, 1014, 0, {}},
     };
-    for (int rung = 1; rung <= 3; ++rung)
+    for (int rung = 1; rung <= 5; ++rung)
         ladder.AppendRung();
     for (const TRow& row : rows) {
         std::unique_ptr<CRungElement> e = MakeRungElement(row.coilType, TWinPoint(row.x, 0));
@@ -122,6 +124,7 @@ void BM_ClickWhileMonitoring(benchmark::State& state, TClickOn on)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InstallQtBackend(argc, argv);
     std::vector<double> latencies;
+    int lost = 0;
     std::size_t readsBefore = 0;
     {
         TXServerInput x;
@@ -200,15 +203,17 @@ void BM_ClickWhileMonitoring(benchmark::State& state, TClickOn on)
                         x.Click(target, local, global);
                         sent = true;
                     });
-                    const auto bound = Clock::now() + std::chrono::seconds(30);
-                    while (!(sent && effect) && Clock::now() < bound)
+                    while (!sent)
                         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
                     clicker.join();
-                    if (!effect) {
-                        state.SkipWithError("a click never acted");
-                        break;
-                    }
-                    latencies.push_back(std::chrono::duration<double, std::milli>(effectAt - sentAt).count());
+                    const auto bound = sentAt + kLostAfter;
+                    while (!effect && Clock::now() < bound)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+                    // (What a click lost before brings about late is not this click's.)
+                    if (effect && effectAt >= sentAt)
+                        latencies.push_back(std::chrono::duration<double, std::milli>(effectAt - sentAt).count());
+                    else
+                        ++lost;
                     if (on == TClickOn::MenuBar) {
                         online->menu()->close();
                         while (online->menu()->isVisible())
@@ -222,11 +227,14 @@ void BM_ClickWhileMonitoring(benchmark::State& state, TClickOn on)
         }
         FreeBenchMainWindow(frame);
         turn();
+        // The windows Qt deletes later go while their backend is there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         UninstallBenchEditor();
     }
     UninstallBenchQtBackend();
     TApplicationProbe::ResetState(*Application());
     sim.Stop();
+    state.counters["lost"] = lost;
     if (latencies.empty())
         return;
     state.counters["median_ms"] = Median(latencies);

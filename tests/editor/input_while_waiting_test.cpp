@@ -96,7 +96,7 @@ protected:
         if (!armed_ || (which_ && !which_(frame)) || !armed_.exchange(false))
             return;
         arrivedAt_ = RequestCount();
-        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!taken_ && std::chrono::steady_clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

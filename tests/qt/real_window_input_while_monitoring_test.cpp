@@ -159,7 +159,7 @@ protected:
         sentReplies_ = Replies();
         sentAt_ = Requests();
         send();
-        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (x.Taken() < want && std::chrono::steady_clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

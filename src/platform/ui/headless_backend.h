@@ -34,7 +34,7 @@ public:
     // What the user does while the program next handles its messages (ProcessMessages, as a wait
     // on the line does to let the windows work): one script each time, in the order given.
     void ActWhileHandlingMessages(std::function<void()> input);   // the tests' own
-    int PendingInput() const { return int(input_.size()); }
+    int PendingInput() const;   // the tests' own
 
     // Advances the virtual clock (milliseconds, TickCount), firing due timers in time order (ties
     // in the order they were started).

@@ -407,6 +407,9 @@ void THeadlessBackend::AdvanceTime(long long ms) {
 void THeadlessBackend::ActWhileHandlingMessages(std::function<void()> input) { input_.push_back(std::move(input)); }
 
 // platform/ui/headless_backend.h
+int THeadlessBackend::PendingInput() const { return int(input_.size()); }
+
+// platform/ui/headless_backend.h
 void THeadlessBackend::AnswerDialog(TDialogKind kind, TDialogScript answer) {
     dialogAnswers_.emplace_back(kind, std::move(answer));
 }
