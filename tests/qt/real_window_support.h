@@ -34,6 +34,7 @@
 
 #include "layout_check.h"
 #include "platform/ui/form.h"
+#include "plc/link/serial_io.h"
 #include "qt_test_fixture.h"
 
 // Answers the modal windows that come up, in order: each step gets the modal window and acts on
@@ -132,7 +133,10 @@ private:
 
     void Poll()
     {
-        if (Answering() != this)
+        // A step checks what its input did as soon as it has acted: it acts between two exchanges
+        // with a PLC, not in the middle of one, where the program holds the input until the
+        // exchange is over (a monitoring tick in the modal window's loop).
+        if (Answering() != this || IsWaitingForLink())
             return;
         QWidget* modal = QApplication::activeModalWidget();
         // The window answered last is let go once it is no longer the one up: a window made
@@ -170,7 +174,16 @@ private:
         // The step runs from an event of its own: a timer does not fire again while its slot
         // runs, and a step may bring up another modal window (a box over a dialog) that the next
         // step answers while this one still runs.
+        RunStep(modal, step);
+    }
+
+    void RunStep(QWidget* modal, const Step& step)
+    {
         QTimer::singleShot(0, &context_, [this, modal, step] {
+            if (IsWaitingForLink()) {
+                RunStep(modal, step);
+                return;
+            }
             step(modal);
             running_.erase(std::find(running_.begin(), running_.end(), modal));
             // A window still up after its step is not answered twice; once it has gone, a new one is.

@@ -186,8 +186,11 @@ TEST(DownloadCancelSim, TheWaitWindowsCancelActsAtOnceAndOtherInputAfterTheTrans
     bool cancelled = false;
     std::function<void()> cancelOnceShown;
     cancelOnceShown = [&] {
-        TLinkWait* wait = waitWindow.Form();
-        if (wait == nullptr || !wait->Visible()) {
+        TLinkWait* wait = nullptr;
+        for (TForm* form : Application()->Forms())
+            if (auto* shown = dynamic_cast<TLinkWait*>(form); shown != nullptr && shown->Visible())
+                wait = shown;
+        if (wait == nullptr) {
             Headless().ActWhileHandlingMessages(cancelOnceShown);
             return;
         }
