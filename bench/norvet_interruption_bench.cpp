@@ -2,7 +2,8 @@
 // simulated PLC of each family that waits for the rest of a block for ever: Escape before the
 // program block goes (the reply to the request taken comes a read time-out late), while it is on
 // the line (cut, or gone whole into an adapter that keeps what it took), after it went (its reply
-// a read time-out late), or the reply to the request taken is lost or garbled. Reported: the time
+// a read time-out late), or the reply to the request taken is lost or garbled; a PLC that counts the
+// block from the request, or one that frames it from the block's first byte. Reported: the time
 // from the interruption (the Escape, or the download's end where a reply was lost or garbled) to
 // the end of the next command that works (a word read), and how many reads failed before it.
 #include <benchmark/benchmark.h>
@@ -88,7 +89,7 @@ TFamily Family(int index)
     }
 }
 
-void BM_NorvetInterruptedDownload(benchmark::State& state, TMoment moment)
+void BM_NorvetInterruptedDownload(benchmark::State& state, TMoment moment, bool framedFromItsStart)
 {
     const TFamily family = Family(static_cast<int>(state.range(0)));
     double seconds = 0;
@@ -105,6 +106,7 @@ void BM_NorvetInterruptedDownload(benchmark::State& state, TMoment moment)
         sim.SetFamily(family.family, family.lumivexType);
         sim.SetLineRate(kBaud);
         sim.SetBlockOvertimeReads(0);
+        sim.SetBlockFramedFromItsStart(framedFromItsStart);
         sim.SetProgram(family.image(1));
         sim.SetWord('D', 10, 0x1111);
         sim.Start();
@@ -161,15 +163,19 @@ void BM_NorvetInterruptedDownload(benchmark::State& state, TMoment moment)
     state.counters["line_limit_s"] = static_cast<double>(family.image(2).size() + 7) * 11.0 / kBaud;
 }
 
-#define INTERRUPTION(name, moment)                                                                        \
-    BENCHMARK_CAPTURE(BM_NorvetInterruptedDownload, name, moment)                                        \
+#define INTERRUPTION(name, moment, fromStart)                                                             \
+    BENCHMARK_CAPTURE(BM_NorvetInterruptedDownload, name, moment, fromStart)                             \
         ->ArgName("family")->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
 
-INTERRUPTION(escape_before_block, TMoment::kBeforeBlock);
-INTERRUPTION(escape_in_block, TMoment::kInBlock);
-INTERRUPTION(escape_block_gone_whole, TMoment::kGoneWhole);
-INTERRUPTION(escape_after_block, TMoment::kAfterBlock);
-INTERRUPTION(request_reply_lost, TMoment::kReplyLost);
-INTERRUPTION(request_reply_garbled, TMoment::kReplyGarbled);
+INTERRUPTION(escape_before_block, TMoment::kBeforeBlock, false);
+INTERRUPTION(escape_in_block, TMoment::kInBlock, false);
+INTERRUPTION(escape_block_gone_whole, TMoment::kGoneWhole, false);
+INTERRUPTION(escape_after_block, TMoment::kAfterBlock, false);
+INTERRUPTION(request_reply_lost, TMoment::kReplyLost, false);
+INTERRUPTION(request_reply_garbled, TMoment::kReplyGarbled, false);
+// A PLC that frames the block from its first byte.
+INTERRUPTION(escape_before_block_framed_from_start, TMoment::kBeforeBlock, true);
+INTERRUPTION(request_reply_lost_framed_from_start, TMoment::kReplyLost, true);
+INTERRUPTION(request_reply_garbled_framed_from_start, TMoment::kReplyGarbled, true);
 
 } // namespace
