@@ -1,14 +1,16 @@
 // Reads of two operands with different values, one after the other as a monitoring cycle makes
 // them, from the simulated PLC of each family of the Norvet series whose replies come late at
 // random: a share of them (5 or 30 in 100, every reply the PLC sends, a step probe's answer too)
-// by half a second to eight seconds. The link's own clock runs at a twentieth so that a run of a
-// thousand reads takes minutes. Reported per thousand reads: the reads that gave the other
-// operand's value (wrong_per_1000, which must stay 0), those that failed (failed_per_1000), and
-// the link's seconds a read took on average.
+// by half a second to eight seconds. The link's own clock runs at a fiftieth so that a run of a
+// thousand reads takes a few minutes (the Norvet entries; the other families read 250 times).
+// Reported per thousand reads: the reads that gave the other operand's value (wrong_per_1000,
+// which must stay 0), those that failed (failed_per_1000), the replies sent late, and the link's
+// seconds a read took on average, with the line's own time for the requests and replies.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -28,8 +30,9 @@ namespace norvet_late_reply_bench {
 namespace {
 
 constexpr int kBaud = 9600;
-constexpr double kClock = 0.05;
-constexpr int kReads = 1000;
+constexpr double kClock = 0.02;
+// Bytes a word read puts on the line: its request and its reply.
+constexpr int kReadLineBytes = 13 + 11;
 
 struct TFamily {
     TSimFamily family;
@@ -56,8 +59,9 @@ void BM_NorvetReadsWithLateReplies(benchmark::State& state)
 {
     const TFamily family = Family(static_cast<int>(state.range(0)));
     const int percent = static_cast<int>(state.range(1));
-    int wrong = 0, failed = 0, late = 0;
-    double seconds = 0;
+    const int reads = static_cast<int>(state.range(2));
+    int wrong = 0, failed = 0, late = 0, recoveries = 0;
+    double seconds = 0, recovering = 0;
     for (auto _ : state) {
         TQuietBoxes boxes;
         TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(kBaud) + "\r\n", kClock);
@@ -76,13 +80,26 @@ void BM_NorvetReadsWithLateReplies(benchmark::State& state)
             break;
         }
         const auto start = std::chrono::steady_clock::now();
-        for (int read = 0; read < kReads; ++read) {
+        // From the end of a read that failed to the end of the next one that works.
+        std::optional<std::chrono::steady_clock::time_point> failedAt;
+        for (int read = 0; read < reads; ++read) {
             const bool first = read % 2 == 0;
             unsigned short word = 0;
-            if (plc->ReadOneWordOperand(COperand(first ? "D0010" : "D0020"), word) != 1)
+            const bool worked = plc->ReadOneWordOperand(COperand(first ? "D0010" : "D0020"), word) == 1;
+            const auto now = std::chrono::steady_clock::now();
+            if (!worked) {
                 ++failed;
-            else if (word != (first ? 0x1111 : 0x2222))
+                if (!failedAt)
+                    failedAt = now;
+                continue;
+            }
+            if (word != (first ? 0x1111 : 0x2222))
                 ++wrong;
+            if (failedAt) {
+                recovering += std::chrono::duration<double>(now - *failedAt).count() / kClock;
+                ++recoveries;
+                failedAt.reset();
+            }
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kClock;
         late += sim.RepliesLateAtRandom();
@@ -90,17 +107,22 @@ void BM_NorvetReadsWithLateReplies(benchmark::State& state)
         sim.Stop();
         link.Network(0).ClosePort();
     }
-    const double runs = static_cast<double>(state.iterations());
-    const double per1000 = 1000.0 / (kReads * runs);
+    const double all = static_cast<double>(state.iterations()) * reads;
+    const double per1000 = 1000.0 / all;
     state.counters["wrong_per_1000"] = wrong * per1000;
     state.counters["failed_per_1000"] = failed * per1000;
     state.counters["late_replies_per_1000"] = late * per1000;
-    state.counters["link_s_per_read"] = seconds / (kReads * runs);
+    state.counters["link_s_per_read"] = seconds / all;
+    state.counters["to_next_read_that_works_s"] = recoveries > 0 ? recovering / recoveries : 0;
+    // What the line carries at least for one read, on the link's clock as the entry runs it.
+    state.counters["line_limit_s"] = all * kReadLineBytes * 11.0 / kBaud * kClock / state.iterations();
 }
 
 BENCHMARK(BM_NorvetReadsWithLateReplies)
-    ->ArgNames({"family", "late_percent"})
-    ->ArgsProduct({{0, 1, 2, 3}, {5, 30}})
+    ->ArgNames({"family", "late_percent", "reads"})
+    ->Args({0, 5, 1000})
+    ->Args({0, 30, 1000})
+    ->ArgsProduct({{1, 2, 3}, {5, 30}, {250}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
