@@ -139,6 +139,9 @@ TEST_P(LateReplies, NoCommandTakesAnotherCommandsAnswer)
     sim.SetLateAtRandom(0, 0, 0, 0);
     EXPECT_EQ(sim.Snapshot(), held);
     EXPECT_TRUE(sim.Program() == program);
+    // The user waits until the PLC has caught up (its late replies all sent), as before the next
+    // command to a PLC that was busy; the link still owes what it did not see.
+    ASSERT_TRUE(link.WaitUntilFarEndCaughtUp(0));
 
     // The next three commands work at once, each with its own operand's value.
     unsigned short word = 0;
