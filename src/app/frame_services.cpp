@@ -83,7 +83,6 @@ void TMDIFrame::SetMonitoring(int port, bool on)
         if (link_)
             link_->RecordPortMonitoring(port, true);
         ShowWhatIsMonitored();
-        ShowToolBarSet(2);
         TimMonitor->SetInterval(kMonitorIntervalMs);
         return;
     }
@@ -94,7 +93,6 @@ void TMDIFrame::SetMonitoring(int port, bool on)
         network->ClosePort();
     ClearMonitoredOperands();
     ShowWhatIsMonitored();
-    ShowToolBarSet(LadderWindowCount() > 0 ? 1 : 0);
     TimMonitor->SetInterval(0);
 }
 
@@ -115,6 +113,20 @@ void TMDIFrame::ShowWhatIsMonitored()
     for (TForm* form : std::vector<TForm*>(Application()->Forms()))
         if (auto* shown = dynamic_cast<IMonitoredWindow*>(form))
             shown->FollowMonitoring();
+    ShowToolBarOfActiveWindow();
+}
+
+void TMDIFrame::ShowToolBarOfActiveWindow()
+{
+    // The main window's tool bar goes with the mode of the window the user works in: the monitor
+    // bar for a monitored program, the long bar for one being edited.
+    ILadderWindow* active = GetActiveLadderWindow();
+    CPlc* plc = active ? active->GetPlc() : nullptr;
+    const bool edited = plc && !IsPlcMonitored(*plc);
+    if (IsAnyPortMonitoring() && !edited)
+        ShowToolBarSet(2);
+    else
+        ShowToolBarSet(LadderWindowCount() > 0 ? 1 : 0);
 }
 
 void TMDIFrame::InstallMonitorEngine()

@@ -200,6 +200,8 @@ public:
     bool HasOpenOnlineDialogs() const { return onlineDialogs_ != 0; }
     bool IsDialUpConnected() const;
     void ShowToolBarSet(int set);
+    // The set of the active ladder window's mode (the short one without a ladder window).
+    void ShowToolBarOfActiveWindow();
     void ShowShortToolBar() { ShowToolBarSet(0); }
     void ShowLongToolBar() { ShowToolBarSet(1); }
 
