@@ -11,7 +11,6 @@ public:
     // Shows the window's state; true when it changed (the caller then empties the values it
     // shows, or has them written anew).
     bool Show(TForm& window, bool read);
-    bool Read() const { return shownRead_; }
 
 private:
     bool shownRead_ = true;
