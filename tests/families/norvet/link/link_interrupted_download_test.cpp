@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "../../../plc/monitor/monitor_test_support.h"
+#include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_models.h"
+#include "families/norvet/norvet_transfer.h"
 #include "families/sorbel/sorbel.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/exceptions.h"
@@ -328,6 +330,50 @@ TEST(InterruptedDownloadOnAnAdapter, TheNextCommandWaitsForTheBlockOnThePortOpen
     EXPECT_FALSE(sim.AwaitingBlock());
     sim.Stop();
     link.Network(0).ClosePort();
+}
+
+// A block cut short of its last byte alone (the port dropped it at the Cancel): the PLC holds the
+// whole block but its CR. What ends it must not complete it with the CR it lacks: the PLC,
+// counting the block from the request or framing it from its first byte, refuses it and keeps its
+// program, and the next command works at once.
+TEST(InterruptedDownloadAtItsLastByte, ThePlcRefusesTheBlockAndKeepsItsProgram)
+{
+    for (const bool fromStart : {false, true}) {
+        SCOPED_TRACE(fromStart ? "framed from its start" : "counted from the request");
+        TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.1);
+        TNorvetPlcSim sim(link.Far(0));
+        sim.SetLineRate(9600);
+        sim.SetBlockOvertimeReads(0);
+        sim.SetBlockFramedFromItsStart(fromStart);
+        const CByteArray program = NorvetSimImage(0, 21);
+        sim.SetProgram(program);
+        sim.SetWord('D', 10, 0x1111);
+        sim.Start();
+        CNorvet plc;
+        plc.SetComPort(0);
+        const std::string held = sim.Snapshot();
+        ASSERT_GE(link.Network(0).OpenPort(), 0);
+        const CByteArray image = NorvetSimImage(0, 22);
+        std::string device = "FF";
+        std::string sizeField = NorvetImageSizeFromCode(0)->sizeField;
+        ASSERT_EQ(plc.SendRequestProgramTransfer('W', 'p', device.data(), sizeField.data()), 1);
+        ASSERT_TRUE(NorvetSwitchToEightBits(0, 0));
+        const std::string block = NorvetFrame(kNorvetEnq, device, "0" + std::string(image.begin(), image.end()));
+        const auto cut = static_cast<unsigned int>(block.size() - 1);
+        ASSERT_EQ(WritePort(0, block.data(), cut, 510), cut);
+        EXPECT_FALSE(NorvetBlockWent(0, block.size(), cut, true, 8, device));
+        // The transfer closes its port on the way out.
+        link.Network(0).ClosePort();
+
+        unsigned short word = 0;
+        EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 1) << "last request " << sim.LastRequest();
+        EXPECT_EQ(word, 0x1111);
+        EXPECT_TRUE(sim.Program() == program);
+        EXPECT_FALSE(sim.AwaitingBlock());
+        EXPECT_EQ(sim.Snapshot(), held);
+        sim.Stop();
+        link.Network(0).ClosePort();
+    }
 }
 
 std::string Name(const ::testing::TestParamInfo<std::tuple<int, int>>& info)
