@@ -102,13 +102,16 @@ public:
     // back when it begins.
     TProgramCut ProgramCut() const { return programCut_; }
     void SetProgramCut(TProgramCut cut) { programCut_ = cut; }
-    // The last reply or character did not come within its budget, so it may still come; and,
-    // once the line was emptied after it without a sign of it, it may come in the middle of the
-    // next exchange (DiscardStaleInput, TakeLateReplyPending).
+    // The last reply or character did not come within its budget, so it may still come, in the
+    // middle of the next exchange too (DiscardStaleInput; the Norvet series' step probe).
     bool ReplyOverdue() const { return replyOverdue_; }
     void SetReplyOverdue(bool overdue) { replyOverdue_ = overdue; }
-    bool LatePending() const { return latePending_; }
-    void SetLatePending(bool pending) { latePending_ = pending; }
+    // Answers that may still come and look like the answer to the Norvet series' step probe (an
+    // earlier probe's, the refusal of what ended a block), and whether the last probe had none.
+    int StepAnswersOwed() const { return stepAnswersOwed_; }
+    void SetStepAnswersOwed(int owed) { stepAnswersOwed_ = owed; }
+    bool StepProbeUnanswered() const { return stepProbeUnanswered_; }
+    void SetStepProbeUnanswered(bool unanswered) { stepProbeUnanswered_ = unanswered; }
     // What the PLC still sends of a block the link stopped reading (IncomingBlockLeft), in bytes.
     std::size_t IncomingRest() const { return incomingRest_; }
     void SetIncomingRest(std::size_t bytes) { incomingRest_ = bytes; }
@@ -133,7 +136,8 @@ private:
     bool commandInDoubt_ = false;
     TProgramCut programCut_ = TProgramCut::kNone;
     bool replyOverdue_ = false;
-    bool latePending_ = false;
+    int stepAnswersOwed_ = 0;
+    bool stepProbeUnanswered_ = false;
     std::size_t incomingRest_ = 0;
     std::chrono::steady_clock::time_point lineBusyUntil_ {};
     int dataPhaseBits_ = 0;
