@@ -227,3 +227,79 @@ TEST_F(ProgramFileRule, AfterALinkIsPointedElsewhereEveryWriterAsksAndNoWritesNo
 }
 
 } // namespace
+
+namespace {
+
+// A program read from a code file has no ladder file of its own: the files of its name are
+// another program's, but for those its window wrote itself, while they still hold what it wrote.
+class OwnFilesOfAProgramNeverSaved : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        StartWith("Norvet");
+        TMDIChild& w = *Child(0);
+        MakeProgram(w, 3);
+        boxes.Answer(mrOk);
+        TUserInput::Key(w, 'M', ssCtrl);
+        w.GetLadder()->SetDirty(false);
+        w.Close();
+        Application()->ProcessReleases();
+        fs::rename(folder.File("plant.COD"), folder.File("x.COD"));
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            if (entry.path().filename().string().rfind("plant.", 0) == 0)
+                fs::remove(entry.path());
+        ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("x.COD")));
+    }
+    TMDIChild& W() { return *Child(frame->LadderWindowCount() - 1); }
+    void Edit()
+    {
+        ClickCell(W(), 0, TWinPoint(0, 0));
+        TUserInput::Key(W(), 'Q', ssCtrl);
+    }
+    static std::string Replace(const std::string& path)
+    {
+        return FormatText(LoadResString(9214), path);
+    }
+    void TearDown() override
+    {
+        for (int i = frame ? frame->LadderWindowCount() : 0; i > 0; --i)
+            CloseLast(*frame);
+        EditorTest::TearDown();
+    }
+};
+
+TEST_F(OwnFilesOfAProgramNeverSaved, ItsConvertAsksAgainOnceAnotherProgramWroteTheCodeFile)
+{
+    const std::string code = folder.File("x.COD");
+    ASSERT_TRUE(W().IsNeverSaved());
+    // The file it was read from is asked about; Yes, and it is the window's own. (The edit's
+    // copied output warns after each conversion: not looked at.)
+    Edit();
+    boxes.ClearLog();
+    boxes.Answer(mrYes).Answer(mrNo);
+    TUserInput::Key(W(), 'M', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Log()[0].text, Replace(code));
+    const std::string converted = FileBytes(code);
+    Edit();
+    boxes.ClearLog();
+    boxes.Answer(mrNo);
+    TUserInput::Key(W(), 'M', ssCtrl);
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Log()[0].text.find(code), std::string::npos) << boxes.Log()[0].text;
+    EXPECT_NE(FileBytes(code), converted);
+
+    // Another program writes the code file of that name: it is asked about again, and No keeps it.
+    WriteFileBytes(code, "another program's code");
+    Edit();
+    const auto before = FolderContents(folder.Path());
+    boxes.ClearLog();
+    boxes.Answer(mrNo);
+    TUserInput::Key(W(), 'M', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, Replace(code));
+    EXPECT_EQ(FolderContents(folder.Path()), before);
+}
+
+} // namespace
