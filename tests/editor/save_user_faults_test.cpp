@@ -27,6 +27,7 @@
 #include "ladder/ladder.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
+#include "platform/system/file_wait.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/application.h"
 #include "platform/ui/std_controls.h"
@@ -567,6 +568,25 @@ TRunningCopy::TReport SaveAsACopy(TMDIChild& window, TScriptedMessageBoxes& boxe
     return report;
 }
 
+// In a running copy: tells the test once a wait for another copy begins (the copy then goes on by
+// itself, as the test cannot hold it there).
+class TToldFileWait : public IFileWaitWindow {
+public:
+    explicit TToldFileWait(TRunningCopy& copy) : copy_(copy) { SetFileWaitWindow(this); }
+    ~TToldFileWait() override { SetFileWaitWindow(nullptr); }
+    void Waiting(const TFileWaitState&) override
+    {
+        if (!told_)
+            copy_.Tell('w');
+        told_ = true;
+    }
+    void Done() override { told_ = false; }
+
+private:
+    TRunningCopy& copy_;
+    bool told_ = false;
+};
+
 // Another running copy opens the program at each step where a save has a file of its own beside
 // the program's (its writability probe, then its two temporaries), the save held there meanwhile:
 // the open takes none of them for what a stopped save left, and the save goes through. Where the
@@ -668,7 +688,7 @@ TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
             return SaveAsACopy(W(), boxes, byA, {mrOk});
         });
         TRunningCopy b([&](TRunningCopy& self) {
-            bool checked = false, waiting = false;
+            bool checked = false;
             disk.onOpen = [&self, &checked](const std::string& path) {
                 if (!checked && path.find(".tmp-") != std::string::npos) {
                     checked = true;
@@ -676,13 +696,7 @@ TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
                     self.Await();
                 }
             };
-            disk.onLock = [&self, &waiting](int fd, int result, int error) {
-                struct stat st {};
-                if (!waiting && result != 0 && error == EWOULDBLOCK && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-                    waiting = true;
-                    self.Tell('w');
-                }
-            };
+            const TToldFileWait told(self);
             self.Await();
             return SaveAsACopy(W(), boxes, byB, c.bothFirst ? std::vector<int>{mrOk} : std::vector<int>{mrYes, mrOk});
         });
@@ -698,10 +712,11 @@ TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
             ASSERT_EQ(b.Next(), 'c');
         }
         b.Send('g');
-        // B waits for A's turn in the folder, or (where it cannot) goes on to its end; then A is
-        // let go.
+        // B waits for A's turn in the folder, or, where it cannot be had, for A's save to be over
+        // once its own files are in place (and, where A put its ladder file first, gives way at
+        // once); then A is let go.
         const char next = b.Next();
-        EXPECT_EQ(next, c.locksFail ? 'e' : 'w');
+        EXPECT_EQ(next, c.bothFirst && c.locksFail ? 'e' : 'w');
         a.Send('r');
         const TRunningCopy::TReport ra = a.Ended(), rb = b.Ended();
         const TRunningCopy::TReport& won = c.winner == 'A' ? ra : rb;
@@ -730,6 +745,129 @@ TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
         expected.erase(symbols);
         EXPECT_TRUE(after == expected);
     }
+}
+
+// A disk whose locks fail (as TSteppedDisk's) and which, where asked, cannot exchange two names
+// at once either (a network file system): a save then keeps the previous file under a second
+// name while the new one moves in.
+class TNoExchangeDisk : public TSteppedDisk {
+public:
+    TNoExchangeDisk(bool exchanges) : TSteppedDisk(true), exchanges_(exchanges) {}
+    bool Exchange(const std::string& a, const std::string& b) override
+    {
+        if (exchanges_)
+            return TSteppedDisk::Exchange(a, b);
+        errno = EINVAL;
+        return false;
+    }
+
+private:
+    bool exchanges_;
+};
+
+// Where the file system's locks fail, two running copies save one pair at the same moment, their
+// renames interleaved step by step: whatever the order, the pair on the disk is one save's whole,
+// a copy that says it saved finds its own pair there, and the other says that it gave way or that
+// it cannot be sure, keeping its edit. Where two names can be exchanged at once, and where they
+// cannot (a network file system).
+TEST_F(SaveUserFaults, WhereLocksFailInterleavedSavesOfOnePairNeverLeaveItMixed)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    const std::string gaveWay = "Error writing file '" + ladder + "'\n\n" + FormatText(LoadResString(9395), ladder) +
+                                "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.";
+    const std::string notSure =
+        "Error writing file '" + ladder + "'\n\n" + FormatText(LoadResString(9398), ladder, symbols);
+    const struct {
+        const char* what;
+        // Which copy takes its next step on the disk (a rename or exchange of the ladder file 'L'
+        // or the symbol file 'S'), in order; then each goes on to its end.
+        const char* steps;
+    } orders[] = {
+        {"both ladder files, then both symbol files, the second copy's before the first gives way", "ABAB"},
+        {"both ladder files, then the second copy's symbol file before the first's", "ABBA"},
+        {"the second copy all between the first's two files", "ABBAA"},
+    };
+    int row = 0;
+    for (const bool exchanges : {true, false})
+        for (const auto& order : orders) {
+            SCOPED_TRACE(std::string(order.what) + (exchanges ? "" : ", no exchange"));
+            if (frame->LadderWindowCount() == 0) {
+                ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+            }
+            ++row;
+            const std::string byA = FormatText("M%04d", 2 * row - 1), byB = FormatText("M%04d", 2 * row);
+            const auto before = Tree(folder.Path());
+            TNoExchangeDisk disk(exchanges);
+            const auto save = [&](const std::string& operand) {
+                return [&, operand](TRunningCopy& self) {
+                    disk.onReplace = [&self, &ladder, &symbols](const std::string& to) {
+                        if (to == ladder || to == symbols) {
+                            self.Tell(to == ladder ? 'L' : 'S');
+                            self.Await();
+                        }
+                    };
+                    const TToldFileWait told(self);
+                    // Each copy saves what it had read: the other's save comes in between.
+                    return SaveAsACopy(W(), boxes, operand, {mrOk});
+                };
+            };
+            TRunningCopy a(save(byA)), b(save(byB));
+            char at[2] = {a.Next(), b.Next()};
+            ASSERT_EQ(at[0], 'L');
+            ASSERT_EQ(at[1], 'L');
+            // A step lets a copy held at a rename go on to its next one (or its end, or a wait for
+            // the other, which it leaves by itself once the other is done).
+            const auto step = [&](int copy) {
+                TRunningCopy& c = copy == 0 ? a : b;
+                if (at[copy] == 'e' || at[copy] == 'w')
+                    return;
+                c.Send('g');
+                at[copy] = c.Next();
+            };
+            for (const char* s = order.steps; *s; ++s)
+                step(*s == 'A' ? 0 : 1);
+            while ((at[0] != 'e' && at[0] != 'w') || (at[1] != 'e' && at[1] != 'w')) {
+                step(0);
+                step(1);
+            }
+            const TRunningCopy::TReport reports[2] = {a.Ended(), b.Ended()};
+
+            // Opened, the pair is one save's whole (no box, its contact and its tag agree), or the
+            // open says it is mixed.
+            L().SetDirty(false);
+            W().Close();
+            Application()->ProcessReleases();
+            boxes.ClearLog();
+            ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+            EXPECT_EQ(boxes.Count(), 0u);
+            const std::string onDisk = ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0);
+            EXPECT_EQ(L().GetSymbolTable()->GetComment("STEP"), onDisk);
+            int saved = 0;
+            for (int copy = 0; copy < 2; ++copy) {
+                SCOPED_TRACE(copy == 0 ? "copy A" : "copy B");
+                const TRunningCopy::TReport& r = reports[copy];
+                if (!r.dirty) {
+                    ++saved;
+                    EXPECT_EQ(onDisk, copy == 0 ? byA : byB);
+                    EXPECT_EQ(r.boxes, 0) << r.lastBox;
+                } else {
+                    EXPECT_EQ(r.boxes, 1);
+                    EXPECT_TRUE(r.lastBox == gaveWay || r.lastBox == notSure) << r.lastBox;
+                }
+            }
+            EXPECT_LE(saved, 1);
+            auto after = Tree(folder.Path());
+            for (const std::string& path : {ladder, symbols}) {
+                EXPECT_EQ(after.erase(path), 1u);
+            }
+            auto expected = before;
+            expected.erase(ladder);
+            expected.erase(symbols);
+            EXPECT_TRUE(after == expected);
+        }
 }
 
 // The symbol file that cannot follow the ladder file into place: the previous ladder file comes
