@@ -19,6 +19,7 @@
 #include <map>
 
 #include "edit_test_support.h"
+#include "editor/file_wait_window.h"
 #include "editor/mdi_child.h"
 #include "editor/print_cover.h"
 #include "elements/rung_element.h"
@@ -764,6 +765,238 @@ public:
 private:
     bool exchanges_;
 };
+
+// The user at the wait for another running copy (the program's own wait window): once it shows,
+// what it says is kept and `act` is done to it as the user does it.
+class TUserAtTheFileWait : public IFileWaitWindow {
+public:
+    TUserAtTheFileWait(TComponent* owner, std::function<void(TFileWait&)> act) : real_(owner), act_(std::move(act))
+    {
+        SetFileWaitWindow(this);
+    }
+    ~TUserAtTheFileWait() override { SetFileWaitWindow(nullptr); }
+    void Waiting(const TFileWaitState& state) override
+    {
+        real_.Waiting(state);
+        TFileWait* wait = real_.Form();
+        if (acted_ || !wait || !wait->Visible())
+            return;
+        acted_ = true;
+        said.push_back(wait->LblWaiting->Caption() + "|" + wait->LblHint->Caption());
+        act_(*wait);
+    }
+    void Done() override
+    {
+        real_.Done();
+        acted_ = false;
+    }
+    bool Shown() const { return real_.Form() && real_.Form()->Visible(); }
+
+    std::vector<std::string> said;
+
+private:
+    TFileWaitWindow real_;
+    std::function<void(TFileWait&)> act_;
+    bool acted_ = false;
+};
+
+// A new program's window (File > New).
+TMDIChild& AnotherProgram(TMDIFrame& frame)
+{
+    frame.FileNewExecute();
+    return *dynamic_cast<TMDIChild*>(frame.GetActiveLadderWindow());
+}
+
+// A copy of the program stopped in the middle of its save (held between its two renames, as a
+// debugger or a suspended terminal holds it) keeps the folder's turn and its files: this copy's
+// Ctrl+S of another program of the folder, and its File Open of the pair, wait for it, say what
+// they wait for, and Cancel or Esc ends the wait (nothing is saved, nothing is opened, no file
+// changes). A save that waits goes through once the other copy goes on.
+TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    const std::string press = folder.File("press.LDR"), pressTags = folder.File("press.SYM");
+    TMDIChild& other = AnotherProgram(*frame);
+    MakeProgram(other, 2);
+    other.GetLadder()->SetFilename(folder.File("press.ldr"));
+    other.GetLadder()->SetDirty(true);
+    TUserInput::Activate(W());
+    TRunningCopy a([&](TRunningCopy& self) {
+        TSteppedDisk disk;
+        bool held = false;
+        disk.onReplace = [&self, &symbols, &held](const std::string& to) {
+            if (!held && to == symbols) {
+                held = true;
+                self.Tell('h');
+                self.Await();
+            }
+        };
+        return SaveAsACopy(W(), boxes, "M0007", {mrOk});
+    });
+    ASSERT_EQ(a.Next(), 'h');
+    const auto before = Tree(folder.Path());
+    const std::string waitingToSave = FormatText(LoadResString(9385), folder.Path()) + "|" + LoadResString(9387);
+
+    // Ctrl+S of another program of the folder: the wait shows; Cancel.
+    {
+        TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Click(*wait.CmdCancel); });
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        TUserInput::Activate(other);
+        TUserInput::Key(other, 'S', ssCtrl);
+        EXPECT_EQ(user.said, std::vector<std::string>{waitingToSave});
+        EXPECT_FALSE(user.Shown());
+    }
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + press + "'\n\n" + LoadResString(9397) +
+                                     "\n\nNothing was saved: " + press + " and " + pressTags + " are as they were.");
+    EXPECT_TRUE(other.GetLadder()->IsDirty());
+    EXPECT_TRUE(Tree(folder.Path()) == before);
+
+    // File Open of the pair, which the other copy has cut apart for the moment: the wait shows; Esc.
+    L().SetDirty(false);
+    W().Close();
+    Application()->ProcessReleases();
+    {
+        TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Key(wait, VK_ESCAPE); });
+        boxes.ClearLog();
+        const int windows = frame->LadderWindowCount();
+        EXPECT_FALSE(OpenThroughFileOpen(*frame, ladder));
+        EXPECT_EQ(frame->LadderWindowCount(), windows);
+        EXPECT_EQ(user.said, std::vector<std::string>{FormatText(LoadResString(9386), ladder) + "|" + LoadResString(9388)});
+        EXPECT_FALSE(user.Shown());
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(Tree(folder.Path()) == before);
+
+    // Ctrl+S again, and the other copy goes on while the wait shows: the save goes through once
+    // the other copy's is done, and each pair is its save's whole.
+    {
+        TUserAtTheFileWait user(frame, [&a](TFileWait&) { a.Send('r'); });
+        boxes.ClearLog();
+        TUserInput::Key(other, 'S', ssCtrl);
+        EXPECT_EQ(user.said, std::vector<std::string>{waitingToSave});
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    }
+    EXPECT_FALSE(other.GetLadder()->IsDirty());
+    const TRunningCopy::TReport& saved = a.Ended();
+    EXPECT_FALSE(saved.dirty);
+    EXPECT_EQ(saved.boxes, 0) << saved.lastBox;
+    ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+    EXPECT_EQ(boxes.Count(), 0u);
+    TMDIChild& reopened = *Child(frame->LadderWindowCount() - 1);
+    EXPECT_EQ(ElementAt(*reopened.GetLadder(), 0, TWinPoint(0, 0))->GetOperand(0), "M0007");
+    EXPECT_EQ(reopened.GetLadder()->GetSymbolTable()->GetComment("STEP"), "M0007");
+    auto after = Tree(folder.Path());
+    for (const std::string& path : {ladder, symbols, press, pressTags})
+        EXPECT_EQ(after.erase(path), 1u) << path;
+    auto expected = before;
+    for (auto it = expected.begin(); it != expected.end();)
+        it = it->first == ladder || it->first == symbols || it->first.find("/.") != std::string::npos ? expected.erase(it)
+                                                                                                      : std::next(it);
+    EXPECT_TRUE(after == expected);
+}
+
+// In a running copy: every box of the copy is held open (the user reads it) until the test says.
+class THeldBoxes : public IMessageBoxService {
+public:
+    explicit THeldBoxes(TRunningCopy& copy) : copy_(copy), previous_(&GetMessageBoxService())
+    {
+        SetMessageBoxService(this);
+    }
+    ~THeldBoxes() override { SetMessageBoxService(previous_); }
+    int Show(const TMessageBoxRequest& request) override
+    {
+        texts.push_back(request.text);
+        copy_.Tell('b');
+        copy_.Await();
+        return mrOk;
+    }
+    std::vector<std::string> texts;
+
+private:
+    TRunningCopy& copy_;
+    IMessageBoxService* previous_;
+};
+
+// Two copies press Ctrl+S on one pair, and the one that lost the race shows its box: while that
+// box is open, this copy's Ctrl+S of another program of the folder neither waits nor fails.
+TEST_F(SaveUserFaults, ALostRacesBoxKeepsNoOtherCopyWaiting)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    TMDIChild& other = AnotherProgram(*frame);
+    MakeProgram(other, 2);
+    other.GetLadder()->SetFilename(folder.File("press.ldr"));
+    other.GetLadder()->SetDirty(true);
+    TUserInput::Activate(W());
+    TRunningCopy a([&](TRunningCopy& self) {
+        TSteppedDisk disk;
+        bool checked = false;
+        disk.onOpen = [&self, &checked](const std::string& path) {
+            if (!checked && path.find(".tmp-") != std::string::npos) {
+                checked = true;
+                self.Tell('c');
+                self.Await();
+            }
+        };
+        CLadder& doc = *W().GetLadder();
+        const_cast<CRungElement*>(ElementAt(doc, 0, TWinPoint(0, 0)))->SetOperand(0, "M0011");
+        doc.GetSymbolTable()->SetComment("STEP", "M0011");
+        doc.SetDirty(true);
+        THeldBoxes held(self);
+        TUserInput::Key(W(), 'S', ssCtrl);
+        TRunningCopy::TReport report;
+        report.dirty = doc.IsDirty();
+        report.boxes = static_cast<int>(held.texts.size());
+        if (!held.texts.empty())
+            std::snprintf(report.lastBox, sizeof report.lastBox, "%s", held.texts.back().c_str());
+        return report;
+    });
+    // The other copy has checked the pair and writes its files; this one saves the pair first.
+    ASSERT_EQ(a.Next(), 'c');
+    const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)))->SetOperand(0, "M0012");
+    L().GetSymbolTable()->SetComment("STEP", "M0012");
+    L().SetDirty(true);
+    boxes.ClearLog();
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    a.Send('g');
+    ASSERT_EQ(a.Next(), 'b');
+
+    // Its box is open: the other program saves at once, without a wait.
+    {
+        TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Click(*wait.CmdCancel); });
+        TUserInput::Activate(other);
+        TUserInput::Key(other, 'S', ssCtrl);
+        EXPECT_TRUE(user.said.empty());
+    }
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    EXPECT_FALSE(other.GetLadder()->IsDirty());
+    EXPECT_TRUE(std::filesystem::exists(folder.File("press.LDR")));
+
+    a.Send('g');
+    const TRunningCopy::TReport& lost = a.Ended();
+    EXPECT_TRUE(lost.dirty);
+    EXPECT_EQ(std::string(lost.lastBox), "Error writing file '" + ladder + "'\n\n" +
+                                              FormatText(LoadResString(9395), ladder) + "\n\nNothing was saved: " +
+                                              ladder + " and " + symbols + " are as they were.");
+    // The pair is this copy's save, whole.
+    L().SetDirty(false);
+    W().Close();
+    Application()->ProcessReleases();
+    ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+    TMDIChild& reopened = *Child(frame->LadderWindowCount() - 1);
+    EXPECT_EQ(ElementAt(*reopened.GetLadder(), 0, TWinPoint(0, 0))->GetOperand(0), "M0012");
+    EXPECT_EQ(reopened.GetLadder()->GetSymbolTable()->GetComment("STEP"), "M0012");
+    for (const auto& [path, bytes] : Tree(folder.Path()))
+        EXPECT_EQ(path.find("/."), std::string::npos) << path;
+}
 
 // Where the file system's locks fail, two running copies save one pair at the same moment, their
 // renames interleaved step by step: whatever the order, the pair on the disk is one save's whole,
