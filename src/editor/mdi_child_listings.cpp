@@ -46,6 +46,16 @@ TFreshListing FreshListing(CLadder& ladder, const char* extension)
     return TFreshListing(ladder.FileToWrite(extension));
 }
 
+// A listing written (`written`, the writer's answer, and a new file there) is the program's own
+// from now on; it opens in the viewer, or the failure is told.
+void ShowListing(CLadder& ladder, const TFreshListing& listing, bool written)
+{
+    written = written && listing.Written();
+    if (written)
+        ladder.FileWritten(listing.Path());
+    OpenWrittenListing(written, listing.Path());
+}
+
 // The program last uploaded from the PLC: the working "upload.cod" under exactly that name, whole.
 // Empty, after a box that says why, when there is none or it cannot be compared; `model` gets the
 // model that wrote it.
@@ -86,7 +96,7 @@ void TMDIChild::FileListFunctionAreaExecute()
     if (listing.Path().empty())
         return;
     ladder->GetPlc()->ListingFunctionAreaSettings(listing.Path(), ladder->GetFunctionAreaSettingsData());
-    OpenWrittenListing(listing.Written(), listing.Path());
+    ShowListing(*ladder, listing, true);
 }
 
 void TMDIChild::FileListCrossReferenceExecute()
@@ -97,7 +107,7 @@ void TMDIChild::FileListCrossReferenceExecute()
     const TFreshListing listing = FreshListing(*ladder, ".XRF");
     if (listing.Path().empty())
         return;
-    OpenWrittenListing(ladder->CrossReferenceListing(listing.Path(), ladder->GetSymbolTable()), listing.Path());
+    ShowListing(*ladder, listing, ladder->CrossReferenceListing(listing.Path(), ladder->GetSymbolTable()));
 }
 
 void TMDIChild::FileListTagNameExecute()
@@ -109,7 +119,7 @@ void TMDIChild::FileListTagNameExecute()
     if (listing.Path().empty())
         return;
     ladder->SetUsedInformationToSymbolTable(ladder->GetSymbolTable());
-    OpenWrittenListing(ladder->GetSymbolTable()->ListSymbolTable(listing.Path()), listing.Path());
+    ShowListing(*ladder, listing, ladder->GetSymbolTable()->ListSymbolTable(listing.Path()));
 }
 
 void TMDIChild::FileListProgramCompareExecute()
@@ -143,7 +153,7 @@ void TMDIChild::FileListProgramCompareExecute()
         TWaitCursor wait;
         ladder->CodeCompare(listing.Path(), uploadedFile, uploaded);
     }
-    OpenWrittenListing(listing.Written(), listing.Path());
+    ShowListing(*ladder, listing, true);
 }
 
 void TMDIChild::OnlinePartWriteExecute()

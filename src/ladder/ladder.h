@@ -176,6 +176,18 @@ public:
     {
         return fileRule_ ? fileRule_->FileToWrite(extension) : OwnFile(extension);
     }
+    // A writer of the program put a new file at that path (one FileToWrite named).
+    void FileWritten(const std::string& path)
+    {
+        if (fileRule_)
+            fileRule_->Written(path);
+    }
+    // The user agreed, asked by a writer in its own words, that the file at that path is replaced.
+    void ReplaceAgreed(const std::string& path)
+    {
+        if (fileRule_)
+            fileRule_->ReplaceAgreed(path);
+    }
     // The window that answers for the document's files (null: none).
     void SetFileRule(IProgramFileRule* rule) { fileRule_ = rule; }
 
