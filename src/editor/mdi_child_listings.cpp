@@ -8,6 +8,7 @@
 #include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "editor/program_part_write.h"
+#include "families/plc_factory.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
@@ -85,6 +86,13 @@ CByteArray UploadedProgram(const std::string& path, std::string& model, const vo
     return image;
 }
 
+// The model of the window's PLC as a code image of it names it (the Lumivex models by the
+// extension type, the others by the PLC's name).
+std::string ModelNameOf(CPlc& plc)
+{
+    return plc.Features().modelByExtensionType ? LumivexSubModelName(plc.GetPLCExtensionType()) : plc.GetPlcName();
+}
+
 } // namespace
 
 void TMDIChild::FileListFunctionAreaExecute()
@@ -133,6 +141,12 @@ void TMDIChild::FileListProgramCompareExecute()
     const CByteArray uploaded = UploadedProgram(uploadedFile, uploadedModel, this);
     if (uploaded.empty())
         return;
+    // The model of both is known before anything is converted: another model's upload is
+    // refused before the window's code file is written (or the program named).
+    if (ModelNameOf(*ladder->GetPlc()) != uploadedModel) {
+        MessageBox(LoadResString(kStrOtherModel), LoadResString(kMdiChildListingsStrError), mbOK, miError, this);
+        return;
+    }
     // This window's side is the code it holds. A program changed since its code was made, or one
     // that holds none yet, is converted first (without comments); a conversion that failed has
     // said why, and one the user declined ends the command: an old code would answer the wrong
