@@ -37,7 +37,6 @@ public:
     void Waiting(const TFileWaitState& state) override;
     void Done() override;
 
-    TFileWait* Form() const { return form_; }
     static constexpr int kShowAfterMs = 400;
 
 private:

@@ -426,12 +426,13 @@ bool WaitForOtherSaves(const TAtomicFile& ldr, const TAtomicFile& sym, const std
     const std::string own[] = {ldr.TemporaryPath(), ldr.TemporaryPath() + kKeptSuffix, sym.TemporaryPath(),
                                sym.TemporaryPath() + kKeptSuffix};
     TFileWaitScope wait({folder, std::string()});
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFolderTurnWaitMs);
+    using std::chrono::steady_clock;
+    const auto end = steady_clock::now() + std::chrono::milliseconds(kFolderTurnWaitMs);
     for (const std::string& target : {ldr.Target(), sym.Target()})
         for (const std::string& live : TemporariesInUse(target, kKeptSuffix)) {
             if (std::find(std::begin(own), std::end(own), live) != std::end(own))
                 continue;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - steady_clock::now());
             if (!WaitForWriter(live, static_cast<int>(std::max<long long>(left.count(), 0))))
                 return false;
         }

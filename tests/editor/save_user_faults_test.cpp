@@ -766,11 +766,12 @@ private:
     bool exchanges_;
 };
 
-// The user at the wait for another running copy (the program's own wait window): once it shows,
-// what it says is kept and `act` is done to it as the user does it.
+// The user at the wait for another running copy (the program's own wait window, its form owned
+// by `owner`): once it shows, what it says is kept and `act` is done to it as the user does it.
 class TUserAtTheFileWait : public IFileWaitWindow {
 public:
-    TUserAtTheFileWait(TComponent* owner, std::function<void(TFileWait&)> act) : real_(owner), act_(std::move(act))
+    TUserAtTheFileWait(TComponent* owner, std::function<void(TFileWait&)> act)
+        : owner_(owner), real_(owner), act_(std::move(act))
     {
         SetFileWaitWindow(this);
     }
@@ -778,7 +779,7 @@ public:
     void Waiting(const TFileWaitState& state) override
     {
         real_.Waiting(state);
-        TFileWait* wait = real_.Form();
+        TFileWait* wait = Form();
         if (acted_ || !wait || !wait->Visible())
             return;
         acted_ = true;
@@ -790,11 +791,14 @@ public:
         real_.Done();
         acted_ = false;
     }
-    bool Shown() const { return real_.Form() && real_.Form()->Visible(); }
+    bool Shown() const { return Form() && Form()->Visible(); }
 
     std::vector<std::string> said;
 
 private:
+    TFileWait* Form() const { return owner_->Find<TFileWait>("FileWait"); }
+
+    TComponent* owner_;
     TFileWaitWindow real_;
     std::function<void(TFileWait&)> act_;
     bool acted_ = false;
@@ -866,7 +870,8 @@ TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
         const int windows = frame->LadderWindowCount();
         EXPECT_FALSE(OpenThroughFileOpen(*frame, ladder));
         EXPECT_EQ(frame->LadderWindowCount(), windows);
-        EXPECT_EQ(user.said, std::vector<std::string>{FormatText(LoadResString(9386), ladder) + "|" + LoadResString(9388)});
+        const std::string waitingToOpen = FormatText(LoadResString(9386), ladder) + "|" + LoadResString(9388);
+        EXPECT_EQ(user.said, std::vector<std::string>{waitingToOpen});
         EXPECT_FALSE(user.Shown());
     }
     EXPECT_EQ(boxes.Count(), 0u);
@@ -893,10 +898,12 @@ TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
     auto after = Tree(folder.Path());
     for (const std::string& path : {ladder, symbols, press, pressTags})
         EXPECT_EQ(after.erase(path), 1u) << path;
+    // What the other copy held beside the files while it was stopped has gone with its save.
     auto expected = before;
-    for (auto it = expected.begin(); it != expected.end();)
-        it = it->first == ladder || it->first == symbols || it->first.find("/.") != std::string::npos ? expected.erase(it)
-                                                                                                      : std::next(it);
+    for (auto it = expected.begin(); it != expected.end();) {
+        const bool replaced = it->first == ladder || it->first == symbols || it->first.find("/.") != std::string::npos;
+        it = replaced ? expected.erase(it) : std::next(it);
+    }
     EXPECT_TRUE(after == expected);
 }
 
