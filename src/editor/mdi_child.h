@@ -109,8 +109,9 @@ public:
     // (`stamp`, from DiskStampOf); a later writer that finds them changed asks first.
     void RememberDiskFile(const std::string& path, const std::string& stamp);
     // The program's other files (code file, listings, cover page, comparison report) that lie
-    // beside the ladder file of its own just read: they came with it, and are its own while they
-    // hold what they hold now.
+    // beside the ladder file of its own just read (or where the user chose to write the program
+    // though another program's files lie there): they are its own while they hold what they hold
+    // now.
     void RememberFilesBeside();
     // A file of the program's name the document was read from (a code file): its own once the
     // program is saved under its name, while it holds what it held then.

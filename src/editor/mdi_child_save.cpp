@@ -167,9 +167,14 @@ std::string TMDIChild::FileToWrite(const std::string& extension)
         question = FormatText(LoadResString(kStrChangedOnDisk), path);
     else if (const std::string others = OtherProgramsFiles(path); !others.empty())
         question = FormatText(LoadResString(kStrWriteBesideChanged), others, pair ? ladder_->OwnFile(".LDR") : path);
-    if (question.empty() || ask(question))
+    if (question.empty())
         return path;
-    return std::string();
+    if (!ask(question))
+        return std::string();
+    // Told that another program's files lie there, the user chose this program's place for them:
+    // the files there now are not asked about again.
+    RememberFilesBeside();
+    return path;
 }
 
 bool TMDIChild::CheckDriveWritable(const std::string& fileName)

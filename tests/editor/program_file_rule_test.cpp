@@ -319,6 +319,29 @@ TEST_F(ProgramFileRule, AFolderWithOnlyAnotherProgramsFileOfTheNameIsAskedAboutB
         }
     }
     ProgramPartWriter() = {};
+
+    // Yes to Save's question: the program goes beside the other program's file, and the writers
+    // after it ask nothing more about what lay there.
+    PointLink(lnk, folder.File("real1"), true);
+    TMDIChild& w = Open(folder.File("lnk/plant.LDR"));
+    ClickCell(w, 0, TWinPoint(0, 0));
+    TUserInput::Key(w, 'Q', ssCtrl);
+    PointLink(lnk, folder.File("real3"), true);
+    boxes.ClearLog();
+    boxes.Answer(mrYes);
+    TUserInput::Key(w, 'S', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_FALSE(w.GetLadder()->IsDirty());
+    EXPECT_TRUE(fs::exists(folder.File("real3/plant.LDR")));
+    boxes.ClearLog();
+    boxes.Answer(mrNo);   // the conversion's warnings: not looked at
+    TUserInput::Key(w, 'M', ssCtrl);
+    ClickMenu(w, "File1", "MenuListCrossReference");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text.rfind(LoadResString(128), 0), 0u) << boxes.Last().text;
+    EXPECT_NE(FileBytes(folder.File("real3/plant.COD")), FileBytes(folder.File("real2/plant.COD")));
+    EXPECT_TRUE(fs::exists(folder.File("real3/plant.XRF")));
+    CloseWithoutSaving(w);
 }
 
 } // namespace
