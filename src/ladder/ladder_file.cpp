@@ -299,7 +299,7 @@ public:
             if (!ExchangeFiles(written_, target_))
                 return false;
             if (!Names(written_, writtenFile_))
-                return !ExchangeFiles(written_, target_) || !StillInPlace();
+                return ExchangeFiles(written_, target_) && !StillInPlace();
             swapped_ = false;
             return true;
         }
