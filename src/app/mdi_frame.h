@@ -28,6 +28,7 @@ class TImageList;
 class TLinkHost;
 class TLinkWaitScope;
 class TLinkWaitWindow;
+class TFileWaitWindow;
 class TMainMenu;
 class TNetworkMonitorHost;
 class TMenuItem;
@@ -282,6 +283,8 @@ private:
     // paint and the timers run, but the user's input waits until the exchange is over.
     std::unique_ptr<TLinkWaitScope> linkWait_;
     std::unique_ptr<TLinkWaitWindow> linkWaitWindow_;
+    // A save or open that waits for another running copy of the program shows it here.
+    std::unique_ptr<TFileWaitWindow> fileWaitWindow_;
     std::unique_ptr<TNetworkMonitorHost> monitorHost_;
     std::array<bool, 4> monitoring_ {};
     // The communication error window of each port, watched so that a freed one leaves its port.
