@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "dialogs/online/operand_write.h"
 #include "dialogs/online/set_reset.h"
@@ -20,6 +23,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "sim/kvx_plc_sim.h"
+#include "sim/pty_line.h"
 #include "sim/sim_link.h"
 #include "support/scripted_message_boxes.h"
 #include "support/settings_file.h"
@@ -126,6 +130,146 @@ TEST_F(KvxDoubtSim, ADownloadThatLostAByteSaysTheProgramIsIncomplete)
     incomplete.push_back(0xFF);
     EXPECT_EQ(sim.Program(), incomplete);
     EXPECT_EQ(jorvan.IsRunning(), 1) << "last request " << sim.LastRequest();
+}
+
+// The user presses Cancel in the wait window at the moment a test chooses.
+class TCancelWhen : public ILinkWaitWindow {
+public:
+    explicit TCancelWhen(std::function<bool(const TLinkWaitState&)> when) : when_(std::move(when))
+    {
+        SetLinkWaitWindow(this);
+    }
+    ~TCancelWhen() override
+    {
+        SetLinkWaitWindow(nullptr);
+        ClearLinkCancel();
+    }
+    void Waiting(const TLinkWaitState& state) override
+    {
+        if (!pressed && !state.endingCutTransfer && when_(state)) {
+            pressed = true;
+            CancelLinkExchange();
+        }
+    }
+    bool pressed = false;
+
+private:
+    std::function<bool(const TLinkWaitState&)> when_;
+};
+
+// A one-to-one download cancelled at each moment of its exchange: the box says what is known of
+// the PLC's program by then (nothing sent; the PLC may have begun taking it; it holds part of it;
+// the whole program had gone out, so that it may hold it whole and Verify tells), and it is so.
+// The PLC's memory, program and run state are read back before, after the Cancel and after the
+// next three commands, which work.
+TEST(KvxDownloadCancel, TheBoxSaysWhatThePlcMayHoldByTheMomentOfTheCancel)
+{
+    Headless().Reset();
+    // 2400 baud on the link's clock at a twentieth: 2048 bytes take about half a second.
+    TSimLink link(1, "[COM1]\nBaudRate=2400\n", 0.05);
+    TKvxPlcSim sim(link.Far(0));
+    sim.SetLineRate(2400);
+    sim.Start();
+    TScriptedMessageBoxes boxes;
+    const std::string cancelled = LinkCancelledText();
+    const CByteArray old = KvxSimImage(0, 12);
+    const CByteArray image = KvxSimImage(0, 13);
+    CByteArray blank(image.size(), 0xFF);
+    enum class THeld { kOld, kPart, kBlank, kNew };
+    // The dialog reads the run state first ("E" and its answer), then sends the download command
+    // and its program; each answers "c".
+    const int statusFrame = 2;
+    TKvxSimFault lateCommandAnswer {TKvxSimFault::kLate, '0', 1};
+    lateCommandAnswer.lateMs = 1500;
+    TKvxSimFault lateProgramAnswer {TKvxSimFault::kLate, '0', 2};
+    lateProgramAnswer.lateMs = 1500;
+    const struct {
+        const char* moment;
+        std::vector<TKvxSimFault> faults;
+        bool adapter;   // a driver that takes the program at once and keeps what it took
+        std::function<bool(const TLinkWaitState&, const TProgramDownload&)> when;
+        std::string text;
+        THeld held;
+    } moments[] = {
+        {"while the command's echoes are awaited", {{TKvxSimFault::kMissingEcho, '0', statusFrame + 2}}, false,
+         [](const TLinkWaitState& s, const TProgramDownload&) { return s.kind == TLinkWaitKind::Character; },
+         cancelled, THeld::kOld},
+        {"once the command went whole, its c awaited", {lateCommandAnswer}, false,
+         [](const TLinkWaitState& s, const TProgramDownload&) { return s.kind == TLinkWaitKind::Reply; },
+         cancelled + "\n\n" + LoadResString(9935), THeld::kBlank},
+        {"in the program", {}, false,
+         [](const TLinkWaitState& s, const TProgramDownload& d) {
+             return s.kind == TLinkWaitKind::Send && d.PrbDownloadPercent->Position() > 0;
+         },
+         cancelled + "\n\n" + LoadResString(9934), THeld::kPart},
+        {"the whole program gone, its c awaited", {lateProgramAnswer}, false,
+         [](const TLinkWaitState& s, const TProgramDownload&) { return s.kind == TLinkWaitKind::Reply; },
+         cancelled + "\n\n" + LoadResString(9929), THeld::kNew},
+        {"the whole program taken by the adapter, the line still carrying it", {}, true,
+         [](const TLinkWaitState& s, const TProgramDownload& d) {
+             return s.kind == TLinkWaitKind::Send && d.PrbDownloadPercent->Position() > 0;
+         },
+         cancelled + "\n\n" + LoadResString(9929), THeld::kNew},
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.moment);
+        SetPseudoTerminalDriverTakesAtOnce(link.Far(0).DevicePath(), m.adapter);
+        SetPseudoTerminalAdapterKeepsWhatItTook(link.Far(0).DevicePath(), m.adapter);
+        CJorvanA jorvan;
+        jorvan.SetComPort(0);
+        sim.SetProgram(old);
+        sim.SetRunning(false);
+        sim.SetWord('D', 10, 0x0A14);
+        const std::string before = sim.Snapshot();
+        TDownloadTarget target(jorvan, image);
+        for (const TKvxSimFault& f : m.faults)
+            sim.Inject(f);
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        TProgramDownload* dialog = nullptr;
+        TCancelWhen wait([&](const TLinkWaitState& s) { return dialog && m.when(s, *dialog); });
+        ExpectBinaryDownload([&](TProgramDownload& d) { dialog = &d; });
+        RunProgramDownload(nullptr, target.host);
+        ClearLinkCancel();
+        sim.ClearFaults();
+        EXPECT_TRUE(wait.pressed);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, m.text);
+        // The Cancel itself changed nothing else: the PLC is stopped, D10 as it was.
+        EXPECT_FALSE(sim.Running());
+        EXPECT_EQ(sim.Word('D', 10), 0x0A14);
+        if (m.held == THeld::kOld) {
+            EXPECT_TRUE(sim.Snapshot() == before);
+        }
+
+        // The next three commands work, and what the PLC holds is what the box said it may.
+        sim.SetRunning(true);
+        EXPECT_EQ(jorvan.IsRunning(), 1) << "last request " << sim.LastRequest();
+        unsigned short word = 0;
+        EXPECT_EQ(jorvan.ReadWordOperand(word, COperand("D10")), 1) << "last request " << sim.LastRequest();
+        EXPECT_EQ(word, 0x0A14);
+        EXPECT_EQ(jorvan.IsRunning(), 1) << "last request " << sim.LastRequest();
+        EXPECT_FALSE(sim.InDataPhase());
+        const CByteArray program = sim.Program();
+        switch (m.held) {
+        case THeld::kOld: EXPECT_TRUE(program == old); break;
+        case THeld::kNew: EXPECT_TRUE(program == image); break;
+        case THeld::kBlank: EXPECT_TRUE(program == blank); break;
+        case THeld::kPart: {
+            // The part that had gone, then blanks.
+            const auto parted = std::mismatch(program.begin(), program.end(), image.begin(), image.end()).first;
+            EXPECT_GT(parted - program.begin(), 0);
+            EXPECT_TRUE(std::all_of(parted, program.end(), [](unsigned char b) { return b == 0xFF; }));
+            break;
+        }
+        }
+        sim.SetProgram(old);
+        sim.SetRunning(false);
+        EXPECT_TRUE(sim.Snapshot() == before);
+    }
+    sim.Stop();
+    link.Network(0).ClosePort();
+    Headless().Reset();
 }
 
 } // namespace
