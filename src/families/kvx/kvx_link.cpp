@@ -165,6 +165,21 @@ void DrainAfterMismatch(int port)
     WaitMilliseconds(kKvxEchoMismatchPauseMs);
 }
 
+// The echo of one character sent: as sent, another character (counted, the line drained and
+// rested), or none within the time-out.
+enum class TEcho { kAsSent, kOther, kNone };
+TEcho EchoOf(int port, unsigned char sent)
+{
+    unsigned char echo = 0;
+    if (ReadPortByte(port, &echo, kKvxCharacterTimeoutMs) != 0)
+        return TEcho::kNone;
+    if (echo == sent)
+        return TEcho::kAsSent;
+    ReportCommError(port, ceEchoMismatch);
+    DrainAfterMismatch(port);
+    return TEcho::kOther;
+}
+
 // What a one-to-N block whose character `at` failed still needs: the characters meant from there
 // on, with a data check that fails whether the PLC holds `at` characters or took the one whose
 // echo failed as well, so that it refuses the block instead of writing what it was left with.
@@ -210,18 +225,29 @@ void SetCommandInDoubt(int port, bool doubt)
         network->SetCommandInDoubt(doubt);
 }
 
+// How much of a frame went out.
+enum class TFrameSent {
+    kPart,    // not every character before the CR: the PLC holds a part of the command at most
+    kHeld,    // every character before the CR, their echoes not all seen: the PLC may hold the
+              // whole command, which a PLC that reads a line by its command's own characters
+              // runs on whatever CR comes next
+    kWhole,   // the CR too: the PLC may have run the command
+};
+
 // The characters of a frame before its last (the CR) go to the driver together and their echoes
 // are checked as they come back, so that the line never waits for this thread between them (a
 // thread woken late on a busy machine would idle it once a character). The CR alone makes what
 // the PLC holds a command: it goes only once every echo before it came back as sent. A frame
-// stopped before it is ended before the next command by a line the PLC refuses (EndCutFrame).
+// stopped before it is ended by a line the PLC refuses (EndCutFrame, EndHeldFrame).
 // Once the CR is out the PLC may run the command: a wrong echo of it is counted, and `cr` says
-// what came, for the reply to tell what the PLC did.
-bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten, TCrEcho& cr)
+// what came, for the reply to tell what the PLC did. Where the echoes before the CR stopped
+// coming, `owed` keeps the characters whose echoes a PLC that holds the frame still sends (none
+// after a wrong echo: the line was drained of them).
+bool SendFrameEchoed(CPlc& plc, const std::string& frame, TFrameSent& sent, TCrEcho& cr, std::string& owed)
 {
     cr = {};
-    if (lastWritten)
-        *lastWritten = false;
+    sent = TFrameSent::kPart;
+    owed.clear();
     if (frame.empty())
         return true;
     const int port = plc.GetComPort();
@@ -229,11 +255,17 @@ bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten, TCr
     if (ahead > 0) {
         if (WritePortForEcho(port, frame.data(), ahead, kKvxCharacterTimeoutMs) != ahead)
             return false;
+        sent = TFrameSent::kHeld;
         for (unsigned int i = 0; i < ahead; ++i)
-            if (CheckEchoCharacter(plc, static_cast<unsigned char>(frame[i])) != 0) {
+            if (const TEcho echo = EchoOf(port, static_cast<unsigned char>(frame[i])); echo != TEcho::kAsSent) {
                 // Whatever the driver still holds of the frame stays with it (a cancelled wait).
+                std::size_t dropped = 0;
                 if (TSerialPort* line = GetPortHandle(port))
-                    line->PurgeOutput();
+                    dropped = line->PurgeOutput();
+                if (dropped > 0)
+                    sent = TFrameSent::kPart;
+                else if (echo == TEcho::kNone)
+                    owed = frame.substr(i, ahead - i);
                 return false;
             }
     }
@@ -241,8 +273,7 @@ bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten, TCr
     if (WritePortForEcho(port, &last, 1, kKvxCharacterTimeoutMs) != 1)
         return false;
     // From here on the PLC may hold the whole command, and run it.
-    if (lastWritten)
-        *lastWritten = true;
+    sent = TFrameSent::kWhole;
     if (last != static_cast<unsigned char>(kKvxCr))
         return CheckEchoCharacter(plc, last) == 0;
     unsigned char echo = 0;
@@ -299,6 +330,55 @@ int ReadReplyAfterCr(CPlc& plc, const TCrEcho& cr, char expected, int maximum, s
     return result;
 }
 
+// A frame the PLC may hold whole (TFrameSent::kHeld) is ended at once with the line that ends a
+// cut frame: a PLC that reads the whole line refuses it, one that reads a line by its command's
+// own characters runs the command it holds. Either answers, after the echo of that line, and the
+// answer tells which: it stands in for the reply to the frame's own CR, taken only once the echoes
+// the frame still owed (`owed`) and those of the line have come as sent, so that nothing an
+// earlier command still owed is taken for it.
+enum class TEndOfHeldFrame {
+    kNotSent,    // the line could not go, or the user stopped the wait: the next command ends it
+    kUnknown,    // it went, and what came does not tell what the PLC did
+    kAnswered,   // it went, and the echoes came: the PLC's reply follows
+};
+TEndOfHeldFrame EndHeldFrame(CPlc& plc, const std::string& owed)
+{
+    const int port = plc.GetComPort();
+    if (LinkExchangeCancelled())
+        return TEndOfHeldFrame::kNotSent;
+    const auto end = static_cast<unsigned int>(sizeof kKvxCutFrameEnd - 1);
+    if (WritePortForEcho(port, kKvxCutFrameEnd, end, kKvxCharacterTimeoutMs) != end)
+        return TEndOfHeldFrame::kNotSent;
+    for (const char c : owed + kKvxCutFrameEnd) {
+        unsigned char echo = 0;
+        if (ReadPortByte(port, &echo, kKvxCharacterTimeoutMs) != 0 || echo != static_cast<unsigned char>(c)) {
+            // What still comes is let pass before the next command.
+            if (CPlcNetwork* network = GetPortNetwork(port))
+                network->SetReplyOverdue(true);
+            return TEndOfHeldFrame::kUnknown;
+        }
+    }
+    return TEndOfHeldFrame::kAnswered;
+}
+
+// The PLC's answer to the line that ended a frame it held (EndHeldFrame): 0 it ran the command
+// (the expected letter), 1 it refused the line, -1 no answer that tells. A refusal is what the
+// line is for, and is not counted as the PLC's error; the frame's own failure is counted already.
+int ReadAnswerToHeldFrame(CPlc& plc, char expected, int maximum, std::vector<unsigned char>& reply)
+{
+    const int port = plc.GetComPort();
+    if (ReadPortLine(port, reply, maximum, kKvxReplyTimeoutMs) < 0 || reply.empty())
+        return -1;
+    FinishReplyLine(port, reply, kKvxReplyTimeoutMs);
+    if (reply[0] == static_cast<unsigned char>(kKvxNegativeReply))
+        return 1;
+    if (reply[0] == static_cast<unsigned char>(expected)) {
+        ReportCommError(port, ceValidRequest);
+        return 0;
+    }
+    return -1;
+}
+
 } // namespace
 
 void KvxDataPhaseCut(int port, std::string rest, TKvxPhaseData data, bool certain)
@@ -347,15 +427,7 @@ bool KvxOpenCommandPort(int port)
 
 int CheckEchoCharacter(CPlc& plc, unsigned char sent)
 {
-    const int port = plc.GetComPort();
-    unsigned char echo = 0;
-    if (ReadPortByte(port, &echo, kKvxCharacterTimeoutMs) != 0)
-        return -1;
-    if (echo == sent)
-        return 0;
-    ReportCommError(port, ceEchoMismatch);
-    DrainAfterMismatch(port);
-    return -1;
+    return EchoOf(plc.GetComPort(), sent) == TEcho::kAsSent ? 0 : -1;
 }
 
 int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maximum, std::vector<unsigned char>& reply,
@@ -399,13 +471,22 @@ int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int ma
     // What arrived unasked (a late reply to an earlier command) would be taken for an echo.
     DiscardStaleInput(port);
     EndCutFrame(port);
-    bool commandWhole = false;
+    TFrameSent sent = TFrameSent::kPart;
     TCrEcho cr;
-    if (!SendFrameEchoed(plc, frame, &commandWhole, cr)) {
-        if (CPlcNetwork* network = GetPortNetwork(port))
-            network->SetFrameCut(true);
-        SetCommandInDoubt(port, commandWhole);
-        return -1;
+    std::string owed;
+    if (!SendFrameEchoed(plc, frame, sent, cr, owed)) {
+        const TEndOfHeldFrame end = sent == TFrameSent::kHeld ? EndHeldFrame(plc, owed) : TEndOfHeldFrame::kNotSent;
+        if (end == TEndOfHeldFrame::kNotSent) {
+            if (CPlcNetwork* network = GetPortNetwork(port))
+                network->SetFrameCut(true);
+            SetCommandInDoubt(port, sent != TFrameSent::kPart);
+            return -1;
+        }
+        // The answer to the line that ended it tells what the PLC did.
+        const int result =
+            end == TEndOfHeldFrame::kAnswered ? ReadAnswerToHeldFrame(plc, expected, maximum, reply) : -1;
+        SetCommandInDoubt(port, result < 0);
+        return result == 0 ? 0 : -1;
     }
     const int result = ReadReplyAfterCr(plc, cr, expected, maximum, reply);
     if (result == 0)
@@ -432,14 +513,29 @@ int SendDataPhaseCommand(CPlc& plc, const std::string& frame, int maximum, const
         else
             KvxDataPhaseCut(port, phase.fill, phase.data, false);
     };
-    bool commandWhole = false;
+    TFrameSent sent = TFrameSent::kPart;
     TCrEcho cr;
-    if (!SendFrameEchoed(plc, frame, &commandWhole, cr)) {
-        if (commandWhole)
+    std::string owed;
+    if (!SendFrameEchoed(plc, frame, sent, cr, owed)) {
+        const TEndOfHeldFrame end = sent == TFrameSent::kHeld ? EndHeldFrame(plc, owed) : TEndOfHeldFrame::kNotSent;
+        if (end == TEndOfHeldFrame::kNotSent) {
+            if (sent == TFrameSent::kWhole) {
+                inDoubt();
+            } else {
+                // Ended before the next command; a frame the PLC may hold whole leaves it in doubt.
+                if (CPlcNetwork* network = GetPortNetwork(port))
+                    network->SetFrameCut(true);
+                SetCommandInDoubt(port, sent == TFrameSent::kHeld);
+            }
+            return -1;
+        }
+        // A PLC that ran the command it held opened its phase, and the command goes on; where the
+        // answer does not tell, the phase may be open.
+        const int result =
+            end == TEndOfHeldFrame::kAnswered ? ReadAnswerToHeldFrame(plc, 'c', maximum, reply) : -1;
+        if (result < 0)
             inDoubt();
-        else if (CPlcNetwork* network = GetPortNetwork(port))
-            network->SetFrameCut(true);
-        return -1;
+        return result == 0 ? 0 : -1;
     }
     const int result = ReadReplyAfterCr(plc, cr, 'c', maximum, reply);
     if (result == 0)

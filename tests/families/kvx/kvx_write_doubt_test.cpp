@@ -255,6 +255,80 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, KvxWriteInDoubt,
                                             ::testing::Values(0, 300, 1500)),
                          WriteDoubtName);
 
+// --- A write after a late answer ---------------------------------------------------------------------
+
+// The PLC answers a write 8 s late, and the user writes again meanwhile: the second write's
+// characters wait in the PLC until it has caught up, without their echoes in time, and the link
+// ends what the PLC holds of them before its next command with "#" and CR. A PLC that reads a line
+// by its command's own characters takes that for the end of the command it holds whole, and runs
+// it; one that reads the whole line refuses it. Whichever it does, every operand holds what was
+// asked or what it held, the write says success only where it was done and otherwise says the
+// operand may have changed wherever it has, and the next three commands work. The PLC's memory,
+// program and run state are read back after the late answer, after the write and after the next
+// commands.
+class KvxWriteAfterALateAnswer : public KvxOneToOneLink, public ::testing::TestWithParam<std::tuple<int, bool>> {
+protected:
+    const TWriteKind& Kind() const { return WriteKinds()[static_cast<std::size_t>(std::get<0>(GetParam()))]; }
+    bool ReadsByCommand() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(KvxWriteAfterALateAnswer, TheWriteSaysWhatThePlcMayHaveDone)
+{
+    const TWriteKind& kind = Kind();
+    sim.SetReadsByCommand(ReadsByCommand());
+    // The bit reset, so that a bit written shows.
+    auto start = [&] {
+        Reset();
+        sim.SetBit('M', 17, false);
+    };
+    // A write of an operand no write kind touches, answered 8 s late: the PLC did it.
+    start();
+    sim.Inject(Late(8000));
+    EXPECT_EQ(plain.WriteOneBitOperand(COperand("M20"), 1), -1);
+    sim.ClearFaults();
+    EXPECT_TRUE(link.Network(0).CommandInDoubt());
+    EXPECT_TRUE(sim.Bit('M', 20));
+    const std::string held = Held(sim);
+    kind.asked(sim);
+    const std::string asked = Held(sim);
+    start();
+    sim.SetBit('M', 20, true);
+    ASSERT_TRUE(Held(sim) == held);
+
+    const int result = kind.write(plain, blocks);
+    const bool inDoubt = link.Network(0).CommandInDoubt();
+    const std::string written = Held(sim);
+    EXPECT_TRUE(written == held || written == asked) << Difference(asked, written);
+
+    // The PLC catches up with what it took in meanwhile (the first command after the write may
+    // meet its late answers); then the next three commands work.
+    plain.IsRunning();
+    ASSERT_TRUE(link.WaitUntilFarEndCaughtUp(0)) << "last request " << sim.LastRequest();
+    EXPECT_TRUE(NextCommandWorks());
+    EXPECT_TRUE(NextCommandWorks());
+    EXPECT_TRUE(NextCommandWorks());
+    EXPECT_FALSE(sim.InDataPhase());
+    const std::string settled = Held(sim);
+    EXPECT_TRUE(settled == held || settled == asked) << Difference(asked, settled);
+    if (result == 1) {
+        EXPECT_TRUE(settled == asked) << Difference(asked, settled);
+    } else if (!inDoubt) {
+        // A write said not done changed nothing.
+        EXPECT_TRUE(settled == held) << "the write said it was not done, and the PLC did it";
+    }
+}
+
+std::string LateAnswerName(const ::testing::TestParamInfo<std::tuple<int, bool>>& info)
+{
+    return std::string(WriteKinds()[static_cast<std::size_t>(std::get<0>(info.param))].name) +
+           (std::get<1>(info.param) ? "ReadsByCommand" : "ReadsTheLine");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, KvxWriteAfterALateAnswer,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(WriteKinds().size())),
+                                            ::testing::Bool()),
+                         LateAnswerName);
+
 // --- What the echo of a CR can be -----------------------------------------------------------------
 
 class KvxCrEcho : public KvxOneToOneLink, public ::testing::Test {
