@@ -61,8 +61,8 @@ void EndCutFrame(int port)
     if (!network || !line || !network->FrameCut())
         return;
     const TLinkEndingCutTransfer ending;
-    const std::string rest = network->DataPhaseRest();
-    const bool open = network->DataPhaseRestOpen();
+    const std::string rest = network->EchoedPhaseRest();
+    const bool open = network->EchoedPhaseRestOpen();
     std::size_t answered = 0;
     for (std::size_t sent = 0; sent < rest.size();) {
         // In pieces, the PLC's echoes dropped as they come, so that they never fill the input.
@@ -72,18 +72,18 @@ void EndCutFrame(int port)
         const bool whole = WritePortStream(port, rest.data() + sent, n, kKvxCharacterTimeoutMs, n, nullptr,
                                            &delivered) == n;
         sent += delivered;
-        network->SetDataPhaseRest(rest.substr(sent));
+        network->SetEchoedPhaseRest(rest.substr(sent));
         if (!whole)
             return;
         answered += n;
         // A PLC that took what it lacked answers it and echoes the rest: the phase is over.
         if (open && EchoedFill(port, rest[0])) {
-            network->SetDataPhaseRest(std::string());
+            network->SetEchoedPhaseRest(std::string());
             break;
         }
         line->PurgeInput();
     }
-    network->SetDataPhaseRestOpen(false);
+    network->SetEchoedPhaseRestOpen(false);
     const auto end = static_cast<unsigned int>(sizeof kKvxCutFrameEnd - 1);
     if (WritePort(port, kKvxCutFrameEnd, end, kKvxCharacterTimeoutMs) != end)
         return;
@@ -384,8 +384,8 @@ int ReadAnswerToHeldFrame(CPlc& plc, char expected, int maximum, std::vector<uns
 void KvxDataPhaseCut(int port, std::string rest, TKvxPhaseData data, bool certain)
 {
     if (CPlcNetwork* network = GetPortNetwork(port)) {
-        network->SetDataPhaseRest(std::move(rest));
-        network->SetDataPhaseRestOpen(false);
+        network->SetEchoedPhaseRest(std::move(rest));
+        network->SetEchoedPhaseRestOpen(false);
         network->SetFrameCut(true);
         if (data == TKvxPhaseData::kProgram)
             network->SetProgramCut(certain ? TProgramCut::kCertain : TProgramCut::kPossible);
@@ -397,7 +397,7 @@ void KvxDataPhaseLeftOpen(int port, std::size_t count, TKvxPhaseData data)
     const char fill = data == TKvxPhaseData::kProgram ? static_cast<char>(kKvxBlankProgramByte) : '\0';
     KvxDataPhaseCut(port, std::string(count, fill), data, true);
     if (CPlcNetwork* network = GetPortNetwork(port))
-        network->SetDataPhaseRestOpen(true);
+        network->SetEchoedPhaseRestOpen(true);
 }
 
 std::string KvxBlockWriteFill(int linkMode, const CByteArray& bytes)

@@ -73,7 +73,7 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     EXPECT_EQ(boxes.Last().text, LinkCancelledText() + "\n\n" + LoadResString(9934));
     // The PLC waits for the rest of its program: what the port says it still owes it is what had
     // not left the port when the user cancelled.
-    const std::size_t owed = link.Network(0).DataPhaseRest().size();
+    const std::size_t owed = link.Network(0).EchoedPhaseRest().size();
     ASSERT_GT(owed, 0u);
     ASSERT_LT(owed, image.size());
     EXPECT_TRUE(sim.InDataPhase());
@@ -83,7 +83,7 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     sim.SetRunning(true);
     EXPECT_EQ(plc.IsRunning(), 1) << "last request " << sim.LastRequest();
     EXPECT_FALSE(sim.InDataPhase());
-    EXPECT_TRUE(link.Network(0).DataPhaseRest().empty());
+    EXPECT_TRUE(link.Network(0).EchoedPhaseRest().empty());
     CByteArray expected(image.begin(), image.end() - static_cast<long>(owed));
     expected.resize(image.size(), 0xFF);
     const CByteArray program = sim.Program();
