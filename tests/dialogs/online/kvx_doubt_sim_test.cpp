@@ -102,6 +102,35 @@ TEST_F(KvxDoubtSim, AWriteWithoutItsAnswerSaysTheOperandMayHaveChanged)
     EXPECT_FALSE(sim.InDataPhase());
 }
 
+// The Jorvan (QXA) writes a data register with one command and no data phase: its "c" lost, the box
+// says D20 may have changed; the next write, which the PLC refuses, says that it did not take it,
+// not what the write before it left in doubt.
+TEST_F(KvxDoubtSim, ARefusalAfterAWriteInDoubtSaysTheWriteWasNotTaken)
+{
+    CJorvanA jorvan;
+    jorvan.SetComPort(0);
+    host.plc = &jorvan;
+    sim.SetWord('D', 20, 0x2222);
+    TOwned<TOperandWrite> write = OpenWordWrite(host, "D20");
+    sim.Inject({TKvxSimFault::kLostReply});
+    boxes.Answer(mrOk);
+    EnterWordValue(*write, "258");
+    sim.ClearFaults();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, kWriteInDoubt + "D20 may have changed.");
+    EXPECT_EQ(sim.Word('D', 20), 258);
+
+    boxes.ClearLog();
+    sim.Inject({TKvxSimFault::kNegative, '2'});
+    boxes.Answer(mrOk);
+    EnterWordValue(*write, "7");
+    sim.ClearFaults();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "The PLC did not take the new value of D20.");
+    sim.SetRunning(true);
+    EXPECT_EQ(jorvan.IsRunning(), 1);
+}
+
 // A byte of the program is lost on the line: the PLC waits for one more and never answers. The box
 // says that the PLC did not answer and that its program is now incomplete; the next command first
 // ends the data phase, and works.

@@ -430,6 +430,35 @@ TEST_F(KvxDataPhaseTest, AOneToOneDownloadThatLostAByteIsEndedBeforeTheNextComma
     EXPECT_EQ(sim.Program(), newProgram);
 }
 
+// A one-to-one download whose "c" after the program was lost on the line: the PLC holds the new
+// program whole and has left its data phase. Before the next command the link sends its fill only
+// until the PLC echoes it, as a PLC outside its data phase does: a piece of it goes, not a whole
+// program's length, and the program stays whole.
+TEST_F(KvxDataPhaseTest, AFillThePlcEchoesStopsAfterItsFirstPiece)
+{
+    UseMode(kKvxOneToOne);
+    const std::string held = Held(sim);
+    sim.Inject({TKvxSimFault::kLostReply, '0', 1});
+    EXPECT_THROW(plain.ProgramDownload(1, 1, newProgram, nullptr), CommunicationErrorException);
+    sim.ClearFaults();
+    EXPECT_EQ(sim.Program(), newProgram);
+    EXPECT_FALSE(sim.InDataPhase());
+    const std::size_t before = sim.Requests().size();
+    ExpectTheNextCommandWorks();
+    const auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), before + 2);
+    // The fill the PLC echoed, ended by the line it refuses, then the status request.
+    const std::string& ended = requests[before];
+    EXPECT_EQ(ended.substr(ended.size() - (sizeof kKvxCutFrameEnd - 1)), kKvxCutFrameEnd);
+    EXPECT_LT(ended.size(), newProgram.size() / 16) << "the fill went on after the PLC had echoed it";
+    EXPECT_EQ(requests[before + 1], KvxCommandFrame(KvxCommand::kReadStatus, "", kKvxOneToOne));
+    EXPECT_EQ(sim.Program(), newProgram);
+    ExpectTheNextCommandWorks();
+    ExpectTheNextCommandWorks();
+    sim.SetProgram(oldProgram);
+    EXPECT_TRUE(Held(sim) == held) << Difference(held, Held(sim));
+}
+
 // A one-to-one download that lost a byte leaves the Kvx PLC in its data phase, and the port is
 // then used by a Norvet PLC (another program's window on the same port, the cable moved over): the
 // fill that ends the Kvx phase is the Kvx PLC's alone. The Norvet PLC gets none of it and its
