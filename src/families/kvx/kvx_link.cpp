@@ -586,6 +586,66 @@ int SendDataBytes(CPlc& plc, int linkMode, const CByteArray& bytes)
     return -1;
 }
 
+namespace {
+
+// Whether the bytes read hold what a write meant, in the bits it is for.
+bool HoldsBytes(const CByteArray& read, const CByteArray& meant, const CByteArray& mask)
+{
+    if (read.size() != meant.size())
+        return false;
+    for (std::size_t i = 0; i < read.size(); ++i)
+        if ((read[i] ^ meant[i]) & (i < mask.size() ? mask[i] : 0xFF))
+            return false;
+    return true;
+}
+
+// The last write's data went whole and the PLC answered nothing after them (KvxDataPhaseLeftOpen),
+// and the user did not stop it.
+bool DataLeftUnanswered(int port)
+{
+    const CPlcNetwork* network = GetPortNetwork(port);
+    return network && network->CommandInDoubt() && network->FrameCut() && network->EchoedPhaseRestOpen() &&
+           !LinkExchangeCancelled();
+}
+
+} // namespace
+
+int KvxWriteBlockChecked(CPlc& plc, const TKvxBlockWrite& block, CByteArray& now)
+{
+    now.clear();
+    const int port = plc.GetComPort();
+    int result = block.write();
+    for (int writes = 1; result != 1 && DataLeftUnanswered(port); ++writes) {
+        // The read ends the phase first (the fill the PLC still takes), then reads what it holds.
+        CByteArray read;
+        if (block.readBack(read) != 1 || read.size() != block.bytes.size()) {
+            SetCommandInDoubt(port, true);
+            return -1;
+        }
+        now = read;
+        if (HoldsBytes(read, block.bytes, block.mask)) {
+            SetCommandInDoubt(port, false);
+            return 1;
+        }
+        const bool unchanged = block.held && HoldsBytes(read, *block.held, block.mask);
+        if (writes > 1 || unchanged) {
+            SetCommandInDoubt(port, !unchanged);
+            return -1;
+        }
+        result = block.write();
+        // A write the PLC refused leaves what was read; one left in doubt otherwise, nothing known.
+        if (result != 1 && GetPortNetwork(port) && GetPortNetwork(port)->CommandInDoubt() && !DataLeftUnanswered(port))
+            now.clear();
+    }
+    return result;
+}
+
+void KvxReportValueReadBack(int port, uint32_t value)
+{
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetValueReadBack(value);
+}
+
 std::size_t KvxBlockReadCharacters(int linkMode, int count)
 {
     const auto n = static_cast<std::size_t>(std::max(count, 0));

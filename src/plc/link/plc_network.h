@@ -3,7 +3,9 @@
 // it, its communication error counters and the open line; and the table of the four ports.
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,9 +102,18 @@ public:
     bool EchoedPhaseRestOpen() const { return echoedPhaseRestOpen_; }
     void SetEchoedPhaseRestOpen(bool open) { echoedPhaseRestOpen_ = open; }
     // The last command on this port went whole to the PLC, and what it did is not known: no
-    // answer came, or none that says (a write may have changed the operand).
+    // answer came, or none that says (a write may have changed the operand). Setting it also
+    // forgets ValueReadBack: each command sets it as it begins.
     bool CommandInDoubt() const { return commandInDoubt_; }
-    void SetCommandInDoubt(bool doubt) { commandInDoubt_ = doubt; }
+    void SetCommandInDoubt(bool doubt)
+    {
+        commandInDoubt_ = doubt;
+        valueReadBack_.reset();
+    }
+    // What the PLC was read to hold after a write the line failed in the middle of: the value of
+    // the write's operand, as the read that followed it found it (none: it was not read).
+    std::optional<uint32_t> ValueReadBack() const { return valueReadBack_; }
+    void SetValueReadBack(std::optional<uint32_t> value) { valueReadBack_ = value; }
     // The last download on this port was cut in its data phase (TProgramCut); a download sets it
     // back when it begins.
     TProgramCut ProgramCut() const { return programCut_; }
@@ -137,6 +148,7 @@ private:
     std::string echoedPhaseRest_;
     bool echoedPhaseRestOpen_ = false;
     bool commandInDoubt_ = false;
+    std::optional<uint32_t> valueReadBack_;
     TProgramCut programCut_ = TProgramCut::kNone;
     bool replyOverdue_ = false;
     bool latePending_ = false;

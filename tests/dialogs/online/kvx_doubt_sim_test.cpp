@@ -62,16 +62,14 @@ TEST_F(KvxDoubtSim, AWriteWithoutItsAnswerSaysTheOperandMayHaveChanged)
     TOwned<TOperandWrite> write = OpenWordWrite(host, "D10");
     auto enter = [&](const std::string& value) { EnterWordValue(*write, value); };
     sim.SetWord('D', 10, 0x0A0A);
-    // The "c" after the data is lost: the PLC wrote them, and nothing said so.
+    // The "c" after the data is lost: the PLC wrote them, and the link reads D10 back to find
+    // that it holds what was asked: the write is done, and no box says otherwise.
     sim.Inject({TKvxSimFault::kLostReply, '0', 1});
-    boxes.Answer(mrOk);
     enter("258");
     sim.ClearFaults();
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, inDoubt + "D10 may have changed.");
-    EXPECT_EQ(boxes.Last().owner, write.get());
+    EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(sim.Word('D', 10), 258);
-    // The link ends what the PLC may still take before the next command, which works.
+    EXPECT_FALSE(sim.InDataPhase());
     sim.SetRunning(true);
     EXPECT_EQ(plc.IsRunning(), 1);
     // A write the PLC refuses is said as refused.
@@ -100,6 +98,72 @@ TEST_F(KvxDoubtSim, AWriteWithoutItsAnswerSaysTheOperandMayHaveChanged)
     EXPECT_EQ(plc.IsRunning(), 1);
     EXPECT_TRUE(sim.Bit('M', 17));
     EXPECT_FALSE(sim.InDataPhase());
+}
+
+// A byte of a write's data is lost on the line, through Point Write and Set/Reset as the user
+// works them: the PLC, waiting for one byte more, writes the block shifted once the link ends its
+// phase; the link reads the operand back and writes the user's value once more. Once, the
+// operand holds what was asked and no box shows; where the second write loses a byte as well,
+// the box names what the PLC was read to hold, which is what it holds. The PLC's memory, program
+// and run state are read back before, after the write and after the next three commands.
+TEST_F(KvxDoubtSim, AWriteThatLostADataByteHoldsWhatWasAskedOrTheBoxNamesWhatItHolds)
+{
+    const std::string readBack = "The line failed in the middle of the write. Read back from the PLC, ";
+    TOwned<TOperandWrite> write = OpenWordWrite(host, "D10");
+    TOwned<TSetReset> bits(new TSetReset(nullptr, host));
+    bits->ShowForDevice(0, 0);
+    TUserInput::Retype(*bits->TxtBitOperand[0], "M17");
+    TUserInput::Key(*bits, VK_RETURN);
+    const struct {
+        const char* what;
+        int lost;    // the data byte lost, each time
+        int times;
+        std::function<void()> user;
+        std::function<void(TKvxPlcSim&)> before;
+        std::function<void(TKvxPlcSim&)> asked;
+        std::string box;   // empty: none
+    } cases[] = {
+        {"D10 = 0102h over 0A14h, its first byte lost", 0, 1, [&] { EnterWordValue(*write, "258"); },
+         [](TKvxPlcSim& s) { s.SetWord('D', 10, 0x0A14); }, [](TKvxPlcSim& s) { s.SetWord('D', 10, 0x0102); }, ""},
+        {"D10 = 0102h over 0A14h, its last byte lost", 1, 1, [&] { EnterWordValue(*write, "258"); },
+         [](TKvxPlcSim& s) { s.SetWord('D', 10, 0x0A14); }, [](TKvxPlcSim& s) { s.SetWord('D', 10, 0x0102); }, ""},
+        {"D10 = 0102h over 0A14h, its first byte lost twice", 0, 2, [&] { EnterWordValue(*write, "258"); },
+         [](TKvxPlcSim& s) { s.SetWord('D', 10, 0x0A14); }, [](TKvxPlcSim& s) { s.SetWord('D', 10, 0x0001); },
+         readBack + "D10 now holds 1."},
+        {"M17 set, its byte lost", 0, 1, [&] { TUserInput::Click(*bits->CmdSet[0]); },
+         [](TKvxPlcSim& s) { s.SetBit('M', 17, false); }, [](TKvxPlcSim& s) { s.SetBit('M', 17, true); }, ""},
+        {"M17 set, its byte lost twice", 0, 2, [&] { TUserInput::Click(*bits->CmdSet[0]); },
+         [](TKvxPlcSim& s) { s.SetBit('M', 17, true); }, [](TKvxPlcSim& s) { s.SetBit('M', 17, false); },
+         readBack + "M17 now holds 0."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.SetRunning(true);
+        c.before(sim);
+        const std::string before = sim.Snapshot();
+        c.asked(sim);
+        const std::string asked = sim.Snapshot();
+        c.before(sim);
+        boxes.ClearLog();
+        for (int k = 0; k < c.times; ++k)
+            sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, c.lost});
+        if (!c.box.empty())
+            boxes.Answer(mrOk);
+        c.user();
+        sim.ClearFaults();
+        if (c.box.empty()) {
+            EXPECT_EQ(boxes.Count(), 0u);
+        } else {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, c.box);
+        }
+        EXPECT_TRUE(sim.Snapshot() == asked);
+        EXPECT_FALSE(sim.InDataPhase());
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(plc.IsRunning(), 1) << "last request " << sim.LastRequest();
+        EXPECT_TRUE(sim.Snapshot() == asked);
+        EXPECT_FALSE(before == asked);
+    }
 }
 
 // The Jorvan (QXA) writes a data register with one command and no data phase: its "c" lost, the box
