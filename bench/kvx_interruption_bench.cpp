@@ -1,10 +1,13 @@
 // How long a one-to-one Kvx line takes from an interruption to the next command that works, at
 // 9600 baud in real time, the simulated PLC taking the time a serial line needs for every byte
 // both ways: a double-word write whose CR echo is lost, garbled or doubled, whose "c" is 2.5 s or
-// 8 s late or lost, or whose data's "c" is lost; a 2048-byte download one of whose bytes is lost
-// on the line; a refusal whose CR comes only after noise. Each entry reports `to_next_command_s`,
-// from the start of the interrupted command to the end of the first status read after it that
-// works, and how many status reads that took.
+// 8 s late or lost, whose data's "c" is lost, or one of whose data bytes is lost on the line (once,
+// or in the write made again as well); the same write sent while the PLC still owes a "c" 8 s
+// late, to a PLC that reads a line by its command's own characters; a 2048-byte download one of
+// whose bytes is lost on the line, or whose "c" after the program is lost; a refusal whose CR comes
+// only after noise. Each entry reports `to_next_command_s`, from the start of the interrupted
+// command (of the late one, where one comes first) to the end of the first status read after it
+// that works, and how many status reads that took.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,6 +32,8 @@ struct TInterruption {
     const char* name;
     TKvxSimFault fault;
     bool download = false;
+    int times = 1;               // the fault injected as often
+    bool afterLateAnswer = false;   // a write answered 8 s late goes first
 };
 
 TKvxSimFault Late(int ms)
@@ -47,7 +52,11 @@ const TInterruption kInterruptions[] = {
     {"c late 8 s", Late(8000)},
     {"c lost", {TKvxSimFault::kLostReply}},
     {"data's c lost", {TKvxSimFault::kLostReply, '0', 1}},
+    {"data byte 1 lost", {TKvxSimFault::kLostData, '0', 0, 0, 1}},
+    {"data byte 1 lost twice", {TKvxSimFault::kLostData, '0', 0, 0, 1}, false, 2},
+    {"write after a c 8 s late", {}, false, 0, true},
     {"program byte 700 lost", {TKvxSimFault::kLostData, '0', 0, 0, 700}, true},
+    {"program's c lost", {TKvxSimFault::kLostReply, '0', 1}, true},
     {"refusal with noise", {TKvxSimFault::kNegative, '6', 0, 0, 160}, true},
 };
 
@@ -66,9 +75,17 @@ void BM_KvxInterruptionToNextCommand(benchmark::State& state)
     const CByteArray program = KvxSimImage(0, 5);
     double seconds = 0;
     int reads = 0;
+    sim.SetReadsByCommand(interruption.afterLateAnswer);
     for (auto _ : state) {
-        sim.Inject(interruption.fault);
+        for (int k = 0; k < interruption.times; ++k)
+            sim.Inject(interruption.fault);
         const auto start = std::chrono::steady_clock::now();
+        if (interruption.afterLateAnswer) {
+            TKvxSimFault late {TKvxSimFault::kLate};
+            late.lateMs = 8000;
+            sim.Inject(late);
+            plc.WriteOneBitOperand(COperand("M20"), 1);
+        }
         if (interruption.download) {
             try {
                 plc.ProgramDownload(1, 1, program, nullptr);

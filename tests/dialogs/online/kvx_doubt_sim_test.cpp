@@ -14,6 +14,7 @@
 #include "dialogs/online/set_reset.h"
 #include "download_test_support.h"
 #include "families/kvx/kvx_models.h"
+#include "plc/operand.h"
 #include "foundation/resource_strings.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
@@ -164,6 +165,35 @@ TEST_F(KvxDoubtSim, AWriteThatLostADataByteHoldsWhatWasAskedOrTheBoxNamesWhatItH
         EXPECT_TRUE(sim.Snapshot() == asked);
         EXPECT_FALSE(before == asked);
     }
+}
+
+// A PLC that reads a line by its command's own characters answers a write 8 s late, and the user
+// writes D20 meanwhile: the write's characters wait in the PLC without their echoes in time, the
+// line that ends what the PLC holds of them completes the command, and the PLC writes D20 once it
+// has caught up. The box says that D20 may have changed, and it has.
+TEST_F(KvxDoubtSim, AWriteAfterALateAnswerSaysTheOperandMayHaveChanged)
+{
+    CJorvanA jorvan;
+    jorvan.SetComPort(0);
+    host.plc = &jorvan;
+    sim.SetReadsByCommand(true);
+    sim.SetWord('D', 20, 0x2222);
+    TKvxSimFault late {TKvxSimFault::kLate};
+    late.lateMs = 8000;
+    sim.Inject(late);
+    EXPECT_EQ(jorvan.WriteOneBitOperand(COperand("M20"), 1), -1);
+    sim.ClearFaults();
+    TOwned<TOperandWrite> write = OpenWordWrite(host, "D20");
+    boxes.Answer(mrOk);
+    EnterWordValue(*write, "258");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, kWriteInDoubt + "D20 may have changed.");
+    jorvan.IsRunning();
+    ASSERT_TRUE(link.WaitUntilFarEndCaughtUp(0)) << "last request " << sim.LastRequest();
+    EXPECT_EQ(sim.Word('D', 20), 258);
+    EXPECT_TRUE(sim.Bit('M', 20));
+    sim.SetRunning(true);
+    EXPECT_EQ(jorvan.IsRunning(), 1);
 }
 
 // The Jorvan (QXA) writes a data register with one command and no data phase: its "c" lost, the box
