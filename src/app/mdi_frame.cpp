@@ -497,6 +497,7 @@ void TMDIFrame::WatchLadderWindow(ILadderWindow* window)
         if (own)
             own(sender);
         StatusFollowsWindow(form);
+        ShowToolBarOfActiveWindow();
     };
     // The ladder windows are maximised together, as in every multiple-document frame: when a
     // maximised one closes, the one that comes to the front in its place is maximised as well.
@@ -601,8 +602,7 @@ void TMDIFrame::FileNewExecute()
     }
     plc->SetDefaultComParameter(this);
     window->StartNewDocument(name, std::move(plc));
-    if (LadderWindowCount() == 1)
-        ShowLongToolBar();
+    ShowToolBarOfActiveWindow();
 }
 
 std::string TMDIFrame::NextUntitledName()
@@ -691,8 +691,7 @@ void TMDIFrame::AfterOpen(const std::string& fileName)
     // Listed as the file it named here, whole, so that it opens from the list wherever the
     // program is started next.
     AddRecentFile(AbsolutePath(FindFileIgnoringCase(fileName)));
-    if (LadderWindowCount() == 1)
-        ShowLongToolBar();
+    ShowToolBarOfActiveWindow();
 }
 
 void TMDIFrame::FileOpenItExecute()
@@ -791,8 +790,8 @@ void TMDIFrame::OnRecentFileClick(TMenuItem* item)
         return;
     }
     probe.Close();
-    if (OpenByName(name) && LadderWindowCount() <= 1)
-        ShowLongToolBar();
+    if (OpenByName(name))
+        ShowToolBarOfActiveWindow();
 }
 
 void TMDIFrame::RebuildWindowMenu(TMenuItem* menu)

@@ -158,6 +158,7 @@ public:
     // Monitoring.
     bool IsPortMonitoring(int port) const;
     bool IsAnyPortMonitoring() const;
+    bool IsPlcMonitored(const CPlc& plc);
     void SetMonitoring(int port, bool on);
     void StopAllMonitoring();
     void MonitorStart(int port);
@@ -166,6 +167,10 @@ public:
     IMonitorHost* MonitorHost() const;
     // A monitoring step served the PLC: every ladder window of that PLC shows its state.
     void ShowServedPlcState(CPlc& served);
+    // Monitoring started or ended somewhere: each ladder window takes the mode of its own PLC
+    // (monitor mode only where that PLC is read), and each online window shows whether its
+    // values are read.
+    void ShowWhatIsMonitored();
 
     // Networks.
     CPlcNetworkArray* GetNetworkArray();
@@ -195,6 +200,8 @@ public:
     bool HasOpenOnlineDialogs() const { return onlineDialogs_ != 0; }
     bool IsDialUpConnected() const;
     void ShowToolBarSet(int set);
+    // The set of the active ladder window's mode (the short one without a ladder window).
+    void ShowToolBarOfActiveWindow();
     void ShowShortToolBar() { ShowToolBarSet(0); }
     void ShowLongToolBar() { ShowToolBarSet(1); }
 

@@ -495,7 +495,10 @@ private:
     void LeftMouseDownAt(TWinPoint point, TShiftState shift);
     void PaintRubberBand(TCanvas& canvas, long offset) const;
     void EraseSelectedLines();
+    // Whether monitoring reads this window's PLC: the window is in monitor mode exactly then.
     bool IsMonitoring() const;
+    // The window's menus, tool bars, status bar and monitored values as IsMonitoring says.
+    void TakeMonitoringMode();
     bool MayEdit() const;
     // The first rung after the protected part (0 without protection), and whether the cursor's
     // rung lies in that part (only when every rung is protected).

@@ -185,7 +185,7 @@ void TMDIChild::OnlineMonitorExecute()
     if (!plc || !frame)
         return;
     frame->MonitorStart(plc->GetComPort());
-    SetStatusBarMode(frame->IsAnyPortMonitoring() ? 0 : 1);
+    SetStatusBarMode(IsMonitoring() ? 0 : 1);
 }
 
 void TMDIChild::OnlinePlcStatusExecute()

@@ -59,7 +59,8 @@ TMonitorDialogBase::TMonitorDialogBase(TComponent* owner, IMonitorDialogHost& ho
     OnClose = [this](TComponent*, TCloseAction& action) { FormClose(action); };
     renewTimer_ = new TTimer(this);
     renewTimer_->SetInterval(kRenewInterval);
-    renewTimer_->OnTimer = [this](TComponent*) { RenewDroppedRows(); };
+    // Also a change of the PLCs registered on the ports, which tells no window.
+    renewTimer_->OnTimer = [this](TComponent*) { FollowMonitoring(); };
 }
 
 TMonitorDialogBase::~TMonitorDialogBase()
@@ -139,10 +140,27 @@ bool TMonitorDialogBase::IsRowInEngine(int row) const
     return false;
 }
 
-void TMonitorDialogBase::RenewDroppedRows()
+bool TMonitorDialogBase::IsRead() const
 {
     IMonitorHost* monitor = host_.MonitorHost();
-    if (left_ || !monitor || !monitor->IsPortMonitoring(port_) || !Plc())
+    return !left_ && monitor && monitor->IsPortMonitoring(port_) && Plc();
+}
+
+void TMonitorDialogBase::FollowMonitoring()
+{
+    if (left_)
+        return;
+    const bool read = IsRead();
+    // What was last read is not the PLC's value now: nothing is shown as if it were.
+    if (title_.Show(*this, read) && !read)
+        ClearShownValues();
+    if (read)
+        RenewDroppedRows();
+}
+
+void TMonitorDialogBase::RenewDroppedRows()
+{
+    if (!IsRead())
         return;
     for (std::size_t row = 0; row < wanted_.size(); ++row)
         if (wanted_[row] && !IsRowInEngine(static_cast<int>(row)))

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/online/monitored_title.h"
 #include "platform/ui/form.h"
 #include "plc/monitor/monitor_view.h"
 
@@ -45,7 +46,7 @@ void ShowOnlineError(IMonitorDialogHost& host, TForm* owner, const std::string& 
 std::string WriteFailureText(const CPlc& plc, const std::string& refused, const std::string& operand,
                              const std::function<std::string(uint32_t)>& format = {});
 
-class TMonitorDialogBase : public TForm, public IMonitorView {
+class TMonitorDialogBase : public TForm, public IMonitorView, public IMonitoredWindow {
 public:
     TMonitorDialogBase(TComponent* owner, IMonitorDialogHost& host, unsigned char kind, int helpContext);
     ~TMonitorDialogBase() override;
@@ -65,6 +66,13 @@ public:
     // stopped and started, or the row was handled while nothing monitored).
     void RenewDroppedRows();
 
+    // Whether monitoring reads the dialog's PLC now: its port monitors and a PLC is registered
+    // for its port and device.
+    bool IsRead() const;
+    // IMonitoredWindow: a dialog whose PLC is no longer read shows no values and says so in its
+    // title; read again, its rows are registered anew and show the values read from then on.
+    void FollowMonitoring() override;
+
 protected:
     void SetDevice(int port, unsigned char deviceNumber) { port_ = port; device_ = deviceNumber; }
     // Settings: the rows' operand fields and the key format string of the dialog.
@@ -79,6 +87,8 @@ protected:
     void RegisterOperand(int row, const std::string& text, unsigned char unit);
     bool IsRowInEngine(int row) const;
     virtual void RegisterRow(int row) = 0;
+    // Empties every value the dialog shows (its operands stay).
+    virtual void ClearShownValues() = 0;
     void ShowHelp();
     // An error box owned by the dialog with the busy flag set around it, as the other boxes that
     // interrupt monitoring.
@@ -99,5 +109,6 @@ private:
     int keyString_ = 0;
     std::vector<bool> wanted_;
     bool left_ = false;
+    TMonitoredTitle title_;
     TTimer* renewTimer_ = nullptr;
 };

@@ -91,6 +91,7 @@ void TOperandWrite::ShowForDevice(int port, unsigned char deviceNumber)
     SetDevice(port, deviceNumber);
     LoadRows();
     Show();
+    FollowMonitoring();
 }
 
 void TOperandWrite::LoadRows()
@@ -135,6 +136,12 @@ bool TOperandWrite::IsDoubleWordType(int row) const
 void TOperandWrite::SetValueText(int row, const std::string& text)
 {
     LblWordValue[row]->SetCaption(text);
+}
+
+void TOperandWrite::ClearShownValues()
+{
+    for (int row = 0; row < kRows; ++row)
+        SetValueText(row, std::string());
 }
 
 void TOperandWrite::SetCurrentValue(int row, int value)

@@ -73,6 +73,13 @@ void TSetReset::ShowForDevice(int port, unsigned char deviceNumber)
     LoadRowTexts();
     RegisterAllRows();
     Show();
+    FollowMonitoring();
+}
+
+void TSetReset::ClearShownValues()
+{
+    for (TLabel* value : LblBitOperandValue)
+        value->SetCaption(std::string());
 }
 
 void TSetReset::SetCurrentValue(int row, int value)
