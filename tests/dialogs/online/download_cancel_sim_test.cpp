@@ -29,26 +29,6 @@
 
 namespace {
 
-// The user presses Cancel in the wait window once the program is on its way.
-class TCancellingWaitWindow : public ILinkWaitWindow {
-public:
-    TCancellingWaitWindow() { SetLinkWaitWindow(this); }
-    ~TCancellingWaitWindow() override
-    {
-        SetLinkWaitWindow(nullptr);
-        ClearLinkCancel();
-    }
-    void Waiting(const TLinkWaitState& state) override
-    {
-        if (progress && progress->Position() > 0 && state.kind == TLinkWaitKind::Send) {
-            progress = nullptr;
-            CancelLinkExchange();
-        }
-    }
-    // The download dialog's progress bar, while the user waits to press Cancel.
-    TProgressBar* progress = nullptr;
-};
-
 TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
 {
     Headless().Reset();
@@ -63,8 +43,12 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     TDownloadTarget target(plc, image);
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
-    TCancellingWaitWindow wait;
-    ExpectBinaryDownload([&](TProgramDownload& d) { wait.progress = d.PrbDownloadPercent; });
+    // Cancel once the program is on its way.
+    TProgressBar* progress = nullptr;
+    TCancelWhen wait([&](const TLinkWaitState& state) {
+        return progress && progress->Position() > 0 && state.kind == TLinkWaitKind::Send;
+    });
+    ExpectBinaryDownload([&](TProgramDownload& d) { progress = d.PrbDownloadPercent; });
     RunProgramDownload(nullptr, target.host);
     ClearLinkCancel();
 

@@ -255,31 +255,6 @@ TEST_F(KvxDoubtSim, ADownloadThatLostAByteSaysTheProgramIsIncomplete)
     EXPECT_EQ(jorvan.IsRunning(), 1) << "last request " << sim.LastRequest();
 }
 
-// The user presses Cancel in the wait window at the moment a test chooses.
-class TCancelWhen : public ILinkWaitWindow {
-public:
-    explicit TCancelWhen(std::function<bool(const TLinkWaitState&)> when) : when_(std::move(when))
-    {
-        SetLinkWaitWindow(this);
-    }
-    ~TCancelWhen() override
-    {
-        SetLinkWaitWindow(nullptr);
-        ClearLinkCancel();
-    }
-    void Waiting(const TLinkWaitState& state) override
-    {
-        if (!pressed && !state.endingCutTransfer && when_(state)) {
-            pressed = true;
-            CancelLinkExchange();
-        }
-    }
-    bool pressed = false;
-
-private:
-    std::function<bool(const TLinkWaitState&)> when_;
-};
-
 // A one-to-one download cancelled at each moment of its exchange: the box says what is known of
 // the PLC's program by then (nothing sent; the PLC may have begun taking it; it holds part of it;
 // the whole program had gone out, so that it may hold it whole and Verify tells), and it is so.
