@@ -5,7 +5,8 @@
 // or in the write made again as well); the same write sent while the PLC still owes a "c" 8 s
 // late, to a PLC that reads a line by its command's own characters; a 2048-byte download one of
 // whose bytes is lost on the line, or whose "c" after the program is lost; a refusal whose CR comes
-// only after noise. Each entry reports `to_next_command_s`, from the start of the interrupted
+// only after noise; a download whose program had gone whole when the user pressed Cancel while its
+// "c" was awaited. Each entry reports `to_next_command_s`, from the start of the interrupted
 // command (of the late one, where one comes first) to the end of the first status read after it
 // that works, and how many status reads that took.
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 
 #include "families/kvx/kvx_models.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "plc/operand.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
@@ -34,11 +36,35 @@ struct TInterruption {
     bool download = false;
     int times = 1;               // the fault injected as often
     bool afterLateAnswer = false;   // a write answered 8 s late goes first
+    bool cancelInReply = false;     // the user presses Cancel while the answer is awaited
 };
 
-TKvxSimFault Late(int ms)
+// Presses Cancel the first time the link waits for an answer after it waited for the line to take
+// the program, while armed.
+class TCancelInReply : public ILinkWaitWindow {
+public:
+    TCancelInReply() { SetLinkWaitWindow(this); }
+    ~TCancelInReply() override
+    {
+        SetLinkWaitWindow(nullptr);
+        ClearLinkCancel();
+    }
+    void Waiting(const TLinkWaitState& state) override
+    {
+        if (armed && state.kind == TLinkWaitKind::Send)
+            sent = true;
+        if (armed && sent && state.kind == TLinkWaitKind::Reply) {
+            armed = sent = false;
+            CancelLinkExchange();
+        }
+    }
+    bool armed = false;
+    bool sent = false;
+};
+
+TKvxSimFault Late(int ms, int after = 0)
 {
-    TKvxSimFault fault {TKvxSimFault::kLate};
+    TKvxSimFault fault {TKvxSimFault::kLate, '0', after};
     fault.lateMs = ms;
     return fault;
 }
@@ -57,6 +83,7 @@ const TInterruption kInterruptions[] = {
     {"write after a c 8 s late", {}, false, 0, true},
     {"program byte 700 lost", {TKvxSimFault::kLostData, '0', 0, 0, 700}, true},
     {"program's c lost", {TKvxSimFault::kLostReply, '0', 1}, true},
+    {"program gone whole, Cancel while its c is awaited", Late(1500, 1), true, 1, false, true},
     {"refusal with noise", {TKvxSimFault::kNegative, '6', 0, 0, 160}, true},
 };
 
@@ -76,7 +103,9 @@ void BM_KvxInterruptionToNextCommand(benchmark::State& state)
     double seconds = 0;
     int reads = 0;
     sim.SetReadsByCommand(interruption.afterLateAnswer);
+    TCancelInReply cancel;
     for (auto _ : state) {
+        cancel.armed = cancel.sent = false;
         for (int k = 0; k < interruption.times; ++k)
             sim.Inject(interruption.fault);
         const auto start = std::chrono::steady_clock::now();
@@ -88,9 +117,13 @@ void BM_KvxInterruptionToNextCommand(benchmark::State& state)
         }
         if (interruption.download) {
             try {
+                if (interruption.cancelInReply)
+                    cancel.armed = true;
                 plc.ProgramDownload(1, 1, program, nullptr);
             } catch (const std::exception&) {
             }
+            cancel.armed = false;
+            ClearLinkCancel();
         } else {
             plc.WriteDoubleWordOperand(0x12345678, COperand("D20"));
         }
