@@ -2,6 +2,7 @@
 #include "dialogs/online/monitor_dialog_base.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "dialogs/online/monitor_formats.h"
 #include "dialogs/online/online_strings.h"
@@ -21,6 +22,7 @@
 
 namespace {
 constexpr int sidWriteInDoubt = 9993;
+constexpr int sidWriteReadBack = 9995;
 // As often as the monitoring step runs.
 constexpr int kRenewInterval = 200;
 
@@ -171,9 +173,14 @@ void TMonitorDialogBase::ShowHelp()
         Application()->HelpFileContext(plc->HelpFileName(), helpContext_);
 }
 
-std::string WriteFailureText(const CPlc& plc, const std::string& refused, const std::string& operand)
+std::string WriteFailureText(const CPlc& plc, const std::string& refused, const std::string& operand,
+                             const std::function<std::string(uint32_t)>& format)
 {
     const CPlcNetwork* network = GetPortNetwork(plc.GetComPort());
+    if (network && network->ValueReadBack()) {
+        const uint32_t value = *network->ValueReadBack();
+        return FormatText(LoadResString(sidWriteReadBack), operand, format ? format(value) : std::to_string(value));
+    }
     if (network && network->CommandInDoubt())
         return FormatText(LoadResString(sidWriteInDoubt), operand);
     return refused;

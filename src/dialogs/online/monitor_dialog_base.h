@@ -2,6 +2,8 @@
 // What the four monitor dialogs share: the main window's services they use, the lookup of their
 // PLC by port and device, registration of their rows, the rows kept in the settings file, Help,
 // and leaving the engine when they close or are destroyed.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,14 +33,18 @@ public:
 
 // What a row shows of a value that the PLC refused to give.
 inline constexpr const char* kRefusedRowText = "NG";
+// What a row shows of a bit's value.
+inline std::string BitText(uint32_t value) { return (value & 1) != 0 ? "1" : "0"; }
 
 // An error box owned by the dialog, with the busy flag set around it so that monitoring waits.
 void ShowOnlineError(IMonitorDialogHost& host, TForm* owner, const std::string& text);
 
 // What a write of `operand` through `plc` that failed reports: `refused` (the PLC did not take
 // it), unless the write went whole to the PLC and no answer told what it did: then that the
-// operand may have changed.
-std::string WriteFailureText(const CPlc& plc, const std::string& refused, const std::string& operand);
+// operand may have changed; or, where the line failed in the middle of the write and the PLC was
+// read back, the value it now holds, shown by `format` (decimal without one).
+std::string WriteFailureText(const CPlc& plc, const std::string& refused, const std::string& operand,
+                             const std::function<std::string(uint32_t)>& format = {});
 
 class TMonitorDialogBase : public TForm, public IMonitorView, public IMonitoredWindow {
 public:

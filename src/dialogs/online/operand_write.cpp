@@ -225,7 +225,8 @@ void TOperandWrite::WriteNewValue(int rowNumber)
     if (unit == muNone)
         return;
     if (plc->WriteOperand(unit, COperand(text), ParseTypedValue(type, value)) != 1)
-        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidWriteFailed), text), text));
+        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidWriteFailed), text), text,
+                                   [type](uint32_t held) { return FormatMonitorValue(type, held); }));
 }
 
 void TOperandWrite::StepOperand(int rowNumber, bool down)

@@ -85,7 +85,7 @@ void TSetReset::ClearShownValues()
 void TSetReset::SetCurrentValue(int row, int value)
 {
     if (row >= 0 && row < kRows)
-        LblBitOperandValue[row]->SetCaption((value & 1) ? "1" : "0");
+        LblBitOperandValue[row]->SetCaption(BitText(static_cast<uint32_t>(value)));
 }
 
 void TSetReset::SetCurrentValueRefused(int row)
@@ -125,7 +125,7 @@ void TSetReset::WriteBit(int rowNumber, unsigned short value)
     if (text.size() < 2 || !plc || !plc->IsAllocationNumberValid(text))
         return;
     if (plc->WriteOneBitOperand(COperand(text), value) != 1)
-        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), text), text));
+        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), text), text, BitText));
 }
 
 void TSetReset::StepOperand(int rowNumber, bool down)

@@ -366,6 +366,12 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
 
 bool IsWaitingForLink() { return g_waitDepth > 0; }
 
+void LinkWindowServiced()
+{
+    if (g_waitDepth == 0)
+        g_lastTurn = std::chrono::steady_clock::now();
+}
+
 const TLinkWaitState& LinkWaitState() { return g_state; }
 
 TLinkAttempt::TLinkAttempt(int attempt, int attempts) : attempt_(g_state.attempt), attempts_(g_state.attempts)

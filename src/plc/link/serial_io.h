@@ -104,6 +104,11 @@ private:
 // True while the hook of a TLinkWaitScope runs: an exchange is waiting in the middle of its work
 // and nothing may start another one on the line.
 bool IsWaitingForLink();
+// The window that waits has just taken its events (its own loop ran before the exchange that
+// begins now, as it does before every monitoring step): the next time the link lets it paint is a
+// turn's time (TSerialPort::kWhileWaitingMs) from now, not at once. A step shorter than that keeps
+// the line busy from its first command to its last.
+void LinkWindowServiced();
 
 // What an exchange waits for now, for the window that shows it.
 enum class TLinkWaitKind {
