@@ -12,6 +12,7 @@
 #include "app/splash.h"
 #include "dialogs/online/link_wait.h"
 #include "editor/copy_buffer.h"
+#include "editor/file_wait_window.h"
 #include "elements/operand_prefix.h"
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
@@ -211,6 +212,7 @@ TMDIFrame::~TMDIFrame()
         }
     Application()->OnIdle = nullptr;
     linkWaitWindow_.reset();
+    fileWaitWindow_.reset();
     ReleaseLink();
     SetFrameStatusHandler({});
     Application()->OnHint = nullptr;
@@ -371,6 +373,7 @@ void TMDIFrame::FormCreate()
     // A wait that lasts says what it waits for and can be cancelled; the window goes (and the
     // Cancel is forgotten) once the user's action that waited is over.
     linkWaitWindow_ = std::make_unique<TLinkWaitWindow>(this);
+    fileWaitWindow_ = std::make_unique<TFileWaitWindow>(this);
     Application()->OnIdle = [this] {
         if (linkWaitWindow_ && !IsWaitingForLink())
             linkWaitWindow_->Done();
@@ -463,6 +466,7 @@ void TMDIFrame::FormDestroy()
 {
     Application()->OnIdle = nullptr;
     linkWaitWindow_.reset();
+    fileWaitWindow_.reset();
     // The modem call, if any, ends with the network table it runs under.
     ReleaseLink();
 }
@@ -498,6 +502,7 @@ void TMDIFrame::WatchLadderWindow(ILadderWindow* window)
         if (own)
             own(sender);
         StatusFollowsWindow(form);
+        ShowToolBarOfActiveWindow();
     };
     // The ladder windows are maximised together, as in every multiple-document frame: when a
     // maximised one closes, the one that comes to the front in its place is maximised as well.
@@ -602,8 +607,7 @@ void TMDIFrame::FileNewExecute()
     }
     plc->SetDefaultComParameter(this);
     window->StartNewDocument(name, std::move(plc));
-    if (LadderWindowCount() == 1)
-        ShowLongToolBar();
+    ShowToolBarOfActiveWindow();
 }
 
 std::string TMDIFrame::NextUntitledName()
@@ -692,8 +696,7 @@ void TMDIFrame::AfterOpen(const std::string& fileName)
     // Listed as the file it named here, whole, so that it opens from the list wherever the
     // program is started next.
     AddRecentFile(AbsolutePath(FindFileIgnoringCase(fileName)));
-    if (LadderWindowCount() == 1)
-        ShowLongToolBar();
+    ShowToolBarOfActiveWindow();
 }
 
 void TMDIFrame::FileOpenItExecute()
@@ -792,8 +795,8 @@ void TMDIFrame::OnRecentFileClick(TMenuItem* item)
         return;
     }
     probe.Close();
-    if (OpenByName(name) && LadderWindowCount() <= 1)
-        ShowLongToolBar();
+    if (OpenByName(name))
+        ShowToolBarOfActiveWindow();
 }
 
 void TMDIFrame::RebuildWindowMenu(TMenuItem* menu)

@@ -215,6 +215,8 @@ void MonitorCycle(IMonitorHost& host)
         return;
     COperandsToMonitorArray& operands = MonitoredOperands();
     TStepGuard guard(operands);
+    // The step runs from the window's own loop, which has just let it paint.
+    LinkWindowServiced();
 
     CPlc* plc = host.NextMonitoredPlc();
     if (!plc) {

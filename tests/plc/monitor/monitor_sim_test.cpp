@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "families/norvet/norvet_models.h"
 #include "norvet_monitor_fixture.h"
@@ -211,9 +214,22 @@ TEST_F(MonitorSimTest, AStepGivesWayToTheUsersInputAfterTheReadUnderWayAndTheNex
     tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
     form->Show();
     TLinkWaitScope windows([] { Application()->ProcessMessages(); });
-
-    Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
+    // The user clicks while the first read waits: the PLC answers it once the windows have had
+    // their turn in the wait (a bound only for a program that never gives them one).
+    std::atomic<bool> clicked {false}, first {true};
+    sim.SetRequestObserver([&](const std::string&) {
+        if (!first.exchange(false))
+            return;
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!clicked && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    Headless().ActWhileHandlingMessages([&] {
+        TUserInput::Click(*button);
+        clicked = true;
+    });
     Headless().AdvanceTime(200);
+    sim.SetRequestObserver({});
     EXPECT_EQ(window.Take(), (Log {"item 0=10", "refresh", "click"}));
     ASSERT_EQ(clickedAt.size(), 1u);
     EXPECT_EQ(clickedAt[0], 1u) << "the click waited for more than the read under way";
