@@ -5,9 +5,11 @@
 // on the menu bar, Ctrl+Tab, Enter on a box and Ctrl+F4 each act before the PLC gets another
 // request, those that act on the program only once the answer of the read under way is in; the
 // reads go on before and after.
+#include <QAbstractButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -18,9 +20,11 @@
 #include <thread>
 
 #include "app/mdi_frame.h"
+#include "dialogs/online/operand_write.h"
 #include "editor/mdi_child.h"
 #include "families/plc_factory.h"
 #include "ladder/ladder.h"
+#include "platform/ui/user_input.h"
 #include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
@@ -169,6 +173,16 @@ protected:
 
     TEffect Now() const { return {Requests(), Replies()}; }
 
+    // A box that never takes the input is closed in the end, so that the test fails instead of
+    // waiting for ever in the box's loop.
+    static void CloseInTheEnd(QWidget* box)
+    {
+        QTimer::singleShot(kRwStateWaitMs, box, [box] {
+            if (auto* dialog = qobject_cast<QDialog*>(box))
+                dialog->reject();
+        });
+    }
+
     // The PLC goes on getting monitoring reads.
     void ExpectReadsAfter(int from)
     {
@@ -243,6 +257,7 @@ TEST_F(QtRealWindowInputWhileMonitoring, MenuBarCtrlTabBoxAndCtrlF4ActBeforeTheN
         script.ChooseFile(link.Folder().Path(), QStringLiteral("broken.LDR"));
         script.Then([&](QWidget* box) {
             box->installEventFilter(&watch);
+            CloseInTheEnd(box);
             const std::uint32_t window = TXServerInput::Window(box);
             SendAtNextRequest([&, window] { x.Key(window, TXServerInput::kReturn, false); });
         });
@@ -274,6 +289,72 @@ TEST_F(QtRealWindowInputWhileMonitoring, MenuBarCtrlTabBoxAndCtrlF4ActBeforeTheN
         EXPECT_EQ(closed.replies, AnsweredBefore() + 1) << "the window closed in the middle of the read";
         RW_EXPECT_EQ(frame->LadderWindowCount(), 2);
     }
+}
+
+// A box that came up while monitoring closes at the first Enter or click on its OK that comes in
+// the middle of a read, before the PLC gets another request; the reads go on after it. The boxes:
+// a damaged file's (Ctrl+O) and Point Write's for a value out of range.
+TEST_F(QtRealWindowInputWhileMonitoring, ABoxThatCameUpWhileMonitoringClosesAtTheFirstEnterOrClick)
+{
+    enum class TBox { DamagedFile, ValueOutOfRange };
+    enum class TAnswer { Enter, ClickOk };
+    const struct {
+        TBox box;
+        TAnswer answer;
+        const char* what;
+    } cases[] = {
+        {TBox::DamagedFile, TAnswer::ClickOk, "a damaged file's box, OK clicked"},
+        {TBox::ValueOutOfRange, TAnswer::Enter, "Point Write's range box, Enter"},
+        {TBox::ValueOutOfRange, TAnswer::ClickOk, "Point Write's range box, OK clicked"},
+    };
+    Monitor();
+    TOperandWrite* write = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.box == TBox::ValueOutOfRange && write == nullptr) {
+            // Point Write, with D0010 read in its first row.
+            ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuWriteOperand2"}));
+            for (int i = 0; i < frame->ComponentCount() && write == nullptr; ++i)
+                write = dynamic_cast<TOperandWrite*>(frame->Components(i));
+            ASSERT_NE(write, nullptr);
+            ASSERT_TRUE(RwWaitUntilActive(Window(write)));
+            TUserInput::Retype(*write->TxtWordOperand[0], "D0010");
+            ASSERT_TRUE(RwKey(Qt::Key_Return));
+        }
+        TEffect closed;
+        THideWatch watch([&] { closed = Now(); });
+        TRwModalScript script;
+        if (c.box == TBox::DamagedFile)
+            script.ChooseFile(link.Folder().Path(), QStringLiteral("broken.LDR"));
+        script.Then([&, answer = c.answer](QWidget* box) {
+            box->installEventFilter(&watch);
+            CloseInTheEnd(box);
+            const std::uint32_t window = TXServerInput::Window(box);
+            if (answer == TAnswer::Enter) {
+                SendAtNextRequest([&, window] { x.Key(window, TXServerInput::kReturn, false); });
+                return;
+            }
+            QAbstractButton* ok = TRwModalScript::FindButton(box, QStringLiteral("OK"));
+            ASSERT_NE(ok, nullptr);
+            const QPoint at = ok->rect().center();
+            const QPoint local = ok->mapTo(box, at), global = ok->mapToGlobal(at);
+            SendAtNextRequest([&, window, local, global] { x.Click(window, local, global); });
+        });
+        if (c.box == TBox::DamagedFile) {
+            // (The monitoring menus have no Open: its key opens the file.)
+            ASSERT_TRUE(RwKey(Qt::Key_O, Qt::ControlModifier));
+        } else {
+            TUserInput::Retype(*write->TxtWordNewValue[0], "99999999999");
+            ASSERT_TRUE(RwKey(Qt::Key_Return));
+        }
+        RW_ASSERT_TRUE(script.Done() && QApplication::activeModalWidget() == nullptr);
+        EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
+        ASSERT_GE(closed.requests, 0) << "the box did not close";
+        EXPECT_EQ(closed.requests, SentAt()) << "the box closed after further reads";
+        ExpectReadsAfter(SentAt());
+    }
+    EXPECT_EQ(frame->LadderWindowCount(), 3);
+    EXPECT_EQ(sim.Word('D', 10), 0) << "a value out of range was written";
 }
 
 } // namespace
