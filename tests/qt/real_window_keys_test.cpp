@@ -183,6 +183,7 @@ TEST_F(QtRealWindowKeys, TheRungCommentsArrowsGiveTheKeyboardBackToTheComment)
         ASSERT_NE(next, nullptr);
         ASSERT_NE(number, nullptr);
         QtTest::ClickWidget(memo->viewport());
+        ASSERT_TRUE(RwKeyboardIn(memo));
         QtTest::TypeInto(RwKeyboardWidget(), "first");
         QtTest::ClickWidget(next);
         // The keyboard back in the comment takes a round trip on an X server; where it stays on
@@ -260,12 +261,14 @@ TEST_F(QtRealWindowKeys, NewInTheTagNameEditorGivesTheKeyboardToTheTag)
     ClickWidget(Widget(tags->CmdNew));
     Settle();
     ASSERT_EQ(tags->GrdBrowse->RowCount(), rows + 1);
-    RW_ASSERT_NE(RwKeyboardWidget(), nullptr);
+    ASSERT_TRUE(RwKeyboardIn(Widget(tags->TxtCoilTag)))
+        << "the keyboard is in " << (RwKeyboardWidget() ? RwKeyboardWidget()->objectName().toStdString() : "no window");
     TypeInto(RwKeyboardWidget(), "Motor");
     Settle();
     EXPECT_EQ(tags->TxtCoilTag->Text(), "Motor");
     EXPECT_EQ(tags->GrdBrowse->Cells(1, tags->GrdBrowse->Row()), "Motor");
     ClickWidget(Widget(tags->TxtAllocationNo));
+    ASSERT_TRUE(RwKeyboardIn(Widget(tags->TxtAllocationNo)));
     TypeInto(RwKeyboardWidget(), "Q0005");
     Settle();
     SaveScreenshot(Window(tags), "keys_tag_name_editor_new");
