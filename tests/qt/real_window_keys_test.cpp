@@ -138,6 +138,19 @@ protected:
     QtRealWindowKeysKvx() { defaultPlc = "Jorvan (QXC)"; }
 };
 
+// Another window of the desktop had the keyboard a moment ago (the menu just closed, a window gone):
+// the letter typed waits until the keyboard is back in the ladder, and the contact lands there.
+TEST_F(QtRealWindowKeysDravon, ALetterTypedAsTheKeyboardComesBackGoesIntoTheLadder)
+{
+    {
+        QWidget elsewhere;
+        elsewhere.show();
+        ASSERT_TRUE(RwWaitUntilActive(&elsewhere));
+    }
+    TypeInstruction('a', "I0");
+    EXPECT_EQ(Operand(0, TWinPoint(0, 0)), "I0000");
+}
+
 // A contact typed into column 0, Down, Left: the cursor is in column 0 of the second line, and
 // the next contact goes there; the first stays as it was.
 TEST_F(QtRealWindowKeysDravon, LeftOnTheSecondLineStaysThereAndTheNextContactGoesThere)

@@ -448,6 +448,18 @@ inline bool RwKeyboardIn(QWidget* field)
     });
 }
 
+// The keyboard in the main window (the ladder of its active program, where the user clicked), as
+// the user sees it before typing there; false when it never comes.
+inline bool RwKeyboardInMain()
+{
+    QMainWindow* main = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<QMainWindow*>(top);
+            candidate != nullptr && candidate->isVisible() && candidate->findChild<QMdiArea*>() != nullptr)
+            main = candidate;
+    return main != nullptr && RwKeyboardIn(main);
+}
+
 // A key pressed as the user does: it goes to the widget that has the keyboard.
 inline bool RwKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -556,7 +568,10 @@ inline void RwTypeInstruction(char letter, const std::string& operand)
         QtTest::TypeInto(field, operand);
         QtTest::KeyInto(field, Qt::Key_Return);
     });
-    ASSERT_NE(RwKeyboardWidget(), nullptr);
+    // The letter goes to the ladder the user clicked: on an X server the keyboard comes back to
+    // the main window (after its menu, a new program's window) by a round trip.
+    ASSERT_TRUE(RwKeyboardInMain()) << "the keyboard is in "
+                                    << (RwKeyboardWidget() ? RwKeyboardWidget()->objectName().toStdString() : "no window");
     QtTest::TypeInto(RwKeyboardWidget(), std::string(1, letter));
     ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     QtTest::Settle();
