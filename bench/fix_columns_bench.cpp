@@ -14,8 +14,8 @@
 // the vertical line of its cell, shuffled) and with each column's vertical lines as one element
 // (as a file from another writer may hold them). The mesh of 64 lines is split (into 1,024
 // lines); past it the split would pass the lines a rung holds, so the rung opens whole either
-// way, and the open with Fix Columns on is held to twice the open with it off (`on_to_off`).
-// Goal: each open under a second.
+// way. How much longer the open with Fix Columns on takes is reported (`on_to_off`), not held to a
+// bound. Goal: each open under a second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

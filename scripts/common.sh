@@ -79,3 +79,20 @@ jobs() {
 test_jobs() {
     echo "${VARNOLT_TEST_JOBS:-$(( $(cores) * 3 ))}"
 }
+
+# The sanitizers' settings for running the tests (scripts/test, scripts/stress-tests), where the
+# caller has set none.
+sanitizer_run_options() {
+    # Every allocation records the stack that made it; ten frames name the test and the code under
+    # it in a report, and the thirty of the default cost a sixth of the run in the allocating tests.
+    # Freed blocks are held back (a use after a free is reported) until 64 MB of others have been
+    # freed: a test program holds a quarter of the default's 256 MB, which every shard otherwise
+    # fills with memory it never had before (a page fault and the sanitizer's own marking for each
+    # page), about a tenth of the tests' processor time. Memory freed is kept for the next blocks
+    # instead of being handed back to the system every five seconds, which a long shard (a window
+    # test's) paid for with a fifth of its time (the pages asked for again, and each hand-back
+    # flushing the processors' address caches). CMakeLists.txt keeps the same settings
+    # (VARNOLT_SANITIZER_RUN_OPTIONS) for the X server's shards and what the build runs.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:malloc_context_size=10:quarantine_size_mb=64:allocator_release_to_os_interval_ms=-1}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+}

@@ -407,6 +407,10 @@ TEST_F(SaveUserFaults, OpensInAnotherCopyNeverBreakItsSaves)
                 ++saves;
                 if (L().IsDirty() || boxes.Count() != shown)
                     ++failed;
+                // The other copy starts opening once a save has been made: on a busy machine its
+                // opens could otherwise all end before this copy saved at all.
+                if (saves == 1 && ::write(report[1], "s", 1) != 1)
+                    ::_exit(1);
                 // Both files end with the stamp of the save that wrote them.
                 const std::string ladder = SavedBytes(folder.File("plant.LDR")), tags = SavedBytes(folder.File("plant.SYM"));
                 if (ladder.size() < 16 || tags.size() < 16 || ladder.substr(ladder.size() - 16) != tags.substr(tags.size() - 16))
@@ -422,8 +426,11 @@ TEST_F(SaveUserFaults, OpensInAnotherCopyNeverBreakItsSaves)
         L().SetDirty(false);
         W().Close();
         Application()->ProcessReleases();
+        char firstSave = 0;
+        const bool saving = ::read(report[0], &firstSave, 1) == 1 && firstSave == 's';
+        EXPECT_TRUE(saving) << "the saving copy ended before its first save";
         int opened = 0, shownInPart = 0, boxesShown = 0;
-        for (int k = 0; k < 60; ++k) {
+        for (int k = 0; saving && k < 60; ++k) {
             if (boxes.PendingAnswers() == 0)
                 boxes.Answer(mrNo);
             const std::size_t shown = boxes.Count();

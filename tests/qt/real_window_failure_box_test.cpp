@@ -72,7 +72,8 @@ TEST_F(QtRealWindowFailureBox, AGarbledReplysBoxShowsItsWholeText)
         if (dialog->isVisible())
             TRwModalScript::PressButton(dialog, "Close");
     });
-    script.Then([&](QWidget* box) {
+    // The failure box itself: the wait window that may come before it goes by itself.
+    script.ThenIn("MessageDialog", [&](QWidget* box) {
         auto* label = box->findChild<QLabel*>(QStringLiteral("LblMessage"));
         auto* okButton = box->findChild<QPushButton*>(QStringLiteral("CmdOK"));
         if (label != nullptr && okButton != nullptr) {

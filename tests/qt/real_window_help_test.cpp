@@ -136,18 +136,14 @@ TEST_F(QtRealWindowHelp, TheFailureBoxsHelpOpensBesideItAtTheTopic)
             TRwModalScript::PressButton(dialog, "Close");
     });
     // The window of a long wait may come first: it goes by itself when the wait ends.
-    const auto box = [&](QWidget* modal) {
-        if (modal->objectName() == QLatin1String("LinkWait") || answered)
-            return;
+    script.ThenIn("MessageDialog", [&](QWidget* modal) {
         answered = true;
         TRwModalScript::PressButton(modal, "Help");
         helped = QtHelpWindow(false) != nullptr && QtHelpWindow(false)->isVisible();
         if (helped)
             ExpectBesideWithTheTopicOnTop(modal, "THelpWindow_beside_failure_box");
         TRwModalScript::PressButton(modal, "OK");
-    };
-    script.Then(box);
-    script.Then(box);
+    });
     ASSERT_TRUE(RwClickMenu(qobject_cast<QMainWindow*>(Window(frame)), {"O1", "MenuDownload1"}));
     ASSERT_TRUE(RwEventually([&] { return answered && QApplication::activeModalWidget() == nullptr; }));
     Settle();

@@ -138,6 +138,19 @@ protected:
     QtRealWindowKeysKvx() { defaultPlc = "Jorvan (QXC)"; }
 };
 
+// Another window of the desktop had the keyboard a moment ago (the menu just closed, a window gone):
+// the letter typed waits until the keyboard is back in the ladder, and the contact lands there.
+TEST_F(QtRealWindowKeysDravon, ALetterTypedAsTheKeyboardComesBackGoesIntoTheLadder)
+{
+    {
+        QWidget elsewhere;
+        elsewhere.show();
+        ASSERT_TRUE(RwWaitUntilActive(&elsewhere));
+    }
+    TypeInstruction('a', "I0");
+    EXPECT_EQ(Operand(0, TWinPoint(0, 0)), "I0000");
+}
+
 // A contact typed into column 0, Down, Left: the cursor is in column 0 of the second line, and
 // the next contact goes there; the first stays as it was.
 TEST_F(QtRealWindowKeysDravon, LeftOnTheSecondLineStaysThereAndTheNextContactGoesThere)
@@ -183,6 +196,7 @@ TEST_F(QtRealWindowKeys, TheRungCommentsArrowsGiveTheKeyboardBackToTheComment)
         ASSERT_NE(next, nullptr);
         ASSERT_NE(number, nullptr);
         QtTest::ClickWidget(memo->viewport());
+        ASSERT_TRUE(RwKeyboardIn(memo));
         QtTest::TypeInto(RwKeyboardWidget(), "first");
         QtTest::ClickWidget(next);
         // The keyboard back in the comment takes a round trip on an X server; where it stays on
@@ -260,12 +274,14 @@ TEST_F(QtRealWindowKeys, NewInTheTagNameEditorGivesTheKeyboardToTheTag)
     ClickWidget(Widget(tags->CmdNew));
     Settle();
     ASSERT_EQ(tags->GrdBrowse->RowCount(), rows + 1);
-    RW_ASSERT_NE(RwKeyboardWidget(), nullptr);
+    ASSERT_TRUE(RwKeyboardIn(Widget(tags->TxtCoilTag)))
+        << "the keyboard is in " << (RwKeyboardWidget() ? RwKeyboardWidget()->objectName().toStdString() : "no window");
     TypeInto(RwKeyboardWidget(), "Motor");
     Settle();
     EXPECT_EQ(tags->TxtCoilTag->Text(), "Motor");
     EXPECT_EQ(tags->GrdBrowse->Cells(1, tags->GrdBrowse->Row()), "Motor");
     ClickWidget(Widget(tags->TxtAllocationNo));
+    ASSERT_TRUE(RwKeyboardIn(Widget(tags->TxtAllocationNo)));
     TypeInto(RwKeyboardWidget(), "Q0005");
     Settle();
     SaveScreenshot(Window(tags), "keys_tag_name_editor_new");

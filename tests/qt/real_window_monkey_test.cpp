@@ -225,6 +225,8 @@ protected:
     char madeProtection_ = '0';
     bool madeRunning_ = false;
     bool plantedCursor_ = false;
+    // A run by time whose time a plant ends (inside a modal window, where a user's time may end).
+    bool timeUp_ = false;
     std::unique_ptr<QObject> plantFilter_;
 };
 
@@ -362,6 +364,14 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
             do {
                 clock_gettime(clock, &now);
             } while (now.tv_sec - start.tv_sec < 6);
+        } else if (plant == "timeup" && QApplication::activeModalWidget() == nullptr) {
+            // The run's time ends while a box is up: the windows are closed, not worked in.
+            report.Add("planted: a box, and the run's time is up while it is up");
+            timeUp_ = true;
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Planted"), QStringLiteral("Go on?"),
+                            QMessageBox::Yes | QMessageBox::No, Main());
+            box.setObjectName(QStringLiteral("PlantedTimeUp"));
+            box.exec();
         } else if (plant == "yes" && QApplication::activeModalWidget() == nullptr && actions > 2) {
             // A question whose Yes leads to a fault once it has come up often: the random user
             // must still answer it, though each box comes at the place of the one before (a box
@@ -458,9 +468,14 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     clock.start();
     // The run is over when its inputs (or its time) are used up or something was found: the
     // windows still up are then closed, not worked in, so that a run ends there.
+    // The count the inputs had come to then is the one a replay is given: it ends the replay at
+    // the same place, also where the time ended inside a modal window (its close is no input).
     const auto over = [&] {
-        const bool done = seconds > 0 ? clock.elapsed() >= seconds * 1000 : report.Count() >= inputs;
-        return done || !errors_.empty() || !user.Findings().empty() || HasFailure();
+        const bool done = seconds > 0 ? clock.elapsed() >= seconds * 1000 || timeUp_ : report.Count() >= inputs;
+        if (!(done || !errors_.empty() || !user.Findings().empty() || HasFailure()))
+            return false;
+        report.InputsOver();
+        return true;
     };
     // One input at a time, to whichever window is on top: an open menu or list, else the modal
     // window on top, else the program's windows. Each comes from an event of its own (a timer does
@@ -594,9 +609,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     pump.start(2);
     while (!over())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    // A run that ends at its time is replayed by the count it had come to then: what closes the
-    // windows afterwards is no input of the run.
-    const long ranTo = report.Count();
+    const long ranTo = report.Inputs();
     pump.stop();
     QCoreApplication::sendPostedEvents(&context);
     watchdog.Stop();
@@ -652,8 +665,9 @@ struct TMonkeyChild {
 };
 
 // Runs one seed of the random user in a process of its own, with a fault planted.
+// A run by time (`seconds` above 0) instead of a number of inputs: its time is one the plant ends.
 TMonkeyChild RunPlanted(const std::string& plant, unsigned seed, long inputs, const std::string& folder,
-                        const std::string& name = "")
+                        const std::string& name = "", int seconds = 0)
 {
     const std::string out = folder + "/" + (name.empty() ? plant : name) + ".out";
     std::vector<std::string> env;
@@ -666,7 +680,8 @@ TMonkeyChild RunPlanted(const std::string& plant, unsigned seed, long inputs, co
         env.push_back("VARNOLT_MONKEY_PLANT=" + plant);
     env.push_back("VARNOLT_MONKEY_SEED=" + std::to_string(seed));
     // A number of inputs, never a time: a loaded machine does what an idle one does.
-    env.push_back("VARNOLT_MONKEY_INPUTS=" + std::to_string(inputs));
+    env.push_back(seconds > 0 ? "VARNOLT_MONKEY_SECONDS=" + std::to_string(seconds)
+                              : "VARNOLT_MONKEY_INPUTS=" + std::to_string(inputs));
     // The trace stays in the test's folder.
     env.push_back("VARNOLT_ARTIFACTS=" + folder);
     std::vector<char*> envp;
@@ -808,6 +823,29 @@ TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
         EXPECT_NE(a.find(input), std::string::npos) << input;
 }
 
+// A run that ends at its time inside a modal window prints the count that replays it exactly: the
+// replay by that count makes the same inputs and closes the same windows, its trace byte for byte
+// the run's.
+TEST_F(QtMonkeyCatches, ARunsPrintedCountReplaysItExactly)
+{
+    const std::string first = temp_.Path() + "/first", second = temp_.Path() + "/second";
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    // Its time is ended by the plant, in a box it opens at the fifth input, long before 600 s.
+    const TMonkeyChild timed = RunPlanted("timeup", 4257, 0, first, "timed", 600);
+    ASSERT_TRUE(WIFEXITED(timed.status) && WEXITSTATUS(timed.status) == 0) << timed.output;
+    const std::string mark = "random user: seed 4257, ";
+    const std::size_t at = timed.output.find(mark);
+    ASSERT_NE(at, std::string::npos) << timed.output;
+    const long count = std::strtol(timed.output.c_str() + at + mark.size(), nullptr, 10);
+    const TMonkeyChild replay = RunPlanted("timeup", 4257, count, second, "replay");
+    ASSERT_TRUE(WIFEXITED(replay.status) && WEXITSTATUS(replay.status) == 0) << replay.output;
+    const std::string a = TTempFolder::Read(first + "/monkey/seed4257.trace");
+    const std::string b = TTempFolder::Read(second + "/monkey/seed4257.trace");
+    EXPECT_NE(a.find("close box of PlantedTimeUp (the run is over)"), std::string::npos) << a;
+    EXPECT_EQ(a, b);
+}
+
 // A thread that computes for seconds without a turn is a slow machine or a long job, not a stall.
 TEST_F(QtMonkeyCatches, ABusyWindowThreadIsNoStall)
 {
@@ -816,9 +854,6 @@ TEST_F(QtMonkeyCatches, ABusyWindowThreadIsNoStall)
     EXPECT_NE(child.output.find("it was busy, a long job or a slow machine"), std::string::npos) << child.output;
 }
 
-// The watchdog's verdict on a stretch without a turn, from the CPU time the window's thread and
-// the process's other threads used and the state the thread is in: only a thread that neither
-// computes, nor waits for another that computes, nor waits for the disk is a stall.
 // On the random user's clock the desktop's area of windows still owns which program is active and
 // in which state: the program follows it whichever way the user switches, minimises or closes.
 class QtMonkeyClock : public QtLadderWindowTest {};
@@ -863,32 +898,52 @@ TEST_F(QtMonkeyClock, TheAreaOfWindowsStaysTheOwnerOfTheActiveProgram)
     window = nullptr;
 }
 
+// The watchdog's verdict on a stretch without a turn, from the window thread's state: only a
+// thread that sleeps in one wait all along, and waits neither for another thread that computes,
+// nor for the disk, nor for a program on its way, is a stall; one that computes, waits for a
+// processor or wakes now and then is slow, however small its share of the wall time.
 TEST(QtMonkeyWatchdog, TellsAStallFromAWaitForWorkOrTheDisk)
 {
+    // Five seconds without a turn, in each case.
     const struct {
-        double window, others;
+        double window, queued, others, slept;
         char state;
         int descendants;
         bool blocked;
         const char* said;
         double sinceDiskWait = 1e9;
     } cases[] = {
-        {0.0, 0.2, 'S', 0, true, "it was blocked, a stall of the program"},
-        {4.8, 0.0, 'R', 0, false, "it was busy, a long job or a slow machine"},
-        {0.0, 4.0, 'S', 0, false, "it waited for another thread that was busy"},
-        {0.0, 0.0, 'D', 0, false, "it waited for the disk, a slow machine"},
-        {0.0, 0.0, '?', 0, true, "it was blocked, a stall of the program"},
-        {0.2, 0.0, 'S', 1, false, "it waited for a program it started, a slow machine"},
+        {0.0, 0.0, 0.2, 5.0, 'S', 0, true, "it was blocked, a stall of the program"},
+        {0.0, 0.0, 0.0, 5.0, '?', 0, true, "it was blocked, a stall of the program"},
+        {0.0, 0.0, 0.0, 5.0, 'S', 0, true, "it was blocked, a stall of the program", 6.0},
+        {4.8, 0.1, 0.0, 0.0, 'R', 0, false, "it was busy, a long job or a slow machine"},
+        // Starved of a processor on a crowded machine: runnable most of the time, running little.
+        {0.15, 4.5, 0.0, 0.0, 'R', 0, false, "it was busy, a long job or a slow machine"},
+        {0.15, 4.5, 0.0, 0.05, 'S', 0, false, "it was busy, a long job or a slow machine"},
+        // Waits that end one after another (the X server's replies, Qt's raster threads), each late
+        // on a busy machine: next to no processor time, yet no wait that does not end.
+        {0.04, 0.3, 0.1, 0.4, 'S', 0, false, "its waits ended one after another"},
+        {0.0, 0.0, 4.0, 5.0, 'S', 0, false, "it waited for another thread that was busy"},
+        {0.0, 0.0, 0.0, 5.0, 'D', 0, false, "it waited for the disk, a slow machine"},
+        {0.2, 0.0, 0.0, 5.0, 'S', 1, false, "it waited for a program it started, a slow machine"},
         // Seen between two page reads: the disk was waited for a moment ago, not long ago.
-        {0.0, 0.0, 'R', 0, false, "it waited for the disk, a slow machine", 0.5},
-        {0.0, 0.0, 'S', 0, true, "it was blocked, a stall of the program", 6.0},
+        {0.0, 0.0, 0.0, 5.0, 'S', 0, false, "it waited for the disk, a slow machine", 0.5},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.window << " s, others " << c.others << " s, state " << c.state << ", "
+        SCOPED_TRACE(testing::Message() << c.window << " s, queued " << c.queued << " s, others " << c.others
+                                        << " s, in its wait " << c.slept << " s, state " << c.state << ", "
                                         << c.descendants << " descendants, disk " << c.sinceDiskWait << " s ago");
+        monkey::TThreadSeen seen;
+        seen.wallSeconds = 5.0;
+        seen.cpuSeconds = c.window;
+        seen.queuedSeconds = c.queued;
+        seen.othersSeconds = c.others;
+        seen.sleptSeconds = c.slept;
+        seen.state = c.state;
+        seen.starting = c.descendants;
+        seen.sinceDiskWait = c.sinceDiskWait;
         bool blocked = !c.blocked;
-        const std::string verdict =
-            monkey::TMonkeyWatchdog::Verdict(c.window, 5.0, blocked, c.others, c.state, c.descendants, c.sinceDiskWait);
+        const std::string verdict = monkey::TMonkeyWatchdog::Verdict(seen, 5.0, blocked);
         EXPECT_EQ(blocked, c.blocked) << verdict;
         EXPECT_NE(verdict.find(c.said), std::string::npos) << verdict;
     }

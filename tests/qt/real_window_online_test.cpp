@@ -82,10 +82,8 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
     TRwModalScript script;
     const auto answerBoxes = [&] {
         for (int i = 0; i < 4; ++i)
+            // The window that shows a long wait is the case's own to answer (the script leaves it).
             script.Then([&boxes](QWidget* modal) {
-                // The window that shows a long wait is the case's own to answer.
-                if (modal->objectName() == QLatin1String("LinkWait"))
-                    return;
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 QString text = box != nullptr ? box->text() : modal->windowTitle();
                 if (box == nullptr)

@@ -74,7 +74,7 @@ TEST_F(QtRealWindowSmallFaults, TheLettersTypedOnTheLadderNameTheInstruction)
         opened = dialog->windowTitle().toStdString();
         QtTest::KeyInto(dialog, Qt::Key_Escape);
     });
-    ASSERT_TRUE(RwEventually([] { return RwKeyboardWidget() != nullptr; }));
+    ASSERT_TRUE(RwKeyboardIn(Window(frame)));
     TypeInto(RwKeyboardWidget(), "t");
     ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     EXPECT_NE(opened.find("(TIM)"), std::string::npos) << opened;

@@ -37,14 +37,19 @@
 #include "plc/link/serial_io.h"
 #include "qt_test_fixture.h"
 
-// Answers the modal windows that come up, in order: each step gets the modal window and acts on
-// it as the user would. A modal window that no step expects is closed with Escape and noted.
+// Answers the modal windows that come up, in order: each step waits for the window it expects
+// and acts on it as the user would. A modal window that no step expects is closed with Escape and
+// noted. The window that tells of a wait on the line ("LinkWait") comes when an exchange has
+// waited a moment and goes by itself when it is over, whenever the machine lets the exchange end:
+// it is left alone unless a step expects it by name, and never taken for the box that follows.
 // Of the scripts alive at once, one answers: the last one made that still has steps, else the
 // last one made. A script whose steps are done never takes a window that a later step of
 // another script expects.
 class TRwModalScript {
 public:
     using Step = std::function<void(QWidget* modal)>;
+    // Whether a modal window is the one a step is for.
+    using Expects = std::function<bool(QWidget* modal)>;
 
     TRwModalScript()
     {
@@ -61,7 +66,15 @@ public:
     TRwModalScript(const TRwModalScript&) = delete;
     TRwModalScript& operator=(const TRwModalScript&) = delete;
 
-    void Then(Step step) { steps_.push_back(std::move(step)); }
+    // A step for the next modal window but the wait's.
+    void Then(Step step) { steps_.push_back({std::move(step), {}, "the next window"}); }
+    // A step for the window whose object name (its form's name: "MessageDialog", "LinkWait") is
+    // `name`; another window that comes first is not its own (the wait's is waited out).
+    void ThenIn(const QString& name, Step step)
+    {
+        steps_.push_back({std::move(step), [name](QWidget* modal) { return modal->objectName() == name; },
+                          name.toStdString()});
+    }
     // Clicks the button of the box or dialog whose text (without '&') is `text`.
     void Press(const QString& text)
     {
@@ -88,7 +101,9 @@ public:
                                 : w->metaObject()->className() + std::string(" \"") + w->windowTitle().toStdString() + "\" " +
                                       w->objectName().toStdString() + (w->isVisible() ? " shown" : " hidden");
         };
-        return std::to_string(steps_.size()) + " steps left; modal up: " + name(QApplication::activeModalWidget()) +
+        return std::to_string(steps_.size()) + " steps left" +
+               (steps_.empty() ? std::string() : ", the next for " + steps_.front().expected) +
+               "; modal up: " + name(QApplication::activeModalWidget()) +
                "; active window: " + name(QApplication::activeWindow()) + "; asked to activate: " + name(asked_) +
                "; answered: " + name(handled_) + "; running: " + std::to_string(running_.size()) +
                "; asked " + std::to_string(asks_) + " times";
@@ -146,6 +161,10 @@ private:
         if (modal == nullptr || !modal->isVisible() || modal == handled_ ||
             std::find(running_.begin(), running_.end(), modal) != running_.end())
             return;
+        const bool expected = !steps_.empty() && (steps_.front().expects ? steps_.front().expects(modal)
+                                                                          : !IsLinkWait(modal));
+        if (!expected && IsLinkWait(modal))
+            return;
         // On an X server a new window gets the keyboard when the window manager makes it the
         // active one, a round trip later: a step acts on it only then, as the user can. A window
         // the manager has not activated a second after it was asked to is asked again, as a
@@ -162,13 +181,14 @@ private:
         asked_ = nullptr;
         running_.push_back(modal);
         Step step;
-        if (steps_.empty()) {
+        if (!expected) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             unexpected_.push_back(modal->windowTitle().toStdString() + " / " +
-                                  (box != nullptr ? box->text() : modal->objectName()).toStdString());
+                                  (box != nullptr ? box->text() : modal->objectName()).toStdString() +
+                                  (steps_.empty() ? std::string() : " (awaited: " + steps_.front().expected + ")"));
             step = [](QWidget* w) { QtTest::KeyInto(w, Qt::Key_Escape); };
         } else {
-            step = std::move(steps_.front());
+            step = std::move(steps_.front().act);
             steps_.pop_front();
         }
         // The step runs from an event of its own: a timer does not fire again while its slot
@@ -191,9 +211,16 @@ private:
         });
     }
 
+    static bool IsLinkWait(const QWidget* modal) { return modal->objectName() == QLatin1String("LinkWait"); }
+
+    struct TStep {
+        Step act;
+        Expects expects;   // empty: any window but the wait's
+        std::string expected;
+    };
     QObject context_;
     QTimer timer_;
-    std::deque<Step> steps_;
+    std::deque<TStep> steps_;
     std::vector<std::string> unexpected_;
     QPointer<QWidget> handled_;
     QPointer<QWidget> asked_;
@@ -418,6 +445,34 @@ inline QWidget* RwWaitForKeyboard()
     return RwKeyboardWidget();
 }
 
+// The keyboard in `field` (or in a widget inside it), as the user sees it before typing there. A
+// click into a field of a window that is not yet the active one (one just opened, on an X server
+// made active by the window manager a round trip later) gives the field the keyboard only once
+// its window is active: what is typed before that goes to the window that still has it. Asks for
+// the activation where the manager has not given it; false when the keyboard never comes (the cap
+// only ends a wait that would never end).
+inline bool RwKeyboardIn(QWidget* field)
+{
+    if (field == nullptr || !RwWaitUntilActive(field->window()))
+        return false;
+    return RwEventually([field] {
+        QWidget* keyboard = RwKeyboardWidget();
+        return keyboard != nullptr && (keyboard == field || field->isAncestorOf(keyboard));
+    });
+}
+
+// The keyboard in the main window (the ladder of its active program, where the user clicked), as
+// the user sees it before typing there; false when it never comes.
+inline bool RwKeyboardInMain()
+{
+    QMainWindow* main = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<QMainWindow*>(top);
+            candidate != nullptr && candidate->isVisible() && candidate->findChild<QMdiArea*>() != nullptr)
+            main = candidate;
+    return main != nullptr && RwKeyboardIn(main);
+}
+
 // A key pressed as the user does: it goes to the widget that has the keyboard.
 inline bool RwKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -526,7 +581,10 @@ inline void RwTypeInstruction(char letter, const std::string& operand)
         QtTest::TypeInto(field, operand);
         QtTest::KeyInto(field, Qt::Key_Return);
     });
-    ASSERT_NE(RwKeyboardWidget(), nullptr);
+    // The letter goes to the ladder the user clicked: on an X server the keyboard comes back to
+    // the main window (after its menu, a new program's window) by a round trip.
+    ASSERT_TRUE(RwKeyboardInMain()) << "the keyboard is in "
+                                    << (RwKeyboardWidget() ? RwKeyboardWidget()->objectName().toStdString() : "no window");
     QtTest::TypeInto(RwKeyboardWidget(), std::string(1, letter));
     ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     QtTest::Settle();

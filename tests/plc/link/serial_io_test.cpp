@@ -370,6 +370,37 @@ TEST_F(SerialIoTest, EveryWaitSaysWhatItWaitsForAndEndsAtOnceWhenCancelled)
     EXPECT_FALSE(LinkExchangeCancelled());
 }
 
+// A block that the driver of a USB adapter had taken whole when the user cancelled still goes
+// out over the line, beyond the reach of the flush: the port closed and opened again waits until
+// it has gone before the next exchange, and says so in the wait window.
+TEST(SerialIoAdapterTest, ABlockAnAdapterKeptIsWaitedOutOnThePortOpenedAgain)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=1200\r\n", 0.3);
+    SetPseudoTerminalDriverTakesAtOnce(link.Far(0).DevicePath(), true);
+    SetPseudoTerminalAdapterKeepsWhatItTook(link.Far(0).DevicePath(), true);
+    ASSERT_EQ(link.Network(0).OpenPort(), 0);
+    const std::string block(400, 'x');
+    {
+        TRecordingWaitWindow window;
+        std::size_t delivered = 0;
+        EXPECT_EQ(WritePortStream(0, block.data(), static_cast<unsigned>(block.size()), 510, 16, {}, &delivered),
+                  static_cast<unsigned>(-1));
+        ASSERT_FALSE(window.seen.empty());
+        EXPECT_EQ(window.seen[0].kind, TLinkWaitKind::Send);
+        EXPECT_EQ(delivered, block.size()) << "the adapter's flush dropped what it had taken";
+    }
+    link.Network(0).ClosePort();
+    ASSERT_EQ(link.Network(0).OpenPort(), 0);
+    const auto busyUntil = link.Network(0).LineBusyUntil();
+    ASSERT_NE(busyUntil, std::chrono::steady_clock::time_point {}) << "nothing waits for the rest of the block";
+    TRecordingWaitWindow window;
+    window.cancelAt = 0;
+    EXPECT_TRUE(WaitOutCutWrite(0));
+    EXPECT_GE(std::chrono::steady_clock::now(), busyUntil);
+    EXPECT_EQ(link.Network(0).LineBusyUntil(), std::chrono::steady_clock::time_point {});
+    link.Network(0).ClosePort();
+}
+
 TEST_F(SerialIoTest, DataBitsSwitchMidTransferKeepsTheLine)
 {
     TScriptedPeer peer(link.Far(0));

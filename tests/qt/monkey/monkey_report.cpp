@@ -209,9 +209,9 @@ std::string TMonkeyReport::Dump()
 {
     // Called from a dying thread too: the lock is not waited for when another thread holds it.
     std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
-    std::string out = "random user: seed " + std::to_string(seed_) + " after " + std::to_string(count_.load()) +
-                      " inputs (replay with scripts/monkey 0 " + std::to_string(seed_) + " " +
-                      std::to_string(count_.load()) + ")";
+    const long inputs = Inputs();
+    std::string out = "random user: seed " + std::to_string(seed_) + " after " + std::to_string(inputs) +
+                      " inputs (replay with scripts/monkey 0 " + std::to_string(seed_) + " " + std::to_string(inputs) + ")";
     if (!tracePath_.empty())
         out += ", whole trace in " + tracePath_;
     out += ", last inputs:\n";

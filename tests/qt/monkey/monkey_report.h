@@ -37,6 +37,20 @@ public:
     // One input or event of the run, as it is sent.
     void Add(const std::string& what);
     long Count() const { return count_; }
+    // The run's inputs end here (its count or its time is used up, or something was found): what
+    // follows (the windows still up closed, not worked in) is none of them. The first call holds.
+    void InputsOver()
+    {
+        long none = -1;
+        inputsOver_.compare_exchange_strong(none, count_.load());
+    }
+    // The count by which a replay makes the run's inputs exactly, no more: where they ended, else
+    // all so far.
+    long Inputs() const
+    {
+        const long over = inputsOver_;
+        return over >= 0 ? over : count_.load();
+    }
     // The run's inputs are over; an end from here on comes after them, `where` (the fixture's
     // teardown, the process's exit).
     void After(const char* where)
@@ -64,6 +78,7 @@ private:
     std::mutex mutex_;
     std::deque<std::string> last_;
     std::atomic<long> count_ {0};
+    std::atomic<long> inputsOver_ {-1};
     std::atomic<bool> reported_ {false};
     bool kept_ = false;
     std::atomic<const char*> after_ {nullptr};

@@ -153,29 +153,48 @@ bool TMonkeyWatchdog::KeepDescendants(bool keep)
     return was != 0;
 }
 
-std::string TMonkeyWatchdog::Verdict(double cpuSeconds, double wallSeconds, bool& blocked, double othersSeconds,
-                                     char state, int starting, double sinceDiskWait)
+double TMonkeyWatchdog::WindowThreadQueued() const
 {
-    const double share = wallSeconds > 0 ? cpuSeconds / wallSeconds : 0;
-    const double others = wallSeconds > 0 ? othersSeconds / wallSeconds : 0;
-    // A thread that computes gets a fair part of a core even on a crowded machine; one that waits
-    // on a lock, a pipe or a sleep uses next to nothing. One that waits for another thread of the
-    // process that computes (Qt's file dialog waits for the thread that reads its folder) waits
-    // for a long job too.
+    // Its processor time, its time runnable waiting for one, and its turns on one, in ns.
+    std::FILE* f = std::fopen(("/proc/self/task/" + std::to_string(windowThreadId_) + "/schedstat").c_str(), "r");
+    if (f == nullptr)
+        return 0;
+    unsigned long long ran = 0, queued = 0;
+    const bool read = std::fscanf(f, "%llu %llu", &ran, &queued) == 2;
+    std::fclose(f);
+    return read ? double(queued) / 1e9 : 0;
+}
+
+std::string TMonkeyWatchdog::Verdict(const TThreadSeen& seen, double stallSeconds, bool& blocked)
+{
+    const double wall = seen.wallSeconds > 0 ? seen.wallSeconds : 1;
+    // One wait all along: the thread has not run since it began, and is not waiting for a
+    // processor (a thread starved of one has not run either). A thread that computes gets a turn
+    // on a processor even on a crowded machine, and one that waits for the X server or for Qt's
+    // own threads wakes when they answer, however late.
+    const bool oneWait = seen.sleptSeconds >= stallSeconds && seen.state != 'R';
     // One look at the state may fall between two reads of a thread that pages from a busy disk:
     // a wait for the disk a moment ago counts as well.
-    const bool waitsForDisk = share < 0.05 && (state == 'D' || sinceDiskWait < kDiskWaitSeconds);
-    const bool waitsForWork = share < 0.05 && !waitsForDisk && others >= 0.25;
-    const bool waitsForChild = share < 0.05 && !waitsForDisk && !waitsForWork && starting > 0;
-    blocked = share < 0.05 && !waitsForWork && !waitsForDisk && !waitsForChild;
-    char text[300];
-    std::snprintf(text, sizeof text, "the window's thread used %.2f s of CPU in %.1f s (%.0f%%), its other threads %.0f%%: %s",
-                  cpuSeconds, wallSeconds, share * 100, others * 100,
-                  blocked         ? "it was blocked, a stall of the program"
+    const bool waitsForDisk = seen.state == 'D' || seen.sinceDiskWait < kDiskWaitSeconds;
+    // Qt's file dialog waits for the thread that reads its folder: a long job of another thread.
+    const bool waitsForWork = oneWait && !waitsForDisk && seen.othersSeconds / wall >= 0.25;
+    const bool waitsForChild = oneWait && !waitsForDisk && !waitsForWork && seen.starting > 0;
+    blocked = oneWait && !waitsForDisk && !waitsForWork && !waitsForChild;
+    // A thread that ran, or wanted to, for much of the stretch is busy; one that woke now and then
+    // waited for others that answered late.
+    const bool busy = seen.cpuSeconds / wall >= 0.05 || (seen.cpuSeconds + seen.queuedSeconds) / wall >= 0.5;
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "the window's thread ran %.2f s and waited %.2f s for a processor in %.1f s (%.0f%%), its other "
+                  "threads ran %.0f%%, its present wait %.1f s (state %c): %s",
+                  seen.cpuSeconds, seen.queuedSeconds, seen.wallSeconds, 100 * seen.cpuSeconds / wall,
+                  100 * seen.othersSeconds / wall, seen.sleptSeconds, seen.state,
+                  blocked         ? "it slept in one wait that did not end, it was blocked, a stall of the program"
                   : waitsForDisk  ? "it waited for the disk, a slow machine"
                   : waitsForWork  ? "it waited for another thread that was busy, a long job or a slow machine"
                   : waitsForChild ? "it waited for a program it started, a slow machine"
-                                  : "it was busy, a long job or a slow machine");
+                  : busy          ? "it was busy, a long job or a slow machine"
+                                  : "its waits ended one after another (the X server, the process's other threads), a slow machine");
     return text;
 }
 
@@ -184,60 +203,88 @@ void TMonkeyWatchdog::Run()
     using Clock = std::chrono::steady_clock;
     long seenBeats = -1, seenPaints = -1, seenInputs = -1;
     auto aliveSince = Clock::now();
-    auto inputSince = aliveSince;
+    auto lastLook = aliveSince;
+    // The time the loop turned without an input being sent.
+    double noInputFor = 0;
     double cpuSince = Seconds(windowThreadClock_);
+    double queuedSince = WindowThreadQueued();
     double processSince = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    bool saidBusy = false;
+    bool saidSlow = false;
     long majorFaults = 0;
     WindowThreadState(&majorFaults);
     auto diskWaitAt = aliveSince - std::chrono::hours(1);
+    // When the window's thread was last seen running (its processor time moved) or runnable.
+    double cpuSeen = cpuSince;
+    auto ranAt = aliveSince;
     while (!done_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const auto now = Clock::now();
+        const double looked = std::chrono::duration<double>(now - lastLook).count();
+        lastLook = now;
         long faults = majorFaults;
         const char state = WindowThreadState(&faults);
         if (state == 'D' || faults != majorFaults)
             diskWaitAt = now;
         majorFaults = faults;
+        const double cpuNow = Seconds(windowThreadClock_);
+        if (cpuNow != cpuSeen || state == 'R') {
+            cpuSeen = cpuNow;
+            ranAt = now;
+        }
+        const bool turned = beats_ != seenBeats || paints_ != seenPaints;
         if (report_.Count() != seenInputs) {
             seenInputs = report_.Count();
-            inputSince = now;
-        } else if (std::chrono::duration<double>(now - inputSince).count() > limits_.noInputSeconds) {
-            onStall_("watchdog: no input could be sent for " + std::to_string(int(limits_.noInputSeconds)) + " s");
-            inputSince = now;
+            noInputFor = 0;
+        } else if (turned && (noInputFor += looked) > limits_.noInputSeconds) {
+            onStall_("watchdog: no input could be sent for " + std::to_string(int(limits_.noInputSeconds)) +
+                     " s while the event loop turned");
+            noInputFor = 0;
         }
-        if (beats_ != seenBeats || paints_ != seenPaints) {
+        // A new stretch: after a turn, and after a finding that did not end the process.
+        const auto anew = [&] {
+            aliveSince = now;
+            cpuSince = cpuNow;
+            queuedSince = WindowThreadQueued();
+            processSince = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        };
+        if (turned) {
             seenBeats = beats_;
             seenPaints = paints_;
-            aliveSince = now;
-            cpuSince = Seconds(windowThreadClock_);
-            processSince = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-            if (saidBusy)
+            anew();
+            if (saidSlow)
                 std::fputs("random user: the window's thread turns again\n", stderr);
-            saidBusy = false;
+            saidSlow = false;
             continue;
         }
-        const double wall = std::chrono::duration<double>(now - aliveSince).count();
-        if (wall < limits_.blockedSeconds)
+        TThreadSeen seen;
+        seen.wallSeconds = std::chrono::duration<double>(now - aliveSince).count();
+        if (seen.wallSeconds < limits_.blockedSeconds)
             continue;
-        bool blocked = false;
+        seen.cpuSeconds = cpuNow - cpuSince;
+        seen.queuedSeconds = std::max(0.0, WindowThreadQueued() - queuedSince);
         // The other threads: the process's time less the window's thread's (the watchdog's own
         // sleeps use next to nothing).
-        const double windowCpu = Seconds(windowThreadClock_) - cpuSince;
-        const double others = std::max(0.0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - processSince - windowCpu);
-        const std::string verdict = Verdict(windowCpu, wall, blocked, others, state, StartingDescendants(),
-                                            std::chrono::duration<double>(now - diskWaitAt).count());
+        seen.othersSeconds = std::max(0.0, Seconds(CLOCK_PROCESS_CPUTIME_ID) - processSince - seen.cpuSeconds);
+        seen.sleptSeconds = std::chrono::duration<double>(now - ranAt).count();
+        seen.state = state;
+        seen.starting = StartingDescendants();
+        seen.sinceDiskWait = std::chrono::duration<double>(now - diskWaitAt).count();
+        bool blocked = false;
+        const std::string verdict = Verdict(seen, limits_.blockedSeconds, blocked);
+        const std::string stood = "watchdog: neither the event loop turned nor a window painted for " +
+                                  std::to_string(int(seen.wallSeconds)) + " s; " + verdict;
         if (blocked) {
-            onStall_("watchdog: neither the event loop turned nor a window painted for " +
-                     std::to_string(int(wall)) + " s; " + verdict);
-            aliveSince = now;
-        } else if (wall > limits_.busySeconds) {
-            onStall_("watchdog: neither the event loop turned nor a window painted for " +
-                     std::to_string(int(wall)) + " s; " + verdict + ", for longer than a slow machine explains");
-            aliveSince = now;
-        } else if (!saidBusy) {
-            saidBusy = true;
-            std::fprintf(stderr, "random user: no turn for %.0f s, waiting longer: %s\n", wall, verdict.c_str());
+            onStall_(stood);
+            anew();
+        } else if (seen.cpuSeconds > limits_.busySeconds) {
+            onStall_(stood + ", for longer than any input computes");
+            anew();
+        } else if (seen.wallSeconds > limits_.slowSeconds) {
+            onStall_(stood + ", for longer than a slow machine explains");
+            anew();
+        } else if (!saidSlow) {
+            saidSlow = true;
+            std::fprintf(stderr, "random user: no turn for %.0f s, waiting longer: %s\n", seen.wallSeconds, verdict.c_str());
         }
     }
 }
