@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "platform/graphics/geometry.h"
 
@@ -92,6 +93,15 @@ inline bool PassesFromAbove(const CRungElement& e, TWinPoint p)
 {
     TWinPoint top = e.GetInPos(0);
     return p.x == top.x && top.y + 1 <= p.y && p.y <= e.GetOutPos().y;
+}
+
+// A new element starting where `covering` covers its in-pos is no overlap when it is a vertical
+// line and `covering` a horizontal line: a vertical line stands between two cells and joins the
+// wiring it meets there, a line of many cells as much as the pieces of one cell it stands for.
+// Anything else starting inside another element is.
+inline bool JoinsLineThere(const CRungElement& element, const CRungElement& covering)
+{
+    return IsExactly<CVerticalLine>(&element) && IsExactly<CHorizontalLine>(&covering);
 }
 
 // Moves the whole element, its further inputs and its out-pos by the same amount.

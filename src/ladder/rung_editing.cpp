@@ -50,15 +50,19 @@ std::unique_ptr<CRung> CRung::DuplicateRung() const
     copy->lines_ = lines_;
     copy->commentLines_ = commentLines_;
     copy->flags_ = flags_;
-    // The copies come in this rung's order: placed as inserting each would place it, without a
-    // search of the copy for each (every edit of a large rung copies it for Undo).
-    TInOrder inOrder(*copy);
+    // Element for element, in this rung's order: the copy is the rung itself, whatever the grid's
+    // insert would make of it (lines a file holds over one another, a vertical line that starts
+    // inside a horizontal line of many cells). Undo, the copy buffer and a split's going back
+    // give back what they copied.
+    std::vector<std::unique_ptr<CRungElement>> elements;
+    elements.reserve(static_cast<std::size_t>(GetItemsInContainer()));
     for (int i = 0; i < GetItemsInContainer(); ++i) {
         std::unique_ptr<CRungElement> element = CopyElement(*(*this)[i]);
         if (!element)
             return nullptr;
-        copy->PlaceElement(element, &inOrder);
+        elements.push_back(std::move(element));
     }
+    copy->TakeElements(std::move(elements));
     copy->SetIsRungCommented(IsRungCommented());
     if (mnemonicList_) {
         auto list = std::make_unique<CMnemonicList>();
@@ -84,11 +88,7 @@ void CRung::RestoreRung(const CRung* copy)
             return;
         elements.push_back(std::move(element));
     }
-    const TQuietGrowth quiet;
-    Flush();
-    TInOrder inOrder(*this);
-    for (auto& element : elements)
-        PlaceElement(element, &inOrder);
+    TakeElements(std::move(elements));
 }
 
 bool CRung::AppendsBelow(const CRung& other, int offset) const

@@ -208,6 +208,13 @@ std::vector<std::unique_ptr<CRungElement>> CRungElementList::ReleaseAll()
     return all;
 }
 
+void CRungElementList::TakeElements(std::vector<std::unique_ptr<CRungElement>> elements)
+{
+    elements_ = std::move(elements);
+    std::erase(elements_, nullptr);
+    CRungElement::GeometryChanged();
+}
+
 std::unique_ptr<CErrorList> CRungElementList::ExchangeErrorList(std::unique_ptr<CErrorList> list)
 {
     if (!list)
@@ -323,7 +330,6 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
     };
     std::vector<std::vector<TCover>> covers(runs.size());
     std::vector<int> startsHere(cells, -1);     // first element from index 1 starting in the cell
-    std::vector<uint8_t> startCount(cells, 0);  // how many do
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         const TWinPoint in = e.GetInPos(0);
@@ -332,8 +338,6 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
             const std::size_t c = cellOf(own->second, in.x);
             if (startsHere[c] < 0)
                 startsHere[c] = static_cast<int>(i);
-            if (startCount[c] < 2)
-                ++startCount[c];
         }
         const uint16_t t = e.GetCoilType();
         if (t == kVerticalLine || t == kRightRail)
@@ -396,13 +400,16 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
                 lay[c] = true;
                 continue;
             }
+            // Past the vertical lines and the rail that start in the cell (two vertical lines may
+            // start in one cell of a file): nothing else there, and the cell takes its line.
+            const TWinPoint cell(x, runs[r].y);
             std::size_t k = static_cast<std::size_t>(first);
-            if (IsExactly<CVerticalLine>(elements_[k].get()) || IsExactly<CRightPowerRail>(elements_[k].get())) {
-                if (startCount[c] == 1) {
-                    lay[c] = true;
-                    continue;
-                }
+            while (k < elements_.size() && elements_[k]->GetInPos(0) == cell &&
+                   (IsExactly<CVerticalLine>(elements_[k].get()) || IsExactly<CRightPowerRail>(elements_[k].get())))
                 ++k;
+            if (k == elements_.size() || elements_[k]->GetInPos(0) != cell) {
+                lay[c] = true;
+                continue;
             }
             if (IsExactly<CHorizontalLine>(elements_[k].get())) {
                 replaced[k] = true;
@@ -481,7 +488,7 @@ bool CRungElementList::InsertElement(std::unique_ptr<CRungElement>& element)
         }
     }
 
-    if (CRungElement* q = FindElementOverlapping(in); q && q->GetInPos(0).x != in.x)
+    if (CRungElement* q = FindElementOverlapping(in); q && q->GetInPos(0).x != in.x && !JoinsLineThere(*element, *q))
         return refuse();
 
     const int count = GetItemsInContainer();
@@ -501,7 +508,9 @@ bool CRungElementList::InsertElement(std::unique_ptr<CRungElement>& element)
     const bool newIsVertical = IsExactly<CVerticalLine>(element.get());
     CRungElement* e = elements_[static_cast<std::size_t>(k)].get();
     if (e->GetInPos(0) == in) {
-        if (!newIsVertical && (IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e))) {
+        // Anything else goes after the vertical lines and the rail that start in its cell (a
+        // file may hold two vertical lines from one cell).
+        while (!newIsVertical && e->GetInPos(0) == in && (IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e))) {
             if (k == count - 1) {
                 elements_.push_back(std::move(element));
                 return true;
@@ -713,6 +722,19 @@ int CRungElementList::FindVerticalLineThrough(TWinPoint point) const
     return -1;
 }
 
+int CRungElementList::FindVerticalLineStartingAt(TWinPoint point) const
+{
+    if (const TGridIndex* index = Index())
+        return index->FindVerticalLineStartingAt(point);
+    for (std::size_t i = 1; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        if (e.GetInPos(0).y > point.y)
+            break;
+        if (IsExactly<CVerticalLine>(&e) && e.GetInPos(0) == point)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 
 // ---- rails and extent ----
 

@@ -183,6 +183,7 @@ TEST(ElementGridSearch, PointSearchesFindTheirElements)
     EXPECT_EQ(grid.FindIndexEndingAt({2, 1}), vertical);     // the line passes from above
     EXPECT_EQ(grid.FindVerticalLineThrough({2, 1}), vertical);
     EXPECT_EQ(grid.FindVerticalLineThrough({2, 0}), -1);     // only from above
+    EXPECT_EQ(grid.FindVerticalLineStartingAt({2, 0}), vertical);
     EXPECT_EQ(grid.FindElementCovering({2, 1}), grid[counter]);
     EXPECT_EQ(grid.FindElementOverlapping({2, 1}), grid[counter]);
     EXPECT_EQ(grid.FindElementAt({2, 0}), grid[counter]);
