@@ -50,16 +50,25 @@ private:
 
 namespace {
 
-// Per column, the stretches of lines vertical lines cover (top .. bottom), merged and in order.
-class TVerticalCover {
+bool IsLongLine(const CRungElement& e)
+{
+    return e.GetCoilType() == kHorizontalLine && e.GetOutPos().x - e.GetInPos(0).x > 1 && IsExactly<CHorizontalLine>(&e);
+}
+
+// The points where lines meet the wiring of a line: per column, the stretches of lines vertical
+// lines cover (top .. bottom, merged and in order), and the ends of horizontal lines.
+class TLinePoints {
 public:
-    explicit TVerticalCover(const std::vector<std::unique_ptr<CRungElement>>& elements)
+    explicit TLinePoints(const std::vector<std::unique_ptr<CRungElement>>& elements)
     {
         for (const auto& e : elements) {
-            if (e->GetCoilType() != kVerticalLine)
-                continue;
-            const TWinPoint top = e->GetInPos(0);
-            columns_[top.x].emplace_back(top.y, std::max(top.y, e->GetOutPos().y));
+            if (e->GetCoilType() == kVerticalLine) {
+                const TWinPoint top = e->GetInPos(0);
+                columns_[top.x].emplace_back(top.y, std::max(top.y, e->GetOutPos().y));
+            } else if (IsExactly<CHorizontalLine>(e.get())) {
+                ends_.insert(KeyOf(e->GetInPos(0)));
+                ends_.insert(KeyOf(e->GetOutPos()));
+            }
         }
         for (auto& [x, stretches] : columns_) {
             std::sort(stretches.begin(), stretches.end());
@@ -73,9 +82,11 @@ public:
             stretches.resize(kept);
         }
     }
-    bool Empty() const { return columns_.empty(); }
-    bool Covers(TWinPoint p) const
+    // A vertical line stands on the point, or a horizontal line ends there.
+    bool Meets(TWinPoint p) const
     {
+        if (ends_.count(KeyOf(p)) != 0)
+            return true;
         const auto column = columns_.find(p.x);
         if (column == columns_.end())
             return false;
@@ -85,62 +96,56 @@ public:
     }
 
 private:
+    static std::uint64_t KeyOf(TWinPoint p)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
+    }
     std::unordered_map<int, std::vector<std::pair<int, int>>> columns_;
+    std::unordered_set<std::uint64_t> ends_;
 };
 
-// A horizontal line of several cells that some vertical line meets between its ends.
-bool MetBetweenItsEnds(const CRungElement& e, const TVerticalCover& cover)
+// A horizontal line of several cells that another line meets between its ends.
+bool MetBetweenItsEnds(const CRungElement& e, const TLinePoints& points)
 {
-    if (e.GetCoilType() != kHorizontalLine || !IsExactly<CHorizontalLine>(&e))
+    if (!IsLongLine(e))
         return false;
     const TWinPoint in = e.GetInPos(0);
     for (int x = in.x + 1; x < e.GetOutPos().x; ++x) {
-        if (cover.Covers(TWinPoint(x, in.y)))
+        if (points.Meets(TWinPoint(x, in.y)))
             return true;
     }
     return false;
-}
-
-bool HasLongLine(const std::vector<std::unique_ptr<CRungElement>>& elements)
-{
-    return std::any_of(elements.begin(), elements.end(), [](const auto& e) {
-        return e->GetCoilType() == kHorizontalLine && e->GetOutPos().x - e->GetInPos(0).x > 1;
-    });
 }
 
 } // namespace
 
 bool CRungElementList::HasLinesMetBetweenTheirEnds() const
 {
-    if (!HasLongLine(elements_))
+    if (std::none_of(elements_.begin(), elements_.end(), [](const auto& e) { return IsLongLine(*e); }))
         return false;
-    const TVerticalCover cover(elements_);
-    if (cover.Empty())
-        return false;
-    return std::any_of(elements_.begin(), elements_.end(), [&](const auto& e) { return MetBetweenItsEnds(*e, cover); });
+    const TLinePoints points(elements_);
+    return std::any_of(elements_.begin(), elements_.end(), [&](const auto& e) { return MetBetweenItsEnds(*e, points); });
 }
 
 void CRungElementList::CutLinesMetBetweenTheirEnds()
 {
-    if (!HasLongLine(elements_))
+    // Every line of several cells is cut where one is met: the pieces of one met line may meet
+    // another line of several cells lying over it in turn.
+    if (!HasLinesMetBetweenTheirEnds())
         return;
-    const TVerticalCover cover(elements_);
     std::vector<std::unique_ptr<CRungElement>> cut;
     cut.reserve(elements_.size());
-    bool any = false;
     for (auto& e : elements_) {
-        if (!MetBetweenItsEnds(*e, cover)) {
+        if (!IsLongLine(*e)) {
             cut.push_back(std::move(e));
             continue;
         }
         const TWinPoint in = e->GetInPos(0);
         for (int x = in.x; x < e->GetOutPos().x; ++x)
             cut.push_back(std::make_unique<CHorizontalLine>(TWinPoint(x, in.y)));
-        any = true;
     }
     elements_ = std::move(cut);
-    if (any)
-        RestoreGridOrder();
+    RestoreGridOrder();
 }
 
 void CRungElementList::CleanForConversionToMnemonics()

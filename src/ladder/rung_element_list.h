@@ -154,11 +154,13 @@ public:
     // ---- connections before conversion ----
     // A horizontal line of several cells is the same wiring as its pieces of one cell: a vertical
     // line that ends on it, starts on it or passes it between its two ends joins it there, as it
-    // joins the joint of two pieces. The searches below meet elements at their ends only, so such
-    // a rung converts (and is checked) with those lines cut into pieces.
-    // Whether a vertical line meets a horizontal line of several cells between its ends.
+    // joins the joint of two pieces, and so does a horizontal line drawn over part of it. The
+    // searches below meet elements at their ends only, so such a rung converts (and is checked)
+    // with its lines cut into pieces.
+    // Whether another line meets a horizontal line of several cells between its ends.
     bool HasLinesMetBetweenTheirEnds() const;
-    // Each horizontal line so met replaced by its pieces of one cell; the list in grid order.
+    // Where one is, every horizontal line of several cells replaced by its pieces of one cell;
+    // the list in grid order.
     void CutLinesMetBetweenTheirEnds();
     void CleanForConversionToMnemonics();
     bool CheckConnections();
