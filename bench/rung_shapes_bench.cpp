@@ -13,10 +13,12 @@
 //   that Undo keeps, put back by Undo between rounds (untimed);
 // - File Open with Fix Columns on (the rung split into segments at column 6) of the mesh with
 //   lines before verticals and of the shuffled mesh.
-// Times are the processor's (one thread), of the command alone. Goal: each under a second.
+// Times are the processor's (one thread), of the command alone; the line and column commands,
+// run once, are the first command after File Open. Goal: each under a second.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <malloc.h>
 #include <optional>
 #include <string>
 
@@ -204,6 +206,10 @@ void SelectBlock(TMDIChild& w, int n)
 
 void BM_EditShape(benchmark::State& state)
 {
+    // What the entries before left free goes back to the system first: the command timed is the
+    // first after File Open in memory as a fresh process has it (the memory a copy for Undo takes
+    // is then fresh, as the user's first edit meets it), not in memory an earlier entry warmed.
+    ::malloc_trim(0);
     TQuietBoxes boxes;
     TShapeFile file(state);
     if (!file.Ok())

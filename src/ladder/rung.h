@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/geometry.h"
 #include "ladder/rung_element_list.h"
@@ -150,6 +151,8 @@ public:
 
     // ---- rung editing ----
     std::unique_ptr<CRung> DuplicateRung() const;
+    // The copy without the elements whose place in the list is marked (one flag an element).
+    std::unique_ptr<CRung> DuplicateRung(const std::vector<bool>* leftOut) const;
     void RestoreRung(const CRung* copy);
     void AppendRung(CRung* other);
     void AddRow(TWinPoint point);

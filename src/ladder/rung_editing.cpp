@@ -37,6 +37,11 @@ std::unique_ptr<CRungElement> CopyElement(const CRungElement& e)
 
 std::unique_ptr<CRung> CRung::DuplicateRung() const
 {
+    return DuplicateRung(nullptr);
+}
+
+std::unique_ptr<CRung> CRung::DuplicateRung(const std::vector<bool>* leftOut) const
+{
     // A copy is no change of the rung: it tells of no growth.
     const TQuietGrowth quiet;
     auto copy = std::make_unique<CRung>(parameters_, index_);
@@ -57,6 +62,8 @@ std::unique_ptr<CRung> CRung::DuplicateRung() const
     std::vector<std::unique_ptr<CRungElement>> elements;
     elements.reserve(static_cast<std::size_t>(GetItemsInContainer()));
     for (int i = 0; i < GetItemsInContainer(); ++i) {
+        if (leftOut && (*leftOut)[static_cast<std::size_t>(i)])
+            continue;
         std::unique_ptr<CRungElement> element = CopyElement(*(*this)[i]);
         if (!element)
             return nullptr;
@@ -157,8 +164,9 @@ void CRung::AddRow(TWinPoint point)
 
 void CRung::DeleteRow(TWinPoint point)
 {
-    int lines = DeleteLine(point);
-    SetLadderLines(static_cast<unsigned short>(std::max(lines, GetExtent().height)));
+    int height = 0;
+    const int lines = DeleteLine(point, &height);
+    SetLadderLines(static_cast<unsigned short>(std::max(lines, height)));
 }
 
 bool CRung::IsBlankLine(int line) const

@@ -51,8 +51,11 @@ struct TGridKey {
 TGridKey GridKeyOf(const CRungElement& e, bool edgeFirst)
 {
     const TWinPoint in = e.GetInPos(0);
-    const bool edge = IsExactly<CVerticalLine>(&e) || IsExactly<CRightPowerRail>(&e);
-    return {in.y, in.x, edgeFirst && !edge ? 1 : 0};
+    if (!edgeFirst)
+        return {in.y, in.x, 0};
+    const uint16_t t = e.GetCoilType();
+    const bool edge = (t == kVerticalLine && IsExactly<CVerticalLine>(&e)) || (t == kRightRail && IsExactly<CRightPowerRail>(&e));
+    return {in.y, in.x, edge ? 0 : 1};
 }
 
 // Two elements a file lists in one cell, in an order of what they are (kind, reach, size,
@@ -85,12 +88,21 @@ bool SortIntoGridOrder(TElements::iterator first, TElements::iterator last, bool
 {
     struct TEntry {
         TGridKey key;
-        std::size_t at;
+        std::uint32_t at;
     };
-    std::vector<TEntry> entries;
-    entries.reserve(static_cast<std::size_t>(last - first));
-    for (auto it = first; it != last; ++it)
-        entries.push_back({GridKeyOf(**it, edgeFirst), static_cast<std::size_t>(it - first)});
+    // The working lists stay with the thread between sorts: a large rung's lists are made once
+    // (when it is opened) and each edit after that sorts in memory already in use, not in memory
+    // the system must hand over afresh.
+    thread_local std::vector<TEntry> entries;
+    thread_local std::vector<CRungElement*> sorted;
+    const auto count = static_cast<std::size_t>(last - first);
+    entries.clear();
+    entries.reserve(count);
+    for (auto it = first; it != last; ++it) {
+        if (last - it > 12)
+            __builtin_prefetch(it[12].get());
+        entries.push_back({GridKeyOf(**it, edgeFirst), static_cast<std::uint32_t>(it - first)});
+    }
     const auto before = [&](const TEntry& a, const TEntry& b) {
         if (!(a.key == b.key))
             return a.key < b.key;
@@ -107,11 +119,12 @@ bool SortIntoGridOrder(TElements::iterator first, TElements::iterator last, bool
     if (std::is_sorted(entries.begin(), entries.end(), before))
         return false;
     std::sort(entries.begin(), entries.end(), before);
-    TElements sorted;
-    sorted.reserve(entries.size());
+    sorted.clear();
+    sorted.reserve(count);
     for (const TEntry& e : entries)
-        sorted.push_back(std::move(first[static_cast<std::ptrdiff_t>(e.at)]));
-    std::move(sorted.begin(), sorted.end(), first);
+        sorted.push_back(first[static_cast<std::ptrdiff_t>(e.at)].release());
+    for (std::size_t k = 0; k < count; ++k)
+        first[static_cast<std::ptrdiff_t>(k)].reset(sorted[k]);
     return true;
 }
 
@@ -629,7 +642,9 @@ std::unique_ptr<CRungElement> CRungElementList::DetachVerticalLineAt(TWinPoint p
 
 CRungElement* CRungElementList::FindElementCovering(TWinPoint point) const
 {
-    for (const auto& e : elements_) {
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
+        const auto& e = elements_[i];
         if (IsVerticalOrRail(e->GetCoilType()))
             continue;
         if (InputColumnCovers(*e, point) || FirstLineCovers(*e, point) || RectangleCovers(*e, point))
@@ -742,7 +757,9 @@ TWinSize CRungElementList::GetExtent() const
 {
     int columns = 0;
     int lines = 0;
-    for (const auto& e : elements_) {
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
+        const auto& e = elements_[i];
         uint16_t t = e->GetCoilType();
         if (t == kLeftRail || t == kRightRail)
             continue;
@@ -994,35 +1011,48 @@ int CRungElementList::InsertLine(TWinPoint point)
 
 int CRungElementList::DeleteLine(TWinPoint point)
 {
+    return DeleteLine(point, nullptr);
+}
+
+int CRungElementList::DeleteLine(TWinPoint point, int* extentLines)
+{
     const int a = point.y;
     int result = 0;
     const bool leftRailFirst = !elements_.empty() && elements_[0]->GetCoilType() == kLeftRail;
     if (leftRailFirst)
         result = std::max(1, elements_[0]->GetOutPos().y - 1);
 
+    // What goes and what moves up, in one pass over the elements (each is decided by itself): a
+    // large rung is read once, not once to delete and once to move. The lines the rest reach
+    // (GetExtent's) come on the way.
     std::vector<bool> drop(elements_.size(), false);
-    for (std::size_t i = 1; i < elements_.size(); ++i) {
-        const CRungElement& e = *elements_[i];
-        uint16_t t = e.GetCoilType();
-        if (t == kLeftRail || t == kRightRail)
-            continue;
-        if (t == kVerticalLine && a != 0)
-            drop[i] = e.GetOutPos().y == a;
-        else
-            drop[i] = e.GetInPos(0).y == a;
-    }
-    EraseFlagged(elements_, drop);
-
     int max = 0;
+    int lower = 0;
+    const auto reach = [&lower](const CRungElement& e) {
+        if (e.GetCoilType() == kVerticalLine)
+            lower = std::max(lower, e.GetOutPos().y + 1);
+        else if (e.nInputs() > 1)
+            lower = std::max(lower, e.GetInPos(static_cast<uint8_t>(e.nInputs() - 1)).y + 1);
+        else
+            lower = std::max(lower, e.GetInPos(0).y + e.Size().height);
+    };
+    if (!elements_.empty() && !IsRail(elements_[0]->GetCoilType()))
+        reach(*elements_[0]);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
         CRungElement& e = *elements_[i];
-        uint16_t t = e.GetCoilType();
+        const uint16_t t = e.GetCoilType();
         if (t == kLeftRail || t == kRightRail) {
             if (e.GetOutPos().y > max)
                 max = e.GetOutPos().y - 2;
             continue;
         }
-        if (e.GetInPos(0).y < a) {
+        const TWinPoint in = e.GetInPos(0);
+        if (t == kVerticalLine && a != 0 ? e.GetOutPos().y == a : in.y == a) {
+            drop[i] = true;
+            continue;
+        }
+        if (in.y < a) {
             for (int k = 1; k < e.nInputs(); ++k) {
                 TWinPoint input = e.GetInPos(static_cast<uint8_t>(k));
                 TWinPoint above = e.GetInPos(static_cast<uint8_t>(k - 1));
@@ -1034,7 +1064,11 @@ int CRungElementList::DeleteLine(TWinPoint point)
         } else {
             MoveElementBy(e, 0, -1);
         }
+        reach(e);
     }
+    EraseFlagged(elements_, drop);
+    if (extentLines)
+        *extentLines = lower;
     if (!leftRailFirst)
         result = max + 1;
     return result;
@@ -1220,15 +1254,24 @@ void CRungElementList::SortElements()
 {
     if (HasOnlyPowerRails())
         return;
-    std::vector<std::unique_ptr<CRungElement>> scratch = ReleaseAll();
+    // The elements are taken out into a working list the thread keeps, and the grid's own list
+    // keeps its room: a large rung is sorted again without memory the system must hand over anew.
+    thread_local std::vector<std::unique_ptr<CRungElement>> scratch;
+    scratch.clear();
+    scratch.reserve(elements_.size());
+    for (auto& e : elements_)
+        scratch.push_back(std::move(e));
+    elements_.clear();
+    CRungElement::GeometryChanged();
     // A stable sort picks the same element as taking the smallest, first on a tie, each time.
     SortIntoGridOrder(scratch.begin(), scratch.end(), false, false);
     // Each element then goes in as InsertElement places it. Taken in order, nearly every one is
     // merely appended, which the index tells at once; the rest take the full insert, so a rung of
     // a hundred thousand cells sorts in linear time instead of quadratic.
-    elements_.reserve(scratch.size());
     TOrderedAppendIndex index;
-    for (auto& e : scratch) {
+    for (std::size_t k = 0; k < scratch.size(); ++k) {
+        PrefetchAhead(scratch, k);
+        auto& e = scratch[k];
         switch (OrderedInsertOf(elements_, index, *e)) {
         case TOrderedInsert::kAppend:
             elements_.push_back(std::move(e));
@@ -1250,6 +1293,7 @@ void CRungElementList::SortElements()
             break;
         }
     }
+    scratch.clear();
 }
 
 void CRungElementList::RestoreGridOrder()

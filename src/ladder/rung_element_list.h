@@ -136,6 +136,8 @@ public:
     void DeleteColumn(int column);
     int InsertLine(TWinPoint point);
     int DeleteLine(TWinPoint point);
+    // With `extentLines`, also the lines the elements left reach (GetExtent's height).
+    int DeleteLine(TWinPoint point, int* extentLines);
 
     // ---- order and the right rail's column ----
     void SortElements();
