@@ -132,7 +132,8 @@ bool Record(const CRungElement& e, TWriter& out)
         return true;
     }
     const int operands = e.nOperands();
-    if (e.nInputs() != 1 || operands < 0 || operands > 0xFF || !CopiesOnlyPointsAndOperands(e, operands))
+    if (e.nInputs() != 1 || operands < 0 || operands > 0xFF || !IsKnownCoilType(t) ||
+        !CopiesOnlyPointsAndOperands(e, operands))
         return false;
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(operands));
@@ -192,8 +193,11 @@ std::unique_ptr<CRungElement> Make(std::uint8_t tag, TReader& in)
     if (!e)
         return nullptr;
     e->SetOutPos(end);
-    for (int n = 0; n < operands; ++n)
-        e->SetOperand(n, texts[static_cast<std::size_t>(n)]);
+    // As a copy does: operands only into a list the new element has.
+    if (e->OperandList()) {
+        for (int n = 0; n < operands; ++n)
+            e->SetOperand(n, texts[static_cast<std::size_t>(n)]);
+    }
     for (std::uint8_t n = 0; n < 8; ++n)
         e->SetRepeatFlag(n, (repeat & 1u << n) != 0);
     e->SetDataType(type);
