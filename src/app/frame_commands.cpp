@@ -5,12 +5,14 @@
 #include "app/frame_dialogs.h"
 #include "app/ladder_window.h"
 #include "app/mdi_frame.h"
+#include "families/norvet/norvet_dialogs.h"
 #include "families/norvet/norvet_models.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
+#include "plc/monitor/monitor_view.h"
 #include "plc/plc.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/application.h"
@@ -147,7 +149,9 @@ void TMDIFrame::OnlineUserCommStatusExecute()
     // Only the Halvic itself keeps user communication counters; a derived model does not.
     if (!registered || typeid(*registered) != typeid(CHalvic))
         return;
-    static_cast<CHalvic*>(registered)->CreateCommStatusDialog(this);
+    IHvcCommStatusWindow* window = static_cast<CHalvic*>(registered)->CreateCommStatusDialog(this);
+    if (auto* shown = dynamic_cast<IMonitoredWindow*>(window))
+        shown->FollowMonitoring();
 }
 
 bool TMDIFrame::IsLinkMapAvailable()

@@ -51,6 +51,9 @@ void TMDIFrame::SetCommunicationSettingsExecute()
         run(*this);
     if (ILadderWindow* active = GetActiveLadderWindow())
         active->UpdatePlcStatusPanels();
+    // A program moved to the port that monitors, or away from it, takes the mode of its port.
+    if (IsAnyPortMonitoring())
+        ShowWhatIsMonitored();
 }
 
 void TMDIFrame::OnlineCommunicationErrorExecute()

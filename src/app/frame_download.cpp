@@ -141,10 +141,13 @@ TDownloadCode PrepareCodeFileForDownload(CLadder& ladder, const TWindowConversio
     const CLadder::TCode& held = ladder.Code();
     // The code file this window's conversion wrote holds something else now: it is replaced
     // only when the user says so; one that has gone missing is simply made again.
-    if (held.written && !ladder.NeedsRecompiling() && !ladder.CodeFileHoldsCode() && FileExists(held.path) &&
-        MessageBox(FormatText(LoadResString(kCodeFileChanged), held.path), LoadResString(kWarningCaption), mbYesNo,
-                   miWarning, owner) != mrYes)
-        return TDownloadCode::Declined;
+    if (held.written && !ladder.NeedsRecompiling() && !ladder.CodeFileHoldsCode() && FileExists(held.path)) {
+        if (MessageBox(FormatText(LoadResString(kCodeFileChanged), held.path), LoadResString(kWarningCaption), mbYesNo,
+                       miWarning, owner) != mrYes)
+            return TDownloadCode::Declined;
+        // The conversion that follows replaces it without asking again.
+        ladder.ReplaceAgreed(held.path);
+    }
     if (DownloadConverts(ladder)) {
         TConversionOutcome converted = TConversionOutcome::Converted;
         if (convert) {

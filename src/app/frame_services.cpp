@@ -9,13 +9,16 @@
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "platform/system/message_box.h"
+#include "platform/ui/application.h"
 #include "platform/ui/timer.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "plc/monitor/monitor_cycle.h"
+#include "plc/monitor/monitor_view.h"
 #include "plc/plc.h"
+#include "plc/plc_window.h"
 
 namespace {
 bool ValidPort(int port)
@@ -50,6 +53,20 @@ bool TMDIFrame::IsAnyPortMonitoring() const
     return false;
 }
 
+bool TMDIFrame::IsPlcMonitored(const CPlc& plc)
+{
+    const int port = plc.GetComPort();
+    if (!IsPortMonitoring(port))
+        return false;
+    // On a one-to-N line only the PLCs of the device numbers registered there are read (another
+    // device's values would be shown as this one's); on a one-to-one line the one PLC at its end
+    // is, whatever device number a program names.
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (network && network->GetCommunicationData().GetNetworkType() == 1)
+        return GetNetworkPlc(port, static_cast<unsigned char>(plc.GetDeviceNumber())) != nullptr;
+    return true;
+}
+
 void TMDIFrame::SetMonitoring(int port, bool on)
 {
     if (!ValidPort(port) || IsPortMonitoring(port) == on)
@@ -62,14 +79,10 @@ void TMDIFrame::SetMonitoring(int port, bool on)
             GetPortErrors(port);
             return;
         }
-        ForEachLadderWindow([](ILadderWindow& window) { window.SetSpeedBarHidden(true); });
         monitoring_[index] = true;
         if (link_)
             link_->RecordPortMonitoring(port, true);
-        ForEachLadderWindow([](ILadderWindow& window) { window.UpdateMonitorList(); });
-        // Every window is in monitor mode, its menu, tick and status bar included.
-        ForEachLadderWindow([](ILadderWindow& window) { window.SetMonitorMenu(true); });
-        ShowToolBarSet(2);
+        ShowWhatIsMonitored();
         TimMonitor->SetInterval(kMonitorIntervalMs);
         return;
     }
@@ -79,12 +92,41 @@ void TMDIFrame::SetMonitoring(int port, bool on)
     if (network)
         network->ClosePort();
     ClearMonitoredOperands();
-    ForEachLadderWindow([](ILadderWindow& window) { window.SetSpeedBarHidden(false); });
-    ShowToolBarSet(LadderWindowCount() > 0 ? 1 : 0);
-    // Every window, not only the active one: a window made active later shows no tick and no
-    // state of a monitoring that has ended.
-    ForEachLadderWindow([](ILadderWindow& window) { window.SetMonitorMenu(false); });
+    ShowWhatIsMonitored();
     TimMonitor->SetInterval(0);
+}
+
+void TMDIFrame::ShowWhatIsMonitored()
+{
+    // Every window, not only the active one: each takes the mode of its own PLC, so that a window
+    // made active later shows no tick and no state of a monitoring that has ended, and a window
+    // whose PLC is on a port that does not monitor stays in edit mode and shows no values.
+    ForEachLadderWindow([this](ILadderWindow& window) {
+        CPlc* plc = window.GetPlc();
+        const bool read = plc && IsPlcMonitored(*plc);
+        window.SetSpeedBarHidden(read);
+        window.UpdateMonitorList();
+        window.SetMonitorMenu(read);
+    });
+    // The online windows open on the desktop (monitor dialogs, status windows) show whether
+    // their values are still read.
+    for (TForm* form : std::vector<TForm*>(Application()->Forms()))
+        if (auto* shown = dynamic_cast<IMonitoredWindow*>(form))
+            shown->FollowMonitoring();
+    ShowToolBarOfActiveWindow();
+}
+
+void TMDIFrame::ShowToolBarOfActiveWindow()
+{
+    // The main window's tool bar goes with the mode of the window the user works in: the monitor
+    // bar for a monitored program, the long bar for one being edited.
+    ILadderWindow* active = GetActiveLadderWindow();
+    CPlc* plc = active ? active->GetPlc() : nullptr;
+    const bool edited = plc && !IsPlcMonitored(*plc);
+    if (IsAnyPortMonitoring() && !edited)
+        ShowToolBarSet(2);
+    else
+        ShowToolBarSet(LadderWindowCount() > 0 ? 1 : 0);
 }
 
 void TMDIFrame::InstallMonitorEngine()
@@ -184,8 +226,6 @@ void TMDIFrame::MonitorStart(int port)
     } else {
         SetMonitoring(port, true);
     }
-    const bool now = IsPortMonitoring(port);
-    ForEachLadderWindow([now](ILadderWindow& window) { window.SetMonitorMenu(now); });
 }
 
 void TMDIFrame::TimMonitorTimer()
@@ -265,5 +305,9 @@ IPlcWindow* TMDIFrame::ShowPlcStatusDialog(int port, unsigned char deviceNumber)
     if (!plc)
         return nullptr;
     ILadderWindow* active = GetActiveLadderWindow();
-    return plc->CreatePLCStatusDialog(active ? active->Form() : nullptr);
+    IPlcWindow* window = plc->CreatePLCStatusDialog(active ? active->Form() : nullptr);
+    // Opened for a PLC that monitoring does not read, it says so from the start.
+    if (auto* shown = dynamic_cast<IMonitoredWindow*>(window))
+        shown->FollowMonitoring();
+    return window;
 }

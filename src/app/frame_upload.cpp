@@ -104,8 +104,8 @@ void TMDIFrame::OnlineFileUploadExecute()
     std::unique_ptr<CPlc> plc = UploadProgram(kUploadCodeFileName, image);
     if (!plc || !image)
         return;
-    if (CreateLadderFromCode(std::move(plc), kUploadDocumentFileName, *image) && LadderWindowCount() == 1)
-        ShowLongToolBar();
+    if (CreateLadderFromCode(std::move(plc), kUploadDocumentFileName, *image))
+        ShowToolBarOfActiveWindow();
 }
 
 void TMDIFrame::OnlineVerifyExecute()

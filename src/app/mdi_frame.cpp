@@ -12,6 +12,7 @@
 #include "app/splash.h"
 #include "dialogs/online/link_wait.h"
 #include "editor/copy_buffer.h"
+#include "editor/file_wait_window.h"
 #include "elements/operand_prefix.h"
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
@@ -211,6 +212,7 @@ TMDIFrame::~TMDIFrame()
         }
     Application()->OnIdle = nullptr;
     linkWaitWindow_.reset();
+    fileWaitWindow_.reset();
     ReleaseLink();
     SetFrameStatusHandler({});
     Application()->OnHint = nullptr;
@@ -370,6 +372,7 @@ void TMDIFrame::FormCreate()
     // A wait that lasts says what it waits for and can be cancelled; the window goes (and the
     // Cancel is forgotten) once the user's action that waited is over.
     linkWaitWindow_ = std::make_unique<TLinkWaitWindow>(this);
+    fileWaitWindow_ = std::make_unique<TFileWaitWindow>(this);
     Application()->OnIdle = [this] {
         if (linkWaitWindow_ && !IsWaitingForLink())
             linkWaitWindow_->Done();
@@ -462,6 +465,7 @@ void TMDIFrame::FormDestroy()
 {
     Application()->OnIdle = nullptr;
     linkWaitWindow_.reset();
+    fileWaitWindow_.reset();
     // The modem call, if any, ends with the network table it runs under.
     ReleaseLink();
 }
@@ -497,6 +501,7 @@ void TMDIFrame::WatchLadderWindow(ILadderWindow* window)
         if (own)
             own(sender);
         StatusFollowsWindow(form);
+        ShowToolBarOfActiveWindow();
     };
     // The ladder windows are maximised together, as in every multiple-document frame: when a
     // maximised one closes, the one that comes to the front in its place is maximised as well.
@@ -601,8 +606,7 @@ void TMDIFrame::FileNewExecute()
     }
     plc->SetDefaultComParameter(this);
     window->StartNewDocument(name, std::move(plc));
-    if (LadderWindowCount() == 1)
-        ShowLongToolBar();
+    ShowToolBarOfActiveWindow();
 }
 
 std::string TMDIFrame::NextUntitledName()
@@ -691,8 +695,7 @@ void TMDIFrame::AfterOpen(const std::string& fileName)
     // Listed as the file it named here, whole, so that it opens from the list wherever the
     // program is started next.
     AddRecentFile(AbsolutePath(FindFileIgnoringCase(fileName)));
-    if (LadderWindowCount() == 1)
-        ShowLongToolBar();
+    ShowToolBarOfActiveWindow();
 }
 
 void TMDIFrame::FileOpenItExecute()
@@ -791,8 +794,8 @@ void TMDIFrame::OnRecentFileClick(TMenuItem* item)
         return;
     }
     probe.Close();
-    if (OpenByName(name) && LadderWindowCount() <= 1)
-        ShowLongToolBar();
+    if (OpenByName(name))
+        ShowToolBarOfActiveWindow();
 }
 
 void TMDIFrame::RebuildWindowMenu(TMenuItem* menu)

@@ -28,6 +28,7 @@ class TImageList;
 class TLinkHost;
 class TLinkWaitScope;
 class TLinkWaitWindow;
+class TFileWaitWindow;
 class TMainMenu;
 class TNetworkMonitorHost;
 class TMenuItem;
@@ -158,6 +159,7 @@ public:
     // Monitoring.
     bool IsPortMonitoring(int port) const;
     bool IsAnyPortMonitoring() const;
+    bool IsPlcMonitored(const CPlc& plc);
     void SetMonitoring(int port, bool on);
     void StopAllMonitoring();
     void MonitorStart(int port);
@@ -166,6 +168,10 @@ public:
     IMonitorHost* MonitorHost() const;
     // A monitoring step served the PLC: every ladder window of that PLC shows its state.
     void ShowServedPlcState(CPlc& served);
+    // Monitoring started or ended somewhere: each ladder window takes the mode of its own PLC
+    // (monitor mode only where that PLC is read), and each online window shows whether its
+    // values are read.
+    void ShowWhatIsMonitored();
 
     // Networks.
     CPlcNetworkArray* GetNetworkArray();
@@ -195,6 +201,8 @@ public:
     bool HasOpenOnlineDialogs() const { return onlineDialogs_ != 0; }
     bool IsDialUpConnected() const;
     void ShowToolBarSet(int set);
+    // The set of the active ladder window's mode (the short one without a ladder window).
+    void ShowToolBarOfActiveWindow();
     void ShowShortToolBar() { ShowToolBarSet(0); }
     void ShowLongToolBar() { ShowToolBarSet(1); }
 
@@ -275,6 +283,8 @@ private:
     // paint and the timers run, but the user's input waits until the exchange is over.
     std::unique_ptr<TLinkWaitScope> linkWait_;
     std::unique_ptr<TLinkWaitWindow> linkWaitWindow_;
+    // A save or open that waits for another running copy of the program shows it here.
+    std::unique_ptr<TFileWaitWindow> fileWaitWindow_;
     std::unique_ptr<TNetworkMonitorHost> monitorHost_;
     std::array<bool, 4> monitoring_ {};
     // The communication error window of each port, watched so that a freed one leaves its port.

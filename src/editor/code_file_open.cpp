@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <strings.h>
 #include <exception>
+#include <filesystem>
 
 #include "editor/ladder_window.h"
 #include "editor/main_window.h"
@@ -370,8 +371,12 @@ bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, con
     // the user says so.
     window->MarkNeverSaved();
     // Opened again, the code file brings this window to the front (an upload has no file).
-    if (!upload)
+    if (!upload) {
         window->RememberDiskFile(source, std::string());
+        std::error_code ec;
+        if (const std::string code = document.GetFilenameCode(); std::filesystem::equivalent(code, source, ec))
+            window->RememberFileRead(code);
+    }
     if (document.HasConversionError()) {
         frame.SetStatusText(LoadResString(kStrConversionFailedStatus));
         if (MessageBox(LoadResString(kStrViewErrors), LoadResString(kStrMnemonicToLadder), mbYesNo, miQuestion,

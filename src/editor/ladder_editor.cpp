@@ -83,6 +83,8 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& name)
     // it came from (or the one its name would write) is replaced only when the user confirms it.
     if (imported || !ownFile)
         window->MarkNeverSaved();
+    else
+        window->RememberFilesBeside();
     return true;
 }
 

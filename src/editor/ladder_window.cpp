@@ -29,12 +29,10 @@ std::string LadderFileName(const std::string& name)
     return (hasExtension ? name.substr(0, dot) : name) + ".LDR";
 }
 
-namespace {
-
 // The bytes of a file as a short text: its size and a 64-bit hash of them, or "-" when missing.
 // The hash takes eight bytes a step (a multiply and a shift each), so that even the largest
 // program costs little next to reading it.
-std::string FileStamp(const std::string& path)
+std::string FileContentStamp(const std::string& path)
 {
     TFile file(path, fmOpenRead);
     if (!file.IsOpen())
@@ -56,9 +54,7 @@ std::string FileStamp(const std::string& path)
     return std::to_string(size) + ":" + std::to_string(hash);
 }
 
-} // namespace
-
 std::string DiskStampOf(const CLadder& ladder)
 {
-    return FileStamp(ladder.OwnFile(".LDR")) + " " + FileStamp(ladder.OwnFile(".SYM"));
+    return FileContentStamp(ladder.OwnFile(".LDR")) + " " + FileContentStamp(ladder.OwnFile(".SYM"));
 }

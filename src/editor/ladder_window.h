@@ -84,6 +84,8 @@ std::string LadderFileName(const std::string& name);
 // What the document's own ladder file and symbol file hold now, as one text: equal texts mean the
 // same bytes (a missing file counts as such).
 std::string DiskStampOf(const CLadder& ladder);
+// What one file holds now, as a short text ("-" for none): equal texts mean the same bytes.
+std::string FileContentStamp(const std::string& path);
 
 // The name of the document an upload makes (no folder: Save asks for one).
 inline constexpr const char* kUploadDocumentFileName = "upload.ldr";

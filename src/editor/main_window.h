@@ -10,6 +10,7 @@
 
 class CCutCopyPasteItem;
 class CLadder;
+class CPlc;
 class CPlcNetwork;
 class ILadderWindow;
 class IMonitorHost;
@@ -48,6 +49,10 @@ public:
     // Monitoring and the port networks.
     virtual bool IsPortMonitoring(int port) const = 0;
     virtual bool IsAnyPortMonitoring() const = 0;
+    // Whether monitoring reads this PLC now: its port monitors and a PLC is registered there (on
+    // a one-to-N line, one of its device number). Only a window whose PLC is read is in monitor
+    // mode.
+    virtual bool IsPlcMonitored(const CPlc& plc) = 0;
     virtual void StopAllMonitoring() = 0;
     virtual void MonitorStart(int port) = 0;
     virtual IMonitorHost* MonitorHost() const = 0;

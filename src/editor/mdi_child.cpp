@@ -34,6 +34,8 @@ struct TOwnAction {
     const char* hint;
 };
 
+constexpr int kStrEndMonitoringOn = 9676;
+
 const TOwnAction kOwnActions[] = {
     {"EditSelectRung", "Select &Rung", "Select Rung|Select current rung"},
     {"EditSelectAll", "Select A&ll", "Select All|Select entire ladder"},
@@ -452,8 +454,8 @@ void TMDIChild::FormActivate()
     IMainWindow* frame = MainWindow();
     if (!frame)
         return;
-    // The menu, its tick and the status bar as the program monitors now.
-    SetMonitorMenu(frame->IsAnyPortMonitoring());
+    // The menu, its tick and the status bar as monitoring reads this window's PLC now.
+    SetMonitorMenu(IsMonitoring());
     if (ladder_)
         ReselectCursorCell();
     UpdatePlcStatusPanels();
@@ -479,7 +481,7 @@ void TMDIChild::FormResize()
     ImgLadder->SetWidth(std::max(documentWidth, SbxLadder->ClientWidth()));
     ImgMonitor->SetWidth(ImgLadder->Width());
     ShowScrollBarsFor(documentWidth);
-    if (IMainWindow* frame = MainWindow(); frame && frame->IsAnyPortMonitoring())
+    if (IsMonitoring())
         EvUpdateMonitorList();
     InvalidateLadder();
 }
@@ -609,6 +611,8 @@ void TMDIChild::SetupForPlc(CPlc* plc)
     // A right click on the ladder opens the family's own popup.
     if (TPopupMenu* popup = GetPopupMenuForId(plc->GetRightMouseMenuId()))
         SetPopupMenu(popup);
+    // A program opened or made while a port monitors is in the mode of its own PLC at once.
+    TakeMonitoringMode();
 }
 
 void TMDIChild::ShowErrorList()
@@ -855,9 +859,32 @@ void TMDIChild::DropExpansionData()
 
 void TMDIChild::SetMonitorMenu(bool monitoring)
 {
+    const bool changed = Menu() != (monitoring ? MONITOR : MDICHILD);
     SetMenu(monitoring ? MONITOR : MDICHILD);
-    OwnAction("OnlineMonitor")->SetChecked(monitoring);
+    TAction* monitor = OwnAction("OnlineMonitor");
+    monitor->SetChecked(monitoring);
+    // Monitor in a window whose PLC is not read, while another port monitors, ends that port's
+    // monitoring (the program monitors one port at a time): it says so.
+    int otherPort = -1;
+    if (IMainWindow* frame = MainWindow(); frame && !monitoring)
+        for (int port = 0; port < 4 && otherPort < 0; ++port)
+            if (frame->IsPortMonitoring(port))
+                otherPort = port;
+    monitor->SetCaption(otherPort < 0 ? "&Monitor" : FormatText(LoadResString(kStrEndMonitoringOn), otherPort + 1));
     SetStatusBarMode(monitoring ? 0 : 1);
     if (!monitoring)
         ForgetMonitorStatus();
+    // The values appear, or go, with the mode.
+    if (changed)
+        InvalidateLadder();
+}
+
+void TMDIChild::TakeMonitoringMode()
+{
+    // One mode for the whole window: its menus, the Monitor tick, the instruction tool bars, the
+    // keys and the mouse (which ask IsMonitoring), the status bar and the values it registers.
+    const bool monitored = IsMonitoring();
+    SetSpeedBarHidden(monitored);
+    BuildMonitorList();
+    SetMonitorMenu(monitored);
 }

@@ -14,6 +14,7 @@
 // (help on an element, the monitored bit), mdi_child_print.cpp (page layout and printing),
 // mdi_child_listings.cpp (listings, part download, monitoring, status and force) and
 // mdi_child_monitor.cpp (the monitor display).
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,14 @@ public:
     // The file the document was read from, with what its ladder and symbol files held then
     // (`stamp`, from DiskStampOf); a later writer that finds them changed asks first.
     void RememberDiskFile(const std::string& path, const std::string& stamp);
+    // The program's other files (code file, listings, cover page, comparison report) that lie
+    // beside the ladder file of its own just read (or where the user chose to write the program
+    // though another program's files lie there): they are its own while they hold what they hold
+    // now.
+    void RememberFilesBeside();
+    // A file of the program's name the document was read from (a code file): its own once the
+    // program is saved under its name, while it holds what it held then.
+    void RememberFileRead(const std::string& path);
     // True when the document was read from, or last written to, that file (any spelling of it).
     bool HoldsFile(const std::string& path) const override;
     // The rule of every writer of the program's files (the document asks it, CLadder::FileToWrite):
@@ -117,16 +126,28 @@ public:
     // - A program without a ladder file of its own (decoded, uploaded, imported, read under another
     //   name) replaces a file of its name that it did not write itself (its conversion's code file,
     //   still holding that code) only when the user says so; the pair is asked about by Save As.
-    // - A program with one writes its files only while the ladder and symbol files its name leads
-    //   to are those this window read or wrote (a link pointed elsewhere, another window or program
-    //   saved them): otherwise the user is asked first, for the pair as Save asks, for a file beside
-    //   them whether to write it beside what is there now.
-    // After No (or a naming cancelled), writeDeclined_ is true; after a naming that failed, false.
+    // - A program with one writes its files only while every file its name leads to is one this
+    //   window read, found beside its ladder file when it read it, or wrote (a link pointed
+    //   elsewhere, another window or program wrote one): otherwise the user is asked first, for
+    //   the pair as Save asks, for the file itself whether to replace it, for a file beside them
+    //   whether to write it beside what is there now.
+    // A file of the program's name that the window wrote itself is its own while it holds what the
+    // window wrote. After No (or a naming cancelled), writeDeclined_ is true; after a naming that
+    // failed, false.
     std::string FileToWrite(const std::string& extension) override;
+    void Written(const std::string& path) override;
+    void ReplaceAgreed(const std::string& path) override;
     // The document's ladder and symbol files that changed on disk since this window read or
     // wrote them under its present name (another window or program wrote them), comma-separated;
     // empty when they are as it left them or it never had them.
     std::string FilesChangedOnDisk() const;
+    // The program's files other than the pair and `except` that lie under its name now and are not
+    // its own (neither read, found beside its ladder file, nor written by this window, or changed
+    // since), comma-separated.
+    std::string OtherProgramsFiles(const std::string& except) const;
+    // True when the file at that path is the program's own and holds what it held then: one the
+    // window wrote, or (`readToo`) one it read or found beside its ladder file.
+    bool IsOwnFile(const std::string& path, bool readToo = true) const;
     // Takes the display parameters' character size from the ladder font.
     void TakeCharacterSizeFromImage();
     // True when a save, Convert or Download may go on: the rungs show the whole program read, or
@@ -500,7 +521,10 @@ private:
     void LeftMouseDownAt(TWinPoint point, TShiftState shift);
     void PaintRubberBand(TCanvas& canvas, long offset) const;
     void EraseSelectedLines();
+    // Whether monitoring reads this window's PLC: the window is in monitor mode exactly then.
     bool IsMonitoring() const;
+    // The window's menus, tool bars, status bar and monitored values as IsMonitoring says.
+    void TakeMonitoringMode();
     bool MayEdit() const;
     // The first rung after the protected part (0 without protection), and whether the cursor's
     // rung lies in that part (only when every rung is protected).
@@ -534,6 +558,15 @@ private:
     // Stands for the document while it is open: the copy buffer knows its copies' program by it.
     std::shared_ptr<const void> documentToken_;
     std::string diskFile_, diskStamp_, diskStampName_;
+    // The program's files besides the pair that are its own, by name, with what they held then and
+    // whether this window wrote them (else it read them, or found them beside its ladder file).
+    struct TOwnFile {
+        std::string stamp;
+        bool written = false;
+    };
+    std::map<std::string, TOwnFile> ownFiles_;
+    // The file the user agreed a writer replaces, with what it held then (once).
+    std::pair<std::string, std::string> replaceAgreed_;
     // The last Save As, conversion or file rule ended because the user said No or cancelled a dialog.
     bool saveAsDeclined_ = false, conversionDeclined_ = false, writeDeclined_ = false;
     bool doubleClickPending_ = false;

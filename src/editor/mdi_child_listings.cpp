@@ -8,6 +8,7 @@
 #include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "editor/program_part_write.h"
+#include "families/plc_factory.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
@@ -46,6 +47,16 @@ TFreshListing FreshListing(CLadder& ladder, const char* extension)
     return TFreshListing(ladder.FileToWrite(extension));
 }
 
+// A listing written (`written`, the writer's answer, and a new file there) is the program's own
+// from now on; it opens in the viewer, or the failure is told.
+void ShowListing(CLadder& ladder, const TFreshListing& listing, bool written)
+{
+    written = written && listing.Written();
+    if (written)
+        ladder.FileWritten(listing.Path());
+    OpenWrittenListing(written, listing.Path());
+}
+
 // The program last uploaded from the PLC: the working "upload.cod" under exactly that name, whole.
 // Empty, after a box that says why, when there is none or it cannot be compared; `model` gets the
 // model that wrote it.
@@ -75,6 +86,13 @@ CByteArray UploadedProgram(const std::string& path, std::string& model, const vo
     return image;
 }
 
+// The model of the window's PLC as a code image of it names it (the Lumivex models by the
+// extension type, the others by the PLC's name).
+std::string ModelNameOf(CPlc& plc)
+{
+    return plc.Features().modelByExtensionType ? LumivexSubModelName(plc.GetPLCExtensionType()) : plc.GetPlcName();
+}
+
 } // namespace
 
 void TMDIChild::FileListFunctionAreaExecute()
@@ -86,7 +104,7 @@ void TMDIChild::FileListFunctionAreaExecute()
     if (listing.Path().empty())
         return;
     ladder->GetPlc()->ListingFunctionAreaSettings(listing.Path(), ladder->GetFunctionAreaSettingsData());
-    OpenWrittenListing(listing.Written(), listing.Path());
+    ShowListing(*ladder, listing, true);
 }
 
 void TMDIChild::FileListCrossReferenceExecute()
@@ -97,7 +115,7 @@ void TMDIChild::FileListCrossReferenceExecute()
     const TFreshListing listing = FreshListing(*ladder, ".XRF");
     if (listing.Path().empty())
         return;
-    OpenWrittenListing(ladder->CrossReferenceListing(listing.Path(), ladder->GetSymbolTable()), listing.Path());
+    ShowListing(*ladder, listing, ladder->CrossReferenceListing(listing.Path(), ladder->GetSymbolTable()));
 }
 
 void TMDIChild::FileListTagNameExecute()
@@ -109,7 +127,7 @@ void TMDIChild::FileListTagNameExecute()
     if (listing.Path().empty())
         return;
     ladder->SetUsedInformationToSymbolTable(ladder->GetSymbolTable());
-    OpenWrittenListing(ladder->GetSymbolTable()->ListSymbolTable(listing.Path()), listing.Path());
+    ShowListing(*ladder, listing, ladder->GetSymbolTable()->ListSymbolTable(listing.Path()));
 }
 
 void TMDIChild::FileListProgramCompareExecute()
@@ -123,6 +141,12 @@ void TMDIChild::FileListProgramCompareExecute()
     const CByteArray uploaded = UploadedProgram(uploadedFile, uploadedModel, this);
     if (uploaded.empty())
         return;
+    // The model of both is known before anything is converted: another model's upload is
+    // refused before the window's code file is written (or the program named).
+    if (ModelNameOf(*ladder->GetPlc()) != uploadedModel) {
+        MessageBox(LoadResString(kStrOtherModel), LoadResString(kMdiChildListingsStrError), mbOK, miError, this);
+        return;
+    }
     // This window's side is the code it holds. A program changed since its code was made, or one
     // that holds none yet, is converted first (without comments); a conversion that failed has
     // said why, and one the user declined ends the command: an old code would answer the wrong
@@ -143,7 +167,7 @@ void TMDIChild::FileListProgramCompareExecute()
         TWaitCursor wait;
         ladder->CodeCompare(listing.Path(), uploadedFile, uploaded);
     }
-    OpenWrittenListing(listing.Written(), listing.Path());
+    ShowListing(*ladder, listing, true);
 }
 
 void TMDIChild::OnlinePartWriteExecute()
@@ -185,7 +209,7 @@ void TMDIChild::OnlineMonitorExecute()
     if (!plc || !frame)
         return;
     frame->MonitorStart(plc->GetComPort());
-    SetStatusBarMode(frame->IsAnyPortMonitoring() ? 0 : 1);
+    SetStatusBarMode(IsMonitoring() ? 0 : 1);
 }
 
 void TMDIChild::OnlinePlcStatusExecute()

@@ -49,6 +49,23 @@ int MonitorUnitOf(const CRungElement& element, int type, const std::string& allo
                                                                                             : type;
 }
 
+// Registration on behalf of one window whose PLC monitoring reads: through that PLC, so that the
+// registration neither moves the monitoring's turn nor is dropped when the turn is at a PLC
+// registered on a port that does not monitor.
+class TWindowMonitorHost final : public IMonitorHost {
+public:
+    TWindowMonitorHost(IMonitorHost& host, CPlc& plc) : host_(host), plc_(plc) {}
+    CPlc* NextMonitoredPlc() override { return &plc_; }
+    bool IsPortMonitoring(int port) const override { return host_.IsPortMonitoring(port); }
+    CPlcNetwork* GetPortNetwork(int port) override { return host_.GetPortNetwork(port); }
+    bool IsCommunicationBusy() const override { return host_.IsCommunicationBusy(); }
+    bool IsPlcRegistered(const CPlc* plc) override { return host_.IsPlcRegistered(plc); }
+
+private:
+    IMonitorHost& host_;
+    CPlc& plc_;
+};
+
 } // namespace
 
 void TMDIChild::BuildMonitorList()
@@ -61,9 +78,14 @@ void TMDIChild::BuildMonitorList()
     if (!host)
         return;
     UnregisterMonitoredOperands(*host, mkLadderWindow, this, -1);
-    monitorList_ = std::make_unique<CMonitorList>();
+    // Only a window whose PLC monitoring reads registers its operands: values read from a PLC on
+    // another port are never drawn as its own.
     CLadder& ladder = *ladder_;
     CPlc* plc = ladder.GetPlc();
+    if (!plc || !IsMonitoring())
+        return;
+    TWindowMonitorHost own(*host, *plc);
+    monitorList_ = std::make_unique<CMonitorList>();
     CSymbolTable* symbols = ladder.GetSymbolTable();
     const long top = static_cast<long>(VertScrollBar->Position()) * Fudge();
     const long bottom = top + ladder.GetLadderParameters()->GetClientSize().y;
@@ -90,14 +112,13 @@ void TMDIChild::BuildMonitorList()
                 int type = element.GetMonitorType(j, symbols);
                 if (type == 0)
                     continue;
-                std::string text = plc ? plc->GetAllocationNumber(element.GetOperandToLookup(j), symbols)
-                                       : element.GetOperandToLookup(j);
+                std::string text = plc->GetAllocationNumber(element.GetOperandToLookup(j), symbols);
                 type = MonitorUnitOf(element, type, text);
                 monitorList_->push_back(
                     {static_cast<uint16_t>(n), static_cast<uint16_t>(i), static_cast<uint8_t>(j)});
                 if (type >= 7 && type <= 10)
                     text.clear();
-                RegisterMonitoredOperand(*host, mkLadderWindow, this, static_cast<unsigned char>(type),
+                RegisterMonitoredOperand(own, mkLadderWindow, this, static_cast<unsigned char>(type),
                                          COperand(text), static_cast<int>(monitorList_->size() - 1));
             }
         }

@@ -1,5 +1,6 @@
 // Save and Save As of a ladder window, with the check that the target folder can be written.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ constexpr int kStrChangedOnDisk = 9215;        // "%s changed on the disk since 
 constexpr int kStrWriteBesideChanged = 9394;   // "%s changed on the disk since ...: write %s beside ...?"
 
 constexpr char kProbeText[] = "QUOR&YTW";
+
+// The program's files besides its ladder and symbol files, by their extensions.
+constexpr const char* kProgramFiles[] = {".COD", ".FAS", ".CMP", ".XRF", ".TAG", ".PCV"};
 
 std::string FolderOf(const std::string& fileName)
 {
@@ -78,6 +82,50 @@ std::string TMDIChild::FilesChangedOnDisk() const
     return changed;
 }
 
+void TMDIChild::RememberFilesBeside()
+{
+    if (!ladder_)
+        return;
+    for (const char* extension : kProgramFiles)
+        if (const std::string path = ladder_->OwnFile(extension); FileExists(path))
+            ownFiles_[path] = {FileContentStamp(path), false};
+}
+
+void TMDIChild::RememberFileRead(const std::string& path)
+{
+    ownFiles_[path] = {FileContentStamp(path), false};
+}
+
+void TMDIChild::Written(const std::string& path)
+{
+    ownFiles_[path] = {FileContentStamp(path), true};
+}
+
+void TMDIChild::ReplaceAgreed(const std::string& path)
+{
+    replaceAgreed_ = {path, FileContentStamp(path)};
+}
+
+bool TMDIChild::IsOwnFile(const std::string& path, bool readToo) const
+{
+    const auto known = ownFiles_.find(path);
+    return known != ownFiles_.end() && (readToo || known->second.written) &&
+           known->second.stamp == FileContentStamp(path);
+}
+
+std::string TMDIChild::OtherProgramsFiles(const std::string& except) const
+{
+    std::string others;
+    if (!ladder_)
+        return others;
+    for (const char* extension : kProgramFiles) {
+        const std::string path = ladder_->OwnFile(extension);
+        if (path != except && FileExists(path) && !IsOwnFile(path))
+            others += (others.empty() ? "" : ", ") + path;
+    }
+    return others;
+}
+
 std::string TMDIChild::FileToWrite(const std::string& extension)
 {
     writeDeclined_ = true;
@@ -94,22 +142,39 @@ std::string TMDIChild::FileToWrite(const std::string& extension)
     const auto ask = [this](const std::string& text) {
         return MessageBox(text, LoadResString(78), mbYesNo, miWarning, this) == mrYes;
     };
+    // A file the user has just agreed to replace, asked in a writer's own words, is not asked
+    // about again.
+    const bool agreed = replaceAgreed_.first == path && replaceAgreed_.second == FileContentStamp(path);
+    replaceAgreed_ = {};
     if (IsNeverSaved()) {
-        // A file of its name is another program's, unless this window's conversion wrote it (and
-        // it still holds that code). Save As asks about the pair itself.
-        const CLadder::TCode& code = ladder_->Code();
-        const bool ownCode = extension == ".COD" && code.written && code.path == path && ladder_->CodeFileHoldsCode();
-        if (pair || ownCode || !FileExists(path) || ask(FormatText(LoadResString(kStrReplaceFile), path)))
+        // A file of its name is another program's, unless this window wrote it (and it still
+        // holds what was written): the file it was read from included. Save As asks about the
+        // pair itself.
+        if (pair || agreed || IsOwnFile(path, false) || !FileExists(path) ||
+            ask(FormatText(LoadResString(kStrReplaceFile), path)))
             return path;
         return std::string();
     }
     // The files the name leads to must be the ones this window read or wrote: a link pointed
-    // elsewhere, or another window or program that saved them, puts another program there.
-    const std::string changed = FilesChangedOnDisk();
-    if (changed.empty() || ask(pair ? FormatText(LoadResString(kStrChangedOnDisk), changed)
-                                    : FormatText(LoadResString(kStrWriteBesideChanged), changed, path)))
+    // elsewhere, or another window or program that wrote them, puts another program there. The
+    // ladder and symbol files are named first; else the file to be written itself; else any other
+    // file of the program's name that is not its own.
+    std::string question;
+    if (const std::string changed = FilesChangedOnDisk(); !changed.empty())
+        question = pair ? FormatText(LoadResString(kStrChangedOnDisk), changed)
+                        : FormatText(LoadResString(kStrWriteBesideChanged), changed, path);
+    else if (!pair && !agreed && FileExists(path) && !IsOwnFile(path))
+        question = FormatText(LoadResString(kStrChangedOnDisk), path);
+    else if (const std::string others = OtherProgramsFiles(path); !others.empty())
+        question = FormatText(LoadResString(kStrWriteBesideChanged), others, pair ? ladder_->OwnFile(".LDR") : path);
+    if (question.empty())
         return path;
-    return std::string();
+    if (!ask(question))
+        return std::string();
+    // Told that another program's files lie there, the user chose this program's place for them:
+    // the files there now are not asked about again.
+    RememberFilesBeside();
+    return path;
 }
 
 bool TMDIChild::CheckDriveWritable(const std::string& fileName)

@@ -85,7 +85,7 @@ bool TMDIChild::IsMonitoring() const
 {
     IMainWindow* frame = MainWindow();
     CPlc* plc = ladder_ ? ladder_->GetPlc() : nullptr;
-    return frame && plc && frame->IsPortMonitoring(plc->GetComPort());
+    return frame && plc && frame->IsPlcMonitored(*plc);
 }
 
 TWinPoint TMDIChild::GetSelectionOrigin() const

@@ -22,7 +22,7 @@ namespace {
 bool IsMonitoringPlc(CPlc* plc)
 {
     IMainWindow* frame = MainWindow();
-    return frame && plc && frame->IsPortMonitoring(plc->GetComPort());
+    return frame && plc && frame->IsPlcMonitored(*plc);
 }
 
 // Vertical lines and the power rails run down several lines but hold no cell of their own: the

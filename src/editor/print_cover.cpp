@@ -149,8 +149,11 @@ int TPrintCover::SaveCoverFile()
                                         static_cast<unsigned char>(length >> 24)};
         ok = out.File().Write(bytes, 4) == 4 && out.File().Write(text.data(), text.size()) == text.size();
     }
-    if (ok && out.Commit())
+    if (ok && out.Commit()) {
+        if (ladder_)
+            ladder_->FileWritten(fileName_);
         return 0;
+    }
     out.Discard();
     MessageBox(WriteFailureText(fileName_), LoadResString(77), mbOK, miError, this);
     return -1;

@@ -100,6 +100,7 @@ bool CLadder::CreateCodeFile(long& size, bool withComments)
         return false;
     code_ = TCode{path, std::move(bytes), true};
     size = built;
+    FileWritten(path);
     return true;
 }
 

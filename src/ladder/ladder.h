@@ -176,6 +176,18 @@ public:
     {
         return fileRule_ ? fileRule_->FileToWrite(extension) : OwnFile(extension);
     }
+    // A writer of the program put a new file at that path (one FileToWrite named).
+    void FileWritten(const std::string& path)
+    {
+        if (fileRule_)
+            fileRule_->Written(path);
+    }
+    // The user agreed, asked by a writer in its own words, that the file at that path is replaced.
+    void ReplaceAgreed(const std::string& path)
+    {
+        if (fileRule_)
+            fileRule_->ReplaceAgreed(path);
+    }
     // The window that answers for the document's files (null: none).
     void SetFileRule(IProgramFileRule* rule) { fileRule_ = rule; }
 
@@ -232,8 +244,10 @@ public:
     // `pairAsChecked` (OwnPairIdentity when the save was checked, or the user asked), the pair is
     // replaced only while it still is that one: a save of another window or running copy that came
     // in between stays, and the user hears so. Two saves of one pair never mix: another running
-    // copy's save waits for this one's two renames, or (where the folder cannot be locked) the
-    // one whose ladder file the other replaced gives way.
+    // copy's save waits for this one's two renames (a wait the user sees and may cancel), or
+    // (where the folder cannot be locked) the one whose ladder file the other replaced gives way,
+    // and a save that cannot be sure the pair on the disk is its own says so. The box comes once
+    // the save has let go of the folder and its files.
     bool WriteLadderFile(const std::string* pairAsChecked = nullptr);
     // Which files the ladder and symbol files of the document's name are now (each replaced or
     // written file is another).
@@ -315,6 +329,10 @@ public:
     bool CrossReferenceListing(const std::string& fileName, CSymbolTable* symbols) const;
 
 private:
+    // The files of WriteLadderFile written and put in place; false with the text of the box to show
+    // in `failure` (empty: none).
+    bool WritePairInPlace(const std::string& ldrName, const std::string& symName, const std::string* pairAsChecked,
+                          std::string& failure);
     // The start pixel of the rung after `rung`, which starts at `pixel`.
     static long NextRungStartPixel(long pixel, const CRung& rung, double separator);
     // A rung whose contacts and outputs alone pass what any PLC holds gets the capacity error at

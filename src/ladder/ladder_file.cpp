@@ -2,6 +2,7 @@
 // the older formats that the family drivers import.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
+#include "platform/system/file_wait.h"
 #include "platform/system/message_box.h"
 #include "platform/system/paths.h"
 #include "plc/plc.h"
@@ -192,9 +194,9 @@ bool IsReplaceable(const std::string& path)
     return S_ISREG(info.st_mode);
 }
 
-// A failed save, with what is wrong and what the disk still holds.
-void SayNothingSaved(const std::string& failed, const std::string& why, const std::string& ladder,
-                     const std::string& symbols)
+// What a failed save says: what is wrong and what the disk still holds.
+std::string NothingSavedText(const std::string& failed, const std::string& why, const std::string& ladder,
+                             const std::string& symbols)
 {
     std::string text = FormatText(LoadResString(ltErrorWritingFile), failed);
     // The system's reason, without the name of the temporary file it may mention.
@@ -204,7 +206,13 @@ void SayNothingSaved(const std::string& failed, const std::string& why, const st
     if (!reason.empty())
         text += "\n\n" + reason;
     text += "\n\n" + FormatText(LoadResString(ltNothingSaved), ladder, symbols);
-    MessageBox(text, LoadResString(ltErrorMessageCaption), mbOK, miError);
+    return text;
+}
+
+void SayNothingSaved(const std::string& failed, const std::string& why, const std::string& ladder,
+                     const std::string& symbols)
+{
+    MessageBox(NothingSavedText(failed, why, ladder, symbols), LoadResString(ltErrorMessageCaption), mbOK, miError);
 }
 
 // The name a replaced file keeps for a moment beside a save's temporary file where the system
@@ -213,13 +221,19 @@ constexpr char kKeptSuffix[] = ".previous";
 static_assert(sizeof kKeptSuffix - 1 <= kTemporarySuffixRoom);
 
 // Puts a written file in place of its target and keeps the target's previous file under the
-// written file's name, so that Undo can put it back. Where the system cannot exchange the two
-// names at once, the previous file is kept under a second link while the new one moves in. The
-// previous file is held from before the swap until it is gone, so that another running copy of
-// the program does not take it, under the temporary's name, for what a stopped save left.
+// written file's name, so that it can be put back. Where the system cannot exchange two names at
+// once, the previous file is kept under a second link while the new one moves in; or, for a file
+// whose name may be missing for a moment (`mayGoMissing`: the symbol file, which an open that
+// finds none reads again), the previous file is first taken out under a name of its own and the
+// new one linked in, which never replaces a file another save put there meanwhile. The previous
+// file is held from before the swap until it is gone, so that another running copy of the program
+// does not take it, under the temporary's name, for what a stopped save left.
 class TSwappedFile {
 public:
-    TSwappedFile(std::string written, std::string target) : written_(std::move(written)), target_(std::move(target)) {}
+    TSwappedFile(std::string written, std::string target, bool mayGoMissing = false)
+        : written_(std::move(written)), target_(std::move(target)), mayGoMissing_(mayGoMissing)
+    {
+    }
     ~TSwappedFile()
     {
         // The previous file, once replaced for good.
@@ -240,17 +254,31 @@ public:
         if (!hadPrevious_) {
             if (!ReplaceFile(written_, target_))
                 return Fail();
-        } else if (!ExchangeFiles(written_, target_)) {
+        } else if (ExchangeFiles(written_, target_)) {
+            exchanged_ = true;
+        } else {
             if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
                 return Fail();
-            // No exchange here: the previous file keeps a second name, then the new one moves in.
-            const std::string kept = written_ + kKeptSuffix;
-            if (::link(target_.c_str(), kept.c_str()) != 0)
-                return Fail();
-            if (!ReplaceFile(written_, target_)) {
-                const bool failed = Fail();
-                ::unlink(kept.c_str());
-                return failed;
+            const std::string kept = KeptName();
+            if (mayGoMissing_) {
+                // The previous file taken out (the one taken is known), the new one linked in.
+                if (::rename(target_.c_str(), kept.c_str()) != 0)
+                    return Fail();
+                if (!LinkFile(written_, target_)) {
+                    const bool failed = Fail();
+                    if (::link(kept.c_str(), target_.c_str()) == 0)
+                        ::unlink(kept.c_str());
+                    return failed;
+                }
+            } else {
+                // The previous file keeps a second name, then the new one moves in.
+                if (::link(target_.c_str(), kept.c_str()) != 0)
+                    return Fail();
+                if (!ReplaceFile(written_, target_)) {
+                    const bool failed = Fail();
+                    ::unlink(kept.c_str());
+                    return failed;
+                }
             }
             ::rename(kept.c_str(), written_.c_str());
         }
@@ -258,35 +286,64 @@ public:
         return true;
     }
 
-    // Puts the previous state back: the previous file under the target's name (or no file).
-    bool Undo()
+    // Takes this save's file out of its place again, giving the target back what it replaced (or
+    // no file), but only while the target still holds this save's file: a file another save put
+    // there since stays. True when the target no longer holds this save's file.
+    bool GiveWay()
     {
-        if (!swapped_)
+        if (!swapped_ || !StillInPlace())
             return true;
-        const bool ok = hadPrevious_ ? ReplaceFile(written_, target_) : ::unlink(target_.c_str()) == 0;
-        swapped_ = !ok;
-        hadPrevious_ = hadPrevious_ && !ok;
-        return ok;
+        if (exchanged_) {
+            // Exchanged back, the file that comes out must be this save's; another save's that
+            // came in between goes back in.
+            if (!ExchangeFiles(written_, target_))
+                return false;
+            if (!Names(written_, writtenFile_))
+                return ExchangeFiles(written_, target_) && !StillInPlace();
+            swapped_ = false;
+            return true;
+        }
+        // Without an exchange this save's file is first taken under a name of its own, so that the
+        // one taken is known; one of another save's is put back.
+        const std::string taken = KeptName();
+        if (::rename(target_.c_str(), taken.c_str()) != 0)
+            return !StillInPlace();
+        if (!Names(taken, writtenFile_)) {
+            ::rename(taken.c_str(), target_.c_str());
+            return true;
+        }
+        ::unlink(taken.c_str());
+        if (hadPrevious_ && LinkFile(written_, target_))
+            ::unlink(written_.c_str());
+        swapped_ = false;
+        return true;
     }
 
     // True while the target's name still leads to the file this put there.
-    bool StillInPlace() const
-    {
-        struct stat now {};
-        return swapped_ && ::stat(target_.c_str(), &now) == 0 && std::make_pair(now.st_dev, now.st_ino) == writtenFile_;
-    }
+    bool StillInPlace() const { return swapped_ && Names(target_, writtenFile_); }
 
     const std::string& LastError() const { return error_; }
+    // Where another save's file came or went in the moment this one was put in place.
+    bool MetAnotherSave() const { return errno_ == ENOENT || errno_ == EEXIST; }
 
 private:
     bool Fail()
     {
-        error_ = "cannot replace '" + target_ + "': " + std::strerror(errno);
+        errno_ = errno;
+        error_ = "cannot replace '" + target_ + "': " + std::strerror(errno_);
         return false;
+    }
+    std::string KeptName() const { return written_ + kKeptSuffix; }
+    static bool Names(const std::string& path, std::pair<dev_t, ino_t> file)
+    {
+        struct stat now {};
+        return ::stat(path.c_str(), &now) == 0 && std::make_pair(now.st_dev, now.st_ino) == file;
     }
 
     std::string written_, target_, error_;
-    bool swapped_ = false, hadPrevious_ = false;
+    bool mayGoMissing_ = false;
+    int errno_ = 0;
+    bool swapped_ = false, hadPrevious_ = false, exchanged_ = false;
     std::pair<dev_t, ino_t> writtenFile_{};
     THeldFile previous_;
 };
@@ -352,10 +409,52 @@ bool WaitForSavesInProgress(const std::string& ladder, const std::string& symbol
     bool any = false;
     for (const std::string* target : {&ladder, &symbols})
         for (const std::string& live : TemporariesInUse(*target, kKeptSuffix)) {
+            if (FileWaitCancelled())
+                return any;
             WaitForWriter(live, 2000);
             any = true;
         }
     return any;
+}
+
+// Where the folder's turn could not be had, the saves of the pair that other running copies have
+// under way (their temporaries beside the files, not those of `ldr` and `sym`), waited for until
+// they are over: a wait the user sees and may end, of the folder's turn's length at most. False
+// when one is still under way.
+bool WaitForOtherSaves(const TAtomicFile& ldr, const TAtomicFile& sym, const std::string& folder)
+{
+    const std::string own[] = {ldr.TemporaryPath(), ldr.TemporaryPath() + kKeptSuffix, sym.TemporaryPath(),
+                               sym.TemporaryPath() + kKeptSuffix};
+    TFileWaitScope wait({folder, std::string()});
+    using std::chrono::steady_clock;
+    const auto end = steady_clock::now() + std::chrono::milliseconds(kFolderTurnWaitMs);
+    for (const std::string& target : {ldr.Target(), sym.Target()})
+        for (const std::string& live : TemporariesInUse(target, kKeptSuffix)) {
+            if (std::find(std::begin(own), std::end(own), live) != std::end(own))
+                continue;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - steady_clock::now());
+            if (!WaitForWriter(live, static_cast<int>(std::max<long long>(left.count(), 0))))
+                return false;
+        }
+    return true;
+}
+
+// The stamp record a file ends with, as its last bytes (none for a file without one).
+TPairStamp TrailingPairStamp(const std::string& path)
+{
+    TFile f(path, fmOpenRead);
+    const std::int64_t size = f.IsOpen() ? f.Size() : -1;
+    if (size < 16 || f.Seek(size - 16) < 0)
+        return std::nullopt;
+    return ReadPairStamp(f);
+}
+
+// Whether the ladder file and its symbol file (`symbols`, empty for none) end with the stamp of
+// one save, as far as their last bytes tell: a reading of the whole pair then has its say.
+bool PairLooksTogether(const std::string& ladder, const std::string& symbols)
+{
+    const TPairStamp ldrStamp = TrailingPairStamp(ladder);
+    return symbols.empty() ? !ldrStamp : ldrStamp == TrailingPairStamp(symbols);
 }
 
 // The folder a file lies in, without the last '/' ("." for none).
@@ -474,6 +573,23 @@ bool CLadder::WriteLadderFile(const std::string* pairAsChecked)
             SayNothingSaved(*target, LoadResString(ltNotAFile), ldrName, symName);
             return false;
         }
+    // Every box of a failed save comes once the save has let go of all it held (the folder's
+    // turn, its temporaries, the previous files): a box left open must not keep another running
+    // copy's save of that folder waiting.
+    std::string failure;
+    const bool written = WritePairInPlace(ldrName, symName, pairAsChecked, failure);
+    if (!failure.empty())
+        MessageBox(failure, LoadResString(ltErrorMessageCaption), mbOK, miError);
+    return written;
+}
+
+bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& symName,
+                               const std::string* pairAsChecked, std::string& failure)
+{
+    const auto nothingSaved = [&](const std::string& failed, const std::string& why) {
+        failure = NothingSavedText(failed, why, ldrName, symName);
+        return false;
+    };
     TAtomicFile sym(symName);
     TAtomicFile ldr(ldrName);
     bool symOk = false;
@@ -482,10 +598,8 @@ bool CLadder::WriteLadderFile(const std::string* pairAsChecked)
     } catch (const std::exception&) {
         symOk = false;
     }
-    if (!symOk) {
-        SayNothingSaved(symName, sym.File().IsOpen() ? sym.File().LastError() : sym.LastError(), ldrName, symName);
-        return false;
-    }
+    if (!symOk)
+        return nothingSaved(symName, sym.File().IsOpen() ? sym.File().LastError() : sym.LastError());
     bool ldrOk = false;
     try {
         std::vector<CRung*> rungs;
@@ -496,66 +610,73 @@ bool CLadder::WriteLadderFile(const std::string* pairAsChecked)
     } catch (const std::exception&) {
         ldrOk = false;
     }
-    if (!ldrOk) {
-        SayNothingSaved(ldrName, ldr.File().IsOpen() ? ldr.File().LastError() : ldr.LastError(), ldrName, symName);
-        return false;
-    }
+    if (!ldrOk)
+        return nothingSaved(ldrName, ldr.File().IsOpen() ? ldr.File().LastError() : ldr.LastError());
     // Both files end with one stamp of this save: a pair cut apart is found out when it is read.
     uint64_t stamp = 0x9E3779B97F4A7C15ull;
     if (!AddToPairStamp(ldr.File(), stamp) || !AddToPairStamp(sym.File(), stamp) ||
         !WritePairStamp(sym.File(), stamp) || !WritePairStamp(ldr.File(), stamp)) {
         const bool symFailed = !sym.File().LastError().empty();
-        SayNothingSaved(symFailed ? symName : ldrName, (symFailed ? sym : ldr).File().LastError(), ldrName, symName);
-        return false;
+        return nothingSaved(symFailed ? symName : ldrName, (symFailed ? sym : ldr).File().LastError());
     }
     // Both are complete. The bytes still in the buffers go to the disk first, for a write the disk
     // refuses shows only then.
-    if (!sym.File().Sync() || !sym.File().Close()) {
-        SayNothingSaved(symName, sym.File().LastError(), ldrName, symName);
-        return false;
-    }
-    if (!ldr.File().Sync() || !ldr.File().Close()) {
-        SayNothingSaved(ldrName, ldr.File().LastError(), ldrName, symName);
-        return false;
-    }
+    if (!sym.File().Sync() || !sym.File().Close())
+        return nothingSaved(symName, sym.File().LastError());
+    if (!ldr.File().Sync() || !ldr.File().Close())
+        return nothingSaved(ldrName, ldr.File().LastError());
     // No other running copy's save of a pair in this folder falls between the two renames: the
-    // folder's turn is taken first. Once it is this save's, the pair must still be the one the
-    // save was checked against (the user was asked about what they held then); a save of another
-    // window or copy that came in between is not replaced unasked.
+    // folder's turn is taken first. The wait for it says what it waits for, and the user may end
+    // it. Once it is this save's, the pair must still be the one the save was checked against
+    // (the user was asked about what they held then); a save of another window or copy that came
+    // in between is not replaced unasked.
+    const std::string folder = FolderOfTarget(ldr.Target());
     TFolderTurn turn;
-    if (!turn.Take(FolderOfTarget(ldr.Target()), kFolderTurnWaitMs)) {
-        SayNothingSaved(ldrName, LoadResString(ltFolderBusy), ldrName, symName);
-        return false;
+    bool taken = false, cancelled = false;
+    {
+        TFileWaitScope wait({folder, std::string()});
+        taken = turn.Take(folder, kFolderTurnWaitMs);
+        cancelled = FileWaitCancelled();
     }
-    if (pairAsChecked && OwnPairIdentity() != *pairAsChecked) {
-        SayNothingSaved(ldrName, FormatText(LoadResString(ltSavedMeanwhile), ldrName), ldrName, symName);
-        return false;
-    }
+    if (!taken)
+        return nothingSaved(ldrName, LoadResString(cancelled ? ltFolderWaitCancelled : ltFolderBusy));
+    if (pairAsChecked && OwnPairIdentity() != *pairAsChecked)
+        return nothingSaved(ldrName, FormatText(LoadResString(ltSavedMeanwhile), ldrName));
     // The ladder file goes in place first, its previous file kept aside; the symbol file follows
     // only then, when nothing of the ladder file can fail any more. Should the symbol file still be
     // refused, the previous ladder file comes back: the pair is always one program's.
     TSwappedFile ladder(ldr.TemporaryPath(), ldr.Target());
-    if (!ladder.Swap()) {
-        SayNothingSaved(ldrName, ladder.LastError(), ldrName, symName);
-        return false;
-    }
-    TSwappedFile symbols(sym.TemporaryPath(), sym.Target());
-    if (!symbols.Swap()) {
-        if (ladder.Undo())
-            SayNothingSaved(symName, symbols.LastError(), ldrName, symName);
-        else
-            MessageBox(FormatText(LoadResString(ltErrorWritingFile), symName) + "\n\n" + symbols.LastError() + "\n\n" +
-                           FormatText(LoadResString(ltHalfSaved), ldrName, symName),
-                       LoadResString(ltErrorMessageCaption), mbOK, miError);
-        return false;
-    }
+    if (!ladder.Swap())
+        return nothingSaved(ldrName, ladder.LastError());
     // Where the folder could not be held (a file system whose locks fail), another copy's save may
-    // still have fallen between the two renames: its ladder file then stands where this one's did.
-    // This symbol file goes back out, and the pair is that save's whole.
-    if (!turn.Holds() && !ladder.StillInPlace()) {
-        symbols.Undo();
-        SayNothingSaved(ldrName, FormatText(LoadResString(ltSavedMeanwhile), ldrName), ldrName, symName);
+    // fall between the two renames. Its ladder file standing where this one's did is its save's:
+    // this save gives way, and takes out only what is still its own.
+    const bool heldFolder = turn.Holds();
+    const std::string cameBetween = FormatText(LoadResString(ltSavedMeanwhile), ldrName);
+    if (!heldFolder && !ladder.StillInPlace())
+        return nothingSaved(ldrName, cameBetween);
+    TSwappedFile symbols(sym.TemporaryPath(), sym.Target(), true);
+    if (!symbols.Swap()) {
+        if (ladder.GiveWay())
+            return !heldFolder && symbols.MetAnotherSave() ? nothingSaved(ldrName, cameBetween)
+                                                           : nothingSaved(symName, symbols.LastError());
+        failure = FormatText(LoadResString(ltErrorWritingFile), symName) + "\n\n" + symbols.LastError() + "\n\n" +
+                  FormatText(LoadResString(ltHalfSaved), ldrName, symName);
         return false;
+    }
+    if (!heldFolder) {
+        const auto notSure = [&] {
+            failure = FormatText(LoadResString(ltErrorWritingFile), ldrName) + "\n\n" +
+                      FormatText(LoadResString(ltPairNotSure), ldrName, symName);
+            return false;
+        };
+        if (!ladder.StillInPlace())
+            return symbols.GiveWay() ? nothingSaved(ldrName, cameBetween) : notSure();
+        // Another copy's save of the pair still under way may yet put its symbol file over this
+        // one's, or give way in its turn: this save is sure of the pair only once those are over
+        // and both files are still its own.
+        if (!WaitForOtherSaves(ldr, sym, folder) || !ladder.StillInPlace() || !symbols.StillInPlace())
+            return notSure();
     }
     // The previous files, now under the temporary names, go with the helpers.
     return true;
@@ -699,13 +820,20 @@ std::string CLadder::NothingKept(int kind, const std::string& name) const
 bool CLadder::ReadVarnoltFile(const std::string& name)
 {
     // A pair read between the two renames of another copy's save is read again once that save
-    // is over; only a pair that stays cut apart is a stopped save's.
-    constexpr int kReadings = 8;
-    for (int reading = 1;; ++reading) {
+    // is over; only a pair that stays cut apart is a stopped save's. The wait for the save says
+    // what it waits for, and Cancel ends it: the file is then not opened.
+    constexpr int kWaits = 7;
+    for (int waits = 0;;) {
         bool retry = false;
-        const bool read = ReadVarnoltPair(name, reading < kReadings, retry);
+        const bool read = ReadVarnoltPair(name, waits < kWaits, retry);
         if (!retry)
             return read;
+        TFileWaitScope wait({std::string(), name});
+        do {
+            WaitForSavesInProgress(name, OwnFile(".SYM"));
+            if (FileWaitCancelled())
+                return false;
+        } while (++waits < kWaits && !PairLooksTogether(name, OwnSymbolFile(name)));
     }
 }
 
@@ -839,7 +967,6 @@ bool CLadder::ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retr
         const std::string symTarget = OwnFile(".SYM");
         const bool cutApart = (!symName.empty() && ldrStamp != symStamp) || (symName.empty() && ldrStamp);
         if (cutApart && mayRetry) {
-            WaitForSavesInProgress(name, symTarget);
             retry = true;
             return false;
         }

@@ -36,6 +36,8 @@ enum TLadderText {
     ltPairNotTogether = 9382,       // "%s and %s were not saved together: ..."
     ltSavedMeanwhile = 9395,        // "%s changed on the disk while this save was under way: ..."
     ltFolderBusy = 9396,            // "Another running copy of the program did not finish ..."
+    ltFolderWaitCancelled = 9397,   // "The wait for another running copy of the program was cancelled."
+    ltPairNotSure = 9398,           // "%s and %s may not hold the program of this window: ..."
     ltWhatIsWrong = 24691,          // "What is wrong: %s."
     ltPartHeader = 24692,           // the parts of a ladder file, as the box names them
     ltPartHardware = 24693,

@@ -192,6 +192,92 @@ TEST_F(MonitorDialogs, RowsHandledBeforeMonitoringAreRegisteredWhenItStarts)
     EXPECT_EQ(d->LblMonitorValue[0]->Caption(), "77");
 }
 
+// Monitoring stopped on the port (as a transfer stops it): every monitor dialog shows no value of
+// the PLC and its title says it is not monitored; monitoring again, its rows show what the PLC
+// holds then.
+TEST_F(MonitorDialogs, EachDialogShowsNoValueWhileItsPlcIsNotRead)
+{
+    window->ladder->SetPlc(CreatePlcByName("Norvet"));
+    plc = window->GetPlc();
+    frame->RegisterNetworkPlc(0, 0, plc);
+    struct TCase {
+        const char* action;
+        std::function<TForm*()> open;            // opened with one row set
+        std::function<std::string(TForm*)> shown; // what the dialog shows of the row's value
+        std::function<void(bool)> hold;           // the PLC's value: one state or the other
+        std::string first, second;
+    };
+    const TCase cases[] = {
+        {"OnlineDirectMonitor",
+         [&] {
+             auto* d = Open<TMonitorDialog>("OnlineDirectMonitor");
+             TUserInput::Retype(*d->TxtMonitorOperand[0], "D0010");
+             return d;
+         },
+         [](TForm* f) { return static_cast<TMonitorDialog*>(f)->LblMonitorValue[0]->Caption(); },
+         [&](bool first) { sim.SetWord('D', 10, first ? 499 : 520); }, "499", "520"},
+        {"OnlineWriteOperand",
+         [&] {
+             auto* d = Open<TOperandWrite>("OnlineWriteOperand");
+             TUserInput::Retype(*d->TxtWordOperand[0], "D0010");
+             TUserInput::Key(*d, VK_RETURN);
+             return d;
+         },
+         [](TForm* f) { return static_cast<TOperandWrite*>(f)->LblWordValue[0]->Caption(); },
+         [&](bool first) { sim.SetWord('D', 10, first ? 499 : 520); }, "499", "520"},
+        {"OnlineDirectSetReset",
+         [&] {
+             auto* d = Open<TSetReset>("OnlineDirectSetReset");
+             TUserInput::Retype(*d->TxtBitOperand[0], "M0002");
+             TUserInput::Key(*d, VK_RETURN);
+             return d;
+         },
+         [](TForm* f) { return static_cast<TSetReset*>(f)->LblBitOperandValue[0]->Caption(); },
+         [&](bool first) { sim.SetBit('M', 2, first); }, "1", "0"},
+        {"OnlineBatchMonitor",
+         [&] {
+             auto* d = Open<TBatchMonitor>("OnlineBatchMonitor");
+             TUserInput::Select(*d->CboBatchSpecSym, 2);  // M
+             TUserInput::Retype(*d->TxtBatchSpecNo, "0");
+             return d;
+         },
+         [](TForm* f) {
+             std::string on;
+             for (int point : {2, 3})
+                 if (static_cast<TBatchMonitor*>(f)->LblBatDev[point]->Color() == clYellow)
+                     on += "M" + std::to_string(point);
+             return on;
+         },
+         [&](bool first) {
+             sim.SetBit('M', 2, first);
+             sim.SetBit('M', 3, !first);
+         },
+         "M2", "M3"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.action);
+        c.hold(true);
+        TForm* d = c.open();
+        ASSERT_NE(d, nullptr);
+        const std::string title = d->Caption();
+        Tick(3);
+        EXPECT_EQ(c.shown(d), c.first);
+
+        frame->SetMonitoring(0, false);
+        c.hold(false);
+        Tick(3);
+        EXPECT_EQ(c.shown(d), "") << "a value no longer read is shown as the PLC's";
+        EXPECT_EQ(d->Caption(), title + " (not monitored)");
+
+        frame->SetMonitoring(0, true);
+        EXPECT_EQ(d->Caption(), title);
+        Tick(3);
+        EXPECT_EQ(c.shown(d), c.second);
+        d->Close();
+        Application()->ProcessReleases();
+    }
+}
+
 TEST_F(MonitorDialogs, PointWriteWritesTypedValuesAndSaysWhatItRefuses)
 {
     auto* d = Open<TOperandWrite>("OnlineWriteOperand");

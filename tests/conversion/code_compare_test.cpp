@@ -57,7 +57,7 @@ protected:
     std::string ReportText() const { return TTempFolder::Read(Report()); }
     std::string Match() const
     {
-        return "\r\nSummary:\r\n\tCode files '" + codeFile + "' and '" + uploadedFile + " match\r\n";
+        return "\r\nSummary:\r\n\tCode files '" + codeFile + "' and '" + uploadedFile + "' match\r\n";
     }
     std::string Mismatch(int area, int program) const
     {

@@ -432,6 +432,9 @@ TEST_F(CodeFileOpen, ACodeFileWithTagsLeavesNoTagFileForTheNextUpload)
         EXPECT_EQ(Fresh(f).GetLadder()->GetSymbolTable()->Find("OLDTAG"), nullptr);
         f.Close();
         FreeFrame();
+        // The next family's program of that name is another program: its files are not these.
+        for (const char* extension : {".COD", ".SYM"})
+            std::filesystem::remove(folder.File(std::string("tagged") + extension));
     }
 }
 

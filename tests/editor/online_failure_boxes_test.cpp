@@ -82,6 +82,8 @@ protected:
             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         ladder.SetNeedsRecompiling(false);
         ladder.SetDirty(false);
+        // The code file lies beside the program as if it had been opened with it: its own.
+        Child(0)->RememberFilesBeside();
     }
 
     const TFamilyCase& Family() const { return kFamilies[GetParam()]; }

@@ -173,7 +173,7 @@ TEST_P(ProgramCompare, EqualAndDifferentProgramsAsUploaded)
     Compare();
     EXPECT_EQ(Recorder().ViewerLog(), (std::vector<std::string> {folder.File("plant.CMP")}));
     EXPECT_EQ(Lines(Report()),
-              (std::vector<std::string> {"", "Summary:", "\tCode files '" + codeFile + "' and '" + uploaded + " match"}));
+              (std::vector<std::string> {"", "Summary:", "\tCode files '" + codeFile + "' and '" + uploaded + "' match"}));
     auto after = Files();
     EXPECT_EQ(after.erase("program/plant.CMP"), 1u);
     EXPECT_EQ(after, before);
@@ -324,6 +324,59 @@ TEST_P(ProgramCompareFirst, AChangedProgramIsConvertedAndOnlyTheUploadUnderItsOw
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(editor_test::FolderContents(scratch.Path()), scratchBefore);
     fresh.GetLadder()->SetDirty(false);
+}
+
+// The last upload is of another model (a Dravon through the line, a Jorvan (QXC) of an earlier
+// upload): an edited program is refused before it is converted, and a program never saved before
+// it is named. One box; nothing is written, and the program still needs its conversion.
+TEST_P(ProgramCompareFirst, AnUploadOfAnotherModelIsRefusedBeforeAnythingIsWritten)
+{
+    TMDIChild& w = *Child(0);
+    const auto uploadDravon = [this] {
+        StartSim(false, TSimFamily::kDravon);
+        norvet->SetProgram(ProgramsCode("Dravon", 0));
+        ASSERT_TRUE(Upload("Dravon"));
+    };
+    const auto uploadJorvan = [this] {
+        const CByteArray jorvan = ProgramsCode("Jorvan (QXC)", 0);
+        editor_test::WriteFileBytes(uploaded, std::string(jorvan.begin(), jorvan.end()));
+    };
+    const std::function<void()> uploads[] = {uploadDravon, uploadJorvan};
+    for (const auto& upload : uploads) {
+        upload();
+        TUserInput::Activate(w);
+        editor_test::ClickCell(w, 0, TWinPoint(0, 0));
+        TUserInput::Key(w, 'Q', ssCtrl);
+        ASSERT_TRUE(w.GetLadder()->NeedsRecompiling());
+        auto before = Files();
+        Compare(true);
+        EXPECT_EQ(boxes.Last().text, LoadResString(631));
+        EXPECT_TRUE(Recorder().ViewerLog().empty());
+        EXPECT_EQ(Files(), before);
+        EXPECT_TRUE(w.GetLadder()->NeedsRecompiling());
+
+        const editor_test::TWorkingFolder here(scratch.Path());
+        frame->FileNewExecute();
+        TMDIChild& fresh = *Child(frame->LadderWindowCount() - 1);
+        ASSERT_TRUE(fresh.IsNeverSaved());
+        MakeProgram(*fresh.GetLadder(), 3);
+        fresh.GetLadder()->RecalculateRungStartPixels();
+        int asked = 0;
+        Recorder().SetUnexpectedDialog([&asked](TCommonDialog&) {
+            ++asked;
+            return false;
+        });
+        before = Files();
+        const auto scratchBefore = editor_test::FolderContents(scratch.Path());
+        CompareIn(fresh, true);
+        Recorder().SetUnexpectedDialog(nullptr);
+        EXPECT_EQ(boxes.Last().text, LoadResString(631));
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(Files(), before);
+        EXPECT_EQ(editor_test::FolderContents(scratch.Path()), scratchBefore);
+        fresh.GetLadder()->SetDirty(false);
+        CloseLast(*frame);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Norvet, ProgramCompareFirst,

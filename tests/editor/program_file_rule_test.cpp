@@ -13,6 +13,10 @@
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "editor/print_cover.h"
+#include "editor/program_part_write.h"
+#include "families/plc_factory.h"
+#include "plc/plc.h"
+#include "support/temp_folder.h"
 #include "folder_support.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -95,6 +99,65 @@ protected:
         w.Close();
         Application()->ProcessReleases();
     }
+
+    // Every writer of the window's files, as the user runs it.
+    struct TWriter {
+        const char* what;
+        const char* extension;   // ".LDR": the pair, asked as Save asks
+        std::vector<int> answers;   // to the boxes before the rule's question
+        std::function<void(TMDIChild&)> run;
+    };
+    // Save As types `savedAs` and answers its own question about the files there with
+    // `saveAsAnswers`.
+    std::vector<TWriter> Writers(const std::string& savedAs, const std::vector<int>& saveAsAnswers)
+    {
+        const auto menu = [](const char* head, const char* item) {
+            return [head, item](TMDIChild& w) { ClickMenu(w, head, item); };
+        };
+        const auto action = [this](const char* name) {
+            return [this, name](TMDIChild& w) {
+                TUserInput::Activate(w);
+                frame->Find<TAction>(name)->Execute();
+            };
+        };
+        return {
+            {"Ctrl+S", ".LDR", {}, [](TMDIChild& w) { TUserInput::Key(w, 'S', ssCtrl); }},
+            {"Save As onto its own name", ".LDR", saveAsAnswers,
+             [&savedAs](TMDIChild& w) {
+                 Recorder().AnswerDialog(TDialogKind::Save, [&savedAs](TCommonDialog& d) {
+                     static_cast<TSaveDialog&>(d).SetFileName(savedAs);
+                     return true;
+                 });
+                 ClickMenu(w, "File1", "MenuFileSaveAs");
+             }},
+            {"Convert", ".COD", {}, [](TMDIChild& w) { TUserInput::Key(w, 'M', ssCtrl); }},
+            {"Download of the edited window", ".COD", {}, action("OnlineFileDownload")},
+            {"Verify, converting first", ".COD", {mrYes}, action("OnlineVerify")},
+            {"Cross Reference", ".XRF", {}, menu("File1", "MenuListCrossReference")},
+            {"Tag Name listing", ".TAG", {}, menu("File1", "MenuListTagName")},
+            {"Function Area listing", ".FAS", {}, menu("File1", "MenuListFunctionArea")},
+            {"List in Function Area Settings", ".FAS", {},
+             [](TMDIChild& w) {
+                 Headless().ExpectModal("NorvetFunctionAreaSettings", [](TForm& form) {
+                     auto& settings = static_cast<TNorvetFunctionAreaSettings&>(form);
+                     TUserInput::Click(*settings.CmdList);
+                     TUserInput::Click(*settings.CmdCancel);
+                 });
+                 ClickMenu(w, "MnuConfigure", "MenuFunctionArea");
+             }},
+            {"Cover Page", ".PCV", {},
+             [](TMDIChild& w) {
+                 Headless().ExpectModal("PrintCover", [](TForm& form) {
+                     auto& cover = static_cast<TPrintCover&>(form);
+                     TUserInput::Retype(*cover.MemProgramName, "program one");
+                     TUserInput::Click(*cover.CmdOK);   // No: the dialog stays open
+                     EXPECT_TRUE(cover.Visible());
+                     TUserInput::Click(*cover.CmdCancel);
+                 });
+                 ClickMenu(w, "File1", "MenuCoverPage");
+             }},
+        };
+    }
 };
 
 // A link to the program's folder, and a link to its ladder file, pointed at the other program
@@ -116,59 +179,8 @@ TEST_F(ProgramFileRule, AfterALinkIsPointedElsewhereEveryWriterAsksAndNoWritesNo
          folder.File("links/x.LDR"), false, folder.File("links/x.LDR") + ", " + folder.File("real/z.SYM"),
          folder.File("real/z")},
     };
-    struct TWriter {
-        const char* what;
-        const char* extension;   // ".LDR": the pair, asked as Save asks
-        std::vector<int> answers;   // to the boxes before the rule's question
-        std::function<void(TMDIChild&)> run;
-    };
-    const auto menu = [](const char* head, const char* item) {
-        return [head, item](TMDIChild& w) { ClickMenu(w, head, item); };
-    };
-    const auto action = [this](const char* name) {
-        return [this, name](TMDIChild& w) {
-            TUserInput::Activate(w);
-            frame->Find<TAction>(name)->Execute();
-        };
-    };
     std::string savedAs;
-    const TWriter writers[] = {
-        {"Ctrl+S", ".LDR", {}, [](TMDIChild& w) { TUserInput::Key(w, 'S', ssCtrl); }},
-        {"Save As onto its own name", ".LDR", {mrYes},
-         [&savedAs](TMDIChild& w) {
-             Recorder().AnswerDialog(TDialogKind::Save, [&savedAs](TCommonDialog& d) {
-                 static_cast<TSaveDialog&>(d).SetFileName(savedAs);
-                 return true;
-             });
-             ClickMenu(w, "File1", "MenuFileSaveAs");
-         }},
-        {"Convert", ".COD", {}, [](TMDIChild& w) { TUserInput::Key(w, 'M', ssCtrl); }},
-        {"Download of the edited window", ".COD", {}, action("OnlineFileDownload")},
-        {"Verify, converting first", ".COD", {mrYes}, action("OnlineVerify")},
-        {"Cross Reference", ".XRF", {}, menu("File1", "MenuListCrossReference")},
-        {"Tag Name listing", ".TAG", {}, menu("File1", "MenuListTagName")},
-        {"Function Area listing", ".FAS", {}, menu("File1", "MenuListFunctionArea")},
-        {"List in Function Area Settings", ".FAS", {},
-         [](TMDIChild& w) {
-             Headless().ExpectModal("NorvetFunctionAreaSettings", [](TForm& form) {
-                 auto& settings = static_cast<TNorvetFunctionAreaSettings&>(form);
-                 TUserInput::Click(*settings.CmdList);
-                 TUserInput::Click(*settings.CmdCancel);
-             });
-             ClickMenu(w, "MnuConfigure", "MenuFunctionArea");
-         }},
-        {"Cover Page", ".PCV", {},
-         [](TMDIChild& w) {
-             Headless().ExpectModal("PrintCover", [](TForm& form) {
-                 auto& cover = static_cast<TPrintCover&>(form);
-                 TUserInput::Retype(*cover.MemProgramName, "program one");
-                 TUserInput::Click(*cover.CmdOK);   // No: the dialog stays open
-                 EXPECT_TRUE(cover.Visible());
-                 TUserInput::Click(*cover.CmdCancel);
-             });
-             ClickMenu(w, "File1", "MenuCoverPage");
-         }},
-    };
+    const std::vector<TWriter> writers = Writers(savedAs, {mrYes});
     for (const TLinkCase& c : links) {
         SCOPED_TRACE(c.what);
         for (const TWriter& writer : writers) {
@@ -224,6 +236,249 @@ TEST_F(ProgramFileRule, AfterALinkIsPointedElsewhereEveryWriterAsksAndNoWritesNo
     before.erase("real2/plant.COD");
     EXPECT_EQ(after, before);
     CloseWithoutSaving(w);
+}
+
+// The folder a link leads to holds only another program's file of the window's name (its code
+// file, or a listing): the rule looks at every file of the name, not only at the ladder and symbol
+// files, which are gone there. Every writer asks before it replaces that file or writes beside
+// it, and No writes nothing in any folder.
+TEST_F(ProgramFileRule, AFolderWithOnlyAnotherProgramsFileOfTheNameIsAskedAboutByEveryWriter)
+{
+    // real3 holds program two's code file alone, real4 a cross reference of program two alone.
+    ASSERT_TRUE(fs::create_directory(folder.File("real3")));
+    ASSERT_TRUE(fs::create_directory(folder.File("real4")));
+    fs::copy_file(folder.File("real2/plant.COD"), folder.File("real3/plant.COD"));
+    WriteFileBytes(folder.File("real4/plant.XRF"), "program two's cross reference");
+    // The program last uploaded, of the window's model: Program Compare gets as far as its
+    // conversion.
+    TTempFolder work;
+    const TProgramIn program(work.Path());
+    fs::copy_file(folder.File("real1/plant.COD"), work.File("upload.cod"));
+    const std::string lnk = folder.File("lnk");
+    std::string savedAs = folder.File("lnk/plant.LDR");
+    std::vector<TWriter> writers = Writers(savedAs, {});
+    writers.push_back({"Program Compare", ".COD", {}, [](TMDIChild& w) {
+                           TUserInput::OpenMenu(*w.MenuItem("File1"));
+                           TUserInput::OpenMenu(*w.MenuItem("Print1"));
+                           TUserInput::MenuClick(*w.MenuItem("MenuListProgramCompare"));
+                       }});
+    int partWrites = 0;
+    ProgramPartWriter() = [&partWrites](CLadder&) { return ++partWrites > 0; };
+    writers.push_back({"Program Part Download (a Lumivex-20)", ".COD", {}, [](TMDIChild& w) {
+                           std::unique_ptr<CPlc> plc = CreatePlcByName("Lumivex");
+                           plc->SetPLCExtensionType(20);
+                           w.SetPlc(std::move(plc));
+                           w.OwnAction("OnlinePartWrite")->Execute();
+                       }});
+    const struct {
+        const char* what;
+        std::string folder, foreign;
+    } cases[] = {
+        {"another program's code file", folder.File("real3"), folder.File("lnk/plant.COD")},
+        {"another program's cross reference", folder.File("real4"), folder.File("lnk/plant.XRF")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const TWriter& writer : writers) {
+            SCOPED_TRACE(writer.what);
+            PointLink(lnk, folder.File("real1"), true);
+            TMDIChild& w = Open(folder.File("lnk/plant.LDR"));
+            ClickCell(w, 0, TWinPoint(0, 0));
+            TUserInput::Key(w, 'Q', ssCtrl);
+            // Saved where it was read: no question, its files there are its own.
+            boxes.ClearLog();
+            TUserInput::Key(w, 'S', ssCtrl);
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+            ClickCell(w, 0, TWinPoint(0, 0));
+            TUserInput::Key(w, 'Q', ssCtrl);
+            PointLink(lnk, c.folder, true);
+            const auto before = FolderContents(folder.Path());
+            const auto workBefore = FolderContents(work.Path());
+            Recorder().ClearHelpAndViewerLogs();
+            boxes.ClearLog();
+            for (int answer : writer.answers)
+                boxes.Answer(answer);
+            boxes.Answer(mrNo);
+            partWrites = 0;
+            writer.run(w);
+            const std::string target = folder.File(std::string("lnk/plant") + writer.extension);
+            const std::string question =
+                target == c.foreign ? FormatText(LoadResString(kStrChangedOnDisk), c.foreign)
+                                    : FormatText(LoadResString(kStrWriteBesideChanged), c.foreign, target);
+            EXPECT_GE(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Count() ? boxes.Last().text : "", question);
+            EXPECT_EQ(boxes.PendingAnswers(), 0u);
+            EXPECT_EQ(Headless().PendingModalScripts(), 0);
+            EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
+            EXPECT_TRUE(Recorder().ViewerLog().empty());
+            EXPECT_EQ(partWrites, 0);
+            EXPECT_EQ(FolderContents(folder.Path()), before);
+            EXPECT_EQ(FolderContents(work.Path()), workBefore);
+            EXPECT_TRUE(w.GetLadder()->IsDirty());
+            CloseWithoutSaving(w);
+        }
+    }
+    ProgramPartWriter() = {};
+
+    // Yes to Save's question: the program goes beside the other program's file, and the writers
+    // after it ask nothing more about what lay there.
+    PointLink(lnk, folder.File("real1"), true);
+    TMDIChild& w = Open(folder.File("lnk/plant.LDR"));
+    ClickCell(w, 0, TWinPoint(0, 0));
+    TUserInput::Key(w, 'Q', ssCtrl);
+    PointLink(lnk, folder.File("real3"), true);
+    boxes.ClearLog();
+    boxes.Answer(mrYes);
+    TUserInput::Key(w, 'S', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_FALSE(w.GetLadder()->IsDirty());
+    EXPECT_TRUE(fs::exists(folder.File("real3/plant.LDR")));
+    boxes.ClearLog();
+    boxes.Answer(mrNo);   // the conversion's warnings: not looked at
+    TUserInput::Key(w, 'M', ssCtrl);
+    ClickMenu(w, "File1", "MenuListCrossReference");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text.rfind(LoadResString(128), 0), 0u) << boxes.Last().text;
+    EXPECT_NE(FileBytes(folder.File("real3/plant.COD")), FileBytes(folder.File("real2/plant.COD")));
+    EXPECT_TRUE(fs::exists(folder.File("real3/plant.XRF")));
+    CloseWithoutSaving(w);
+}
+
+} // namespace
+
+namespace {
+
+// A program read from a code file has no ladder file of its own: the files of its name are
+// another program's, but for those its window wrote itself, while they still hold what it wrote.
+class OwnFilesOfAProgramNeverSaved : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        StartWith("Norvet");
+        TMDIChild& w = *Child(0);
+        MakeProgram(w, 3);
+        boxes.Answer(mrOk);
+        TUserInput::Key(w, 'M', ssCtrl);
+        w.GetLadder()->SetDirty(false);
+        w.Close();
+        Application()->ProcessReleases();
+        fs::rename(folder.File("plant.COD"), folder.File("x.COD"));
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            if (entry.path().filename().string().rfind("plant.", 0) == 0)
+                fs::remove(entry.path());
+        ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("x.COD")));
+    }
+    TMDIChild& W() { return *Child(frame->LadderWindowCount() - 1); }
+    void Edit()
+    {
+        ClickCell(W(), 0, TWinPoint(0, 0));
+        TUserInput::Key(W(), 'Q', ssCtrl);
+    }
+    static std::string Replace(const std::string& path)
+    {
+        return FormatText(LoadResString(9214), path);
+    }
+    void TearDown() override
+    {
+        for (int i = frame ? frame->LadderWindowCount() : 0; i > 0; --i)
+            CloseLast(*frame);
+        EditorTest::TearDown();
+    }
+};
+
+// The listings, the cover page and the comparison report of a window opened from a code file:
+// the second run writes over the file the first wrote without a question; one that another
+// program wrote since is asked about, and No keeps it.
+TEST_F(OwnFilesOfAProgramNeverSaved, ItsOwnListingsCoverPageAndReportAreNotAskedAboutAgain)
+{
+    TTempFolder work;
+    const TProgramIn program(work.Path());
+    fs::copy_file(folder.File("x.COD"), work.File("upload.cod"));
+    const auto menu = [](std::vector<const char*> path) {
+        return [path](TMDIChild& w) {
+            for (std::size_t i = 0; i + 1 < path.size(); ++i)
+                TUserInput::OpenMenu(*w.MenuItem(path[i]));
+            TUserInput::MenuClick(*w.MenuItem(path.back()));
+        };
+    };
+    const struct {
+        const char* what;
+        const char* extension;
+        std::function<void(TMDIChild&)> run;
+    } writers[] = {
+        {"Cross Reference", ".XRF", menu({"File1", "MenuListCrossReference"})},
+        {"Tag Name listing", ".TAG", menu({"File1", "MenuListTagName"})},
+        {"Function Area listing", ".FAS", menu({"File1", "MenuListFunctionArea"})},
+        {"Program Compare", ".CMP", menu({"File1", "Print1", "MenuListProgramCompare"})},
+        {"Cover Page", ".PCV",
+         [](TMDIChild& w) {
+             Headless().ExpectModal("PrintCover", [](TForm& form) {
+                 auto& cover = static_cast<TPrintCover&>(form);
+                 TUserInput::Retype(*cover.MemProgramName, "program x");
+                 TUserInput::Click(*cover.CmdOK);
+                 if (cover.Visible())
+                     TUserInput::Click(*cover.CmdCancel);
+             });
+             TUserInput::OpenMenu(*w.MenuItem("File1"));
+             TUserInput::MenuClick(*w.MenuItem("MenuCoverPage"));
+         }},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.what);
+        const std::string path = folder.File(std::string("x") + writer.extension);
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            boxes.ClearLog();
+            Recorder().ClearHelpAndViewerLogs();
+            writer.run(W());
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+            EXPECT_EQ(Headless().PendingModalScripts(), 0);
+            EXPECT_TRUE(fs::exists(path));
+        }
+        WriteFileBytes(path, "another program's file");
+        const auto before = FolderContents(folder.Path());
+        boxes.ClearLog();
+        boxes.Answer(mrNo);
+        writer.run(W());
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, Replace(path));
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        EXPECT_EQ(FolderContents(folder.Path()), before);
+    }
+}
+
+TEST_F(OwnFilesOfAProgramNeverSaved, ItsConvertAsksAgainOnceAnotherProgramWroteTheCodeFile)
+{
+    const std::string code = folder.File("x.COD");
+    ASSERT_TRUE(W().IsNeverSaved());
+    // The file it was read from is asked about; Yes, and it is the window's own. (The edit's
+    // copied output warns after each conversion: not looked at.)
+    Edit();
+    boxes.ClearLog();
+    boxes.Answer(mrYes).Answer(mrNo);
+    TUserInput::Key(W(), 'M', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Log()[0].text, Replace(code));
+    const std::string converted = FileBytes(code);
+    Edit();
+    boxes.ClearLog();
+    boxes.Answer(mrNo);
+    TUserInput::Key(W(), 'M', ssCtrl);
+    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Log()[0].text.find(code), std::string::npos) << boxes.Log()[0].text;
+    EXPECT_NE(FileBytes(code), converted);
+
+    // Another program writes the code file of that name: it is asked about again, and No keeps it.
+    WriteFileBytes(code, "another program's code");
+    Edit();
+    const auto before = FolderContents(folder.Path());
+    boxes.ClearLog();
+    boxes.Answer(mrNo);
+    TUserInput::Key(W(), 'M', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, Replace(code));
+    EXPECT_EQ(FolderContents(folder.Path()), before);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <map>
 
 #include "edit_test_support.h"
+#include "editor/file_wait_window.h"
 #include "editor/mdi_child.h"
 #include "editor/print_cover.h"
 #include "elements/rung_element.h"
@@ -27,6 +28,7 @@
 #include "ladder/ladder.h"
 #include "ladder/symbol_table.h"
 #include "platform/system/file.h"
+#include "platform/system/file_wait.h"
 #include "platform/system/modal_result.h"
 #include "platform/ui/application.h"
 #include "platform/ui/std_controls.h"
@@ -567,6 +569,25 @@ TRunningCopy::TReport SaveAsACopy(TMDIChild& window, TScriptedMessageBoxes& boxe
     return report;
 }
 
+// In a running copy: tells the test once a wait for another copy begins (the copy then goes on by
+// itself, as the test cannot hold it there).
+class TToldFileWait : public IFileWaitWindow {
+public:
+    explicit TToldFileWait(TRunningCopy& copy) : copy_(copy) { SetFileWaitWindow(this); }
+    ~TToldFileWait() override { SetFileWaitWindow(nullptr); }
+    void Waiting(const TFileWaitState&) override
+    {
+        if (!told_)
+            copy_.Tell('w');
+        told_ = true;
+    }
+    void Done() override { told_ = false; }
+
+private:
+    TRunningCopy& copy_;
+    bool told_ = false;
+};
+
 // Another running copy opens the program at each step where a save has a file of its own beside
 // the program's (its writability probe, then its two temporaries), the save held there meanwhile:
 // the open takes none of them for what a stopped save left, and the save goes through. Where the
@@ -668,7 +689,7 @@ TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
             return SaveAsACopy(W(), boxes, byA, {mrOk});
         });
         TRunningCopy b([&](TRunningCopy& self) {
-            bool checked = false, waiting = false;
+            bool checked = false;
             disk.onOpen = [&self, &checked](const std::string& path) {
                 if (!checked && path.find(".tmp-") != std::string::npos) {
                     checked = true;
@@ -676,13 +697,7 @@ TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
                     self.Await();
                 }
             };
-            disk.onLock = [&self, &waiting](int fd, int result, int error) {
-                struct stat st {};
-                if (!waiting && result != 0 && error == EWOULDBLOCK && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-                    waiting = true;
-                    self.Tell('w');
-                }
-            };
+            const TToldFileWait told(self);
             self.Await();
             return SaveAsACopy(W(), boxes, byB, c.bothFirst ? std::vector<int>{mrOk} : std::vector<int>{mrYes, mrOk});
         });
@@ -698,10 +713,11 @@ TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
             ASSERT_EQ(b.Next(), 'c');
         }
         b.Send('g');
-        // B waits for A's turn in the folder, or (where it cannot) goes on to its end; then A is
-        // let go.
+        // B waits for A's turn in the folder, or, where it cannot be had, for A's save to be over
+        // once its own files are in place (and, where A put its ladder file first, gives way at
+        // once); then A is let go.
         const char next = b.Next();
-        EXPECT_EQ(next, c.locksFail ? 'e' : 'w');
+        EXPECT_EQ(next, c.bothFirst && c.locksFail ? 'e' : 'w');
         a.Send('r');
         const TRunningCopy::TReport ra = a.Ended(), rb = b.Ended();
         const TRunningCopy::TReport& won = c.winner == 'A' ? ra : rb;
@@ -730,6 +746,368 @@ TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
         expected.erase(symbols);
         EXPECT_TRUE(after == expected);
     }
+}
+
+// A disk whose locks fail (as TSteppedDisk's) and which, where asked, cannot exchange two names
+// at once either (a network file system): a save then keeps the previous file under a second
+// name while the new one moves in.
+class TNoExchangeDisk : public TSteppedDisk {
+public:
+    TNoExchangeDisk(bool exchanges) : TSteppedDisk(true), exchanges_(exchanges) {}
+    bool Exchange(const std::string& a, const std::string& b) override
+    {
+        if (exchanges_)
+            return TSteppedDisk::Exchange(a, b);
+        errno = EINVAL;
+        return false;
+    }
+
+private:
+    bool exchanges_;
+};
+
+// The user at the wait for another running copy (the program's own wait window, its form owned
+// by `owner`): once it shows, what it says is kept and `act` is done to it as the user does it.
+class TUserAtTheFileWait : public IFileWaitWindow {
+public:
+    TUserAtTheFileWait(TComponent* owner, std::function<void(TFileWait&)> act)
+        : owner_(owner), real_(owner), act_(std::move(act))
+    {
+        SetFileWaitWindow(this);
+    }
+    ~TUserAtTheFileWait() override { SetFileWaitWindow(nullptr); }
+    void Waiting(const TFileWaitState& state) override
+    {
+        real_.Waiting(state);
+        TFileWait* wait = Form();
+        if (acted_ || !wait || !wait->Visible())
+            return;
+        acted_ = true;
+        said.push_back(wait->LblWaiting->Caption() + "|" + wait->LblHint->Caption());
+        act_(*wait);
+    }
+    void Done() override
+    {
+        real_.Done();
+        acted_ = false;
+    }
+    bool Shown() const { return Form() && Form()->Visible(); }
+
+    std::vector<std::string> said;
+
+private:
+    TFileWait* Form() const { return owner_->Find<TFileWait>("FileWait"); }
+
+    TComponent* owner_;
+    TFileWaitWindow real_;
+    std::function<void(TFileWait&)> act_;
+    bool acted_ = false;
+};
+
+// A new program's window (File > New).
+TMDIChild& AnotherProgram(TMDIFrame& frame)
+{
+    frame.FileNewExecute();
+    return *dynamic_cast<TMDIChild*>(frame.GetActiveLadderWindow());
+}
+
+// A copy of the program stopped in the middle of its save (held between its two renames, as a
+// debugger or a suspended terminal holds it) keeps the folder's turn and its files: this copy's
+// Ctrl+S of another program of the folder, and its File Open of the pair, wait for it, say what
+// they wait for, and Cancel or Esc ends the wait (nothing is saved, nothing is opened, no file
+// changes). A save that waits goes through once the other copy goes on.
+TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    const std::string press = folder.File("press.LDR"), pressTags = folder.File("press.SYM");
+    TMDIChild& other = AnotherProgram(*frame);
+    MakeProgram(other, 2);
+    other.GetLadder()->SetFilename(folder.File("press.ldr"));
+    other.GetLadder()->SetDirty(true);
+    TUserInput::Activate(W());
+    TRunningCopy a([&](TRunningCopy& self) {
+        TSteppedDisk disk;
+        bool held = false;
+        disk.onReplace = [&self, &symbols, &held](const std::string& to) {
+            if (!held && to == symbols) {
+                held = true;
+                self.Tell('h');
+                self.Await();
+            }
+        };
+        return SaveAsACopy(W(), boxes, "M0007", {mrOk});
+    });
+    ASSERT_EQ(a.Next(), 'h');
+    const auto before = Tree(folder.Path());
+    const std::string waitingToSave = FormatText(LoadResString(9385), folder.Path()) + "|" + LoadResString(9387);
+
+    // Ctrl+S of another program of the folder: the wait shows; Cancel.
+    {
+        TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Click(*wait.CmdCancel); });
+        boxes.ClearLog();
+        boxes.Answer(mrOk);
+        TUserInput::Activate(other);
+        TUserInput::Key(other, 'S', ssCtrl);
+        EXPECT_EQ(user.said, std::vector<std::string>{waitingToSave});
+        EXPECT_FALSE(user.Shown());
+    }
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + press + "'\n\n" + LoadResString(9397) +
+                                     "\n\nNothing was saved: " + press + " and " + pressTags + " are as they were.");
+    EXPECT_TRUE(other.GetLadder()->IsDirty());
+    EXPECT_TRUE(Tree(folder.Path()) == before);
+
+    // File Open of the pair, which the other copy has cut apart for the moment: the wait shows; Esc.
+    L().SetDirty(false);
+    W().Close();
+    Application()->ProcessReleases();
+    {
+        TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Key(wait, VK_ESCAPE); });
+        boxes.ClearLog();
+        const int windows = frame->LadderWindowCount();
+        EXPECT_FALSE(OpenThroughFileOpen(*frame, ladder));
+        EXPECT_EQ(frame->LadderWindowCount(), windows);
+        const std::string waitingToOpen = FormatText(LoadResString(9386), ladder) + "|" + LoadResString(9388);
+        EXPECT_EQ(user.said, std::vector<std::string>{waitingToOpen});
+        EXPECT_FALSE(user.Shown());
+    }
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(Tree(folder.Path()) == before);
+
+    // Ctrl+S again, and the other copy goes on while the wait shows: the save goes through once
+    // the other copy's is done, and each pair is its save's whole.
+    {
+        TUserAtTheFileWait user(frame, [&a](TFileWait&) { a.Send('r'); });
+        boxes.ClearLog();
+        TUserInput::Key(other, 'S', ssCtrl);
+        EXPECT_EQ(user.said, std::vector<std::string>{waitingToSave});
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    }
+    EXPECT_FALSE(other.GetLadder()->IsDirty());
+    const TRunningCopy::TReport& saved = a.Ended();
+    EXPECT_FALSE(saved.dirty);
+    EXPECT_EQ(saved.boxes, 0) << saved.lastBox;
+    ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+    EXPECT_EQ(boxes.Count(), 0u);
+    TMDIChild& reopened = *Child(frame->LadderWindowCount() - 1);
+    EXPECT_EQ(ElementAt(*reopened.GetLadder(), 0, TWinPoint(0, 0))->GetOperand(0), "M0007");
+    EXPECT_EQ(reopened.GetLadder()->GetSymbolTable()->GetComment("STEP"), "M0007");
+    auto after = Tree(folder.Path());
+    for (const std::string& path : {ladder, symbols, press, pressTags})
+        EXPECT_EQ(after.erase(path), 1u) << path;
+    // What the other copy held beside the files while it was stopped has gone with its save.
+    auto expected = before;
+    for (auto it = expected.begin(); it != expected.end();) {
+        const bool replaced = it->first == ladder || it->first == symbols || it->first.find("/.") != std::string::npos;
+        it = replaced ? expected.erase(it) : std::next(it);
+    }
+    EXPECT_TRUE(after == expected);
+}
+
+// In a running copy: every box of the copy is held open (the user reads it) until the test says.
+class THeldBoxes : public IMessageBoxService {
+public:
+    explicit THeldBoxes(TRunningCopy& copy) : copy_(copy), previous_(&GetMessageBoxService())
+    {
+        SetMessageBoxService(this);
+    }
+    ~THeldBoxes() override { SetMessageBoxService(previous_); }
+    int Show(const TMessageBoxRequest& request) override
+    {
+        texts.push_back(request.text);
+        copy_.Tell('b');
+        copy_.Await();
+        return mrOk;
+    }
+    std::vector<std::string> texts;
+
+private:
+    TRunningCopy& copy_;
+    IMessageBoxService* previous_;
+};
+
+// Two copies press Ctrl+S on one pair, and the one that lost the race shows its box: while that
+// box is open, this copy's Ctrl+S of another program of the folder neither waits nor fails.
+TEST_F(SaveUserFaults, ALostRacesBoxKeepsNoOtherCopyWaiting)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    TMDIChild& other = AnotherProgram(*frame);
+    MakeProgram(other, 2);
+    other.GetLadder()->SetFilename(folder.File("press.ldr"));
+    other.GetLadder()->SetDirty(true);
+    TUserInput::Activate(W());
+    TRunningCopy a([&](TRunningCopy& self) {
+        TSteppedDisk disk;
+        bool checked = false;
+        disk.onOpen = [&self, &checked](const std::string& path) {
+            if (!checked && path.find(".tmp-") != std::string::npos) {
+                checked = true;
+                self.Tell('c');
+                self.Await();
+            }
+        };
+        CLadder& doc = *W().GetLadder();
+        const_cast<CRungElement*>(ElementAt(doc, 0, TWinPoint(0, 0)))->SetOperand(0, "M0011");
+        doc.GetSymbolTable()->SetComment("STEP", "M0011");
+        doc.SetDirty(true);
+        THeldBoxes held(self);
+        TUserInput::Key(W(), 'S', ssCtrl);
+        TRunningCopy::TReport report;
+        report.dirty = doc.IsDirty();
+        report.boxes = static_cast<int>(held.texts.size());
+        if (!held.texts.empty())
+            std::snprintf(report.lastBox, sizeof report.lastBox, "%s", held.texts.back().c_str());
+        return report;
+    });
+    // The other copy has checked the pair and writes its files; this one saves the pair first.
+    ASSERT_EQ(a.Next(), 'c');
+    const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)))->SetOperand(0, "M0012");
+    L().GetSymbolTable()->SetComment("STEP", "M0012");
+    L().SetDirty(true);
+    boxes.ClearLog();
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    a.Send('g');
+    ASSERT_EQ(a.Next(), 'b');
+
+    // Its box is open: the other program saves at once, without a wait.
+    {
+        TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Click(*wait.CmdCancel); });
+        TUserInput::Activate(other);
+        TUserInput::Key(other, 'S', ssCtrl);
+        EXPECT_TRUE(user.said.empty());
+    }
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    EXPECT_FALSE(other.GetLadder()->IsDirty());
+    EXPECT_TRUE(std::filesystem::exists(folder.File("press.LDR")));
+
+    a.Send('g');
+    const TRunningCopy::TReport& lost = a.Ended();
+    EXPECT_TRUE(lost.dirty);
+    EXPECT_EQ(std::string(lost.lastBox), "Error writing file '" + ladder + "'\n\n" +
+                                              FormatText(LoadResString(9395), ladder) + "\n\nNothing was saved: " +
+                                              ladder + " and " + symbols + " are as they were.");
+    // The pair is this copy's save, whole.
+    L().SetDirty(false);
+    W().Close();
+    Application()->ProcessReleases();
+    ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+    TMDIChild& reopened = *Child(frame->LadderWindowCount() - 1);
+    EXPECT_EQ(ElementAt(*reopened.GetLadder(), 0, TWinPoint(0, 0))->GetOperand(0), "M0012");
+    EXPECT_EQ(reopened.GetLadder()->GetSymbolTable()->GetComment("STEP"), "M0012");
+    for (const auto& [path, bytes] : Tree(folder.Path()))
+        EXPECT_EQ(path.find("/."), std::string::npos) << path;
+}
+
+// Where the file system's locks fail, two running copies save one pair at the same moment, their
+// renames interleaved step by step: whatever the order, the pair on the disk is one save's whole,
+// a copy that says it saved finds its own pair there, and the other says that it gave way or that
+// it cannot be sure, keeping its edit. Where two names can be exchanged at once, and where they
+// cannot (a network file system).
+TEST_F(SaveUserFaults, WhereLocksFailInterleavedSavesOfOnePairNeverLeaveItMixed)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    const std::string gaveWay = "Error writing file '" + ladder + "'\n\n" + FormatText(LoadResString(9395), ladder) +
+                                "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.";
+    const std::string notSure =
+        "Error writing file '" + ladder + "'\n\n" + FormatText(LoadResString(9398), ladder, symbols);
+    const struct {
+        const char* what;
+        // Which copy takes its next step on the disk (a rename or exchange of the ladder file 'L'
+        // or the symbol file 'S'), in order; then each goes on to its end.
+        const char* steps;
+    } orders[] = {
+        {"both ladder files, then both symbol files, the second copy's before the first gives way", "ABAB"},
+        {"both ladder files, then the second copy's symbol file before the first's", "ABBA"},
+        {"the second copy all between the first's two files", "ABBAA"},
+    };
+    int row = 0;
+    for (const bool exchanges : {true, false})
+        for (const auto& order : orders) {
+            SCOPED_TRACE(std::string(order.what) + (exchanges ? "" : ", no exchange"));
+            if (frame->LadderWindowCount() == 0) {
+                ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+            }
+            ++row;
+            const std::string byA = FormatText("M%04d", 2 * row - 1), byB = FormatText("M%04d", 2 * row);
+            const auto before = Tree(folder.Path());
+            TNoExchangeDisk disk(exchanges);
+            const auto save = [&](const std::string& operand) {
+                return [&, operand](TRunningCopy& self) {
+                    disk.onReplace = [&self, &ladder, &symbols](const std::string& to) {
+                        if (to == ladder || to == symbols) {
+                            self.Tell(to == ladder ? 'L' : 'S');
+                            self.Await();
+                        }
+                    };
+                    const TToldFileWait told(self);
+                    // Each copy saves what it had read: the other's save comes in between.
+                    return SaveAsACopy(W(), boxes, operand, {mrOk});
+                };
+            };
+            TRunningCopy a(save(byA)), b(save(byB));
+            char at[2] = {a.Next(), b.Next()};
+            ASSERT_EQ(at[0], 'L');
+            ASSERT_EQ(at[1], 'L');
+            // A step lets a copy held at a rename go on to its next one (or its end, or a wait for
+            // the other, which it leaves by itself once the other is done).
+            const auto step = [&](int copy) {
+                TRunningCopy& c = copy == 0 ? a : b;
+                if (at[copy] == 'e' || at[copy] == 'w')
+                    return;
+                c.Send('g');
+                at[copy] = c.Next();
+            };
+            for (const char* s = order.steps; *s; ++s)
+                step(*s == 'A' ? 0 : 1);
+            while ((at[0] != 'e' && at[0] != 'w') || (at[1] != 'e' && at[1] != 'w')) {
+                step(0);
+                step(1);
+            }
+            const TRunningCopy::TReport reports[2] = {a.Ended(), b.Ended()};
+
+            // Opened, the pair is one save's whole (no box, its contact and its tag agree), or the
+            // open says it is mixed.
+            L().SetDirty(false);
+            W().Close();
+            Application()->ProcessReleases();
+            boxes.ClearLog();
+            ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+            EXPECT_EQ(boxes.Count(), 0u);
+            const std::string onDisk = ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0);
+            EXPECT_EQ(L().GetSymbolTable()->GetComment("STEP"), onDisk);
+            int saved = 0;
+            for (int copy = 0; copy < 2; ++copy) {
+                SCOPED_TRACE(copy == 0 ? "copy A" : "copy B");
+                const TRunningCopy::TReport& r = reports[copy];
+                if (!r.dirty) {
+                    ++saved;
+                    EXPECT_EQ(onDisk, copy == 0 ? byA : byB);
+                    EXPECT_EQ(r.boxes, 0) << r.lastBox;
+                } else {
+                    EXPECT_EQ(r.boxes, 1);
+                    EXPECT_TRUE(r.lastBox == gaveWay || r.lastBox == notSure) << r.lastBox;
+                }
+            }
+            EXPECT_LE(saved, 1);
+            auto after = Tree(folder.Path());
+            for (const std::string& path : {ladder, symbols}) {
+                EXPECT_EQ(after.erase(path), 1u);
+            }
+            auto expected = before;
+            expected.erase(ladder);
+            expected.erase(symbols);
+            EXPECT_TRUE(after == expected);
+        }
 }
 
 // The symbol file that cannot follow the ladder file into place: the previous ladder file comes

@@ -164,7 +164,7 @@ TEST_F(CodeFileTest, CodeCompareComparesTheCodeTheDocumentHolds)
     CByteArray bytes = doc->Code().bytes;
     EXPECT_EQ(1, doc->CodeCompare(report, uploaded, bytes));
     EXPECT_EQ(TTempFolder::Read(report), "\r\nSummary:\r\n\tCode files '" + folder.File("prog.COD") + "' and '" +
-                                             uploaded + " match\r\n");
+                                             uploaded + "' match\r\n");
     bytes[20] ^= 0x01;
     EXPECT_EQ(0, doc->CodeCompare(report, uploaded, bytes));
     // The code held, not the file of its name: a file replaced since changes nothing.

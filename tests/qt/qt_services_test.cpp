@@ -445,6 +445,40 @@ TEST_F(QtServices, MdiChildrenLiveInTheFramesAreaWithTheirMenuMerged)
     frame->SetMenu(nullptr);
 }
 
+// A child shown in the frame's area becomes the active one once its OnShow has run, although the
+// area reports it active while it is being shown: what OnShow prepares is there when OnActivate
+// runs, and until then the child shown before stays the active one.
+TEST_F(QtServices, AChildShownBecomesActiveAfterItsShowHandlerHasRun)
+{
+    TOwned<TForm> frame(new TForm(nullptr));
+    frame->SetName("MDIFrame");
+    frame->SetFormStyle(fsMDIForm);
+    frame->SetBounds(0, 0, 800, 600);
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return Window(frame.get()) != nullptr && Window(frame.get())->isVisible(); }));
+    std::vector<std::string> events;
+    std::vector<TOwned<TForm>> children;
+    for (int i = 0; i < 2; ++i) {
+        children.emplace_back(new TForm(frame.get()));
+        TForm* child = children.back().get();
+        child->SetName("Ladder" + std::to_string(i));
+        child->SetFormStyle(fsMDIChild);
+        child->OnShow = [&events, child, f = frame.get()](TComponent*) {
+            const TForm* active = f->ActiveMDIChild();
+            events.push_back("show " + child->Name() + ", active " + (active ? active->Name() : std::string("none")));
+        };
+        child->OnActivate = [&events, child](TComponent*) { events.push_back("activate " + child->Name()); };
+        child->OnDeactivate = [&events, child](TComponent*) { events.push_back("deactivate " + child->Name()); };
+        child->Show();
+        Settle();
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"show Ladder0, active none", "activate Ladder0",
+                                                "show Ladder1, active Ladder0", "deactivate Ladder0",
+                                                "activate Ladder1"}));
+    EXPECT_EQ(frame->ActiveMDIChild(), children[1].get());
+    children.clear();
+}
+
 TEST_F(QtServices, FilesDroppedOnAFormThatAcceptsThemReachTheModel)
 {
     TOwned<TForm> form(new TForm(nullptr));

@@ -222,7 +222,7 @@ TEST_P(QtRealWindowProgramCompare, TheProgramUploadedIsComparedAndAnotherModelRe
     const std::string report = folder + "/user/plant.CMP";
     auto after = Files();
     EXPECT_EQ(after["user/plant.CMP"],
-              "\r\nSummary:\r\n\tCode files '" + folder + "/user/plant.COD' and '" + uploaded + " match\r\n");
+              "\r\nSummary:\r\n\tCode files '" + folder + "/user/plant.COD' and '" + uploaded + "' match\r\n");
     ASSERT_FALSE(TestLauncher().LastLaunch().empty());
     EXPECT_EQ(TestLauncher().LastLaunch().back(), report);
     after.erase("user/plant.CMP");

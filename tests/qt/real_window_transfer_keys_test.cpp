@@ -26,9 +26,10 @@ protected:
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
 
 
-    // A program of that family that converts (its END in place) in a window of its own, saved;
-    // its port names a serial device that is not there, so that every transfer ends at once with
-    // the port's box.
+    // A program of that family that converts (its END in place) in a window of its own, saved
+    // under a name of its own (a file of another program's name is asked about before it is
+    // replaced); its port names a serial device that is not there, so that every transfer ends at
+    // once with the port's box.
     void OpenProgramOf(const std::string& plc)
     {
         IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", plc);
@@ -42,7 +43,7 @@ protected:
         ladder->SetCurrentInPos(TWinPoint(0, 0));
         ASSERT_TRUE(ladder->AddRungElement(MakeRungElement(kEndCoilType, TWinPoint(0, 0)), false));
         ladder->RecalculateRungStartPixels();
-        ladder->SetFilename(folder + "/plant.ldr");
+        ladder->SetFilename(folder + "/plant" + std::to_string(++programs_) + ".ldr");
         ASSERT_TRUE(ladder->WriteLadderFile());
         ladder->SetNeedsRecompiling(true);
         ladder->SetDirty(false);
@@ -56,6 +57,7 @@ protected:
     }
 
     static constexpr int kEndCoilType = 1014;
+    int programs_ = 0;
 
     // Opens the dialog from the Online menu (Upload and Verify take the PLC offered with Enter
     // first), lets `act` work in it, and answers the boxes that come up: their texts, in order.

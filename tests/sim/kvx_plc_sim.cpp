@@ -570,10 +570,54 @@ bool TKvxPlcSim::SendReply(std::string reply)
     return reply == asMeant;
 }
 
+namespace {
+
+// The characters a command takes after its letter, in its one-to-one form (the field after "L"
+// and "M" says which of them it is); 0 for a letter it does not know. A PLC that reads each line
+// by its command's own characters runs a longer line as that command.
+std::size_t CommandLength(char letter, const std::string& params)
+{
+    switch (letter) {
+    case '@': case 'A': return 4;
+    case 'N': return 1;
+    case 'B': case 'K': return 3;
+    case 'I': case 'J': return 2;
+    case 'C': case 'D': return 6;
+    case KvxCommand::kWrite:
+        switch (At(params, 0)) {
+        case '1': case '7': return 7;
+        case '2': case '6': return 8;
+        case '4': case '5': return 11;
+        case '8': return 2;
+        default: return 0;
+        }
+    case KvxCommand::kBlockRead:
+        switch (At(params, 0)) {
+        case '1': return 7;
+        case '4': return 11;
+        case '6': return 8;
+        default: return 0;
+        }
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 std::string TKvxPlcSim::OnFrame(const std::string& frame)
 {
     const auto first = static_cast<unsigned char>(frame[0]);
-    const std::string body = frame.substr(1, frame.size() - 2);
+    std::string body = frame.substr(1, frame.size() - 2);
+    if (readsByCommand_) {
+        // What follows the command's own characters (and, one-to-N, its check) is not read.
+        const bool n = first >= 'P' && first <= '_';
+        const char letter = static_cast<char>(n ? first - 0x10 : first);
+        const std::size_t own = first == static_cast<unsigned char>(kKvxSelectLetter) ? 2 : CommandLength(letter, body);
+        const std::size_t kept = own + (n || first == static_cast<unsigned char>(kKvxSelectLetter) ? 2 : 0);
+        if (kept < body.size() && (own > 0 || std::string("EFGO").find(letter) != std::string::npos))
+            body.resize(kept);
+    }
     if (first == static_cast<unsigned char>(kKvxSelectLetter)) {
         oneToN_ = true;
         if (body.size() < 2 || body.size() > 4 || !AllNibbleCharacters(body) ||

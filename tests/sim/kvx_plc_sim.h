@@ -7,7 +7,8 @@
 // It executes whatever a line reads as, as the worst PLC would: a field cut short is read from the
 // characters that are there, as the smaller number they make ("@08" + CR begins a download of 8
 // bytes); only a character that is no nibble character, a wrong check (one-to-N) or a line longer
-// than its command is refused. A data phase has no time limit: until the count it named has
+// than its command is refused (or, by a PLC that reads a line by its command's own characters,
+// run as that command: SetReadsByCommand). A data phase has no time limit: until the count it named has
 // come, every character is data.
 //
 // Memory: inputs and outputs by linear index (I160 is index 128), internal relays M0-M637,
@@ -102,6 +103,10 @@ public:
     // the port's read time-outs, one for each kPortReadTimeoutMs begun (so at least one). 0, the
     // start: it keeps an unfinished line for ever.
     void SetDropUnfinished(int ms);
+    // A PLC that reads a line by its command's own characters: what follows them before the CR
+    // is not read, so a whole command followed by anything and CR runs as that command. The
+    // start: a line longer than its command is refused.
+    void SetReadsByCommand(bool on) { readsByCommand_ = on; }
 
     // Bits by operand letter and number as the user writes them (I, Q, M octal-style; R plain).
     void SetBit(char letter, int number, bool on);
@@ -236,6 +241,7 @@ private:
     // drop an unfinished line (0: never).
     unsigned long quietFrom_ = 0;
     std::atomic<unsigned long> dropAfterTimeOuts_ {0};
+    std::atomic<bool> readsByCommand_ {false};
     // The raw data of the phase under way that crossed the line, and the one a fault loses (-1 none).
     std::size_t rawSeen_ = 0;
     long rawLost_ = -1;

@@ -95,6 +95,17 @@ void TNorvetPlcSim::SetFurtherDeviceNumbers(std::vector<int> numbers)
     furtherDevices_ = std::move(numbers);
 }
 
+std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames)
+{
+    std::vector<std::string> checked;
+    for (const std::string& frame : frames) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
+        if (frame.empty() || bytes[0] != kNorvetEnq || NorvetCheckFrame(bytes, frame.size()) == TNorvetFrameCheck::Ok)
+            checked.push_back(frame);
+    }
+    return checked;
+}
+
 CByteArray SimPseudoRandomBytes(std::size_t size, unsigned seed, unsigned variant)
 {
     CByteArray bytes(size);
@@ -256,6 +267,15 @@ void TNorvetPlcSim::ResetLine()
     resetRequested_ = false;
 }
 
+void TNorvetPlcSim::SetLateAtRandom(int percent, int minMs, int maxMs, unsigned seed)
+{
+    std::lock_guard lock(mutex_);
+    latePercent_ = std::clamp(percent, 0, 100);
+    lateMinMs_ = std::max(minMs, 0);
+    lateMaxMs_ = std::max(maxMs, lateMinMs_);
+    lateDraws_.seed(seed);
+}
+
 bool TNorvetPlcSim::SendReply(const std::string& reply)
 {
     if (reply.empty())
@@ -263,9 +283,28 @@ bool TNorvetPlcSim::SendReply(const std::string& reply)
     int lateMs = 0;
     int gapMs = 0;
     bool lost = false;
-    const std::string out = faults_.Apply(reply, lateMs, &gapMs, &lost);
+    // The scripted faults aim at the answers to what the PLC takes in; the refusal of a frame it
+    // cannot check (the link's step probe, what ends a block) goes out as it is.
+    const bool checkRefused = NorvetIsStepAnswer(reinterpret_cast<const unsigned char*>(reply.data()), reply.size());
+    std::string ahead;
+    const std::string out = checkRefused ? reply : faults_.Apply(reply, lateMs, &gapMs, &lost, &ahead);
+    if (!ahead.empty()) {
+        log_.Sent(ahead);
+        line_.Send(ahead);
+    }
     if (out.empty())
         return lost;
+    {
+        // Both draws are made for every reply, so that the sequence of the seed does not depend on
+        // which replies a scripted fault made late.
+        std::lock_guard lock(mutex_);
+        const int chance = std::uniform_int_distribution<int>(0, 99)(lateDraws_);
+        const int late = std::uniform_int_distribution<int>(lateMinMs_, lateMaxMs_)(lateDraws_);
+        if (lateMs == 0 && chance < latePercent_ && late > 0) {
+            lateMs = late;
+            ++lateAtRandom_;
+        }
+    }
     if (lateMs > 0)
         line_.Pty().Hold(lateMs, stop_);
     log_.Sent(out);
@@ -306,6 +345,16 @@ void TNorvetPlcSim::Run()
         }
         for (;;) {
             if (state_ == TState::kAwaitBlock) {
+                // A PLC that frames the block from its start lets pass what comes before it.
+                if (blockFromStart_ && blockReceived_ == 0) {
+                    const auto start = pending.find(static_cast<char>(kNorvetEnq));
+                    const std::size_t before = start == std::string::npos ? pending.size() : start;
+                    if (before > 0) {
+                        ignoredBeforeBlocks_ += before;
+                        log_.Received(pending.substr(0, before));
+                        pending.erase(0, before);
+                    }
+                }
                 // Program blocks are binary: they are taken by their announced length.
                 blockReceived_ = std::min(pending.size(), blockLength_);
                 if (pending.size() >= blockLength_) {

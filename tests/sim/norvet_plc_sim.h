@@ -10,6 +10,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -57,6 +58,19 @@ public:
     // rest for ever, whatever comes meanwhile is part of it.
     static constexpr unsigned long kBlockOvertimeReads = 3;
     void SetBlockOvertimeReads(unsigned long reads) { blockOvertimeReads_ = reads; }
+    // How the PLC frames a program block it waits for: by default it counts the announced length
+    // from the first byte after the request, whatever that byte is; framed from its first byte, it
+    // lets everything pass (and answers none of it) until the block's start, an ENQ, comes.
+    void SetBlockFramedFromItsStart(bool fromStart) { blockFromStart_ = fromStart; }
+    // What the PLC let pass while it waited for a block's start, in bytes.
+    std::size_t BytesIgnoredBeforeBlocks() const { return ignoredBeforeBlocks_; }
+    // A PLC busy for seconds, or a slow modem or radio link: each reply (of every kind, whatever
+    // it answers) comes late with the chance `percent` in 100, by a time drawn evenly between
+    // `minMs` and `maxMs` on the link's clock; the draws follow `seed`. A reply a scripted fault
+    // makes late keeps that fault's time. 0 percent: none.
+    void SetLateAtRandom(int percent, int minMs, int maxMs, unsigned seed);
+    // The replies sent late at random so far.
+    int RepliesLateAtRandom() const { return lateAtRandom_; }
 
     void SetBit(char area, int number, bool on);
     bool Bit(char area, int number) const;
@@ -82,6 +96,9 @@ public:
     // When false, a downloaded image is taken whatever its check value says.
     void SetCheckImages(bool check);
 
+    // Scripted faults apply, in order, to the replies to the frames the PLC takes in; a frame whose
+    // block check fails (the link's step probe, what ends a block) is refused plainly, late only at
+    // random (SetLateAtRandom).
     void Inject(const TNorvetSimFault& fault) { faults_.Add(fault); }
     // Every request whose command text (after the device number) begins with `text` is answered
     // with an NG reply of that digit from now on, besides those refused before; an empty text
@@ -204,6 +221,12 @@ private:
     std::atomic<int> pausesInBlocks_ {0};
     std::atomic<bool> awaitingBlock_ {false};
     std::atomic<std::size_t> blockReceived_ {0};
+    std::atomic<bool> blockFromStart_ {false};
+    std::atomic<std::size_t> ignoredBeforeBlocks_ {0};
+    std::atomic<int> lateAtRandom_ {0};
+    // The random lateness (SetLateAtRandom), drawn by the serving thread under mutex_.
+    int latePercent_ = 0, lateMinMs_ = 0, lateMaxMs_ = 0;
+    std::mt19937 lateDraws_;
 
     mutable std::mutex mutex_;
     int deviceNumber_ = 0;
@@ -233,6 +256,10 @@ private:
     std::size_t blockLength_ = 0;
     std::string replyDevice_;
 };
+
+// The frames of `frames` but those an ENQ begins whose block check fails: the link sends such
+// frames to be refused (its step probe, what ends a block); the rest stay in order.
+std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames);
 
 // A Lumivex code image of the model (extension type) with `programBytes` of program, its size in
 // the function area; the other bytes follow the seed and include CR and zero bytes.

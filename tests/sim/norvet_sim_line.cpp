@@ -221,6 +221,7 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
     case TNorvetSimFault::kTooLong:
         return Reframe(lead, frame, text + std::string(16, '0'));
     case TNorvetSimFault::kLate:
+    case TNorvetSimFault::kNoiseAhead:
         return frame;
     case TNorvetSimFault::kNoText:
         return Reframe(lead, frame, std::string());
@@ -230,9 +231,12 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
 
 } // namespace
 
-std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int* gapMs, bool* lost)
+std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int* gapMs, bool* lost,
+                                     std::string* ahead)
 {
     lateMs = 0;
+    if (ahead)
+        ahead->clear();
     if (gapMs)
         *gapMs = 0;
     if (lost)
@@ -250,6 +254,11 @@ std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int*
             lateMs = fault.lateMs;
             if (gapMs)
                 *gapMs = fault.gapMs;
+        }
+        if (fault.kind == TNorvetSimFault::kNoiseAhead) {
+            lateMs = fault.lateMs;
+            if (ahead)
+                *ahead = "\x7Fnoise\r";
         }
         if (lost)
             *lost = fault.kind == TNorvetSimFault::kLost;

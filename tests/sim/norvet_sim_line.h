@@ -86,12 +86,13 @@ struct TNorvetSimFault {
         kTooLong,       // 16 more data bytes than announced (block check made right)
         kLate,          // the frame unchanged, sent `lateMs` (on the link's clock) late
         kNoText,        // lead and device only, cut before the status (block check made right)
+        kNoiseAhead,    // a line of noise (no lead byte of the protocol) at once, the frame `lateMs` later
     };
     Kind kind = kSilent;
     char digit = '0';
     int after = 0;   // frames sent unchanged first
     int times = 1;   // frames it changes; -1 for every one
-    int lateMs = 0;  // kLate: how late
+    int lateMs = 0;  // kLate, kNoiseAhead: how late
     int gapMs = 0;   // kLate: above 0, the frame goes in two halves, the second this much later
 };
 
@@ -102,8 +103,10 @@ public:
     void Clear();
     // The frame as it goes out: changed by the fault due now, empty for silence; `lateMs` is
     // how long (on the link's clock) to hold it back first, `gapMs` (when asked) how long to hold
-    // back its second half; `lost` (when asked) tells a frame lost on its way from silence.
-    std::string Apply(const std::string& frame, int& lateMs, int* gapMs = nullptr, bool* lost = nullptr);
+    // back its second half; `lost` (when asked) tells a frame lost on its way from silence; `ahead`
+    // (when asked) is what goes at once, ahead of the frame and its lateness.
+    std::string Apply(const std::string& frame, int& lateMs, int* gapMs = nullptr, bool* lost = nullptr,
+                      std::string* ahead = nullptr);
 
 private:
     std::mutex mutex_;

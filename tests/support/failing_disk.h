@@ -9,8 +9,8 @@
 
 #include "platform/system/file.h"
 
-// A write of a TFile (with the file's path), or the rename or exchange that puts a file in place
-// (with the path replaced).
+// A write of a TFile (with the file's path), or the rename, exchange or link that puts a file in
+// place (with the path replaced).
 enum class TDiskStep { Write, Replace };
 using TDiskRule = std::function<int(TDiskStep step, const std::string& path)>;
 
@@ -45,14 +45,22 @@ public:
         }
         return IDisk::Exchange(a, b);
     }
+    bool Link(const std::string& from, const std::string& to) override
+    {
+        if (const int fault = rule_(TDiskStep::Replace, to)) {
+            errno = fault;
+            return false;
+        }
+        return IDisk::Link(from, to);
+    }
 
 private:
     TDiskRule rule_;
 };
 
-// A disk a test steps into: before a file is opened (`onOpen`, with its path), before a rename or
-// exchange puts a file in place (`onReplace`, with the name it takes), after a lock was asked for
-// (`onLock`, with the descriptor and what the lock answered), each on the real disk. With
+// A disk a test steps into: before a file is opened (`onOpen`, with its path), before a rename,
+// exchange or link puts a file in place (`onReplace`, with the name it takes), after a lock was
+// asked for (`onLock`, with the descriptor and what the lock answered), each on the real disk. With
 // `failLocks`, every lock fails as on a network file system whose lock service does not answer
 // (ENOLCK). Another running copy of the program can be made to act at such a step (the test holds
 // this one there meanwhile), instead of meeting it by chance. The disk of before comes back when
@@ -81,6 +89,12 @@ public:
         if (onReplace)
             onReplace(b);
         return IDisk::Exchange(a, b);
+    }
+    bool Link(const std::string& from, const std::string& to) override
+    {
+        if (onReplace)
+            onReplace(to);
+        return IDisk::Link(from, to);
     }
     int Lock(int fd, int operation) override
     {

@@ -205,6 +205,8 @@ void TFunctionAreaDialog::CmdListClick()
     if (listing.Path().empty())
         return;
     plc_->ListingFunctionAreaSettings(listing.Path(), &bytes);
+    if (listing.Written())
+        ladder_->FileWritten(listing.Path());
     OpenWrittenListing(listing.Written(), listing.Path());
 }
 

@@ -173,6 +173,7 @@ void TBatchMonitor::ShowForDevice(int port, unsigned char deviceNumber)
     SetDevice(port, deviceNumber);
     LoadSettings();
     Show();
+    FollowMonitoring();
 }
 
 CLadder* TBatchMonitor::Ladder()
@@ -454,6 +455,19 @@ void TBatchMonitor::FillRows()
     }
     for (int i = 0; i < kComLabels; ++i)
         LblBatCom[i]->SetVisible(comVisible[static_cast<std::size_t>(i)]);
+}
+
+void TBatchMonitor::ClearShownValues()
+{
+    // Points show their state by colour; words their value in the label beside them (the
+    // comments, when shown, lie past the values).
+    for (TLabel* label : LblBatDev)
+        label->SetColor(clBtnFace);
+    if (IsBitType())
+        return;
+    const int values = ChkComment->Checked() ? 10 : 20;
+    for (int i = 0; i < values && i < kComLabels; ++i)
+        LblBatCom[i]->SetCaption(std::string());
 }
 
 void TBatchMonitor::SetCurrentValue(int row, int value)

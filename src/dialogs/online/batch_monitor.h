@@ -25,6 +25,7 @@ public:
     void SetCurrentValue(int row, int value) override;
     void SetCurrentValueRefused(int row) override;
     void RegisterRow(int row) override;
+    void ClearShownValues() override;
     void FillRows();
     void RegisterRows();
     int GetRowCount() const;

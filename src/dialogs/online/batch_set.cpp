@@ -133,7 +133,7 @@ void TBatchSet::WriteBit(unsigned short value)
         if (plc->WriteOneBitOperand(operand, value) != 1) {
             ShowOnlineError(host_, this,
                             WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), operand.GetText()),
-                                             operand.GetText()));
+                                             operand.GetText(), BitText));
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "plc/monitor_values.h"
 #include "plc/text_format.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/ui/application.h"
@@ -151,6 +152,21 @@ void THvcCommStatus::ClosePlcWindow()
 {
     opener_ = nullptr;
     Close();
+}
+
+void THvcCommStatus::FollowMonitoring()
+{
+    auto* halvic = dynamic_cast<CHalvic*>(FindPlc(port_, device_));
+    const bool fed = halvic && IsPortMonitoring(port_) && halvic->GetCommStatusDialog() == this;
+    if (!title_.Show(*this, fed) || fed)
+        return;
+    for (TStaticText* field : {LblBaudRate, LblDataBits, LblParityBit, LblStopBits, LblTimeOut, LblCommMode,
+                               LblSpecialMode, LblCommError, LblReceiveStatus, LblTransmitStatus, LblCommSelectSW,
+                               LblFunSelectSW})
+        field->SetCaption("");
+    if (opener_)
+        if (MonitorValues* values = opener_->GetMonitorValues())
+            values->commStatusRefresh = 1;
 }
 
 void THvcCommStatus::CmdHelpClick()

@@ -2,9 +2,11 @@
 // The modeless user communication status window of a Halvic PLC: its loader port parameters,
 // user communication and modem mode, receive and transmit state and selector switches. The PLC
 // records it and feeds it at each monitoring turn; Close and Help are its only commands.
+#include "dialogs/online/monitored_title.h"
 #include "families/norvet/norvet_dialogs.h"
 #include "platform/ui/form.h"
 #include "plc/main_window_services.h"
+#include "plc/monitor/monitor_view.h"
 
 class CHalvic;
 class TButton;
@@ -12,7 +14,7 @@ class TGroupBox;
 class TLabel;
 class TStaticText;
 
-class THvcCommStatus : public TForm, public IHvcCommStatusWindow {
+class THvcCommStatus : public TForm, public IHvcCommStatusWindow, public IMonitoredWindow {
 public:
     explicit THvcCommStatus(TComponent* owner);
     ~THvcCommStatus() override;
@@ -34,6 +36,8 @@ public:
     void SetReceiveTimeout(int value) override;
     void FocusWindow() override;
     void ClosePlcWindow() override;
+    // IMonitoredWindow: empty fields and a title that says so while monitoring does not feed it.
+    void FollowMonitoring() override;
 
     void CmdHelpClick();
     void FormClose(TCloseAction& action);
@@ -64,6 +68,7 @@ private:
     // when the port settings no longer find it. Cleared when that PLC goes away first.
     CHalvic* opener_ = nullptr;
     TOnlineDialogCount counted_;
+    TMonitoredTitle title_;
 };
 
 // Creates the window and shows it for that port and device; the PLC records it.

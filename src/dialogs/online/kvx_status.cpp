@@ -3,7 +3,9 @@
 #include "dialogs/online/online_strings.h"
 #include "dialogs/online/plc_start_stop.h"
 #include "foundation/resource_strings.h"
+#include "plc/link/link_host.h"
 #include "plc/main_window_services.h"
+#include "plc/monitor_values.h"
 #include "plc/plc.h"
 #include "plc/text_format.h"
 #include "platform/graphics/drawing_tools.h"
@@ -159,6 +161,20 @@ void TPlkStatus::ClosePlcWindow()
 {
     opener_ = nullptr;
     Close();
+}
+
+void TPlkStatus::FollowMonitoring()
+{
+    CPlc* plc = FindPlc();
+    const bool fed = plc && IsPortMonitoring(port_) && plc->GetPLCStatusDialog() == this;
+    if (!title_.Show(*this, fed) || fed)
+        return;
+    for (TStaticText* field : {LblRunStop, LblTimCntChanged, LblErrorCode, LblScanTime, LblVersion, LblDeviceNumber})
+        field->SetCaption("");
+    CmdPlcStart->SetCaption(LoadResString(kKvxStatusUnknown));
+    if (opener_)
+        if (MonitorValues* values = opener_->GetMonitorValues())
+            values->statusRefresh = 1;
 }
 
 void TPlkStatus::CmdPlcStartClick()

@@ -4,9 +4,11 @@
 // device.
 #include <vector>
 
+#include "dialogs/online/monitored_title.h"
 #include "families/kvx/kvx_dialogs.h"
 #include "platform/ui/form.h"
 #include "plc/main_window_services.h"
+#include "plc/monitor/monitor_view.h"
 
 class TBitBtn;
 class TButton;
@@ -15,7 +17,7 @@ class TLabel;
 class TPanel;
 class TStaticText;
 
-class TPlkStatus : public TForm, public IPlkStatusWindow {
+class TPlkStatus : public TForm, public IPlkStatusWindow, public IMonitoredWindow {
 public:
     explicit TPlkStatus(TComponent* owner);
     ~TPlkStatus() override;
@@ -30,6 +32,8 @@ public:
     void SetDeviceNumber() override;
     void FocusWindow() override;
     void ClosePlcWindow() override;
+    // IMonitoredWindow: empty fields and a title that says so while monitoring does not feed it.
+    void FollowMonitoring() override;
 
     void CmdPlcStartClick();
     void FormClose(TCloseAction& action);
@@ -61,6 +65,7 @@ private:
     // longer find it. Cleared when that PLC goes away first.
     CPlc* opener_ = nullptr;
     TOnlineDialogCount counted_;
+    TMonitoredTitle title_;
 };
 
 class TPlkErrorCodes : public TForm {

@@ -57,6 +57,7 @@ void TMonitorDialog::ShowForDevice(int port, unsigned char deviceNumber)
     SetDevice(port, deviceNumber);
     LoadRows();
     Show();
+    FollowMonitoring();
 }
 
 void TMonitorDialog::LoadRows()
@@ -118,6 +119,12 @@ void TMonitorDialog::RegisterRow(int row)
     if (!plc->IsValidRange(&operand, dbl ? 2 : 1))
         return;
     RegisterOperand(row, text, MonitorUnit(plc, text, dbl, TUnitRule::DirectMonitor));
+}
+
+void TMonitorDialog::ClearShownValues()
+{
+    for (int row = 0; row < kRows; ++row)
+        SetValueText(row, std::string());
 }
 
 void TMonitorDialog::SetCurrentValue(int row, int value)

@@ -19,6 +19,7 @@ public:
     void SetCurrentValue(int row, int value) override;
     void SetCurrentValueRefused(int row) override;
     void RegisterRow(int row) override;
+    void ClearShownValues() override;
     void StepOperand(int row, bool down);
     bool IsDoubleWordType(int row) const;
     void SetValueText(int row, const std::string& text);

@@ -2,6 +2,7 @@
 #include "dialogs/online/monitor_dialog_base.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "dialogs/online/monitor_formats.h"
 #include "dialogs/online/online_strings.h"
@@ -21,6 +22,7 @@
 
 namespace {
 constexpr int sidWriteInDoubt = 9993;
+constexpr int sidWriteReadBack = 9995;
 // As often as the monitoring step runs.
 constexpr int kRenewInterval = 200;
 
@@ -57,7 +59,8 @@ TMonitorDialogBase::TMonitorDialogBase(TComponent* owner, IMonitorDialogHost& ho
     OnClose = [this](TComponent*, TCloseAction& action) { FormClose(action); };
     renewTimer_ = new TTimer(this);
     renewTimer_->SetInterval(kRenewInterval);
-    renewTimer_->OnTimer = [this](TComponent*) { RenewDroppedRows(); };
+    // Also a change of the PLCs registered on the ports, which tells no window.
+    renewTimer_->OnTimer = [this](TComponent*) { FollowMonitoring(); };
 }
 
 TMonitorDialogBase::~TMonitorDialogBase()
@@ -137,10 +140,27 @@ bool TMonitorDialogBase::IsRowInEngine(int row) const
     return false;
 }
 
-void TMonitorDialogBase::RenewDroppedRows()
+bool TMonitorDialogBase::IsRead() const
 {
     IMonitorHost* monitor = host_.MonitorHost();
-    if (left_ || !monitor || !monitor->IsPortMonitoring(port_) || !Plc())
+    return !left_ && monitor && monitor->IsPortMonitoring(port_) && Plc();
+}
+
+void TMonitorDialogBase::FollowMonitoring()
+{
+    if (left_)
+        return;
+    const bool read = IsRead();
+    // What was last read is not the PLC's value now: nothing is shown as if it were.
+    if (title_.Show(*this, read) && !read)
+        ClearShownValues();
+    if (read)
+        RenewDroppedRows();
+}
+
+void TMonitorDialogBase::RenewDroppedRows()
+{
+    if (!IsRead())
         return;
     for (std::size_t row = 0; row < wanted_.size(); ++row)
         if (wanted_[row] && !IsRowInEngine(static_cast<int>(row)))
@@ -153,9 +173,14 @@ void TMonitorDialogBase::ShowHelp()
         Application()->HelpFileContext(plc->HelpFileName(), helpContext_);
 }
 
-std::string WriteFailureText(const CPlc& plc, const std::string& refused, const std::string& operand)
+std::string WriteFailureText(const CPlc& plc, const std::string& refused, const std::string& operand,
+                             const std::function<std::string(uint32_t)>& format)
 {
     const CPlcNetwork* network = GetPortNetwork(plc.GetComPort());
+    if (network && network->ValueReadBack()) {
+        const uint32_t value = *network->ValueReadBack();
+        return FormatText(LoadResString(sidWriteReadBack), operand, format ? format(value) : std::to_string(value));
+    }
     if (network && network->CommandInDoubt())
         return FormatText(LoadResString(sidWriteInDoubt), operand);
     return refused;

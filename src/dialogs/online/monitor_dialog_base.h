@@ -2,9 +2,12 @@
 // What the four monitor dialogs share: the main window's services they use, the lookup of their
 // PLC by port and device, registration of their rows, the rows kept in the settings file, Help,
 // and leaving the engine when they close or are destroyed.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "dialogs/online/monitored_title.h"
 #include "platform/ui/form.h"
 #include "plc/monitor/monitor_view.h"
 
@@ -30,16 +33,20 @@ public:
 
 // What a row shows of a value that the PLC refused to give.
 inline constexpr const char* kRefusedRowText = "NG";
+// What a row shows of a bit's value.
+inline std::string BitText(uint32_t value) { return (value & 1) != 0 ? "1" : "0"; }
 
 // An error box owned by the dialog, with the busy flag set around it so that monitoring waits.
 void ShowOnlineError(IMonitorDialogHost& host, TForm* owner, const std::string& text);
 
 // What a write of `operand` through `plc` that failed reports: `refused` (the PLC did not take
 // it), unless the write went whole to the PLC and no answer told what it did: then that the
-// operand may have changed.
-std::string WriteFailureText(const CPlc& plc, const std::string& refused, const std::string& operand);
+// operand may have changed; or, where the line failed in the middle of the write and the PLC was
+// read back, the value it now holds, shown by `format` (decimal without one).
+std::string WriteFailureText(const CPlc& plc, const std::string& refused, const std::string& operand,
+                             const std::function<std::string(uint32_t)>& format = {});
 
-class TMonitorDialogBase : public TForm, public IMonitorView {
+class TMonitorDialogBase : public TForm, public IMonitorView, public IMonitoredWindow {
 public:
     TMonitorDialogBase(TComponent* owner, IMonitorDialogHost& host, unsigned char kind, int helpContext);
     ~TMonitorDialogBase() override;
@@ -59,6 +66,13 @@ public:
     // stopped and started, or the row was handled while nothing monitored).
     void RenewDroppedRows();
 
+    // Whether monitoring reads the dialog's PLC now: its port monitors and a PLC is registered
+    // for its port and device.
+    bool IsRead() const;
+    // IMonitoredWindow: a dialog whose PLC is no longer read shows no values and says so in its
+    // title; read again, its rows are registered anew and show the values read from then on.
+    void FollowMonitoring() override;
+
 protected:
     void SetDevice(int port, unsigned char deviceNumber) { port_ = port; device_ = deviceNumber; }
     // Settings: the rows' operand fields and the key format string of the dialog.
@@ -73,6 +87,8 @@ protected:
     void RegisterOperand(int row, const std::string& text, unsigned char unit);
     bool IsRowInEngine(int row) const;
     virtual void RegisterRow(int row) = 0;
+    // Empties every value the dialog shows (its operands stay).
+    virtual void ClearShownValues() = 0;
     void ShowHelp();
     // An error box owned by the dialog with the busy flag set around it, as the other boxes that
     // interrupt monitoring.
@@ -93,5 +109,6 @@ private:
     int keyString_ = 0;
     std::vector<bool> wanted_;
     bool left_ = false;
+    TMonitoredTitle title_;
     TTimer* renewTimer_ = nullptr;
 };

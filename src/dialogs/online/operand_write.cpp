@@ -91,6 +91,7 @@ void TOperandWrite::ShowForDevice(int port, unsigned char deviceNumber)
     SetDevice(port, deviceNumber);
     LoadRows();
     Show();
+    FollowMonitoring();
 }
 
 void TOperandWrite::LoadRows()
@@ -135,6 +136,12 @@ bool TOperandWrite::IsDoubleWordType(int row) const
 void TOperandWrite::SetValueText(int row, const std::string& text)
 {
     LblWordValue[row]->SetCaption(text);
+}
+
+void TOperandWrite::ClearShownValues()
+{
+    for (int row = 0; row < kRows; ++row)
+        SetValueText(row, std::string());
 }
 
 void TOperandWrite::SetCurrentValue(int row, int value)
@@ -218,7 +225,8 @@ void TOperandWrite::WriteNewValue(int rowNumber)
     if (unit == muNone)
         return;
     if (plc->WriteOperand(unit, COperand(text), ParseTypedValue(type, value)) != 1)
-        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidWriteFailed), text), text));
+        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidWriteFailed), text), text,
+                                   [type](uint32_t held) { return FormatMonitorValue(type, held); }));
 }
 
 void TOperandWrite::StepOperand(int rowNumber, bool down)

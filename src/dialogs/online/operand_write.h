@@ -20,6 +20,7 @@ public:
     void SetCurrentValue(int row, int value) override;
     void SetCurrentValueRefused(int row) override;
     void RegisterRow(int row) override;
+    void ClearShownValues() override;
     void RegisterAllRows();
     // Row numbers 1 to 5, as the controls are named.
     void WriteNewValue(int rowNumber);

@@ -11,6 +11,7 @@
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
+#include "plc/monitor_values.h"
 #include "plc/plc.h"
 #include "plc/text_format.h"
 #include "platform/graphics/drawing_tools.h"
@@ -232,6 +233,23 @@ void TNvtSeriesPLCStatus::ClosePlcWindow()
     // The PLC is going away: forget it before closing, so that closing does not reach it.
     plc_ = nullptr;
     Close();
+}
+
+void TNvtSeriesPLCStatus::FollowMonitoring()
+{
+    CPlc* plc = FindPlc();
+    const bool fed = plc && IsPortMonitoring(port_) && plc->GetPLCStatusDialog() == this;
+    if (!title_.Show(*this, fed) || fed)
+        return;
+    // Nothing read before is the PLC's state now: the fields are as a new window has them, and
+    // the PLC's next turn writes every one of them.
+    for (TStaticText* field : {LblRunStop, LblTimCntChanged, LblErrorCode, TxtCalender, LblProtectStatus, LblScanTime,
+                               LblScanTimeMax, LblPlcType, LblVersion, LblNumeric})
+        field->SetCaption("");
+    CmdPlcStart->SetCaption(LoadResString(kPlcStatusUnknown));
+    if (plc_)
+        if (MonitorValues* values = plc_->GetMonitorValues())
+            values->statusRefresh = 1;
 }
 
 void TNvtSeriesPLCStatus::CmdPlcStartClick()

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/online/monitored_title.h"
 #include "families/norvet/norvet_dialogs.h"
 #include "platform/ui/form.h"
 #include "plc/main_window_services.h"
+#include "plc/monitor/monitor_view.h"
 
 class CPlc;
 class TButton;
@@ -15,7 +17,7 @@ class TGroupBox;
 class TLabel;
 class TStaticText;
 
-class TNvtSeriesPLCStatus : public TForm, public INvtPlcStatusWindow {
+class TNvtSeriesPLCStatus : public TForm, public INvtPlcStatusWindow, public IMonitoredWindow {
 public:
     explicit TNvtSeriesPLCStatus(TComponent* owner);
     ~TNvtSeriesPLCStatus() override;
@@ -37,6 +39,10 @@ public:
     void SetDeviceNumber() override;
     void FocusWindow() override;
     void ClosePlcWindow() override;
+    // IMonitoredWindow: while monitoring does not feed the window (its port stopped, or another
+    // PLC object is registered for its port and device), its fields are empty and its title says
+    // so; fed again, the next turn writes every field.
+    void FollowMonitoring() override;
 
     void CmdPlcStartClick();
     void CmdTimCntClearClick();
@@ -93,6 +99,7 @@ private:
     int port_ = 0;
     unsigned char device_ = 0;
     CPlc* plc_ = nullptr;   // the PLC that recorded the window, cleared when it goes away
+    TMonitoredTitle title_;
     TOnlineDialogCount counted_;
 };
 

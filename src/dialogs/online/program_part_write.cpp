@@ -20,11 +20,13 @@
 #include "platform/ui/std_controls.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 
 namespace {
 
 constexpr int kProgramPartWriteStrNotResponding = 97;
 constexpr int kStrPartWriteCaption = 9896;
+constexpr int kStrChangeMaybeTaken = 9938;
 
 constexpr int kHelpPartWrite = 120;
 
@@ -63,6 +65,18 @@ private:
     ITesrinDialogs& previous_;
     IOnlineFrame& frame_;
 };
+
+// What a download that failed says: the reason counted (or that the user cancelled), and where the
+// whole change had gone out to the running PLC, that it may have taken it and how to tell.
+std::string FailureText(const std::vector<int>& before, const CPlcNetwork* network)
+{
+    std::string text = LinkExchangeCancelled()
+                           ? LinkCancelledText()
+                           : OnlineFailureText(before, network, kProgramPartWriteStrNotResponding, true);
+    if (network && network->ProgramCut() == TProgramCut::kWholeSent)
+        text += "\n\n" + LoadResString(kStrChangeMaybeTaken);
+    return text;
+}
 
 } // namespace
 
@@ -138,7 +152,7 @@ void TProgramPartWrite::CmdOkClick()
     try {
         taken = SendBlocks(*plc, request, flags, &data, PrbDownloadPercent);
     } catch (const CommunicationErrorException&) {
-        fail(kMessageBitmapError, OnlineFailureText(before, network, kProgramPartWriteStrNotResponding, true), kHelpComm);
+        fail(kMessageBitmapError, FailureText(before, network), kHelpComm);
         return;
     } catch (const MemoryAllocationErrorException&) {
         fail(kMessageBitmapWarning, LoadResString(kStrNotEnoughMemory), kHelpMemory);
@@ -148,7 +162,7 @@ void TProgramPartWrite::CmdOkClick()
         return;
     }
     if (!taken) {
-        fail(kMessageBitmapError, OnlineFailureText(before, network, kProgramPartWriteStrNotResponding, true), kHelpComm);
+        fail(kMessageBitmapError, FailureText(before, network), kHelpComm);
         return;
     }
     ShowResMessageFor(this, kMessageBitmapSuccess, kStrPartWriteCaption, kStrDownloadSucceeded, kStrDownloaded,

@@ -73,12 +73,19 @@ void TSetReset::ShowForDevice(int port, unsigned char deviceNumber)
     LoadRowTexts();
     RegisterAllRows();
     Show();
+    FollowMonitoring();
+}
+
+void TSetReset::ClearShownValues()
+{
+    for (TLabel* value : LblBitOperandValue)
+        value->SetCaption(std::string());
 }
 
 void TSetReset::SetCurrentValue(int row, int value)
 {
     if (row >= 0 && row < kRows)
-        LblBitOperandValue[row]->SetCaption((value & 1) ? "1" : "0");
+        LblBitOperandValue[row]->SetCaption(BitText(static_cast<uint32_t>(value)));
 }
 
 void TSetReset::SetCurrentValueRefused(int row)
@@ -118,7 +125,7 @@ void TSetReset::WriteBit(int rowNumber, unsigned short value)
     if (text.size() < 2 || !plc || !plc->IsAllocationNumberValid(text))
         return;
     if (plc->WriteOneBitOperand(COperand(text), value) != 1)
-        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), text), text));
+        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), text), text, BitText));
 }
 
 void TSetReset::StepOperand(int rowNumber, bool down)

@@ -116,6 +116,39 @@ int CJorvanC::ReadOperandBlock(char letter, int number, CByteArray& bytes, int c
     return 1;
 }
 
+int CJorvanC::WriteCheckedBlock(const std::string& parameters, const CByteArray& data, const CByteArray& mask,
+                                char letter, int number, bool& cannotOpen)
+{
+    cannotOpen = false;
+    auto write = [&] {
+        const int sent = RunBlockWriteCommand(parameters, data);
+        if (sent == -2) {
+            cannotOpen = true;
+            return 0;
+        }
+        if (sent != 0)
+            return -1;
+        return SendDataBytes(*this, KvxLinkMode(*this), data) == 1 ? 1 : -1;
+    };
+    auto readBack = [&](CByteArray& read) {
+        return ReadOperandBlock(letter, number, read, static_cast<int>(data.size()));
+    };
+    CByteArray now;
+    const int result = KvxWriteBlockChecked(*this, {write, readBack, data, mask}, now);
+    if (cannotOpen)
+        return 0;
+    if (result == 1)
+        return 1;
+    // A write the line failed in the middle of says what its operand was read to hold.
+    if (!now.empty() && now.size() <= 4) {
+        uint32_t value = 0;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            value |= static_cast<uint32_t>(now[i] & (i < mask.size() ? mask[i] : 0xFF)) << (8 * i);
+        KvxReportValueReadBack(GetComPort(), value);
+    }
+    return -1;
+}
+
 int CJorvanC::WriteOperandBlock(char letter, int number, const CByteArray& bytes)
 {
     const std::string where = AreaAndAddress(letter, number, kBlock);
@@ -124,12 +157,8 @@ int CJorvanC::WriteOperandBlock(char letter, int number, const CByteArray& bytes
     if (bytes.size() > static_cast<std::size_t>(kMostBlockBytes))
         return 0;
     const std::string parameters = "4" + where + KvxNibbles(static_cast<uint32_t>(bytes.size()), 4);
-    const int sent = RunBlockWriteCommand(parameters, bytes);
-    if (sent == -2)
-        return 0;
-    if (sent != 0)
-        return -1;
-    return SendDataBytes(*this, KvxLinkMode(*this), bytes) == 1 ? 1 : -1;
+    bool cannotOpen = false;
+    return WriteCheckedBlock(parameters, bytes, {}, letter, number, cannotOpen);
 }
 
 int CJorvanC::WriteBitOperandBlock(char letter, int number, const CByteArray& bytes, int bitCount)
@@ -140,16 +169,17 @@ int CJorvanC::WriteBitOperandBlock(char letter, int number, const CByteArray& by
     if (bitCount < 0 || bitCount > kMostBits || bytes.size() < static_cast<std::size_t>((bitCount + 7) / 8))
         return 0;
     const std::string parameters = "5" + where + KvxNibbles(static_cast<uint32_t>(bitCount), 4);
-    // Only the bytes that hold the bits go out.
+    // Only the bytes that hold the bits go out; a byte read back at the same address holds them
+    // from its lowest bit on.
     const CByteArray data(bytes.begin(), bytes.begin() + (bitCount + 7) / 8);
-    const int sent = RunBlockWriteCommand(parameters, data);
-    if (sent == -2) {
+    CByteArray mask(data.size(), 0);
+    for (int bit = 0; bit < bitCount; ++bit)
+        mask[static_cast<std::size_t>(bit / 8)] |= static_cast<unsigned char>(1u << (bit % 8));
+    bool cannotOpen = false;
+    const int result = WriteCheckedBlock(parameters, data, mask, letter, number, cannotOpen);
+    if (cannotOpen)
         ShowCannotOpen(GetComPort());
-        return 0;
-    }
-    if (sent != 0)
-        return -1;
-    return SendDataBytes(*this, KvxLinkMode(*this), data) == 1 ? 1 : -1;
+    return result;
 }
 
 int CJorvanC::WriteBitOperandByArea(char letter, int number, int state)

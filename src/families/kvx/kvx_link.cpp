@@ -61,8 +61,8 @@ void EndCutFrame(int port)
     if (!network || !line || !network->FrameCut())
         return;
     const TLinkEndingCutTransfer ending;
-    const std::string rest = network->DataPhaseRest();
-    const bool open = network->DataPhaseRestOpen();
+    const std::string rest = network->EchoedPhaseRest();
+    const bool open = network->EchoedPhaseRestOpen();
     std::size_t answered = 0;
     for (std::size_t sent = 0; sent < rest.size();) {
         // In pieces, the PLC's echoes dropped as they come, so that they never fill the input.
@@ -72,18 +72,18 @@ void EndCutFrame(int port)
         const bool whole = WritePortStream(port, rest.data() + sent, n, kKvxCharacterTimeoutMs, n, nullptr,
                                            &delivered) == n;
         sent += delivered;
-        network->SetDataPhaseRest(rest.substr(sent));
+        network->SetEchoedPhaseRest(rest.substr(sent));
         if (!whole)
             return;
         answered += n;
         // A PLC that took what it lacked answers it and echoes the rest: the phase is over.
         if (open && EchoedFill(port, rest[0])) {
-            network->SetDataPhaseRest(std::string());
+            network->SetEchoedPhaseRest(std::string());
             break;
         }
         line->PurgeInput();
     }
-    network->SetDataPhaseRestOpen(false);
+    network->SetEchoedPhaseRestOpen(false);
     const auto end = static_cast<unsigned int>(sizeof kKvxCutFrameEnd - 1);
     if (WritePort(port, kKvxCutFrameEnd, end, kKvxCharacterTimeoutMs) != end)
         return;
@@ -165,6 +165,21 @@ void DrainAfterMismatch(int port)
     WaitMilliseconds(kKvxEchoMismatchPauseMs);
 }
 
+// The echo of one character sent: as sent, another character (counted, the line drained and
+// rested), or none within the time-out.
+enum class TEcho { kAsSent, kOther, kNone };
+TEcho EchoOf(int port, unsigned char sent)
+{
+    unsigned char echo = 0;
+    if (ReadPortByte(port, &echo, kKvxCharacterTimeoutMs) != 0)
+        return TEcho::kNone;
+    if (echo == sent)
+        return TEcho::kAsSent;
+    ReportCommError(port, ceEchoMismatch);
+    DrainAfterMismatch(port);
+    return TEcho::kOther;
+}
+
 // What a one-to-N block whose character `at` failed still needs: the characters meant from there
 // on, with a data check that fails whether the PLC holds `at` characters or took the one whose
 // echo failed as well, so that it refuses the block instead of writing what it was left with.
@@ -210,18 +225,29 @@ void SetCommandInDoubt(int port, bool doubt)
         network->SetCommandInDoubt(doubt);
 }
 
+// How much of a frame went out.
+enum class TFrameSent {
+    kPart,    // not every character before the CR: the PLC holds a part of the command at most
+    kHeld,    // every character before the CR, their echoes not all seen: the PLC may hold the
+              // whole command, which a PLC that reads a line by its command's own characters
+              // runs on whatever CR comes next
+    kWhole,   // the CR too: the PLC may have run the command
+};
+
 // The characters of a frame before its last (the CR) go to the driver together and their echoes
 // are checked as they come back, so that the line never waits for this thread between them (a
 // thread woken late on a busy machine would idle it once a character). The CR alone makes what
 // the PLC holds a command: it goes only once every echo before it came back as sent. A frame
-// stopped before it is ended before the next command by a line the PLC refuses (EndCutFrame).
+// stopped before it is ended by a line the PLC refuses (EndCutFrame, EndHeldFrame).
 // Once the CR is out the PLC may run the command: a wrong echo of it is counted, and `cr` says
-// what came, for the reply to tell what the PLC did.
-bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten, TCrEcho& cr)
+// what came, for the reply to tell what the PLC did. Where the echoes before the CR stopped
+// coming, `owed` keeps the characters whose echoes a PLC that holds the frame still sends (none
+// after a wrong echo: the line was drained of them).
+bool SendFrameEchoed(CPlc& plc, const std::string& frame, TFrameSent& sent, TCrEcho& cr, std::string& owed)
 {
     cr = {};
-    if (lastWritten)
-        *lastWritten = false;
+    sent = TFrameSent::kPart;
+    owed.clear();
     if (frame.empty())
         return true;
     const int port = plc.GetComPort();
@@ -229,11 +255,17 @@ bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten, TCr
     if (ahead > 0) {
         if (WritePortForEcho(port, frame.data(), ahead, kKvxCharacterTimeoutMs) != ahead)
             return false;
+        sent = TFrameSent::kHeld;
         for (unsigned int i = 0; i < ahead; ++i)
-            if (CheckEchoCharacter(plc, static_cast<unsigned char>(frame[i])) != 0) {
+            if (const TEcho echo = EchoOf(port, static_cast<unsigned char>(frame[i])); echo != TEcho::kAsSent) {
                 // Whatever the driver still holds of the frame stays with it (a cancelled wait).
+                std::size_t dropped = 0;
                 if (TSerialPort* line = GetPortHandle(port))
-                    line->PurgeOutput();
+                    dropped = line->PurgeOutput();
+                if (dropped > 0)
+                    sent = TFrameSent::kPart;
+                else if (echo == TEcho::kNone)
+                    owed = frame.substr(i, ahead - i);
                 return false;
             }
     }
@@ -241,8 +273,7 @@ bool SendFrameEchoed(CPlc& plc, const std::string& frame, bool* lastWritten, TCr
     if (WritePortForEcho(port, &last, 1, kKvxCharacterTimeoutMs) != 1)
         return false;
     // From here on the PLC may hold the whole command, and run it.
-    if (lastWritten)
-        *lastWritten = true;
+    sent = TFrameSent::kWhole;
     if (last != static_cast<unsigned char>(kKvxCr))
         return CheckEchoCharacter(plc, last) == 0;
     unsigned char echo = 0;
@@ -299,13 +330,62 @@ int ReadReplyAfterCr(CPlc& plc, const TCrEcho& cr, char expected, int maximum, s
     return result;
 }
 
+// A frame the PLC may hold whole (TFrameSent::kHeld) is ended at once with the line that ends a
+// cut frame: a PLC that reads the whole line refuses it, one that reads a line by its command's
+// own characters runs the command it holds. Either answers, after the echo of that line, and the
+// answer tells which: it stands in for the reply to the frame's own CR, taken only once the echoes
+// the frame still owed (`owed`) and those of the line have come as sent, so that nothing an
+// earlier command still owed is taken for it.
+enum class TEndOfHeldFrame {
+    kNotSent,    // the line could not go, or the user stopped the wait: the next command ends it
+    kUnknown,    // it went, and what came does not tell what the PLC did
+    kAnswered,   // it went, and the echoes came: the PLC's reply follows
+};
+TEndOfHeldFrame EndHeldFrame(CPlc& plc, const std::string& owed)
+{
+    const int port = plc.GetComPort();
+    if (LinkExchangeCancelled())
+        return TEndOfHeldFrame::kNotSent;
+    const auto end = static_cast<unsigned int>(sizeof kKvxCutFrameEnd - 1);
+    if (WritePortForEcho(port, kKvxCutFrameEnd, end, kKvxCharacterTimeoutMs) != end)
+        return TEndOfHeldFrame::kNotSent;
+    for (const char c : owed + kKvxCutFrameEnd) {
+        unsigned char echo = 0;
+        if (ReadPortByte(port, &echo, kKvxCharacterTimeoutMs) != 0 || echo != static_cast<unsigned char>(c)) {
+            // What still comes is let pass before the next command.
+            if (CPlcNetwork* network = GetPortNetwork(port))
+                network->SetReplyOverdue(true);
+            return TEndOfHeldFrame::kUnknown;
+        }
+    }
+    return TEndOfHeldFrame::kAnswered;
+}
+
+// The PLC's answer to the line that ended a frame it held (EndHeldFrame): 0 it ran the command
+// (the expected letter), 1 it refused the line, -1 no answer that tells. A refusal is what the
+// line is for, and is not counted as the PLC's error; the frame's own failure is counted already.
+int ReadAnswerToHeldFrame(CPlc& plc, char expected, int maximum, std::vector<unsigned char>& reply)
+{
+    const int port = plc.GetComPort();
+    if (ReadPortLine(port, reply, maximum, kKvxReplyTimeoutMs) < 0 || reply.empty())
+        return -1;
+    FinishReplyLine(port, reply, kKvxReplyTimeoutMs);
+    if (reply[0] == static_cast<unsigned char>(kKvxNegativeReply))
+        return 1;
+    if (reply[0] == static_cast<unsigned char>(expected)) {
+        ReportCommError(port, ceValidRequest);
+        return 0;
+    }
+    return -1;
+}
+
 } // namespace
 
 void KvxDataPhaseCut(int port, std::string rest, TKvxPhaseData data, bool certain)
 {
     if (CPlcNetwork* network = GetPortNetwork(port)) {
-        network->SetDataPhaseRest(std::move(rest));
-        network->SetDataPhaseRestOpen(false);
+        network->SetEchoedPhaseRest(std::move(rest));
+        network->SetEchoedPhaseRestOpen(false);
         network->SetFrameCut(true);
         if (data == TKvxPhaseData::kProgram)
             network->SetProgramCut(certain ? TProgramCut::kCertain : TProgramCut::kPossible);
@@ -317,7 +397,7 @@ void KvxDataPhaseLeftOpen(int port, std::size_t count, TKvxPhaseData data)
     const char fill = data == TKvxPhaseData::kProgram ? static_cast<char>(kKvxBlankProgramByte) : '\0';
     KvxDataPhaseCut(port, std::string(count, fill), data, true);
     if (CPlcNetwork* network = GetPortNetwork(port))
-        network->SetDataPhaseRestOpen(true);
+        network->SetEchoedPhaseRestOpen(true);
 }
 
 std::string KvxBlockWriteFill(int linkMode, const CByteArray& bytes)
@@ -347,15 +427,7 @@ bool KvxOpenCommandPort(int port)
 
 int CheckEchoCharacter(CPlc& plc, unsigned char sent)
 {
-    const int port = plc.GetComPort();
-    unsigned char echo = 0;
-    if (ReadPortByte(port, &echo, kKvxCharacterTimeoutMs) != 0)
-        return -1;
-    if (echo == sent)
-        return 0;
-    ReportCommError(port, ceEchoMismatch);
-    DrainAfterMismatch(port);
-    return -1;
+    return EchoOf(plc.GetComPort(), sent) == TEcho::kAsSent ? 0 : -1;
 }
 
 int ReadCommandReply(CPlc& plc, unsigned int timeoutMs, char expected, int maximum, std::vector<unsigned char>& reply,
@@ -399,13 +471,22 @@ int SendEchoedCommand(CPlc& plc, const std::string& frame, char expected, int ma
     // What arrived unasked (a late reply to an earlier command) would be taken for an echo.
     DiscardStaleInput(port);
     EndCutFrame(port);
-    bool commandWhole = false;
+    TFrameSent sent = TFrameSent::kPart;
     TCrEcho cr;
-    if (!SendFrameEchoed(plc, frame, &commandWhole, cr)) {
-        if (CPlcNetwork* network = GetPortNetwork(port))
-            network->SetFrameCut(true);
-        SetCommandInDoubt(port, commandWhole);
-        return -1;
+    std::string owed;
+    if (!SendFrameEchoed(plc, frame, sent, cr, owed)) {
+        const TEndOfHeldFrame end = sent == TFrameSent::kHeld ? EndHeldFrame(plc, owed) : TEndOfHeldFrame::kNotSent;
+        if (end == TEndOfHeldFrame::kNotSent) {
+            if (CPlcNetwork* network = GetPortNetwork(port))
+                network->SetFrameCut(true);
+            SetCommandInDoubt(port, sent != TFrameSent::kPart);
+            return -1;
+        }
+        // The answer to the line that ended it tells what the PLC did.
+        const int result =
+            end == TEndOfHeldFrame::kAnswered ? ReadAnswerToHeldFrame(plc, expected, maximum, reply) : -1;
+        SetCommandInDoubt(port, result < 0);
+        return result == 0 ? 0 : -1;
     }
     const int result = ReadReplyAfterCr(plc, cr, expected, maximum, reply);
     if (result == 0)
@@ -432,14 +513,29 @@ int SendDataPhaseCommand(CPlc& plc, const std::string& frame, int maximum, const
         else
             KvxDataPhaseCut(port, phase.fill, phase.data, false);
     };
-    bool commandWhole = false;
+    TFrameSent sent = TFrameSent::kPart;
     TCrEcho cr;
-    if (!SendFrameEchoed(plc, frame, &commandWhole, cr)) {
-        if (commandWhole)
+    std::string owed;
+    if (!SendFrameEchoed(plc, frame, sent, cr, owed)) {
+        const TEndOfHeldFrame end = sent == TFrameSent::kHeld ? EndHeldFrame(plc, owed) : TEndOfHeldFrame::kNotSent;
+        if (end == TEndOfHeldFrame::kNotSent) {
+            if (sent == TFrameSent::kWhole) {
+                inDoubt();
+            } else {
+                // Ended before the next command; a frame the PLC may hold whole leaves it in doubt.
+                if (CPlcNetwork* network = GetPortNetwork(port))
+                    network->SetFrameCut(true);
+                SetCommandInDoubt(port, sent == TFrameSent::kHeld);
+            }
+            return -1;
+        }
+        // A PLC that ran the command it held opened its phase, and the command goes on; where the
+        // answer does not tell, the phase may be open.
+        const int result =
+            end == TEndOfHeldFrame::kAnswered ? ReadAnswerToHeldFrame(plc, 'c', maximum, reply) : -1;
+        if (result < 0)
             inDoubt();
-        else if (CPlcNetwork* network = GetPortNetwork(port))
-            network->SetFrameCut(true);
-        return -1;
+        return result == 0 ? 0 : -1;
     }
     const int result = ReadReplyAfterCr(plc, cr, 'c', maximum, reply);
     if (result == 0)
@@ -488,6 +584,66 @@ int SendDataBytes(CPlc& plc, int linkMode, const CByteArray& bytes)
     if (linkMode != kKvxOneToN)
         KvxDataPhaseLeftOpen(port, bytes.size(), TKvxPhaseData::kBlock);
     return -1;
+}
+
+namespace {
+
+// Whether the bytes read hold what a write meant, in the bits it is for.
+bool HoldsBytes(const CByteArray& read, const CByteArray& meant, const CByteArray& mask)
+{
+    if (read.size() != meant.size())
+        return false;
+    for (std::size_t i = 0; i < read.size(); ++i)
+        if ((read[i] ^ meant[i]) & (i < mask.size() ? mask[i] : 0xFF))
+            return false;
+    return true;
+}
+
+// The last write's data went whole and the PLC answered nothing after them (KvxDataPhaseLeftOpen),
+// and the user did not stop it.
+bool DataLeftUnanswered(int port)
+{
+    const CPlcNetwork* network = GetPortNetwork(port);
+    return network && network->CommandInDoubt() && network->FrameCut() && network->EchoedPhaseRestOpen() &&
+           !LinkExchangeCancelled();
+}
+
+} // namespace
+
+int KvxWriteBlockChecked(CPlc& plc, const TKvxBlockWrite& block, CByteArray& now)
+{
+    now.clear();
+    const int port = plc.GetComPort();
+    int result = block.write();
+    for (int writes = 1; result != 1 && DataLeftUnanswered(port); ++writes) {
+        // The read ends the phase first (the fill the PLC still takes), then reads what it holds.
+        CByteArray read;
+        if (block.readBack(read) != 1 || read.size() != block.bytes.size()) {
+            SetCommandInDoubt(port, true);
+            return -1;
+        }
+        now = read;
+        if (HoldsBytes(read, block.bytes, block.mask)) {
+            SetCommandInDoubt(port, false);
+            return 1;
+        }
+        const bool unchanged = block.held && HoldsBytes(read, *block.held, block.mask);
+        if (writes > 1 || unchanged) {
+            SetCommandInDoubt(port, !unchanged);
+            return -1;
+        }
+        result = block.write();
+        // A write the PLC refused leaves what was read; one left in doubt otherwise, nothing known.
+        if (result != 1 && GetPortNetwork(port) && GetPortNetwork(port)->CommandInDoubt() && !DataLeftUnanswered(port))
+            now.clear();
+    }
+    return result;
+}
+
+void KvxReportValueReadBack(int port, uint32_t value)
+{
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->SetValueReadBack(value);
 }
 
 std::size_t KvxBlockReadCharacters(int linkMode, int count)

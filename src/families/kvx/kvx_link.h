@@ -6,6 +6,8 @@
 //
 // Results of the command primitives: 0 the reply had the expected letter, 1 a negative reply ("d"
 // and its error character, counted by its code), -1 a failure (counted by its kind).
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,26 @@ int CheckEchoCharacter(CPlc& plc, unsigned char sent);
 // echoed; one-to-N as nibble characters, each echoed, with the data check. Then the PLC's "c".
 // 1 sent and acknowledged, -1 otherwise.
 int SendDataBytes(CPlc& plc, int linkMode, const CByteArray& bytes);
+// A one-to-one block write the PLC answered nothing after its data (SendDataBytes) may have been
+// written as sent, or have lost a byte on the line: the PLC then waits for it, and the fill that
+// ends its phase leaves the block shifted, a value nobody asked for. So the phase is ended at once
+// and the block read back; where it holds neither what was asked nor (when known) what it held,
+// the user's bytes are written once more, and read back again where that write is left in doubt
+// as well.
+struct TKvxBlockWrite {
+    std::function<int()> write;                // the command and its data: 1 written, else its result
+    std::function<int(CByteArray&)> readBack;  // the same bytes read into an empty array: 1 read
+    CByteArray bytes;                          // what the write sends
+    CByteArray mask;                           // the bits of them the write is for (empty: all)
+    const CByteArray* held = nullptr;          // what the PLC held there before, when known
+};
+// 1: the PLC holds what was asked. Otherwise the write's result, `now` holding what the PLC was
+// last read to hold (empty when that is not known); the port's network says the command is in
+// doubt wherever the PLC may no longer hold what it did.
+int KvxWriteBlockChecked(CPlc& plc, const TKvxBlockWrite& write, CByteArray& now);
+// The value of the write's operand that the read after it found (CPlcNetwork::ValueReadBack).
+void KvxReportValueReadBack(int port, uint32_t value);
+
 // The characters of a block read's data: `count` bytes one-to-one, or as nibble characters with
 // the data check one-to-N.
 std::size_t KvxBlockReadCharacters(int linkMode, int count);

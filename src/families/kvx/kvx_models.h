@@ -108,6 +108,12 @@ private:
     // The block write command of `parameters`, whose data phase takes `data`: 0 acknowledged, -1
     // not, -2 the port cannot be opened.
     int RunBlockWriteCommand(const std::string& parameters, const CByteArray& data);
+    // That command and its data, read back at the operand's own address where the line failed in
+    // the middle of the data (KvxWriteBlockChecked); `mask` the bits the write is for. 1 written,
+    // -1 not (what the operand was read to hold reported), 0 with `cannotOpen` for a port that
+    // cannot be opened.
+    int WriteCheckedBlock(const std::string& parameters, const CByteArray& data, const CByteArray& mask, char letter,
+                          int number, bool& cannotOpen);
 };
 
 class CJorvanD : public CJorvanC {

@@ -490,18 +490,23 @@ int CKvxSeriesPlc::ReadBlockBytes(unsigned address, int count, CByteArray& bytes
     return ReadDataBytes(*this, mode, count, bytes);
 }
 
-int CKvxSeriesPlc::WriteBlockBytes(unsigned address, const CByteArray& bytes)
+int CKvxSeriesPlc::WriteBlockBytes(unsigned address, const CByteArray& bytes, const CByteArray& mask,
+                                   const CByteArray* held, CByteArray& now)
 {
-    std::vector<unsigned char> reply;
     const auto count = static_cast<uint32_t>(bytes.size());
     const std::string parameters = "1" + KvxNibbles(address, 4) + KvxNibbles(count, 2);
-    if (!KvxOpenCommandPort(GetComPort()))
-        return -1;
-    const int mode = KvxLinkMode(*this);
-    if (SendDataPhaseCommand(*this, KvxCommandFrame(KvxCommand::kWrite, parameters, mode), 9,
-                             {KvxBlockWriteFill(mode, bytes)}, reply) != 0)
-        return -1;
-    return SendDataBytes(*this, mode, bytes);
+    auto write = [&] {
+        std::vector<unsigned char> reply;
+        if (!KvxOpenCommandPort(GetComPort()))
+            return -1;
+        const int mode = KvxLinkMode(*this);
+        if (SendDataPhaseCommand(*this, KvxCommandFrame(KvxCommand::kWrite, parameters, mode), 9,
+                                 {KvxBlockWriteFill(mode, bytes)}, reply) != 0)
+            return -1;
+        return SendDataBytes(*this, mode, bytes);
+    };
+    auto readBack = [&](CByteArray& read) { return ReadBlockBytes(address, static_cast<int>(count), read); };
+    return KvxWriteBlockChecked(*this, {write, readBack, bytes, mask, held}, now);
 }
 
 int CKvxSeriesPlc::ReadMemoryBlock(const COperand& operand, int count, uint32_t& value)
@@ -526,17 +531,27 @@ int CKvxSeriesPlc::WriteMemoryBlock(const COperand& operand, int count, uint32_t
     const unsigned address = GetBlockAddress(operand, bitOffset);
     if (address == kKvxNoBlockAddress || count < 1 || count > 4)
         return NoBlockResult(operand);
-    if (bitOffset == 0)
-        return WriteBlockBytes(address, LittleEndian(value, count));
-    // At a bit offset the bytes are shared with the relays around the operand: they are read
-    // first and only the operand's own bits change.
-    const int bytesCovered = count + 1;
-    CByteArray bytes;
-    if (ReadBlockBytes(address, bytesCovered, bytes) != 1)
-        return -1;
-    const uint64_t mask = ((1ull << (8 * count)) - 1) << bitOffset;
-    const uint64_t merged = (FromLittleEndian(bytes) & ~mask) | ((static_cast<uint64_t>(value) << bitOffset) & mask);
-    return WriteBlockBytes(address, LittleEndian(merged, bytesCovered));
+    CByteArray now;
+    int result = -1;
+    const uint64_t valueMask = (1ull << (8 * count)) - 1;
+    if (bitOffset == 0) {
+        result = WriteBlockBytes(address, LittleEndian(value, count), {}, nullptr, now);
+    } else {
+        // At a bit offset the bytes are shared with the relays around the operand: they are read
+        // first and only the operand's own bits change.
+        const int bytesCovered = count + 1;
+        CByteArray bytes;
+        if (ReadBlockBytes(address, bytesCovered, bytes) != 1)
+            return -1;
+        const uint64_t mask = valueMask << bitOffset;
+        const uint64_t merged = (FromLittleEndian(bytes) & ~mask) | ((static_cast<uint64_t>(value) << bitOffset) & mask);
+        result = WriteBlockBytes(address, LittleEndian(merged, bytesCovered), LittleEndian(mask, bytesCovered), &bytes,
+                                 now);
+    }
+    // A write the line failed in the middle of says what the operand was read to hold.
+    if (result != 1 && !now.empty())
+        KvxReportValueReadBack(GetComPort(), static_cast<uint32_t>((FromLittleEndian(now) >> bitOffset) & valueMask));
+    return result;
 }
 
 // --- Status window -------------------------------------------------------------------------------

@@ -214,7 +214,10 @@ protected:
 
     // Raw blocks of bytes at an address (the program transfers use them as well).
     int ReadBlockBytes(unsigned address, int count, CByteArray& bytes);
-    int WriteBlockBytes(unsigned address, const CByteArray& bytes);
+    // A write is read back where the line failed in the middle of its data (KvxWriteBlockChecked):
+    // `mask` the bits it is for, `held` what the PLC held there, when known.
+    int WriteBlockBytes(unsigned address, const CByteArray& bytes, const CByteArray& mask, const CByteArray* held,
+                        CByteArray& now);
 
     // The listing as text (CR LF lines); the models build theirs from the items above.
     virtual std::string FunctionAreaListingText(const CByteArray& area);

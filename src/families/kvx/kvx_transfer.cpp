@@ -312,18 +312,31 @@ bool CKvxSeriesPlc::DownloadProgram(const CByteArray& code, TProgressBar* progre
         const TKvxDataPhase phase {std::string(size, static_cast<char>(kBlankProgramByte)), TKvxPhaseData::kProgram};
         if (SendDataPhaseCommand(*this, BuildDownloadCommand(size, 0), 2, phase, reply) != 0)
             throw CommunicationErrorException("the PLC refused or did not answer the download command");
+        // The whole program went out and no answer says what became of it: the PLC may wait for
+        // bytes it lost on the line (raw bytes have no check), and would take the next command for
+        // them, so its phase is ended first. Where the user stopped the wait, or the driver had
+        // taken the whole program when the user stopped it, the PLC most likely received it all:
+        // it may hold the new program whole, which Verify tells. Only a PLC that stayed silent for
+        // the whole wait is taken to be short of bytes.
+        auto wentWholeUnanswered = [&](bool cutShort) {
+            KvxDataPhaseLeftOpen(port, image.size(), TKvxPhaseData::kProgram);
+            CPlcNetwork* network = GetPortNetwork(port);
+            if (network && (cutShort || LinkExchangeCancelled()))
+                network->SetProgramCut(TProgramCut::kWholeSent);
+        };
         std::size_t delivered = 0;
         if (!SendRaw(port, image.data(), image.size(), progress, delivered)) {
-            KvxDataPhaseCut(port, std::string(image.size() - delivered, static_cast<char>(kBlankProgramByte)),
-                            TKvxPhaseData::kProgram);
+            if (delivered >= image.size())
+                wentWholeUnanswered(true);
+            else
+                KvxDataPhaseCut(port, std::string(image.size() - delivered, static_cast<char>(kBlankProgramByte)),
+                                TKvxPhaseData::kProgram);
             throw CommunicationErrorException("the program could not be sent");
         }
         GetPortErrors(port);
         if (const int accepted = ReadCommandReply(*this, kBinaryFinalBudget, 'c', 3, reply); accepted != 0) {
-            // No answer after the whole program: the PLC may wait for bytes it lost on the line (raw
-            // bytes have no check), and would take the next command for them.
             if (accepted < 0)
-                KvxDataPhaseLeftOpen(port, image.size(), TKvxPhaseData::kProgram);
+                wentWholeUnanswered(false);
             throw CommunicationErrorException("the PLC did not accept the program");
         }
         return true;

@@ -72,6 +72,25 @@ std::string NorvetRequest(unsigned char device, const std::string& text)
     return frame;
 }
 
+std::string NorvetStepProbe(const std::string& deviceField)
+{
+    std::string frame = std::string(1, static_cast<char>(kNorvetEnq)) + deviceField.substr(0, 2) + "0RS";
+    // Any check but the right one: its complement.
+    const auto right = static_cast<unsigned>(XorOfBytes(frame.data(), static_cast<unsigned>(frame.size())));
+    frame += NorvetHexByte(~right & 0xFF);
+    frame.push_back(static_cast<char>(kNorvetCr));
+    return frame;
+}
+
+bool NorvetIsStepAnswer(const unsigned char* line, std::size_t length)
+{
+    if (!line || length < kNorvetStepAnswerLength)
+        return false;
+    const unsigned char* answer = line + length - kNorvetStepAnswerLength;
+    return answer[0] == kNorvetNak && answer[3] == '0' && answer[4] == '0' && answer[5] == '0' &&
+           NorvetCheckFrame(answer, kNorvetStepAnswerLength) == TNorvetFrameCheck::Ok;
+}
+
 TNorvetFrameCheck NorvetCheckFrame(const unsigned char* frame, std::size_t length)
 {
     if (!frame || length < 3)

@@ -34,6 +34,18 @@ std::string NorvetFrame(unsigned char lead, const std::string& deviceField, cons
 // block check and CR.
 std::string NorvetRequest(unsigned char device, const std::string& text);
 
+// The step probe: a status request whose block check is wrong on purpose. A PLC of the series
+// refuses it, whatever it is doing, with a NAK of the block-check digit, and does nothing else.
+// The replies do not say which request they answer: the link sends the probe after a reply owed
+// and not seen, and what comes before its answer belongs to earlier requests. Only a frame the
+// PLC cannot check is answered so (a request garbled on the line, what ends a block cut short),
+// never a request it takes.
+std::string NorvetStepProbe(const std::string& deviceField);
+// The answer to a step probe: NAK, a device field, "000", block check, CR. A line that ends in one
+// is that answer (what comes before it on the line is the rest of something cut short).
+inline constexpr std::size_t kNorvetStepAnswerLength = 9;
+bool NorvetIsStepAnswer(const unsigned char* line, std::size_t length);
+
 enum class TNorvetFrameCheck {
     Ok,
     TooShort,        // no room for a block check and CR

@@ -32,7 +32,9 @@ bool NorvetOpenCommandPort(int port);
 // Writes the request and reads one reply line; while no line comes the request goes again, up to
 // read.sends times in all. The reply holds the bytes of the line followed by a zero byte that is
 // not part of it. Returns noWriteFailed, noNoReply or the line's length. The first send begins the
-// exchange (NorvetBeginExchange); a request the user stopped half-way is ended before the next.
+// exchange (NorvetBeginExchange; noNoReply, nothing sent, when the line is not in step); a send
+// again follows only this request's own sends, and whichever of their answers comes first is this
+// command's, the others then owed. A request the user stopped half-way is ended before the next.
 int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned char>& reply,
                       const TNorvetReplyRead& read);
 
@@ -41,18 +43,31 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
 // before the next exchange (NorvetBeginExchange). False when it did not go whole in time.
 bool NorvetWriteRequest(int port, const std::string& request);
 
-// Before every exchange of the series on the port: what the line still owes is let pass
-// (DiscardStaleInput); then what the PLC may still take as a block, or as the rest of a frame cut
-// short, is ended with what the port's network keeps for it (DataPhaseRest), which the PLC refuses,
-// and its answer is let pass too. A wait the user ends there keeps what is still to send.
-void NorvetBeginExchange(int port);
+// Before every exchange of the series on the port (`deviceField` the PLC's, as the request has it):
+// what the PLC may still take as a block, or as the rest of a frame cut short, is ended with what
+// the port's network keeps for it (DataPhaseRest), which the PLC refuses. Then, where a reply is
+// owed and was not seen (that refusal's too), the line is brought back into step: the replies do
+// not say which request they answer, so the link sends the step probe (NorvetStepProbe) and lets
+// pass everything before its answer. True when the line is in step; false (nothing more sent)
+// when the probe's answer did not come, or the user ended the wait: the command then fails, and
+// the next one tries again.
+bool NorvetBeginExchange(int port, const std::string& deviceField);
 
-// What ends a block of `length` bytes of which the PLC took `delivered`: the rest of its length,
-// zero bytes and a CR last. Whether the PLC takes a block by its length or up to its CR, what it
-// gets fails its block check (a zero byte stands as a check character or last), so it refuses the
-// block and keeps what it held; bytes beyond what it still took make a line of their own that no
-// ENQ begins.
-std::string NorvetBlockEnder(std::size_t length, std::size_t delivered);
+// A line read as a request's reply that is the answer to a step probe: one that came later than its
+// probe waited (or the request garbled on the line). The request's own reply may still come: it is
+// owed, and what the PLC did with the request is not known. True for such a line.
+bool NorvetStaleStepAnswer(int port, const unsigned char* line, std::size_t length);
+
+// What ends a block of `length` bytes (a frame of the device field `deviceField`) of which the PLC
+// took `delivered`, so that it refuses the block and keeps what it held, however it frames it:
+// - none of it: a whole frame of the block's length, ENQ first, whose block check fails. A PLC
+//   that counts the block from the request, one that takes it from the block's first byte and one
+//   that no longer waits for it (which takes it as a request) all refuse it;
+// - part of it: the rest of its length, zero bytes and a CR last (a zero byte stands as a check
+//   character); where only the CR is left, a zero byte in its place and the CR after it. Whether
+//   the PLC takes the block by its length or up to its CR, its check fails; bytes beyond what it
+//   took make a line of their own that no ENQ begins.
+std::string NorvetBlockEnder(std::size_t length, std::size_t delivered, const std::string& deviceField);
 
 // The PLC on the port may wait for (the rest of) a block that `ender` ends, at `bits` data bits (0:
 // the port's own); empty: it waits for nothing.

@@ -147,6 +147,9 @@ std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsign
     refused = false;
     const int port = plc.GetComPort();
     const std::size_t length = ack.size();
+    // An earlier probe's answer, come late: the acknowledgement may still come.
+    if (NorvetStaleStepAnswer(port, ack.data(), length))
+        return 0;
     ack.push_back(0);
     const TNorvetFrameCheck check = NorvetCheckFrame(ack.data(), length);
     if (check == TNorvetFrameCheck::BlockMismatch) {
@@ -224,9 +227,10 @@ bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress,
                            delivered) == length;
 }
 
-bool NorvetBlockWent(int port, std::size_t length, std::size_t delivered, bool stopped, int bits)
+bool NorvetBlockWent(int port, std::size_t length, std::size_t delivered, bool stopped, int bits,
+                     const std::string& deviceField)
 {
-    NorvetBlockAwaited(port, NorvetBlockEnder(length, delivered), bits);
+    NorvetBlockAwaited(port, NorvetBlockEnder(length, delivered, deviceField), bits);
     if (delivered < length)
         return false;
     CPlcNetwork* network = GetPortNetwork(port);
@@ -260,10 +264,10 @@ int CNorvetSeriesPlc::SendRequestProgramTransfer(char kind, char form, char* a, 
     const int port = GetComPort();
     const std::string text = std::string(1, kind == 'W' ? '1' : '0') + kind + form + std::string(b ? b : "", 0, 4);
     const std::string request = NorvetFrame(kNorvetEnq, std::string(a ? a : "", 0, 2), text);
-    if (kind != 'W') {
-        NorvetBeginExchange(port);
+    // An upload's request is sent again while no acknowledgement comes: its caller brings the line
+    // into step once, before the first.
+    if (kind != 'W')
         return NorvetWriteRequest(port, request) ? 1 : 0;
-    }
     std::vector<unsigned char> reply;
     const int n = NorvetSendAndRead(port, request, reply, kDownloadRequestReply);
     if (n < 0)
@@ -328,7 +332,7 @@ int CNorvetSeriesPlc::SendProgramImage(const TDownloadImageReader& readImage, TP
         const int bits = binary ? 8 : 0;
         {
             // Once the request has gone, the PLC may wait for the block until it refuses it.
-            const TNorvetAnnouncedBlock announced(port, NorvetBlockEnder(block.size(), 0), bits);
+            const TNorvetAnnouncedBlock announced(port, NorvetBlockEnder(block.size(), 0, device), bits);
             if (SendRequestProgramTransfer('W', binary ? 'p' : 'P', device.data(), sizeField.data()) != 1)
                 throw CommunicationErrorException("the PLC refused or did not answer the download request");
         }
@@ -338,7 +342,7 @@ int CNorvetSeriesPlc::SendProgramImage(const TDownloadImageReader& readImage, TP
         const bool sent = NorvetSendBlock(port, block, progress, &delivered);
         // A block that went whole reaches the PLC, which may store it whatever becomes of its
         // answer: only an answer the link can read says that it did not.
-        if (NorvetBlockWent(port, block.size(), delivered, !sent, bits) && network)
+        if (NorvetBlockWent(port, block.size(), delivered, !sent, bits, device) && network)
             network->SetProgramCut(TProgramCut::kWholeSent);
         if (!sent)
             throw CommunicationErrorException("the program block could not be sent");
@@ -417,6 +421,9 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveBinary(const std::st
 
     std::vector<unsigned char> ack;
     bool answered = false;
+    // The first acknowledgement of any send is the upload's: the sends are one request's.
+    if (!NorvetBeginExchange(port, device))
+        return nullptr;
     for (int send = 0; send < kUploadRequestSends && !answered && !LinkExchangeCancelled(); ++send) {
         const TLinkAttempt attempt(send + 1, kUploadRequestSends);
         if (SendRequestProgramTransfer('R', 'p', device.data(), anySize.data()) != 1)
@@ -472,7 +479,8 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveAscii(const std::str
     std::string anySize = kNorvetAnySizeField;
 
     std::vector<unsigned char> ack;
-    if (SendRequestProgramTransfer('R', 'P', device.data(), anySize.data()) != 1 ||
+    if (!NorvetBeginExchange(port, device) ||
+        SendRequestProgramTransfer('R', 'P', device.data(), anySize.data()) != 1 ||
         ReadPortLineDefault(port, ack, kReplyLength) < 0)
         return nullptr;
     bool refused = false;

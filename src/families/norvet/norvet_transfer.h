@@ -40,7 +40,9 @@ bool NorvetSwitchToEightBits(int port, int pauseMs);
 bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress, std::size_t* delivered = nullptr);
 
 // The block a PLC was told of went (`delivered` of its `length` bytes, at `bits` data bits, 0 the
-// port's own): what it still waits for is ended before the next exchange (NorvetBlockAwaited with
-// NorvetBlockEnder). A block that went whole but was stopped (the driver had it all) still reaches
-// the PLC, whose answer is then owed. True when it went whole.
-bool NorvetBlockWent(int port, std::size_t length, std::size_t delivered, bool stopped, int bits);
+// port's own; a frame of the device field `deviceField`): what it still waits for is ended before
+// the next exchange (NorvetBlockAwaited with NorvetBlockEnder). A block that went whole but was
+// stopped (the driver had it all) still reaches the PLC, whose answer is then owed. True when it
+// went whole.
+bool NorvetBlockWent(int port, std::size_t length, std::size_t delivered, bool stopped, int bits,
+                     const std::string& deviceField);

@@ -411,7 +411,20 @@ TCodeImageProbe ProbeLayouts(const CByteArray& image, unsigned char& model)
 
 TCodeImageProbe ProbeLumivexCodeImage(const CByteArray& image)
 {
-    // The model byte says which layout the image claims; the layout whose marks say most answers.
+    // The family's own check first: a Lumivex PLC of its own checks the image, which also sets its
+    // model from it. An image whose check value it accepts is of that model, and that model's
+    // layout says whether the rest agrees (the size field, the sum-check table).
+    CTesrin plc;
+    CByteArray checked = image;
+    if (plc.CheckCodFile(static_cast<long>(image.size()), checked)) {
+        const unsigned char model = plc.GetPLCExtensionType();
+        unsigned char named = 0;
+        TCodeImageProbe probe = ProbeLayout(image, model == CTesrin::Lumivex10 ? kSmallHeader : kLargeHeader, named);
+        if (probe.verdict != TCodeImageVerdict::NotMine)
+            return probe;
+    }
+    // Refused (or of no model's layout): the model byte says which layout the image claims, and
+    // the layout whose marks say most names the damage, or finds the image none of the family's.
     unsigned char model = 0;
     return ProbeLayouts(image, model);
 }

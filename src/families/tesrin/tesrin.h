@@ -254,7 +254,8 @@ public:
     std::string CheckCodeTables(CMnemonicList& program, const CByteArray& image);
     // Recognises a code image of this family by its check value; sets the model from the image.
     // A file shorter than its tables and function area is none, however its bytes happen to
-    // check. (Opening a file asks the family's code-image probe, which also names the damage.)
+    // check. The code-file type detection asks it first (ProbeLumivexCodeImage, which also names
+    // the damage of an image it refuses).
     bool CheckCodFile(long size, CByteArray& image);
     // The check value covers the whole code, which runs far past the Norvet series' largest file.
     unsigned int CalculateCRCC(unsigned int start, unsigned int end, CByteArray& code, CByteArray& second) override;
@@ -291,7 +292,9 @@ private:
 std::unique_ptr<CTesrin> NewTesrin();
 
 // Whether a code image is a Lumivex one (a model byte in its layout's function area and a program
-// size field that fits the file) and whole (size fields, check value and sum-check table right).
+// size field that fits the file) and whole (size fields, check value and sum-check table right):
+// the family's code-file check (CTesrin::CheckCodFile) first, which names the model; an image it
+// refuses is refused in the words of the layout it claims.
 TCodeImageProbe ProbeLumivexCodeImage(const CByteArray& image);
 // The model byte of the layout a whole Lumivex image is found in; 0 when it is not one.
 unsigned char LumivexCodeImageModel(const CByteArray& image);

@@ -15,6 +15,8 @@
 #include "families/tesrin/tesrin_part_write.h"
 #include "foundation/exceptions.h"
 #include "plc/link/comm_errors.h"
+#include "plc/link/link_host.h"
+#include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 
 namespace {
@@ -72,11 +74,16 @@ std::string PartDataEnder(const std::string& device)
     return std::string("\0\r", 2) + NorvetFrame(kNorvetEnq, device, "0000100");
 }
 
-// Reads the final reply of a transfer and judges it; throws when it is missing or refused.
-void ExpectAcceptedReply(CTesrin& plc, int port, unsigned int budget, const char* what)
+// Reads the final reply of a transfer and judges it; throws when it is missing or refused. A reply
+// that says what the PLC did with what went to it ends the doubt of `network` (when given).
+void ExpectAcceptedReply(CTesrin& plc, int port, unsigned int budget, const char* what, CPlcNetwork* network = nullptr)
 {
     std::vector<unsigned char> reply;
     const int n = ReadPortLine(port, reply, kReplyLength, budget);
+    if (n >= 0 && network && NorvetReplyIsConclusive(reply.data(), reply.size())) {
+        network->SetProgramCut(TProgramCut::kNone);
+        network->SetCommandInDoubt(false);
+    }
     if (n < 0 || plc.VerifyReply(reply.data(), static_cast<unsigned int>(n)) != 1)
         throw CommunicationErrorException(what);
 }
@@ -135,10 +142,9 @@ int CTesrin::SendRequestProgramTransfer(char direction, char subCommand, char* d
     const std::string text = std::string(1, direction == 'W' ? '1' : '0') + direction + subCommand +
                              ModelCharacter(*this) + SizeField(size ? size : "");
     const std::string request = NorvetFrame(kNorvetEnq, std::string(device ? device : "", 0, 2), text);
-    if (direction != 'W') {
-        NorvetBeginExchange(port);
+    // An upload's request: its caller brings the line into step before the first send.
+    if (direction != 'W')
         return NorvetWriteRequest(port, request) ? 1 : 0;
-    }
     // Sent once; what the line still owes is let pass first, as before every command.
     std::vector<unsigned char> reply;
     const int n = NorvetSendAndRead(port, request, reply, TNorvetReplyRead {kReplyLength, kRequestBudget, 1});
@@ -208,6 +214,9 @@ bool CTesrin::ProgramPartDownload(int mode, unsigned short writeOffset, unsigned
     TTransferPort link(port);
     if (!link.Open())
         throw CommunicationErrorException("the COM port cannot be opened");
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (network)
+        network->SetProgramCut(TProgramCut::kNone);
 
     const unsigned base = LumivexModel(GetPLCExtensionType()).programBase;
     const std::string device = NorvetHexByte(NetGetDeviceNumber());
@@ -238,12 +247,19 @@ bool CTesrin::ProgramPartDownload(int mode, unsigned short writeOffset, unsigned
     }
     std::size_t delivered = 0;
     const bool sent = NorvetSendBlock(port, frame, progress, &delivered);
-    if (delivered >= frame.size())
-        NorvetBlockWent(port, frame.size(), delivered, !sent, 0);
+    if (delivered >= frame.size()) {
+        NorvetBlockWent(port, frame.size(), delivered, !sent, 0, device);
+        // The running PLC may take the change whatever becomes of its answer: only an answer the
+        // link can read says that it did not.
+        if (network) {
+            network->SetProgramCut(TProgramCut::kWholeSent);
+            network->SetCommandInDoubt(true);
+        }
+    }
     if (!sent)
         throw CommunicationErrorException("the part download data could not be sent");
     GetPortErrors(port);
-    ExpectAcceptedReply(*this, port, kPartDataBudget, "the PLC did not accept the part download");
+    ExpectAcceptedReply(*this, port, kPartDataBudget, "the PLC did not accept the part download", network);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/system/file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/file_wait.h"
 #include "platform/system/paths.h"
 
 namespace {
@@ -348,18 +350,30 @@ bool RemoveLeftover(const std::string& path)
     return removed;
 }
 
+namespace {
+
+// The end of a wait of at most `maxMs` milliseconds from now (by the clock, however busy the
+// machine: another copy's two renames are a moment on any machine that still runs).
+std::chrono::steady_clock::time_point WaitEnd(int maxMs)
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(maxMs, 0));
+}
+
+} // namespace
+
 bool WaitForWriter(const std::string& path, int maxMs)
 {
     const int fd = OpenForLock(path);
     if (fd < 0)
         return true;
+    const auto end = WaitEnd(maxMs);
     bool free = false;
-    for (int waited = 0;; waited += 5) {
+    for (;;) {
         // Where locks fail, the writer is done once the name no longer leads to the file.
         struct stat held {}, named {};
         free = !HeldByWriter(fd, LOCK_SH, path) || ::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0 ||
                !SameFile(held, named);
-        if (free || waited >= maxMs)
+        if (free || std::chrono::steady_clock::now() >= end || !FileWaitGoesOn())
             break;
         ::usleep(5000);
     }
@@ -374,7 +388,8 @@ bool TFolderTurn::Take(const std::string& folder, int maxMs)
     // A folder that cannot be opened for its lock keeps no one out (as a file system without locks).
     if (fd_ < 0)
         return true;
-    for (int waited = 0;; waited += 2) {
+    const auto end = WaitEnd(maxMs);
+    for (;;) {
         if (DiskInUse().Lock(fd_, LOCK_EX | LOCK_NB) == 0) {
             held_ = true;
             return true;
@@ -383,7 +398,8 @@ bool TFolderTurn::Take(const std::string& folder, int maxMs)
             Release();
             return true;
         }
-        if (waited >= maxMs) {
+        // The user may stop waiting (the wait window's Cancel): as a wait that ran out.
+        if (std::chrono::steady_clock::now() >= end || !FileWaitGoesOn()) {
             Release();
             return false;
         }

@@ -51,6 +51,11 @@ bool IDisk::Exchange(const std::string& a, const std::string& b)
     return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
+bool IDisk::Link(const std::string& from, const std::string& to)
+{
+    return ::link(from.c_str(), to.c_str()) == 0;
+}
+
 std::atomic<IDisk*>& InstalledDisk()
 {
     static std::atomic<IDisk*> disk {nullptr};
@@ -401,4 +406,9 @@ bool ReplaceFile(const std::string& from, const std::string& to)
 bool ExchangeFiles(const std::string& a, const std::string& b)
 {
     return Disk().Exchange(a, b);
+}
+
+bool LinkFile(const std::string& from, const std::string& to)
+{
+    return Disk().Link(from, to);
 }

@@ -157,7 +157,8 @@ std::vector<std::string> TemporariesInUse(const std::string& target, const std::
 // machine is never taken for a stopped one); a file without one is judged as before locks.
 bool RemoveLeftover(const std::string& path);
 // Waits until no writer holds the file (it was renamed into place or removed), at most about
-// `maxMs` milliseconds; true when no writer holds it any more.
+// `maxMs` milliseconds, or until the user cancels the wait (file_wait.h); true when no writer
+// holds it any more.
 bool WaitForWriter(const std::string& path, int maxMs);
 
 // A folder's turn for putting a pair of files in place (the ladder and symbol files of one save):
@@ -171,8 +172,9 @@ public:
     ~TFolderTurn() { Release(); }
     TFolderTurn(const TFolderTurn&) = delete;
     TFolderTurn& operator=(const TFolderTurn&) = delete;
-    // Waits while another writer has the folder's turn, at most about `maxMs` milliseconds; false
-    // when it still has it then.
+    // Waits while another writer has the folder's turn, at most about `maxMs` milliseconds (the
+    // wait shows itself and may be cancelled, file_wait.h); false when it still has it then, or
+    // the user cancelled the wait (FileWaitCancelled says which).
     bool Take(const std::string& folder, int maxMs);
     bool Holds() const { return held_; }
     void Release();
@@ -230,9 +232,12 @@ const TWriteFailure& LastWriteFailure();
 // on failure (ExchangeFiles: EINVAL, ENOSYS or EOPNOTSUPP where the file system cannot).
 bool ReplaceFile(const std::string& from, const std::string& to);
 bool ExchangeFiles(const std::string& a, const std::string& b);
+// Gives the file `from` the name `to` as well, where no file has that name (EEXIST otherwise):
+// puts a file in place without ever replacing another that came there meanwhile.
+bool LinkFile(const std::string& from, const std::string& to);
 
-// The disk's steps a save can fail at: every open and write of a TFile, the rename or exchange of
-// ReplaceFile and ExchangeFiles, and the locks that hold a writer's files (its temporaries, the
+// The disk's steps a save can fail at: every open and write of a TFile, the rename, exchange or
+// link of ReplaceFile, ExchangeFiles and LinkFile, and the locks that hold a writer's files (its temporaries, the
 // folder's turn). The plain disk is the system's; another one (a disk that fills up, a file
 // system whose locks fail) is set for every file from then on.
 class IDisk {
@@ -245,6 +250,8 @@ public:
     // As rename(2), and renameat2(2) with RENAME_EXCHANGE: false, with errno set, on failure.
     virtual bool Rename(const std::string& from, const std::string& to);
     virtual bool Exchange(const std::string& a, const std::string& b);
+    // As link(2): false, with errno set, on failure.
+    virtual bool Link(const std::string& from, const std::string& to);
     // As flock(2) on the open file: 0, or -1 with errno set (EWOULDBLOCK: another holds it;
     // ENOLCK and others: the file system's locks fail).
     virtual int Lock(int fd, int operation);

@@ -295,12 +295,32 @@ void TForm::PlaceOnShow() {
         left = area.Left + (area.Width() - Width()) / 2;
         top = area.Top + (area.Height() - Height()) / 2;
     }
+    CascadeFromStayingWindows(left, top);
     // Whole on the screen's free area: a window wider than the one it is centred on is moved in
     // from the edge rather than opening partly off the screen (its top left stays in sight even
     // when it is larger than the screen itself).
     left = std::max(screen.Left, std::min(left, screen.Right - Width()));
     top = std::max(screen.Top, std::min(top, screen.Bottom - Height()));
     SetBounds(left, top, Width(), Height());
+}
+
+void TForm::CascadeFromStayingWindows(int& left, int& top) const {
+    // A window that stays on top (a status or monitor window, Find) opens where it hides no other
+    // one, as a desktop's tool windows do: one that would lie over another opens cascaded from
+    // the last one opened, whose title bar and left edge stay in sight.
+    if (formStyle_ != fsStayOnTop || modal_) return;
+    constexpr int kCascadeStep = 28;
+    const TForm* last = nullptr;
+    bool over = false;
+    for (const TForm* other : Application()->Forms()) {
+        if (other == this || other->formStyle_ != fsStayOnTop || other->modal_ || !other->Visible()) continue;
+        last = other;
+        const TUiRect at = other->BoundsRect();
+        over = over || (left < at.Right && at.Left < left + Width() && top < at.Bottom && at.Top < top + Height());
+    }
+    if (!over) return;
+    left = last->Left() + kCascadeStep;
+    top = last->Top() + kCascadeStep;
 }
 
 void TForm::SetVisible(bool visible) {

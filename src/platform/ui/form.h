@@ -177,6 +177,7 @@ protected:
 
 private:
     void PlaceOnShow();
+    void CascadeFromStayingWindows(int& left, int& top) const;
     void PlaceMDIChild();
     TUiRect MDIIconSlot(const TForm* child) const;
     int TitleBarStep() const;

@@ -3,7 +3,9 @@
 // it, its communication error counters and the open line; and the table of the four ports.
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,25 +92,42 @@ public:
     // the block cut), without FrameCut.
     const std::string& DataPhaseRest() const { return dataPhaseRest_; }
     void SetDataPhaseRest(std::string rest) { dataPhaseRest_ = std::move(rest); }
+    // The same of the echoing line (the Kvx line), kept apart: a fill is the PLC's that cut its
+    // phase, and a PLC of the other series on the port meanwhile takes none of it. It goes before
+    // that line's next command, with FrameCut.
+    const std::string& EchoedPhaseRest() const { return echoedPhaseRest_; }
+    void SetEchoedPhaseRest(std::string rest) { echoedPhaseRest_ = std::move(rest); }
     // The PLC takes an unknown part of that rest (it may have lost data on the line, or have none
     // left to take): the rest goes until the PLC shows it has left its data phase.
-    bool DataPhaseRestOpen() const { return dataPhaseRestOpen_; }
-    void SetDataPhaseRestOpen(bool open) { dataPhaseRestOpen_ = open; }
+    bool EchoedPhaseRestOpen() const { return echoedPhaseRestOpen_; }
+    void SetEchoedPhaseRestOpen(bool open) { echoedPhaseRestOpen_ = open; }
     // The last command on this port went whole to the PLC, and what it did is not known: no
-    // answer came, or none that says (a write may have changed the operand).
+    // answer came, or none that says (a write may have changed the operand). Setting it also
+    // forgets ValueReadBack: each command sets it as it begins.
     bool CommandInDoubt() const { return commandInDoubt_; }
-    void SetCommandInDoubt(bool doubt) { commandInDoubt_ = doubt; }
+    void SetCommandInDoubt(bool doubt)
+    {
+        commandInDoubt_ = doubt;
+        valueReadBack_.reset();
+    }
+    // What the PLC was read to hold after a write the line failed in the middle of: the value of
+    // the write's operand, as the read that followed it found it (none: it was not read).
+    std::optional<uint32_t> ValueReadBack() const { return valueReadBack_; }
+    void SetValueReadBack(std::optional<uint32_t> value) { valueReadBack_ = value; }
     // The last download on this port was cut in its data phase (TProgramCut); a download sets it
     // back when it begins.
     TProgramCut ProgramCut() const { return programCut_; }
     void SetProgramCut(TProgramCut cut) { programCut_ = cut; }
-    // The last reply or character did not come within its budget, so it may still come; and,
-    // once the line was emptied after it without a sign of it, it may come in the middle of the
-    // next exchange (DiscardStaleInput, TakeLateReplyPending).
+    // The last reply or character did not come within its budget, so it may still come, in the
+    // middle of the next exchange too (DiscardStaleInput; the Norvet series' step probe).
     bool ReplyOverdue() const { return replyOverdue_; }
     void SetReplyOverdue(bool overdue) { replyOverdue_ = overdue; }
-    bool LatePending() const { return latePending_; }
-    void SetLatePending(bool pending) { latePending_ = pending; }
+    // Answers that may still come and look like the answer to the Norvet series' step probe (an
+    // earlier probe's, the refusal of what ended a block), and whether the last probe had none.
+    int StepAnswersOwed() const { return stepAnswersOwed_; }
+    void SetStepAnswersOwed(int owed) { stepAnswersOwed_ = owed; }
+    bool StepProbeUnanswered() const { return stepProbeUnanswered_; }
+    void SetStepProbeUnanswered(bool unanswered) { stepProbeUnanswered_ = unanswered; }
     // What the PLC still sends of a block the link stopped reading (IncomingBlockLeft), in bytes.
     std::size_t IncomingRest() const { return incomingRest_; }
     void SetIncomingRest(std::size_t bytes) { incomingRest_ = bytes; }
@@ -129,11 +148,14 @@ private:
     std::unique_ptr<TSerialPort> ownPort_;   // null while closed or on a modem line (borrowed)
     bool frameCut_ = false;
     std::string dataPhaseRest_;
-    bool dataPhaseRestOpen_ = false;
+    std::string echoedPhaseRest_;
+    bool echoedPhaseRestOpen_ = false;
     bool commandInDoubt_ = false;
+    std::optional<uint32_t> valueReadBack_;
     TProgramCut programCut_ = TProgramCut::kNone;
     bool replyOverdue_ = false;
-    bool latePending_ = false;
+    int stepAnswersOwed_ = 0;
+    bool stepProbeUnanswered_ = false;
     std::size_t incomingRest_ = 0;
     std::chrono::steady_clock::time_point lineBusyUntil_ {};
     int dataPhaseBits_ = 0;

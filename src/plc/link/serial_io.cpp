@@ -15,9 +15,6 @@
 
 namespace {
 
-// Replies a busy PLC may still owe, at most, ahead of the one asked for.
-constexpr int kLateRepliesFollowing = 16;
-
 // The port's last reply or character did not come within its budget.
 void MarkReplyOverdue(int port)
 {
@@ -230,8 +227,10 @@ int ReadPort(int port, char* buffer, int count)
 
 namespace {
 
-// ReadPortLine on a line that may hold its first bytes already.
-int ContinuePortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget)
+// ReadPortLine on a line that may hold its first bytes already. A silence that runs past the
+// budget fails the read, counted as a reply time-out, unless `silenceCounts` is false: 0 then.
+int ContinuePortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget,
+                     bool silenceCounts = true)
 {
     if (!line.empty() && (static_cast<int>(line.size()) >= length || line.back() == 13))
         return static_cast<int>(line.size());
@@ -259,6 +258,8 @@ int ContinuePortLine(int port, std::vector<unsigned char>& line, int length, uns
             }
             if (waited > budget) {
                 line.clear();
+                if (!silenceCounts)
+                    return 0;
                 MarkReplyOverdue(port);
                 ReportCommError(port, ceReplyTimeout);
                 return -1;
@@ -279,29 +280,11 @@ int ReadPortLine(int port, std::vector<unsigned char>& line, int length, unsigne
     return ContinuePortLine(port, line, length, budget);
 }
 
-int ReadReplyLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget, bool latePending)
+int AwaitPortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget)
 {
+    line.clear();
     TWaitingFor waitingFor(port, TLinkWaitKind::Reply);
-    int n = ReadPortLine(port, line, length, budget);
-    if (!latePending)
-        return n;
-    // A PLC answers in order: while another line follows at once, the one read was the late
-    // reply of an earlier request (or of one it took in while it was busy), and this request's
-    // own is the last of them.
-    TSerialPort* handle = GetPortHandle(port);
-    for (int lines = 0; n >= 0 && handle && lines < kLateRepliesFollowing; ++lines) {
-        char c;
-        if (handle->Read(&c, 1, ReadTimeoutMs(), &TurnIfDue) != 1)
-            break;
-        line.assign(1, static_cast<unsigned char>(c));
-        n = ContinuePortLine(port, line, length, budget);
-    }
-    if (g_cancelled) {
-        line.clear();
-        MarkReplyOverdue(port);
-        return -1;
-    }
-    return n;
+    return ContinuePortLine(port, line, length, budget, false);
 }
 
 int ReadPortLineDefault(int port, std::vector<unsigned char>& line, int length)
@@ -382,6 +365,12 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
 }
 
 bool IsWaitingForLink() { return g_waitDepth > 0; }
+
+void LinkWindowServiced()
+{
+    if (g_waitDepth == 0)
+        g_lastTurn = std::chrono::steady_clock::now();
+}
 
 const TLinkWaitState& LinkWaitState() { return g_state; }
 
@@ -489,18 +478,17 @@ void DiscardStaleInput(int port)
         ending.emplace();
     // The late reply, and the replies of whatever the PLC took in while it was busy, come in
     // order. The line counts as quiet only after a whole reply budget (two empty reads) has
-    // passed without a byte; a reply later still is sorted out by the next reply read. A line
-    // that keeps talking is given up on once it has sent what a few read time-outs more carry at
-    // its rate (one that trickles, after a long stretch of real time); what is left then fails
-    // the checks of the exchange it runs into. Bytes, not the wall clock: a quiet line always
-    // gets its empty reads, however late this thread is woken on a busy machine.
+    // passed without a byte. A line that keeps talking is given up on once it has sent what a few
+    // read time-outs more carry at its rate (one that trickles, after a long stretch of real
+    // time); what is left then fails the checks of the exchange it runs into. Bytes, not the wall
+    // clock: a quiet line always gets its empty reads, however late this thread is woken on a busy
+    // machine.
     using Clock = std::chrono::steady_clock;
     const auto talkLimit =
         std::chrono::milliseconds(line->RealMilliseconds((kLateReplyQuietReads + 8) * ReadTimeoutMs())) +
         std::chrono::duration_cast<std::chrono::milliseconds>(line->CharacterTime() * static_cast<long>(rest));
     const auto trickleLimit = Clock::now() + talkLimit + std::chrono::milliseconds(kLongestStretchMs);
     char buffer[256];
-    bool heard = false;
     int emptyReads = 0;
     long talked = 0;
     while (emptyReads < kLateReplyQuietReads) {
@@ -508,7 +496,6 @@ void DiscardStaleInput(int port)
         if (n < 0)
             break;
         if (n > 0) {
-            heard = true;
             emptyReads = 0;
             talked += n;
             // A long rest streaming in lets the window that waits paint, and the user end it.
@@ -527,20 +514,7 @@ void DiscardStaleInput(int port)
             IncomingBlockLeft(port, rest - std::min(rest, static_cast<std::size_t>(talked)));
         else
             network->SetReplyOverdue(true);
-        return;
     }
-    // Nothing came: the late reply may still be on its way, and would then arrive in the middle
-    // of the next exchange, right ahead of that exchange's own reply.
-    network->SetLatePending(!heard && rest == 0);
-}
-
-bool TakeLateReplyPending(int port)
-{
-    CPlcNetwork* network = GetPortNetwork(port);
-    if (!network || !network->LatePending())
-        return false;
-    network->SetLatePending(false);
-    return true;
 }
 
 int OpenLinkPort(int port)

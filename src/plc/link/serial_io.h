@@ -57,13 +57,13 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
 
 // Called before each request: first waits until what a write cut short had handed to the driver
 // has left the line (the PLC answers nothing that comes behind it before it has all of it), then
-// drops what has arrived unasked. After a reply or character
-// time-out on the port, the late reply may still be on its way: the line is then read and
-// discarded until it has been quiet for kLateReplyQuietReads read time-outs (a whole reply
-// budget), so that a late reply is never taken for the answer to the next request (its time-out
-// has been counted already). When nothing came in that time, the port is left with a late reply
-// pending (TakeLateReplyPending), which the next reply read sorts out. The rest of a block left
-// unread (IncomingBlockLeft) is let pass the same way, however long it is.
+// drops what has arrived unasked. After a reply or character time-out on the port, the late reply
+// may still be on its way: the line is then read and discarded until it has been quiet for
+// kLateReplyQuietReads read time-outs (a whole reply budget), so that a late reply is never taken
+// for the answer to the next request (its time-out has been counted already). The rest of a
+// block left unread (IncomingBlockLeft) is let pass the same way, however long it is. A reply later
+// than that wait would meet the next request: a protocol whose replies do not say which request
+// they answer regains step in its own way instead.
 void DiscardStaleInput(int port);
 inline constexpr int kLateReplyQuietReads = 2;
 
@@ -78,15 +78,11 @@ bool WaitOutCutWrite(int port);
 // port lets them pass first (DiscardStaleInput), as long as that takes at the line's rate.
 void IncomingBlockLeft(int port, std::size_t bytes);
 
-// Answers, once, whether the last DiscardStaleInput of the port saw nothing of an overdue reply.
-bool TakeLateReplyPending(int port);
-
-// ReadPortLine for the one reply line of a request. With a late reply pending (taken before the
-// request went out), a line followed at once by more input was that late reply, which a PLC
-// sends ahead of the answers to the requests it took in meanwhile: the lines that follow are
-// read in its place, and the last of them, which nothing follows within one read time-out, is
-// the request's own.
-int ReadReplyLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget, bool latePending);
+// ReadPortLine for a line that may not come: when nothing comes within the budget it returns 0
+// (the line empty) and counts nothing, leaving it to the caller to say what the silence means.
+// -1 when a read failed (its line errors counted) or the user ended the wait (what was awaited is
+// then owed, as ReadPortLine leaves it).
+int AwaitPortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget);
 
 // A long wait for the peer (a hand-held loader waits for its user, a PLC that does not answer)
 // must not freeze the window that started it: while a TLinkWaitScope lives, every wait on the
@@ -108,6 +104,11 @@ private:
 // True while the hook of a TLinkWaitScope runs: an exchange is waiting in the middle of its work
 // and nothing may start another one on the line.
 bool IsWaitingForLink();
+// The window that waits has just taken its events (its own loop ran before the exchange that
+// begins now, as it does before every monitoring step): the next time the link lets it paint is a
+// turn's time (TSerialPort::kWhileWaitingMs) from now, not at once. A step shorter than that keeps
+// the line busy from its first command to its last.
+void LinkWindowServiced();
 
 // What an exchange waits for now, for the window that shows it.
 enum class TLinkWaitKind {

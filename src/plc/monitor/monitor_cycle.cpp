@@ -4,6 +4,7 @@
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "plc/main_window_services.h"
 #include "plc/plc.h"
 
@@ -208,6 +209,8 @@ void MonitorCycle(IMonitorHost& host)
         return;
     COperandsToMonitorArray& operands = MonitoredOperands();
     TStepGuard guard(operands);
+    // The step runs from the window's own loop, which has just let it paint.
+    LinkWindowServiced();
 
     CPlc* plc = host.NextMonitoredPlc();
     if (!plc) {

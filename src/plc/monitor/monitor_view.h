@@ -37,6 +37,15 @@ public:
     virtual void UpdateMonitorStatusPanels() {}
 };
 
+// A window that shows what monitoring reads from a PLC (a monitor dialog, a status window): told
+// whenever monitoring starts or ends anywhere, it shows plainly whether its values are read now,
+// so that a value no longer read is never shown as the PLC's.
+class IMonitoredWindow {
+public:
+    virtual ~IMonitoredWindow() = default;
+    virtual void FollowMonitoring() = 0;
+};
+
 class IMonitorHost {
 public:
     virtual ~IMonitorHost() = default;

@@ -21,6 +21,7 @@
 #include "plc/link/plc_network.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
+#include "support/app_probe.h"
 #include "support/settings_file.h"
 
 namespace {
@@ -230,6 +231,39 @@ TEST_F(CommSettings, OkMovesTheDocumentsPlcAndItsMonitoringReachesDeviceFiveOnTh
     });
     EXPECT_EQ(plc->GetDeviceNumber(), 5);
     EXPECT_EQ(Ini("COM2", "Device Number"), "005");
+}
+
+// While COM1 monitors, a program moved to COM1 with OK is read there, and is in monitor mode at
+// once; moved away again, it is back in edit mode.
+TEST_F(CommSettings, AProgramMovedOntoOrOffThePortThatMonitorsTakesItsMode)
+{
+    SetIni("Preferences", "Default PLC", "Norvet");
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetRunning(true);
+    sim.Start();
+    TMDIFrame& f = Start({}, true);
+    TDocumentWindow& monitored = OpenDocumentWindow(f);
+    f.MonitorStart(0);
+    ASSERT_TRUE(f.IsPortMonitoring(0));
+    TDocumentWindow& moved = OpenDocumentWindow(f);
+    ASSERT_EQ(f.GetActiveLadderWindow(), &moved);
+    const auto moveTo = [&](const char* port) {
+        RunDialog([&](TCommParamSettings& d) {
+            Pick(*d.CboComPort, port);
+            TUserInput::Click(*d.CmdOK);
+        });
+    };
+    for (const char* port : {"COM2", "COM1", "COM2"}) {
+        SCOPED_TRACE(port);
+        moveTo(port);
+        const bool read = std::string(port) == "COM1";
+        EXPECT_EQ(moved.GetPlc()->GetComPort(), read ? 0 : 1);
+        EXPECT_EQ(TPlainLadderWindowProbe::MonitorMenu(moved), read);
+        EXPECT_EQ(TPlainLadderWindowProbe::SpeedBarHidden(moved), read);
+        EXPECT_TRUE(TPlainLadderWindowProbe::MonitorMenu(monitored));
+    }
+    f.MonitorStart(0);
+    EXPECT_FALSE(f.IsAnyPortMonitoring());
 }
 
 TEST_F(CommSettings, AKvxDocumentTakesItsOwnDefaultsAndDeviceRange)

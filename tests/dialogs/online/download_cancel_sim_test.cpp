@@ -29,26 +29,6 @@
 
 namespace {
 
-// The user presses Cancel in the wait window once the program is on its way.
-class TCancellingWaitWindow : public ILinkWaitWindow {
-public:
-    TCancellingWaitWindow() { SetLinkWaitWindow(this); }
-    ~TCancellingWaitWindow() override
-    {
-        SetLinkWaitWindow(nullptr);
-        ClearLinkCancel();
-    }
-    void Waiting(const TLinkWaitState& state) override
-    {
-        if (progress && progress->Position() > 0 && state.kind == TLinkWaitKind::Send) {
-            progress = nullptr;
-            CancelLinkExchange();
-        }
-    }
-    // The download dialog's progress bar, while the user waits to press Cancel.
-    TProgressBar* progress = nullptr;
-};
-
 TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
 {
     Headless().Reset();
@@ -63,8 +43,12 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     TDownloadTarget target(plc, image);
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
-    TCancellingWaitWindow wait;
-    ExpectBinaryDownload([&](TProgramDownload& d) { wait.progress = d.PrbDownloadPercent; });
+    // Cancel once the program is on its way.
+    TProgressBar* progress = nullptr;
+    TCancelWhen wait([&](const TLinkWaitState& state) {
+        return progress && progress->Position() > 0 && state.kind == TLinkWaitKind::Send;
+    });
+    ExpectBinaryDownload([&](TProgramDownload& d) { progress = d.PrbDownloadPercent; });
     RunProgramDownload(nullptr, target.host);
     ClearLinkCancel();
 
@@ -73,7 +57,7 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     EXPECT_EQ(boxes.Last().text, LinkCancelledText() + "\n\n" + LoadResString(9934));
     // The PLC waits for the rest of its program: what the port says it still owes it is what had
     // not left the port when the user cancelled.
-    const std::size_t owed = link.Network(0).DataPhaseRest().size();
+    const std::size_t owed = link.Network(0).EchoedPhaseRest().size();
     ASSERT_GT(owed, 0u);
     ASSERT_LT(owed, image.size());
     EXPECT_TRUE(sim.InDataPhase());
@@ -83,7 +67,7 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     sim.SetRunning(true);
     EXPECT_EQ(plc.IsRunning(), 1) << "last request " << sim.LastRequest();
     EXPECT_FALSE(sim.InDataPhase());
-    EXPECT_TRUE(link.Network(0).DataPhaseRest().empty());
+    EXPECT_TRUE(link.Network(0).EchoedPhaseRest().empty());
     CByteArray expected(image.begin(), image.end() - static_cast<long>(owed));
     expected.resize(image.size(), 0xFF);
     const CByteArray program = sim.Program();

@@ -10,6 +10,7 @@
 
 #include "dialogs/online/program_download.h"
 #include "plc/link/link_host.h"
+#include "plc/link/serial_io.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/std_controls.h"
@@ -70,6 +71,32 @@ struct TDownloadTarget {
     }
     TTestDownloadLadder window;
     TTestDownloadHost host;
+};
+
+// The user presses Cancel in the wait window at the moment a test chooses (not while the wait
+// ends an earlier transfer cut short).
+class TCancelWhen : public ILinkWaitWindow {
+public:
+    explicit TCancelWhen(std::function<bool(const TLinkWaitState&)> when) : when_(std::move(when))
+    {
+        SetLinkWaitWindow(this);
+    }
+    ~TCancelWhen() override
+    {
+        SetLinkWaitWindow(nullptr);
+        ClearLinkCancel();
+    }
+    void Waiting(const TLinkWaitState& state) override
+    {
+        if (!pressed && !state.endingCutTransfer && when_(state)) {
+            pressed = true;
+            CancelLinkExchange();
+        }
+    }
+    bool pressed = false;
+
+private:
+    std::function<bool(const TLinkWaitState&)> when_;
 };
 
 // The next download dialog as the user fills it in: binary, no start afterwards, OK (and Close if

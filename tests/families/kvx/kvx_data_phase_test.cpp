@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/online/link_wait.h"
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_link.h"
 #include "families/kvx/kvx_models.h"
+#include "families/norvet/norvet_models.h"
 #include "foundation/exceptions.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
@@ -24,6 +26,7 @@
 #include "plc/operand.h"
 #include "platform/system/message_box.h"
 #include "sim/kvx_plc_sim.h"
+#include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/scripted_message_boxes.h"
 
@@ -427,6 +430,89 @@ TEST_F(KvxDataPhaseTest, AOneToOneDownloadThatLostAByteIsEndedBeforeTheNextComma
     EXPECT_EQ(sim.Program(), newProgram);
 }
 
+// A one-to-one download whose "c" after the program was lost on the line: the PLC holds the new
+// program whole and has left its data phase. Before the next command the link sends its fill only
+// until the PLC echoes it, as a PLC outside its data phase does: a piece of it goes, not a whole
+// program's length, and the program stays whole.
+TEST_F(KvxDataPhaseTest, AFillThePlcEchoesStopsAfterItsFirstPiece)
+{
+    UseMode(kKvxOneToOne);
+    const std::string held = Held(sim);
+    sim.Inject({TKvxSimFault::kLostReply, '0', 1});
+    EXPECT_THROW(plain.ProgramDownload(1, 1, newProgram, nullptr), CommunicationErrorException);
+    sim.ClearFaults();
+    EXPECT_EQ(sim.Program(), newProgram);
+    EXPECT_FALSE(sim.InDataPhase());
+    const std::size_t before = sim.Requests().size();
+    ExpectTheNextCommandWorks();
+    const auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), before + 2);
+    // The fill the PLC echoed, ended by the line it refuses, then the status request.
+    const std::string& ended = requests[before];
+    EXPECT_EQ(ended.substr(ended.size() - (sizeof kKvxCutFrameEnd - 1)), kKvxCutFrameEnd);
+    EXPECT_LT(ended.size(), newProgram.size() / 16) << "the fill went on after the PLC had echoed it";
+    EXPECT_EQ(requests[before + 1], KvxCommandFrame(KvxCommand::kReadStatus, "", kKvxOneToOne));
+    EXPECT_EQ(sim.Program(), newProgram);
+    ExpectTheNextCommandWorks();
+    ExpectTheNextCommandWorks();
+    sim.SetProgram(oldProgram);
+    EXPECT_TRUE(Held(sim) == held) << Difference(held, Held(sim));
+}
+
+// A one-to-one download that lost a byte leaves the Kvx PLC in its data phase, and the port is
+// then used by a Norvet PLC (another program's window on the same port, the cable moved over): the
+// fill that ends the Kvx phase is the Kvx PLC's alone. The Norvet PLC gets none of it and its
+// reads work; once the Kvx PLC is back, its next command ends its phase with that fill and works,
+// and its program is the one the box said it may be. The PLCs' memory, program and run state are
+// read back before, after the download and after the commands that follow.
+TEST_F(KvxDataPhaseTest, ACutPhaseIsEndedOnTheKvxPlcAloneWhenANorvetPlcSpeaksOnThePortMeanwhile)
+{
+    UseMode(kKvxOneToOne);
+    const std::string held = Held(sim);
+    sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, 700});
+    EXPECT_THROW(plain.ProgramDownload(1, 1, newProgram, nullptr), CommunicationErrorException);
+    sim.ClearFaults();
+    EXPECT_TRUE(Held(sim) == held) << Difference(held, Held(sim));
+    EXPECT_TRUE(sim.InDataPhase());
+
+    // The Kvx PLC off the port, a Norvet PLC on it.
+    sim.Stop();
+    TNorvetPlcSim norvet(link.Far(0));
+    norvet.SetWord('D', 10, 0x1111);
+    norvet.SetWord('D', 20, 0x2222);
+    norvet.SetRunning(true);
+    norvet.Start();
+    CNorvet norvetPlc;
+    norvetPlc.SetComPort(0);
+    for (const auto& [operand, value] : {std::pair {"D0010", 0x1111}, std::pair {"D0020", 0x2222}, std::pair {"D0010", 0x1111}}) {
+        unsigned short word = 0;
+        EXPECT_EQ(norvetPlc.ReadOneWordOperand(COperand(operand), word), 1) << "last request " << norvet.LastRequest();
+        EXPECT_EQ(word, value) << operand;
+    }
+    for (const std::string& request : norvet.Requests())
+        EXPECT_EQ(request.find(static_cast<char>(kKvxBlankProgramByte)), std::string::npos)
+            << "the Norvet PLC was sent the Kvx PLC's fill";
+    EXPECT_EQ(norvet.Word('D', 10), 0x1111);
+    EXPECT_EQ(norvet.Word('D', 20), 0x2222);
+    EXPECT_TRUE(norvet.Running());
+    norvet.Stop();
+
+    // The Kvx PLC back: it still waits for the rest of its program.
+    EXPECT_TRUE(sim.InDataPhase());
+    sim.Start();
+    ExpectTheNextCommandWorks();
+    CByteArray incomplete(newProgram);
+    incomplete.erase(incomplete.begin() + 700);
+    incomplete.push_back(0xFF);
+    const CByteArray program = sim.Program();
+    const auto parted = std::mismatch(program.begin(), program.end(), incomplete.begin(), incomplete.end());
+    EXPECT_TRUE(program == incomplete) << "the program parts at byte " << (parted.first - program.begin());
+    ExpectTheNextCommandWorks();
+    ExpectTheNextCommandWorks();
+    sim.SetProgram(oldProgram);
+    EXPECT_TRUE(Held(sim) == held) << Difference(held, Held(sim));
+}
+
 // The user presses Cancel in the wait window once a block is on its way; notes whether a wait
 // showed the end of the cut transfer, and when.
 class TCancelOnSend : public ILinkWaitWindow {
@@ -478,14 +564,14 @@ TEST(KvxCutRawBlock, ACancelledBlockEndsWithTheUsersBytesForExactlyWhatWasOwed)
         wait.armed = true;
         EXPECT_EQ(plc.WriteOperandBlock('D', 300, bytes), -1);
         ClearLinkCancel();
-        const std::size_t owed = link.Network(0).DataPhaseRest().size();
+        const std::size_t owed = link.Network(0).EchoedPhaseRest().size();
         EXPECT_LE(owed, count);
         EXPECT_FALSE(wait.endingShown);
 
         sim.SetRunning(true);
         EXPECT_EQ(plc.IsRunning(), 1) << "last request " << sim.LastRequest();
         EXPECT_FALSE(sim.InDataPhase());
-        EXPECT_TRUE(link.Network(0).DataPhaseRest().empty());
+        EXPECT_TRUE(link.Network(0).EchoedPhaseRest().empty());
         if (owed > 20) {
             EXPECT_TRUE(wait.endingShown);
             EXPECT_EQ(wait.endingText, "Ending the interrupted transfer on COM1");

@@ -302,12 +302,16 @@ TEST_P(KvxLinkTest, EveryFaultEndsInItsResultAndCounterAndTheNextCommandWorks)
 TEST_P(KvxLinkTest, AnEchoMismatchStopsTheFrameBeforeItsCr)
 {
     // The characters before the CR go together; the echo of the area character is wrong: the CR
-    // never goes, so the PLC is given no command, and the next command works.
+    // never goes, what the PLC holds is ended at once by a line it refuses, so the PLC is given no
+    // command, and the next command works.
     sim.Inject({TKvxSimFault::kWrongEcho, '0', 1});
     const std::size_t requests = sim.Requests().size();
     unsigned long v = 0;
     EXPECT_EQ(plc.ReadOperand(3, COperand("D300"), v), -1);
-    EXPECT_EQ(sim.Requests().size(), requests);
+    ASSERT_EQ(sim.Requests().size(), requests + 1);
+    const std::string ended = sim.LastRequest();
+    EXPECT_EQ(ended.substr(ended.size() - (sizeof kKvxCutFrameEnd - 1)), kKvxCutFrameEnd);
+    EXPECT_EQ(sim.LastReply()[0], kKvxNegativeReply);
     EXPECT_EQ(Count(ceEchoMismatch), 1);
     sim.SetWord('D', 300, 12);
     EXPECT_EQ(plc.ReadOperand(3, COperand("D300"), v), 1);
@@ -320,11 +324,11 @@ TEST_P(KvxLinkTest, ACommandCutShortByALostEchoLeavesNothingAtThePlc)
     // The PLC takes "K" of a bit write but its echo is lost (the next character's echo comes in
     // its place): the write fails before its CR, and the status request after it is not taken
     // for the rest of that frame ("KQ05E...").
+    const auto before = sim.Requests().size();
     sim.Inject({TKvxSimFault::kLostEcho, '0', 0});
     EXPECT_EQ(plc.WriteOneBitOperand(COperand("Q5"), 1), -1);
     EXPECT_EQ(Count(ceEchoMismatch), 1);
     EXPECT_FALSE(sim.Bit('Q', 5));
-    const auto before = sim.Requests().size();
     sim.SetRunning(true);
     EXPECT_EQ(plc.IsRunning(), 1);
     const auto requests = sim.Requests();

@@ -3,7 +3,8 @@
 // the line, its "c" late or lost, the "c" after its data lost; on a PLC that keeps an unfinished
 // line and on PLCs that drop one after 0.3 s and 1.5 s of silence. Whatever the PLC did, the
 // operand holds what the user asked for or what it held, never a value nobody asked for; the
-// write says success only where the PLC answered so, and otherwise that the command is in doubt.
+// write says success only where the PLC answered so or the operand was read back so, and
+// otherwise that the command is in doubt.
 // The PLC's memory, program and run state are read back before, after the interruption and
 // after the next two commands. Then what the echo of a CR can be, for every command that opens a
 // data phase.
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,22 @@ int Caught(const std::function<int()>& run)
     }
 }
 
+// The relay M23 and the fifteen after it in the linear numbering (M24-M27, M30-M37, M40-M42),
+// and those before and after them.
+int RelayAfterM23(int k)
+{
+    const int linear = 19 + k;
+    return (linear / 8) * 10 + linear % 8;
+}
+
+uint32_t Words(const TKvxPlcSim& sim, int first, int count)
+{
+    uint32_t value = 0;
+    for (int k = 0; k < count; ++k)
+        value |= static_cast<uint32_t>(sim.Word('D', first + k)) << (16 * k);
+    return value;
+}
+
 class KvxOneToOneLink {
 protected:
     KvxOneToOneLink() : link(1, "", 0.02), sim(link.Far(0))
@@ -76,6 +94,9 @@ protected:
     void Reset()
     {
         sim.SetBit('M', 17, true);
+        // The three bytes of relays the sixteen from M23 lie in (M20-M47), in a pattern.
+        for (int k = -3; k < 21; ++k)
+            sim.SetBit('M', RelayAfterM23(k), k % 3 == 0);
         for (int d = 10; d < 14; ++d)
             sim.SetWord('D', d, static_cast<uint16_t>(0x0A0A + d));
         sim.SetWord('D', 20, 0x1111);
@@ -113,7 +134,11 @@ struct TWriteKind {
     const char* name;
     std::function<int(CJorvanA&, CJorvanC&)> write;
     std::function<void(TKvxPlcSim&)> asked;
+    // The value of the operand written, as the PLC holds it (none for a block of more than four
+    // bytes, which is no operand of its own).
+    std::function<std::optional<uint32_t>(const TKvxPlcSim&)> value = [](const TKvxPlcSim&) { return std::nullopt; };
 };
+
 
 const std::vector<TWriteKind>& WriteKinds()
 {
@@ -127,21 +152,26 @@ const std::vector<TWriteKind>& WriteKinds()
          [](TKvxPlcSim& sim) {
              sim.SetWord('D', 20, 0x5678);
              sim.SetWord('D', 21, 0x1234);
-         }},
+         },
+         [](const TKvxPlcSim& sim) { return std::optional<uint32_t>(Words(sim, 20, 2)); }},
         // The Jorvan C writes every kind by block.
         {"BitC", [](CJorvanA&, CJorvanC& c) { return c.WriteOneBitOperand(COperand("M17"), 1); },
-         [](TKvxPlcSim& sim) { sim.SetBit('M', 17, true); }},
+         [](TKvxPlcSim& sim) { sim.SetBit('M', 17, true); },
+         [](const TKvxPlcSim& sim) { return std::optional<uint32_t>(sim.Bit('M', 17) ? 1 : 0); }},
         {"WordC", [](CJorvanA&, CJorvanC& c) { return c.WriteWordOperand(0x0102, COperand("D10")); },
-         [](TKvxPlcSim& sim) { sim.SetWord('D', 10, 0x0102); }},
+         [](TKvxPlcSim& sim) { sim.SetWord('D', 10, 0x0102); },
+         [](const TKvxPlcSim& sim) { return std::optional<uint32_t>(Words(sim, 10, 1)); }},
         {"DoubleWordC", [](CJorvanA&, CJorvanC& c) { return c.WriteDoubleWordOperand(0x9ABCDEF0, COperand("D30")); },
          [](TKvxPlcSim& sim) {
              sim.SetWord('D', 30, 0xDEF0);
              sim.SetWord('D', 31, 0x9ABC);
-         }},
+         },
+         [](const TKvxPlcSim& sim) { return std::optional<uint32_t>(Words(sim, 30, 2)); }},
         // A value whose bytes hold a CR: "G" and CR, the command that clears the error status,
         // to a PLC that took no data phase.
         {"WordCWithACr", [](CJorvanA&, CJorvanC& c) { return c.WriteWordOperand(0x0D47, COperand("D10")); },
-         [](TKvxPlcSim& sim) { sim.SetWord('D', 10, 0x0D47); }},
+         [](TKvxPlcSim& sim) { sim.SetWord('D', 10, 0x0D47); },
+         [](const TKvxPlcSim& sim) { return std::optional<uint32_t>(Words(sim, 10, 1)); }},
         {"BlockC",
          [](CJorvanA&, CJorvanC& c) { return c.WriteOperandBlock('D', 10, CByteArray {1, 2, 3, 4, 5, 6, 7, 8}); },
          [](TKvxPlcSim& sim) {
@@ -149,6 +179,19 @@ const std::vector<TWriteKind>& WriteKinds()
              sim.SetWord('D', 11, 0x0403);
              sim.SetWord('D', 12, 0x0605);
              sim.SetWord('D', 13, 0x0807);
+         }},
+        // The Jorvan A's word of sixteen relays from M23, a block of three bytes shared with the
+        // relays around it, which are read first and kept.
+        {"RelayWordA", [](CJorvanA& a, CJorvanC&) { return a.WriteWordOperand(0x5AA5, COperand("M23")); },
+         [](TKvxPlcSim& sim) {
+             for (int k = 0; k < 16; ++k)
+                 sim.SetBit('M', RelayAfterM23(k), ((0x5AA5 >> k) & 1) != 0);
+         },
+         [](const TKvxPlcSim& sim) {
+             uint32_t value = 0;
+             for (int k = 0; k < 16; ++k)
+                 value |= sim.Bit('M', RelayAfterM23(k)) ? 1u << k : 0u;
+             return std::optional<uint32_t>(value);
          }},
     };
     return kinds;
@@ -159,7 +202,8 @@ struct TDoubt {
     const char* name;
     TKvxSimFault fault;   // `after` counts from the command's first character or reply
     bool atCr;            // an echo fault at the command's CR
-    bool answered;        // the PLC's answer comes all the same: the write is done
+    bool answered;        // the PLC's answer comes all the same, or the operand read back after the
+                          // data shows the write done: it is done
     bool ofData;          // the "c" after the data of a write that has a data phase
 };
 
@@ -177,7 +221,7 @@ const TDoubt kDoubts[] = {
     {"its c late by 2.5 s", Late(2500), false, false, false},
     {"its c late by 8 s", Late(8000), false, false, false},
     {"its c lost", {TKvxSimFault::kLostReply}, false, false, false},
-    {"the c after its data lost", {TKvxSimFault::kLostReply, '0', 1}, false, false, true},
+    {"the c after its data lost", {TKvxSimFault::kLostReply, '0', 1}, false, true, true},
 };
 
 class KvxWriteInDoubt : public KvxOneToOneLink, public ::testing::TestWithParam<std::tuple<int, int>> {
@@ -197,6 +241,8 @@ TEST_P(KvxWriteInDoubt, TheOperandHoldsWhatWasAskedOrWhatItHeld)
     ASSERT_GT(sim.Requests().size(), before);
     const int frame = static_cast<int>(sim.Requests()[before].size());
     const bool hasData = sim.Requests().size() > before + 1;
+    // The replies before the "c" after the data (the relays around a relay word are read first).
+    const int repliesBeforeData = static_cast<int>(sim.Requests().size() - before) - 1;
     Reset();
     kind.asked(sim);
     const std::string asked = Held(sim);
@@ -211,13 +257,15 @@ TEST_P(KvxWriteInDoubt, TheOperandHoldsWhatWasAskedOrWhatItHeld)
         TKvxSimFault fault = doubt.fault;
         if (doubt.atCr)
             fault.after = frame - 1;
+        if (doubt.ofData)
+            fault.after = repliesBeforeData;
         sim.Inject(fault);
         const int result = kind.write(plain, blocks);
         sim.ClearFaults();
         const std::string interrupted = Held(sim);
         EXPECT_TRUE(interrupted == held || interrupted == asked) << Difference(asked, interrupted);
         if (doubt.answered) {
-            // The PLC answered: the write is done, and says so.
+            // The PLC answered, or was read back: the write is done, and says so.
             EXPECT_EQ(result, 1);
             EXPECT_TRUE(interrupted == asked) << Difference(asked, interrupted);
         } else {
@@ -254,6 +302,155 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, KvxWriteInDoubt,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(WriteKinds().size())),
                                             ::testing::Values(0, 300, 1500)),
                          WriteDoubtName);
+
+// --- A data byte lost in a block write --------------------------------------------------------------
+
+// A one-to-one block write (every write of the Jorvan C, the double words and the relay words of
+// every model) loses a byte of its data on the line: the PLC waits for one byte more, and the
+// block it then writes is shifted by one byte, a value nobody asked for. The link ends the phase
+// at once, reads the operand back and writes the user's bytes once more: the operand holds what
+// was asked, and the write says so. Where the second write loses a byte too, the write fails and
+// names the value the PLC was read to hold, which is the value it holds. A byte lost at the
+// block's first, middle and last place. The PLC's memory, program and run state are read back
+// before, after the write and after the next three commands.
+class KvxBlockByteLost : public KvxOneToOneLink, public ::testing::TestWithParam<int> {
+protected:
+    const TWriteKind& Kind() const { return WriteKinds()[static_cast<std::size_t>(GetParam())]; }
+};
+
+TEST_P(KvxBlockByteLost, TheOperandHoldsWhatWasAskedAndAFailureNamesWhatItHolds)
+{
+    const TWriteKind& kind = Kind();
+    // Sent whole once, to know how many data bytes follow the command.
+    Reset();
+    const std::size_t before = sim.Requests().size();
+    ASSERT_EQ(kind.write(plain, blocks), 1);
+    const auto requests = sim.Requests();
+    ASSERT_GT(requests.size(), before + 1) << "no data phase";
+    const int data = static_cast<int>(requests.back().size());
+    Reset();
+    kind.asked(sim);
+    const std::string asked = Held(sim);
+    Reset();
+    const std::string held = Held(sim);
+
+    for (const int lost : {0, data / 2, data - 1}) {
+        for (const int times : {1, 2}) {
+            SCOPED_TRACE("byte " + std::to_string(lost) + " of " + std::to_string(data) + " lost " +
+                         std::to_string(times) + " time(s)");
+            Reset();
+            for (int k = 0; k < times; ++k)
+                sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, lost});
+            const int result = kind.write(plain, blocks);
+            sim.ClearFaults();
+            const std::string written = Held(sim);
+            const std::optional<uint32_t> readBack = link.Network(0).ValueReadBack();
+            if (times == 1) {
+                EXPECT_EQ(result, 1);
+                EXPECT_TRUE(written == asked) << Difference(asked, written);
+                EXPECT_FALSE(link.Network(0).CommandInDoubt());
+            } else {
+                // Written once more, and that lost a byte as well: what the PLC holds is named.
+                EXPECT_EQ(result, -1);
+                EXPECT_FALSE(written == held);
+                if (const std::optional<uint32_t> holds = kind.value(sim)) {
+                    ASSERT_TRUE(readBack.has_value());
+                    EXPECT_EQ(*readBack, *holds);
+                } else {
+                    EXPECT_TRUE(link.Network(0).CommandInDoubt());
+                }
+            }
+            EXPECT_FALSE(sim.InDataPhase());
+            EXPECT_TRUE(NextCommandWorks());
+            EXPECT_TRUE(NextCommandWorks());
+            EXPECT_TRUE(NextCommandWorks());
+            EXPECT_TRUE(Held(sim) == written) << Difference(written, Held(sim));
+        }
+    }
+}
+
+std::string BlockKindName(const ::testing::TestParamInfo<int>& info)
+{
+    return WriteKinds()[static_cast<std::size_t>(info.param)].name;
+}
+
+// The kinds with a data phase: the double word and the relay word of the Jorvan A, and every
+// write of the Jorvan C.
+INSTANTIATE_TEST_SUITE_P(EveryBlockKind, KvxBlockByteLost, ::testing::Values(2, 3, 4, 5, 6, 7, 8), BlockKindName);
+
+// --- A write after a late answer ---------------------------------------------------------------------
+
+// The PLC answers a write 8 s late, and the user writes again meanwhile: the second write's
+// characters wait in the PLC until it has caught up, without their echoes in time, and the link
+// ends what the PLC holds of them before its next command with "#" and CR. A PLC that reads a line
+// by its command's own characters takes that for the end of the command it holds whole, and runs
+// it; one that reads the whole line refuses it. Whichever it does, every operand holds what was
+// asked or what it held, the write says success only where it was done and otherwise says the
+// operand may have changed wherever it has, and the next three commands work. The PLC's memory,
+// program and run state are read back after the late answer, after the write and after the next
+// commands.
+class KvxWriteAfterALateAnswer : public KvxOneToOneLink, public ::testing::TestWithParam<std::tuple<int, bool>> {
+protected:
+    const TWriteKind& Kind() const { return WriteKinds()[static_cast<std::size_t>(std::get<0>(GetParam()))]; }
+    bool ReadsByCommand() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(KvxWriteAfterALateAnswer, TheWriteSaysWhatThePlcMayHaveDone)
+{
+    const TWriteKind& kind = Kind();
+    sim.SetReadsByCommand(ReadsByCommand());
+    // The bit reset, so that a bit written shows.
+    auto start = [&] {
+        Reset();
+        sim.SetBit('M', 17, false);
+    };
+    // A write of an operand no write kind touches, answered 8 s late: the PLC did it.
+    start();
+    sim.Inject(Late(8000));
+    EXPECT_EQ(plain.WriteOneBitOperand(COperand("M20"), 1), -1);
+    sim.ClearFaults();
+    EXPECT_TRUE(link.Network(0).CommandInDoubt());
+    EXPECT_TRUE(sim.Bit('M', 20));
+    const std::string held = Held(sim);
+    kind.asked(sim);
+    const std::string asked = Held(sim);
+    start();
+    sim.SetBit('M', 20, true);
+    ASSERT_TRUE(Held(sim) == held);
+
+    const int result = kind.write(plain, blocks);
+    const bool inDoubt = link.Network(0).CommandInDoubt();
+    const std::string written = Held(sim);
+    EXPECT_TRUE(written == held || written == asked) << Difference(asked, written);
+
+    // The PLC catches up with what it took in meanwhile (the first command after the write may
+    // meet its late answers); then the next three commands work.
+    plain.IsRunning();
+    ASSERT_TRUE(link.WaitUntilFarEndCaughtUp(0)) << "last request " << sim.LastRequest();
+    EXPECT_TRUE(NextCommandWorks());
+    EXPECT_TRUE(NextCommandWorks());
+    EXPECT_TRUE(NextCommandWorks());
+    EXPECT_FALSE(sim.InDataPhase());
+    const std::string settled = Held(sim);
+    EXPECT_TRUE(settled == held || settled == asked) << Difference(asked, settled);
+    if (result == 1) {
+        EXPECT_TRUE(settled == asked) << Difference(asked, settled);
+    } else if (!inDoubt) {
+        // A write said not done changed nothing.
+        EXPECT_TRUE(settled == held) << "the write said it was not done, and the PLC did it";
+    }
+}
+
+std::string LateAnswerName(const ::testing::TestParamInfo<std::tuple<int, bool>>& info)
+{
+    return std::string(WriteKinds()[static_cast<std::size_t>(std::get<0>(info.param))].name) +
+           (std::get<1>(info.param) ? "ReadsByCommand" : "ReadsTheLine");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, KvxWriteAfterALateAnswer,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(WriteKinds().size())),
+                                            ::testing::Bool()),
+                         LateAnswerName);
 
 // --- What the echo of a CR can be -----------------------------------------------------------------
 

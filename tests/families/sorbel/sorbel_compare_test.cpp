@@ -57,7 +57,7 @@ const std::vector<std::string> kProgram = {"LOD|I0000;MOV(D)|;|100000;|D0020",
 TEST_F(SorbelCompare, EqualImagesMatch)
 {
     EXPECT_EQ(Report(CodeImage(kProgram, "first rung"), CodeImage(kProgram, "first rung")),
-              "\r\nSummary:\r\n\tCode files '" + a + "' and '" + b + " match\r\n");
+              "\r\nSummary:\r\n\tCode files '" + a + "' and '" + b + "' match\r\n");
 }
 
 TEST_F(SorbelCompare, DifferingImagesAreCountedThroughTheDecodedLines)

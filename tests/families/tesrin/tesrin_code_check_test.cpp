@@ -111,6 +111,33 @@ TEST(TesrinCodeCheck, EveryModelIsWholeAtEverySizeAndEveryDamageIsFound)
     }
 }
 
+// The code-file type detection of every family (as File Open asks it) takes a Lumivex image as the
+// model the family's code-file check sets from it; an image whose check value that check refuses
+// is refused for its check value.
+TEST(TesrinCodeCheck, TheCodeFileTypeDetectionNamesTheModelTheFamilysCheckSets)
+{
+    for (unsigned char model : {CTesrin::Lumivex10, CTesrin::Lumivex16, CTesrin::Lumivex20Tr, CTesrin::Lumivex24,
+                                CTesrin::Lumivex40, CTesrin::Lumivex20Ry}) {
+        SCOPED_TRACE(static_cast<int>(model));
+        const CByteArray file = LumivexCheckProgramFile(model, 12);
+        auto checker = Lumivex(CTesrin::Lumivex24);
+        CByteArray copy = file;
+        ASSERT_TRUE(checker->CheckCodFile(static_cast<long>(copy.size()), copy));
+        EXPECT_EQ(checker->GetPLCExtensionType(), model);
+        const TCodeImageProbe found = IdentifyCodeImage(file);
+        EXPECT_EQ(found.verdict, TCodeImageVerdict::Whole) << found.problem;
+        EXPECT_EQ(found.model, CTesrin::GetLumivexTypeName(checker->GetPLCExtensionType()));
+
+        CByteArray bad = file;
+        bad[bad.size() - 1] ^= 0x40;
+        copy = bad;
+        EXPECT_FALSE(checker->CheckCodFile(static_cast<long>(copy.size()), copy));
+        const TCodeImageProbe refused = IdentifyCodeImage(bad);
+        EXPECT_EQ(refused.verdict, TCodeImageVerdict::Damaged);
+        EXPECT_EQ(refused.problem, LoadResString(24595));
+    }
+}
+
 TEST(TesrinCodeCheck, ImagesWithoutALumivexModelAndSizeAreNotLumivex)
 {
     const CByteArray file = LumivexCheckProgramFile(CTesrin::Lumivex40, 10);

@@ -68,7 +68,7 @@ protected:
         return TTempFolder::Read(report);
     }
 
-    std::string Match() const { return "\r\nSummary:\r\n\tCode files '" + codeFile + "' and '" + uploadedFile + " match\r\n"; }
+    std::string Match() const { return "\r\nSummary:\r\n\tCode files '" + codeFile + "' and '" + uploadedFile + "' match\r\n"; }
     std::string Differ(int header, int program) const
     {
         char counts[160];

@@ -22,11 +22,12 @@ protected:
     LumivexOnline() { SetMainWindowServices(&services); }
     ~LumivexOnline() override { SetMainWindowServices(nullptr); }
 
-    // The request texts the sim took, without ENQ, device, block check and CR.
+    // The request texts the sim took, without ENQ, device, block check and CR (and without the
+    // link's step probes).
     std::vector<std::string> Texts()
     {
         std::vector<std::string> texts;
-        for (const std::string& frame : sim.Requests())
+        for (const std::string& frame : WithoutCheckFailures(sim.Requests()))
             texts.push_back(frame.size() > 6 ? frame.substr(3, frame.size() - 6) : frame);
         return texts;
     }

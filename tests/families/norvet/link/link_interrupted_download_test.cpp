@@ -2,7 +2,9 @@
 // PLC that waits for the rest of a block for ever: the user presses Escape in the wait window
 // before the program block goes (the request taken, its reply still to come), while it is on the
 // line (cut there, or gone whole into an adapter that keeps what it took) and after it went (its
-// reply still to come); or the reply to the request the PLC took is lost or garbled. The PLC's
+// reply still to come); or the reply to the request the PLC took is lost or garbled. A PLC that
+// counts the block from the request takes whatever comes next as the block; one that frames it
+// from the block's first byte lets pass what comes before the block's start. The PLC's
 // memory, program and run state are read back before, after the interruption and after the next
 // two commands, which work at once: each read gives its own operand's value, and so does a
 // monitored row. What the download left in the PLC is what the link says: its program, or the new
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +21,9 @@
 #include <vector>
 
 #include "../../../plc/monitor/monitor_test_support.h"
+#include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_models.h"
+#include "families/norvet/norvet_transfer.h"
 #include "families/sorbel/sorbel.h"
 #include "families/tesrin/tesrin.h"
 #include "foundation/exceptions.h"
@@ -79,12 +85,21 @@ enum class TMoment {
 struct TInterruption {
     const char* name;
     TMoment moment;
+    bool framedFromItsStart = false;   // the PLC frames the block from its first byte
 };
 
+// A PLC that frames the block from its start differs where it waits for a block of which nothing
+// has come: its request taken and no block sent.
 const TInterruption kInterruptions[] = {
-    {"EscapeBeforeTheBlock", TMoment::kBeforeBlock}, {"EscapeInTheBlock", TMoment::kInBlock},
-    {"EscapeWithTheBlockGoneWhole", TMoment::kGoneWhole}, {"EscapeAfterTheBlock", TMoment::kAfterBlock},
-    {"RequestReplyLost", TMoment::kReplyLost}, {"RequestReplyGarbled", TMoment::kReplyGarbled},
+    {"EscapeBeforeTheBlock", TMoment::kBeforeBlock},
+    {"EscapeInTheBlock", TMoment::kInBlock},
+    {"EscapeWithTheBlockGoneWhole", TMoment::kGoneWhole},
+    {"EscapeAfterTheBlock", TMoment::kAfterBlock},
+    {"RequestReplyLost", TMoment::kReplyLost},
+    {"RequestReplyGarbled", TMoment::kReplyGarbled},
+    {"EscapeBeforeTheBlockFramedFromItsStart", TMoment::kBeforeBlock, true},
+    {"RequestReplyLostFramedFromItsStart", TMoment::kReplyLost, true},
+    {"RequestReplyGarbledFramedFromItsStart", TMoment::kReplyGarbled, true},
 };
 
 // The user presses Escape in the wait window once `when` holds.
@@ -151,6 +166,7 @@ TEST_P(InterruptedDownload, TheNextCommandsWorkAtOnceAndThePlcHoldsWhatTheLinkSa
     sim.SetFamily(family.family, family.lumivexType);
     sim.SetLineRate(kBaud);
     sim.SetBlockOvertimeReads(0);
+    sim.SetBlockFramedFromItsStart(Interruption().framedFromItsStart);
     sim.SetProgram(oldProgram);
     sim.SetWord('D', 10, 0x1111);
     sim.SetWord('D', 20, 0x2222);
@@ -243,6 +259,121 @@ TEST_P(InterruptedDownload, TheNextCommandsWorkAtOnceAndThePlcHoldsWhatTheLinkSa
     link.Host().Networks().DetachAllPlcs();
     EXPECT_EQ(link.Network(0).GetErrorCount(csAllErrors), errors);
     sim.Stop();
+}
+
+// Escape while a long program block goes, handed whole to an adapter that keeps what it took: the
+// block still goes out over the line after the transfer has closed the port. The next command, on
+// the port opened again, sends nothing before the block has gone (the PLC answers nothing that
+// comes behind it before it has all of it), then works.
+TEST(InterruptedDownloadOnAnAdapter, TheNextCommandWaitsForTheBlockOnThePortOpenedAgain)
+{
+    // 2051 bytes at 1200 baud: about 19 s on the line, nearly 4 s on the link's clock.
+    TSimLink link(1, "[COM1]\r\nBaudRate=1200\r\n", 0.2);
+    const std::string device = link.Far(0).DevicePath();
+    SetPseudoTerminalDriverTakesAtOnce(device, true);
+    SetPseudoTerminalAdapterKeepsWhatItTook(device, true);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(1200);
+    sim.SetBlockOvertimeReads(0);
+    sim.SetProgram(NorvetSimImage(2, 21));
+    sim.SetWord('D', 10, 0x1111);
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    const std::string held = sim.Snapshot();
+    const CByteArray image = NorvetSimImage(2, 22);
+    {
+        TEscapeWhen user([&](const TLinkWaitState& state) {
+            return state.kind == TLinkWaitKind::Send && sim.BlockBytesReceived() > 0;
+        });
+        EXPECT_EQ(Caught([&] { return plc.ProgramDownload(1, 1, image, nullptr); }), -1);
+        ASSERT_TRUE(user.pressed);
+    }
+    // The transfer closed the port; the line is busy with the block for seconds yet.
+    EXPECT_FALSE(link.Network(0).IsOpen());
+    EXPECT_GT(link.Network(0).LineBusyUntil(), std::chrono::steady_clock::now());
+    EXPECT_TRUE(sim.AwaitingBlock());
+
+    // The next command waits, its port opened again, while the PLC still takes the block.
+    class TWatch : public ILinkWaitWindow {
+    public:
+        TWatch(const TNorvetPlcSim& sim, std::string device)
+            : sim_(sim), device_(std::move(device)), writes_(PseudoTerminalPortWrites(device_))
+        {
+            SetLinkWaitWindow(this);
+        }
+        ~TWatch() override { SetLinkWaitWindow(nullptr); }
+        void Waiting(const TLinkWaitState& state) override
+        {
+            if (sim_.AwaitingBlock() && PseudoTerminalPortWrites(device_) != writes_)
+                wroteBehindTheBlock = true;
+            if (state.kind == TLinkWaitKind::Send && sim_.AwaitingBlock())
+                waitedForTheBlock = true;
+        }
+        bool wroteBehindTheBlock = false;
+        bool waitedForTheBlock = false;
+
+    private:
+        const TNorvetPlcSim& sim_;
+        const std::string device_;
+        const std::uint64_t writes_;
+    } watch(sim, device);
+    unsigned short word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 1) << "last request " << sim.LastRequest();
+    EXPECT_EQ(word, 0x1111);
+    EXPECT_TRUE(watch.waitedForTheBlock);
+    EXPECT_FALSE(watch.wroteBehindTheBlock);
+    // The adapter delivered the block whole: the PLC stored it, and holds all else as before.
+    EXPECT_TRUE(sim.Program() == image);
+    EXPECT_EQ(sim.Snapshot(), held);
+    EXPECT_FALSE(sim.AwaitingBlock());
+    sim.Stop();
+    link.Network(0).ClosePort();
+}
+
+// A block cut short of its last byte alone (the port dropped it at the Cancel): the PLC holds the
+// whole block but its CR. What ends it must not complete it with the CR it lacks: the PLC,
+// counting the block from the request or framing it from its first byte, refuses it and keeps its
+// program, and the next command works at once.
+TEST(InterruptedDownloadAtItsLastByte, ThePlcRefusesTheBlockAndKeepsItsProgram)
+{
+    for (const bool fromStart : {false, true}) {
+        SCOPED_TRACE(fromStart ? "framed from its start" : "counted from the request");
+        TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.1);
+        TNorvetPlcSim sim(link.Far(0));
+        sim.SetLineRate(9600);
+        sim.SetBlockOvertimeReads(0);
+        sim.SetBlockFramedFromItsStart(fromStart);
+        const CByteArray program = NorvetSimImage(0, 21);
+        sim.SetProgram(program);
+        sim.SetWord('D', 10, 0x1111);
+        sim.Start();
+        CNorvet plc;
+        plc.SetComPort(0);
+        const std::string held = sim.Snapshot();
+        ASSERT_GE(link.Network(0).OpenPort(), 0);
+        const CByteArray image = NorvetSimImage(0, 22);
+        std::string device = "FF";
+        std::string sizeField = NorvetImageSizeFromCode(0)->sizeField;
+        ASSERT_EQ(plc.SendRequestProgramTransfer('W', 'p', device.data(), sizeField.data()), 1);
+        ASSERT_TRUE(NorvetSwitchToEightBits(0, 0));
+        const std::string block = NorvetFrame(kNorvetEnq, device, "0" + std::string(image.begin(), image.end()));
+        const auto cut = static_cast<unsigned int>(block.size() - 1);
+        ASSERT_EQ(WritePort(0, block.data(), cut, 510), cut);
+        EXPECT_FALSE(NorvetBlockWent(0, block.size(), cut, true, 8, device));
+        // The transfer closes its port on the way out.
+        link.Network(0).ClosePort();
+
+        unsigned short word = 0;
+        EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 1) << "last request " << sim.LastRequest();
+        EXPECT_EQ(word, 0x1111);
+        EXPECT_TRUE(sim.Program() == program);
+        EXPECT_FALSE(sim.AwaitingBlock());
+        EXPECT_EQ(sim.Snapshot(), held);
+        sim.Stop();
+        link.Network(0).ClosePort();
+    }
 }
 
 std::string Name(const ::testing::TestParamInfo<std::tuple<int, int>>& info)

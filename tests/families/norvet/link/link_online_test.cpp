@@ -4,7 +4,9 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "families/norvet/norvet_frame.h"
@@ -380,16 +382,18 @@ TEST_F(NorvetOnlineTest, FaultsOfTheReplyFailTheCommand)
 
 TEST_F(NorvetOnlineTest, CommandsWithFourSendsRetryOnlyWhileNoReplyComes)
 {
+    // The requests, without the step probes that bring the line into step after a silence.
+    auto requests = [this] { return WithoutCheckFailures(sim.Requests()).size(); };
     sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
     unsigned short bit = 0;
     EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), -1);
-    EXPECT_EQ(sim.Requests().size(), 4u);
+    EXPECT_EQ(requests(), 4u);
     EXPECT_EQ(plc.WriteOneBitOperand(COperand("Y0003"), 1), 0);
-    EXPECT_EQ(sim.Requests().size(), 8u);
+    EXPECT_EQ(requests(), 8u);
     // One send for the others.
     unsigned int version = 0;
     EXPECT_EQ(plc.ReadPlcFirmwareVersion(version), 0);
-    EXPECT_EQ(sim.Requests().size(), 9u);
+    EXPECT_EQ(requests(), 9u);
 
     // Two silences, then the reply: the third send gets it.
     sim.ClearFaults();
@@ -397,11 +401,11 @@ TEST_F(NorvetOnlineTest, CommandsWithFourSendsRetryOnlyWhileNoReplyComes)
     sim.SetBit('X', 3, true);
     EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), 1);
     EXPECT_EQ(bit, 1);
-    EXPECT_EQ(sim.Requests().size(), 12u);
+    EXPECT_EQ(requests(), 12u);
     // A reply that came ends the sends, whatever it says.
     sim.Inject({TNorvetSimFault::kNg, '6'});
     EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), 0);
-    EXPECT_EQ(sim.Requests().size(), 13u);
+    EXPECT_EQ(requests(), 13u);
 }
 
 // The window that waits is told which send a command is at, and a Cancel there ends the command:
@@ -435,16 +439,17 @@ TEST_F(NorvetOnlineTest, TheWaitSaysWhichSendItIsAtAndCancelStopsTheSends)
         EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), -1);
         EXPECT_EQ(window.seen, (std::vector<int>{1, 2, 3, 4}));
     }
-    const auto requests = sim.Requests().size();
+    const auto requests = WithoutCheckFailures(sim.Requests()).size();
     const int timeouts = Count(kSlotReplyTimeout);
     {
         TWaitWindow window;
         window.cancelAt = 2;
         EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), -1);
         EXPECT_EQ(window.seen, (std::vector<int>{1, 2}));
-        // The second send waits first for the line to be quiet after the first one's silence:
-        // cancelled there, it never goes.
-        EXPECT_EQ(sim.Requests().size(), requests + 1);
+        // The line brought into step first (the silent sends' replies may still come), the second
+        // send follows the first one's silence at once (an answer to either is this command's):
+        // cancelled in its wait, no third goes.
+        EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), requests + 2);
         // The first send's silence is counted; the wait the user ended is not.
         EXPECT_EQ(Count(kSlotReplyTimeout), timeouts + 1);
     }
@@ -455,10 +460,58 @@ TEST_F(NorvetOnlineTest, TheWaitSaysWhichSendItIsAtAndCancelStopsTheSends)
     EXPECT_EQ(bit, 1);
 }
 
+// Escape in the wait window right as a read's wait for its reply runs out a read time-out (the PLC
+// late with it): the reply is owed, and the next read, of another operand, gives its own value.
+TEST_F(NorvetOnlineTest, EscapeAsAReadTimesOutLeavesTheReplyOwed)
+{
+    class TEscapeAtTheTimeOut : public ILinkWaitWindow {
+    public:
+        explicit TEscapeAtTheTimeOut(std::string device)
+            : device_(std::move(device)), start_(PseudoTerminalReadTimeOuts(device_))
+        {
+            SetLinkWaitWindow(this);
+        }
+        ~TEscapeAtTheTimeOut() override
+        {
+            SetLinkWaitWindow(nullptr);
+            ClearLinkCancel();
+        }
+        void Waiting(const TLinkWaitState&) override
+        {
+            if (!pressed && PseudoTerminalReadTimeOuts(device_) > start_) {
+                pressed = true;
+                CancelLinkExchange();
+            }
+        }
+        bool pressed = false;
+
+    private:
+        const std::string device_;
+        const unsigned long start_;
+    };
+    sim.SetWord('D', 10, 0x1111);
+    sim.SetWord('D', 20, 0x2222);
+    TNorvetSimFault late {TNorvetSimFault::kLate};
+    late.lateMs = 1500;
+    sim.Inject(late);
+    unsigned short word = 0;
+    {
+        TEscapeAtTheTimeOut user(link.Far(0).DevicePath());
+        EXPECT_NE(plc.ReadOneWordOperand(COperand("D0010"), word), 1);
+        EXPECT_TRUE(user.pressed);
+    }
+    word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, 0x2222);
+    ASSERT_FALSE(sim.Replies().empty());
+    EXPECT_EQ(Text(sim.Replies().front()), "01111");
+}
+
 // A PLC that answers a read after its budget has run out (a busy PLC answers in order, the late
 // reply first, then the requests it took in meanwhile): the read that timed out fails, and no
-// later read ever takes that late reply, or the answer to another request, for its own, whether
-// it comes while the line is emptied after the time-out or in the middle of a later exchange.
+// later read ever takes that late reply, or the answer to another request, for its own: the next
+// one brings the line into step first (the step probe, whose answer comes after the late reply),
+// and then works.
 // The same while the window that waits is slow to paint: its thread held up between the reads
 // that empty the line changes nothing (the line's clock is the reads', not the wall clock).
 struct TLateReplyRun {
@@ -506,15 +559,15 @@ TEST_P(NorvetLateReplyTest, ALateReplyIsNeverTakenForTheNextRead)
                 ++good;
             }
         }
-        EXPECT_GE(good, 2);
+        EXPECT_EQ(good, 3);
         EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
         EXPECT_EQ(word, 0x2222);
     }
 }
 
-// A late reply that comes in two parts, a read time-out apart, whenever its first part comes
-// while the line is emptied: the line is emptied of both parts, so the next read takes its own
-// reply with its first send and no error is counted for it.
+// A late reply that comes in two parts, a read time-out apart: the next read lets both pass before
+// the answer to its step probe, then takes its own reply with its first send, and no error is
+// counted for it.
 TEST_F(NorvetOnlineTest, ALateReplyInTwoPartsIsEmptiedWhole)
 {
     sim.SetWord('D', 10, 0x1111);
@@ -529,76 +582,66 @@ TEST_F(NorvetOnlineTest, ALateReplyInTwoPartsIsEmptiedWhole)
         ASSERT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 0);
         const int timeouts = Count(kSlotReplyTimeout), invalid = Count(kSlotInvalidReply),
                   sums = Count(kSlotSumCheck);
-        const std::size_t requests = sim.Requests().size();
+        const std::size_t requests = WithoutCheckFailures(sim.Requests()).size();
         word = 0;
         EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
         EXPECT_EQ(word, 0x2222);
-        EXPECT_EQ(sim.Requests().size(), requests + 1);
+        EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), requests + 1);
         EXPECT_EQ(Count(kSlotReplyTimeout), timeouts);
         EXPECT_EQ(Count(kSlotInvalidReply), invalid);
         EXPECT_EQ(Count(kSlotSumCheck), sums);
     }
 }
 
-// A line that comes ahead of the reply awaited and is not it (here the rest of a late reply whose
-// first part went past while the line was emptied): the read fails, and its own reply, which the
-// PLC sends after it, is let pass before the next command, which gets its own operand's value.
+// A line that comes ahead of the reply awaited and is not it (noise on the line): the read fails,
+// and its own reply, which the PLC sends after it, is let pass before the next command, which gets
+// its own operand's value.
 TEST_F(NorvetOnlineTest, AStrayLineAheadOfTheReplyLeavesTheReplyOwed)
 {
     sim.SetWord('D', 10, 0x1111);
     sim.SetWord('D', 20, 0x2222);
-    sim.SetWord('D', 30, 0x3333);
-    // The first reply comes after its read gave up, its first part while the next read empties the
-    // line, its rest after that, once the next request has gone; the next reply a read time-out late.
-    TNorvetSimFault split {TNorvetSimFault::kLate};
-    split.lateMs = 2500;
-    split.gapMs = 3000;
-    TNorvetSimFault late {TNorvetSimFault::kLate};
-    late.lateMs = 1000;
-    sim.Inject(split);
-    sim.Inject(late);
-    unsigned short word = 0;
-    ASSERT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 0);
-    // The rest of that reply ends in what is no block check of it.
+    // The noise at once, the reply a read time-out later, once the next request has gone.
+    TNorvetSimFault noise {TNorvetSimFault::kNoiseAhead};
+    noise.lateMs = 1000;
+    sim.Inject(noise);
     const int sums = Count(kSlotSumCheck);
-    word = 0;
-    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 0);
+    unsigned short word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 0);
     EXPECT_EQ(word, 0);
+    // The noise ends in what is no block check.
     EXPECT_EQ(Count(kSlotSumCheck), sums + 1);
     word = 0;
-    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0030"), word), 1);
-    EXPECT_EQ(word, 0x3333);
-    const std::vector<std::string> requests = sim.Requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(Text(requests[2]), "0RD003002");
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, 0x2222);
+    const std::vector<std::string> requests = WithoutCheckFailures(sim.Requests());
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(Text(requests[1]), "0RD002002");
 }
 
-// A PLC that answers an earlier read late, and the next one late too: the user ends the wait while
-// the link looks whether another line follows the earlier reply. The reply the user stopped waiting
-// for is owed, and let pass before the next command, which gets its own operand's value.
+// The user ends the wait of a step probe (a read's reply came late, the next read waits for it to
+// pass): the probe's answer is owed as well as the late reply. The next command lets both pass,
+// the earlier probe's answer included, and gets its own operand's value.
 class NorvetOnlineSlowerClockTest : public TNorvetSeriesLinkFixture<CNorvet> {
 protected:
     // Slices of the wait window fall inside one read time-out.
     NorvetOnlineSlowerClockTest() : TNorvetSeriesLinkFixture("", 0.5) {}
 };
 
-TEST_F(NorvetOnlineSlowerClockTest, ACancelWhileAFollowingLineIsAwaitedLeavesTheReplyOwed)
+TEST_F(NorvetOnlineSlowerClockTest, ACancelInTheStepProbeLeavesItsAnswerOwed)
 {
-    // Escape in the second turn of the wait window once the earlier reply has gone to the port and
-    // the PLC has taken the request it answers late: the first turn may come while that reply is
-    // still read.
-    class TEscapeAfterTheLateReply : public ILinkWaitWindow {
+    // Escape in the second turn of the wait window for the probe's answer, while the PLC is still
+    // busy with the late reply.
+    class TEscapeInTheProbe : public ILinkWaitWindow {
     public:
-        explicit TEscapeAfterTheLateReply(const TNorvetPlcSim& sim) : sim_(sim) { SetLinkWaitWindow(this); }
-        ~TEscapeAfterTheLateReply() override
+        explicit TEscapeInTheProbe(const TNorvetPlcSim& sim) : sim_(sim) { SetLinkWaitWindow(this); }
+        ~TEscapeInTheProbe() override
         {
             SetLinkWaitWindow(nullptr);
             ClearLinkCancel();
         }
         void Waiting(const TLinkWaitState& state) override
         {
-            if (state.kind == TLinkWaitKind::Reply && sim_.Replies().size() == 1 && sim_.Requests().size() == 2 &&
-                ++turns == 2)
+            if (state.kind == TLinkWaitKind::Reply && sim_.Replies().empty() && ++turns == 2)
                 CancelLinkExchange();
         }
         int turns = 0;
@@ -609,36 +652,33 @@ TEST_F(NorvetOnlineSlowerClockTest, ACancelWhileAFollowingLineIsAwaitedLeavesThe
     sim.SetWord('D', 10, 0x1111);
     sim.SetWord('D', 20, 0x2222);
     sim.SetWord('D', 30, 0x3333);
-    // The first reply comes once the next read has emptied the line and sent its request; the next
-    // reply a read time-out late.
-    TNorvetSimFault later {TNorvetSimFault::kLate};
-    later.lateMs = 5000;
     TNorvetSimFault late {TNorvetSimFault::kLate};
-    late.lateMs = 1000;
-    sim.Inject(later);
+    late.lateMs = 5000;
     sim.Inject(late);
     unsigned short word = 0;
     ASSERT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 0);
     {
-        TEscapeAfterTheLateReply user(sim);
+        TEscapeInTheProbe user(sim);
         word = 0;
         EXPECT_NE(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
         EXPECT_GE(user.turns, 2);
     }
+    // D0020's request never went: the line was not in step.
+    EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), 1u);
     word = 0;
     EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0030"), word), 1);
     EXPECT_EQ(word, 0x3333);
+    // The late reply, both probes' answers, D0030's own.
     const std::vector<std::string> replies = sim.Replies();
-    ASSERT_EQ(replies.size(), 3u);
-    EXPECT_EQ(Text(replies[1]), "02222");
+    ASSERT_EQ(replies.size(), 4u);
+    EXPECT_EQ(Text(replies[0]), "01111");
+    EXPECT_EQ(Text(replies[3]), "03333");
 }
 
-// The line emptied for what may still come after a read whose reply did not come in time: the next
-// read waits for a line more after its own only where that reply was not seen and may still come
-// right ahead of the next answer. A late reply let pass, or the rest of a block owed, whether it
-// came or not, costs the next read no wait (what is left of a block fails the checks of the
-// exchange it runs into).
-TEST_F(NorvetOnlineTest, TheNextReadWaitsForAnotherLineOnlyWhileALateReplyWasNotSeen)
+// After a reply owed and not seen (late, lost, the rest of a block left unread), the next command
+// sends the step probe and takes nothing before its answer; with nothing owed it sends none. A PLC
+// that answers the probe at once costs the next read no time-out.
+TEST_F(NorvetOnlineTest, TheNextReadProbesOnlyWhereAReplyIsOwed)
 {
     sim.SetWord('D', 10, 0x1111);
     sim.SetWord('D', 20, 0x2222);
@@ -647,31 +687,38 @@ TEST_F(NorvetOnlineTest, TheNextReadWaitsForAnotherLineOnlyWhileALateReplyWasNot
     const TNorvetSimFault silent {TNorvetSimFault::kSilent};
     const struct {
         const char* what;
-        TNorvetSimFault fault;
+        const TNorvetSimFault* fault;
+        bool failed;
         bool blockRest;
-        bool waitsForMore;
+        bool probes;
     } cases[] = {
-        {"a late reply let pass", late, false, false},
-        {"a reply that never came", silent, false, true},
-        {"the rest of a block let pass", late, true, false},
-        {"the rest of a block that never came", silent, true, false},
+        {"a late reply", &late, true, false, true},
+        {"a reply that never came", &silent, true, false, true},
+        {"the rest of a block with a late reply", &late, true, true, true},
+        {"the rest of a block that never came", &silent, true, true, true},
+        {"nothing owed", nullptr, false, false, false},
     };
     const std::string device = link.Far(0).DevicePath();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sim.ClearFaults();
-        sim.ResetLine();
-        sim.Inject(c.fault);
+        if (c.fault)
+            sim.Inject(*c.fault);
         unsigned short word = 0;
-        ASSERT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 0);
+        ASSERT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), c.failed ? 0 : 1);
         if (c.blockRest)
             IncomingBlockLeft(0, 64);
-        DiscardStaleInput(0);
+        const std::size_t frames = sim.Requests().size();
         const unsigned long emptyReads = PseudoTerminalReadTimeOuts(device);
         word = 0;
         EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
         EXPECT_EQ(word, 0x2222);
-        EXPECT_EQ(PseudoTerminalReadTimeOuts(device) - emptyReads, c.waitsForMore ? 1u : 0u);
+        const std::vector<std::string> sent = sim.Requests();
+        ASSERT_EQ(sent.size(), frames + (c.probes ? 2 : 1));
+        if (c.probes) {
+            EXPECT_EQ(sent[frames], NorvetStepProbe("FF"));
+        }
+        EXPECT_EQ(PseudoTerminalReadTimeOuts(device) - emptyReads, 0u);
     }
 }
 

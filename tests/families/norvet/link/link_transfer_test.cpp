@@ -238,10 +238,11 @@ TEST_F(NorvetTransferTest, DownloadFailuresRaiseCommunicationErrors)
         {"final reply garbled", {F::kWrongLead, '0', 1}, kSlotInvalidReply, 2},
         {"no final reply", {F::kSilent, '0', 1}, kSlotReplyTimeout, 2},
     };
-    // The frames sent (a case that leaves the PLC perhaps waiting for the block has the next
-    // download end that wait first, with a line no ENQ begins).
+    // The frames sent (a case that leaves the PLC perhaps waiting for the block, or a reply owed,
+    // has the next download end that wait and bring the line into step first, with frames whose
+    // block check fails on purpose).
     auto frames = [this] {
-        const auto all = sim.Requests();
+        const auto all = WithoutCheckFailures(sim.Requests());
         return std::count_if(all.begin(), all.end(),
                              [](const std::string& f) { return !f.empty() && f[0] == static_cast<char>(kNorvetEnq); });
     };
@@ -284,9 +285,10 @@ TEST_F(NorvetTransferTest, SilentPlcGetsTheUploadRequestFourTimesInBinaryOnceInA
     const std::string file = PreviousUpload();
     sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
     EXPECT_EQ(plc.ProgramUpload(1, 1, file, nullptr), nullptr);
-    EXPECT_EQ(sim.Requests().size(), 4u);
+    EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), 4u);
+    // The second upload first brings the line into step (its step probe is answered).
     EXPECT_EQ(plc.ProgramUpload(1, 0, file, nullptr), nullptr);
-    EXPECT_EQ(sim.Requests().size(), 5u);
+    EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), 5u);
     EXPECT_EQ(ReadWholeFile(file), "previous program");
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_FALSE(PortOpen());
