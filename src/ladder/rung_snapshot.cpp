@@ -193,11 +193,8 @@ std::unique_ptr<CRungElement> Make(std::uint8_t tag, TReader& in)
     if (!e)
         return nullptr;
     e->SetOutPos(end);
-    // As a copy does: operands only into a list the new element has.
-    if (e->OperandList()) {
-        for (int n = 0; n < operands; ++n)
-            e->SetOperand(n, texts[static_cast<std::size_t>(n)]);
-    }
+    for (int n = 0; n < operands; ++n)
+        e->SetOperand(n, texts[static_cast<std::size_t>(n)]);
     for (std::uint8_t n = 0; n < 8; ++n)
         e->SetRepeatFlag(n, (repeat & 1u << n) != 0);
     e->SetDataType(type);
