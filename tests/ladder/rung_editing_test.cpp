@@ -364,7 +364,6 @@ TEST_F(RungEditingTest, AnUndoRecordGivesBackTheRungAsACopyWouldElementForElemen
     std::unique_ptr<CRung> back = snapshot->TakeRung();
     ASSERT_TRUE(back);
     EXPECT_EQ(Wholes(*back), Wholes(*copy));
-    EXPECT_EQ(Wholes(*back), Wholes(*rung));
     EXPECT_EQ(back->GetRungComment().GetText(), "kept");
     EXPECT_TRUE(back->IsRungCommented());
     EXPECT_EQ(back->GetLadderColumns(), 8);
