@@ -856,6 +856,7 @@ void CRungElementList::InsertColumn(int column)
     std::unordered_set<std::uint64_t> outsAtColumn;
     if (ordered) {
         for (std::size_t i = 1; i < elements_.size(); ++i) {
+            PrefetchAhead(elements_, i);
             const CRungElement& e = *elements_[i];
             const TWinPoint out = e.GetOutPos();
             if (e.GetCoilType() != kVerticalLine && out.x == column && e.GetInPos(0).y <= out.y)
@@ -864,6 +865,7 @@ void CRungElementList::InsertColumn(int column)
     }
     std::vector<TLineRun> collected;
     for (std::size_t i = 1; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
         CRungElement& e = *elements_[i];
         TWinPoint in = e.GetInPos(0);
         if (in.x < column)
@@ -898,12 +900,14 @@ void CRungElementList::DeleteColumn(int column)
 {
     std::vector<bool> drop(elements_.size(), false);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
         const CRungElement& e = *elements_[i];
         drop[i] = e.GetCoilType() != kVerticalLine && e.GetInPos(0).x <= column && column < e.GetOutPos().x;
     }
     EraseFlagged(elements_, drop);
-    for (auto& p : elements_) {
-        CRungElement& e = *p;
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+        PrefetchAhead(elements_, k);
+        CRungElement& e = *elements_[k];
         if (IsExactly<CLeftPowerRail>(&e))
             continue;
         TWinPoint in = e.GetInPos(0);
@@ -942,8 +946,9 @@ int CRungElementList::InsertLine(TWinPoint point)
     const int a = point.y;
     int max = 1;
     std::vector<std::unique_ptr<CRungElement>> collected;
-    for (auto& p : elements_) {
-        CRungElement& e = *p;
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+        PrefetchAhead(elements_, k);
+        CRungElement& e = *elements_[k];
         max = std::max(max, e.GetOutPos().y);
         if (IsExactly<CLeftPowerRail>(&e) || IsExactly<CRightPowerRail>(&e)) {
             e.SetOutPos(TWinPoint(e.GetOutPos().x, e.GetOutPos().y + 1));
@@ -1007,11 +1012,6 @@ int CRungElementList::InsertLine(TWinPoint point)
     elements_ = std::move(merged);
     CRungElement::GeometryChanged();
     return max + 1;
-}
-
-int CRungElementList::DeleteLine(TWinPoint point)
-{
-    return DeleteLine(point, nullptr);
 }
 
 int CRungElementList::DeleteLine(TWinPoint point, int* extentLines)

@@ -135,9 +135,8 @@ public:
     void InsertColumn(int column);
     void DeleteColumn(int column);
     int InsertLine(TWinPoint point);
-    int DeleteLine(TWinPoint point);
     // With `extentLines`, also the lines the elements left reach (GetExtent's height).
-    int DeleteLine(TWinPoint point, int* extentLines);
+    int DeleteLine(TWinPoint point, int* extentLines = nullptr);
 
     // ---- order and the right rail's column ----
     void SortElements();
