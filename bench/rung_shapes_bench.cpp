@@ -10,13 +10,16 @@
 //   a mesh in grid order, a mesh whose cells hold a horizontal line before their vertical line,
 //   a shuffled mesh and a contact grid; Split Rung, Join Rung and Delete, Cut and Paste of a
 //   block of cells (a quarter of the rung) on a mesh and a contact grid; each with the copy
-//   that Undo keeps, put back by Undo between rounds (untimed);
+//   that Undo keeps, put back by Undo between rounds (untimed); the line and column commands
+//   with Fix Columns off and on (the rung then split at column 6 where it fits a rung's lines);
 // - File Open with Fix Columns on (the rung split into segments at column 6) of the mesh with
 //   lines before verticals and of the shuffled mesh.
-// Times are the processor's (one thread), of the command alone. Goal: each under a second.
+// Times are the processor's (one thread), of the command alone; the line and column commands,
+// run once, are the first command after File Open. Goal: each under a second.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <malloc.h>
 #include <optional>
 #include <string>
 
@@ -204,11 +207,18 @@ void SelectBlock(TMDIChild& w, int n)
 
 void BM_EditShape(benchmark::State& state)
 {
+    // What the entries before left free goes back to the system first: the command timed is the
+    // first after File Open in memory as a fresh process has it (the memory a copy for Undo takes
+    // is then fresh, as the user's first edit meets it), not in memory an earlier entry warmed.
+    ::malloc_trim(0);
     TQuietBoxes boxes;
     TShapeFile file(state);
     if (!file.Ok())
         return;
     TBenchFrame bench(file.Ini());
+    const bool fixed = state.range(3) != 0;
+    if (fixed)
+        file.FixRail();
     TMDIChild* opened = bench.Open(state, file.Path());
     if (!opened)
         return;
@@ -258,7 +268,7 @@ void BM_EditShape(benchmark::State& state)
     if (w.GetLadder()->GetRung(0)->GetItemsInContainer() != elements)
         state.SkipWithError("Undo did not put the rung back");
     state.counters["elements"] = elements;
-    ShapeLabel(state, std::string(", ") + CommandName(command));
+    ShapeLabel(state, std::string(", ") + CommandName(command) + (fixed ? ", Fix Columns on" : ""));
     ReportAgainstGoal(state, seconds, 1.0);
 }
 
@@ -298,10 +308,10 @@ BENCHMARK(BM_ConvertShape)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditShape)
     ->ArgsProduct({{kMeshGrid, kMeshLinesFirst, kMeshShuffled}, {64, 128, 256, 512},
-                   {kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn}})
+                   {kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn}, {0, 1}})
     ->ArgsProduct({{kMeshGrid, kShapeContactGrid}, {64, 128, 256, 512},
-                   {kSplitRung, kJoinRung, kDeleteBlock, kCutBlock, kPasteBlock}})
-    ->ArgsProduct({{kShapeContactGrid}, {128, 512}, {kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn}})
+                   {kSplitRung, kJoinRung, kDeleteBlock, kCutBlock, kPasteBlock}, {0}})
+    ->ArgsProduct({{kShapeContactGrid}, {128, 512}, {kDeleteLine, kInsertLine, kInsertColumn, kDeleteColumn}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenShapeWithFixedRail)

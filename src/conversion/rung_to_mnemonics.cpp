@@ -19,8 +19,24 @@ constexpr int kRungNotEncodable = 9851;
 
 } // namespace
 
-bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* /*symbols*/)
+bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* symbols)
 {
+    // Horizontal lines of several cells that vertical lines meet between their ends: the rung
+    // converts as drawn with those lines in pieces of one cell (a copy of it, so that the rung
+    // itself stays as it is), and keeps what the copy converted to and its errors, whose places
+    // are the rung's own.
+    if (rung.HasLinesMetBetweenTheirEnds()) {
+        std::unique_ptr<CRung> pieces = rung.DuplicateRung();
+        if (pieces) {
+            pieces->CutLinesMetBetweenTheirEnds();
+            const bool converted = ConvertLadderToMnemonics(*pieces, symbols);
+            rung.CleanForConversionToMnemonics();
+            rung.ExchangeErrorList(pieces->ExchangeErrorList(nullptr));
+            rung.SetMnemonicList(pieces->TakeMnemonicList());
+            return converted;
+        }
+    }
+
     // A rung of nothing but its rails converts to nothing; what it held before must not
     // survive as its code.
     if (rung.HasOnlyPowerRails()) {

@@ -298,7 +298,8 @@ public:
         const bool horizontal = grid_helpers::IsExactly<CHorizontalLine>(line.get());
         if (line->GetCoilType() == grid_helpers::kVerticalLine && in.x == 0)
             return false;
-        if (const TNode* q = FirstCoverer(in); q && q->element->GetInPos(0).x != in.x)
+        if (const TNode* q = FirstCoverer(in);
+            q && q->element->GetInPos(0).x != in.x && !grid_helpers::JoinsLineThere(*line, *q->element))
             return false;
         TNode* k = FirstAtOrAfter(KeyOf(in));
         if (!k) {
@@ -307,12 +308,14 @@ public:
         }
         if (k->element->GetInPos(0) == in) {
             const CRungElement* e = k->element;
-            if (!vertical && (grid_helpers::IsExactly<CVerticalLine>(e) || grid_helpers::IsExactly<CRightPowerRail>(e))) {
+            while (!vertical && e->GetInPos(0) == in &&
+                   (grid_helpers::IsExactly<CVerticalLine>(e) || grid_helpers::IsExactly<CRightPowerRail>(e))) {
                 if (!k->next) {
                     Place(PushBack(nullptr, std::move(line), KeyOf(in)), horizontal);
                     return true;
                 }
                 k = k->next;
+                e = k->element;
             }
             e = k->element;
             if (e->GetInPos(0) == in) {

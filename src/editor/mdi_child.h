@@ -32,6 +32,7 @@
 class CLadder;
 class CPlc;
 class CRung;
+class CRungSnapshot;
 class CRungElement;
 class CCutCopyPasteItem;
 class TAction;
@@ -369,6 +370,10 @@ public:
     void PushElementUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungElement> element,
                          int coilType, int lines);
     void PushRungUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRung> rung);
+    // A record of the rung as it is now, kept in little memory (a large rung is copied for every
+    // edit of it).
+    void PushRungUndo(int kind, int rungIndex, TWinPoint position, const CRung& rung);
+    void PushSnapshotUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungSnapshot> rung);
     void PushRungArrayUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungArray> rungs);
     void PushSizeUndo(int kind, int rungIndex, TWinPoint position, int lines);
     void PushRungCountUndo(int rungIndex, int count);

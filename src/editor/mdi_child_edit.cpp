@@ -14,6 +14,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rail_layout.h"
 #include "ladder/rung.h"
+#include "ladder/rung_snapshot.h"
 #include "platform/system/message_box.h"
 
 namespace {
@@ -100,7 +101,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     const int lines0 = rung->GetLadderLines();
     // With the rail fixed the placement may wrap: a wrap the grid cannot hold puts this back.
     const bool wasDirty = ladder_->IsDirty();
-    std::unique_ptr<CRung> entry = parameters->GetRprFixed() ? rung->DuplicateRung() : nullptr;
+    std::unique_ptr<CRungSnapshot> entry = parameters->GetRprFixed() ? CRungSnapshot::Of(*rung) : nullptr;
 
     // A wide element, or one that stands at the rail (in place of the one there, with lines laid
     // up to it), may change several cells, and one in the last column widens the rung: the rung
@@ -110,7 +111,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
                         element->ShouldPlaceNextToRPR() || size.width >= 2 || size.height >= 2 ||
                         (element->GetCoilType() != kMdiChildEditVerticalLine && at.x + 1 >= rung->GetLadderColumns());
     if (copied) {
-        PushRungUndo(ukWideElementAdd, rungIndex, at, rung->DuplicateRung());
+        PushRungUndo(ukWideElementAdd, rungIndex, at, *rung);
         undoList_.Newest()->coilType = element->GetCoilType();
     }
 
@@ -132,7 +133,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
             element.reset();
             if (copied) {
                 // The rung as it was; the document is not marked changed by a cancelled dialog.
-                ReplaceRung(rungIndex, std::move(undoList_.Newest()->rung));
+                ReplaceRung(rungIndex, undoList_.Newest()->TakeRung());
                 SetCursorPosition(rungIndex, true, at);
             } else if (displaced) {
                 const TWinPoint back = displaced->GetInPos(0);
@@ -149,7 +150,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
             element = std::move(replacement);
     }
 
-    std::unique_ptr<CRung> before = rung->DuplicateRung();
+    std::unique_ptr<CRungSnapshot> before = CRungSnapshot::Of(*rung);
     CRungElement* placed = element.get();
     const int coilType = placed->GetCoilType();
     ladder_->SetCurrentInPos(placed->GetInPos(0));
@@ -159,7 +160,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
             while (undoList_.Count() > undoBase + 1)
                 UndoLastAction();
             if (undoList_.Count() > undoBase) {
-                ReplaceRung(rungIndex, std::move(undoList_.Newest()->rung));
+                ReplaceRung(rungIndex, undoList_.Newest()->TakeRung());
                 undoList_.DropNewest();
             }
             SetCursorPosition(rungIndex, true, at);
@@ -187,7 +188,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
 
     const auto finish = [&] {
         if (wrapped)
-            PushRungUndo(ukContinuationLines, rungIndex, ladder_->GetCurrentInPos(), std::move(before));
+            PushSnapshotUndo(ukContinuationLines, rungIndex, ladder_->GetCurrentInPos(), std::move(before));
         if (undoList_.Count() - undoBase > 1)
             undoList_.Newest()->groupBase = undoBase;
     };
@@ -210,7 +211,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
             return placed != nullptr && rung != nullptr;
         refused = true;
         if (entry)
-            ReplaceRung(rungIndex, std::move(entry));
+            ReplaceRung(rungIndex, entry->TakeRung());
         while (undoList_.Count() > undoBase)
             undoList_.DropNewest();
         ladder_->SetDirty(wasDirty);
@@ -291,7 +292,7 @@ CRungElement* TMDIChild::WrapPlacedElement(CRungElement& element, std::string& r
     CRung::TBeyondTheGrid beyond;
     CRung* rung = ladder_->GetCurrentRung();
     const int rungIndex = ladder_->GetCurrentRungIndex();
-    PushRungUndo(ukContinuationLines, rungIndex, ladder_->GetCurrentInPos(), rung->DuplicateRung());
+    PushRungUndo(ukContinuationLines, rungIndex, ladder_->GetCurrentInPos(), *rung);
     const TWinPoint from = element.GetInPos(0);
     CRungElement* wrapped = nullptr;
     bool layable = true;
@@ -418,7 +419,7 @@ void TMDIChild::EditEditCoilExecute()
     ClearSelection();
     const int coilType = element->GetCoilType();
     // The rung as it was, taken before the dialog changes operands in place; dropped on Cancel.
-    PushRungUndo(ukElementEdit, rungIndex, cursor, rung->DuplicateRung());
+    PushRungUndo(ukElementEdit, rungIndex, cursor, *rung);
     CUndoItem* record = undoList_.Newest();
     record->coilType = coilType;
 
@@ -435,7 +436,7 @@ void TMDIChild::EditEditCoilExecute()
         if (!rung->AddRungElement(std::move(replacement))) {
             // The rung refuses the new instruction (and frees it): the old one goes back, and
             // the user is told.
-            ReplaceRung(rungIndex, std::move(record->rung));
+            ReplaceRung(rungIndex, record->TakeRung());
             undoList_.DropNewest();
             SetCursorPosition(rungIndex, true, cursor);
             MessageBox(LoadResString(kRefusedInstructionText), LoadResString(77), mbOK, miError, this);
@@ -463,7 +464,7 @@ void TMDIChild::EditEditCoilExecute()
         });
         if (!fits) {
             // Split at the rail, the edited rung would not fit a rung's lines: the edit is refused.
-            ReplaceRung(rungIndex, std::move(record->rung));
+            ReplaceRung(rungIndex, record->TakeRung());
             undoList_.DropNewest();
             SetCursorPosition(rungIndex, true, cursor);
             MessageBox(LoadResString(kRefusedInstructionText), LoadResString(77), mbOK, miError, this);

@@ -38,7 +38,7 @@ void TMDIChild::PushRungCommentUndo(int rungIndex)
 {
     CRung* rung = RungAt(rungIndex);
     if (rung)
-        PushRungUndo(ukRungComment, rungIndex, ladder_->GetCurrentInPos(), rung->DuplicateRung());
+        PushRungUndo(ukRungComment, rungIndex, ladder_->GetCurrentInPos(), *rung);
 }
 
 void TMDIChild::EditTagNameBrowserExecute()

@@ -248,7 +248,7 @@ void TMDIChild::DrawVerticalLines(int column, int from, int to, bool erase)
         if (undoList_.Count() - base > 1)
             undoList_.Newest()->groupBase = base;
     } else {
-        PushRungUndo(ukLineDraw, r, back, rung->DuplicateRung());
+        PushRungUndo(ukLineDraw, r, back, *rung);
         for (int line = from; line < to; ++line)
             rung->AddRungElement(std::make_unique<CVerticalLine>(TWinPoint(column, line)));
         ladder_->SetDirty(true);
@@ -554,7 +554,7 @@ void TMDIChild::StepOperandsAtCursor(bool down)
     if (!element || element->nOperands() == 0)
         return;
     // The same record as an edit in the element's dialog: the rung as it was.
-    PushRungUndo(ukElementEdit, ladder_->GetCurrentRungIndex(), element->GetInPos(0), rung->DuplicateRung());
+    PushRungUndo(ukElementEdit, ladder_->GetCurrentRungIndex(), element->GetInPos(0), *rung);
     undoList_.Newest()->coilType = element->GetCoilType();
     StepOperands(*element, down, ladder_->GetSymbolTable());
     ladder_->SetDirty(true);

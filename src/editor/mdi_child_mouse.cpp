@@ -157,7 +157,7 @@ void TMDIChild::LeftMouseDownAt(TWinPoint point, TShiftState shift)
 
     if (currentTool_ == kLineDrawTool) {
         ladder_->SetCurrentInPos(cell);
-        PushRungUndo(ukLineDraw, rungIndex, cell, rung->DuplicateRung());
+        PushRungUndo(ukLineDraw, rungIndex, cell, *rung);
         lineDrawing_ = true;
         lineStart_ = lineEnd_ = PixelOfGridPoint(cell.x, cell.y);
         InvalidateLadder();
@@ -302,7 +302,7 @@ void TMDIChild::EraseSelectedLines()
     if (!doomed.empty()) {
         ladder_->SetDirty(true);
         rung->SetChanged(true);
-        PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, rung->DuplicateRung());
+        PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, *rung);
         rung->DetachWhere([&doomed](const CRungElement& e) { return doomed.count(&e) != 0; });
     }
     SelectCell(ladder_->GetCurrentRungIndex(), ladder_->GetCurrentInPos());
@@ -334,8 +334,8 @@ void TMDIChild::EndLineDrawing(TWinPoint point)
     if (added == 0) {
         // Nothing drawn: the record of the drag's start goes, and the rung keeps its size.
         if (CUndoItem* item = undoList_.Newest(); item && item->kind == ukLineDraw) {
-            if (item->rung && item->rung->GetLadderLines() != rung->GetLadderLines()) {
-                rung->SetLadderLines(item->rung->GetLadderLines());
+            if (item->HoldsRung() && item->lines != rung->GetLadderLines()) {
+                rung->SetLadderLines(item->lines);
                 ladder_->RecalculateRungStartPixels();
             }
             undoList_.DropNewest();

@@ -25,7 +25,7 @@ void TMDIChild::EditInsertRowExecute()
         return;
     const TWinPoint c = ladder_->GetCurrentInPos();
     ClearSelection();
-    PushRungUndo(ukLineInsert, ladder_->GetCurrentRungIndex(), c, rung->DuplicateRung());
+    PushRungUndo(ukLineInsert, ladder_->GetCurrentRungIndex(), c, *rung);
     rung->AddRow(c);
     ladder_->SetDirty(true);
     rung->SetChanged(true);
@@ -42,7 +42,7 @@ void TMDIChild::EditAppendRowExecute()
         return;
     const TWinPoint c = ladder_->GetCurrentInPos();
     ClearSelection();
-    PushRungUndo(ukLineAppend, ladder_->GetCurrentRungIndex(), c, rung->DuplicateRung());
+    PushRungUndo(ukLineAppend, ladder_->GetCurrentRungIndex(), c, *rung);
     rung->AddRow(TWinPoint(c.x, c.y + 1));
     ladder_->SetDirty(true);
     rung->SetChanged(true);
@@ -60,7 +60,7 @@ void TMDIChild::EditDeleteRowExecute()
     const TWinPoint c = ladder_->GetCurrentInPos();
     const int lines0 = rung->GetLadderLines();
     ClearSelection();
-    PushRungUndo(ukLineDelete, r, c, rung->DuplicateRung());
+    PushRungUndo(ukLineDelete, r, c, *rung);
     rung->DeleteRow(c);
     rung->SortElements();
     ladder_->RecalculateRungStartPixels();
@@ -101,7 +101,7 @@ void TMDIChild::ChangeColumns(int kind, int at)
     const int r = ladder_->GetCurrentRungIndex();
     const TWinPoint c = ladder_->GetCurrentInPos();
     ClearSelection();
-    PushRungUndo(kind, r, c, rung->DuplicateRung());
+    PushRungUndo(kind, r, c, *rung);
     const bool fixed = ladder_->GetLadderParameters()->GetRprFixed();
     if (fixed)
         StripContinuationLines();
@@ -223,7 +223,7 @@ void TMDIChild::PopupSplitRungExecute()
     if (c.y <= 0 || c.y >= rung->GetLadderLines())
         return;
     ClearSelection();
-    PushRungUndo(ukRungDelete, r, c, rung->DuplicateRung());
+    PushRungUndo(ukRungDelete, r, c, *rung);
     PushRungUndo(ukRungAdd, r, c, nullptr);
     PushRungUndo(ukRungAdd, r + 1, c, nullptr);
     PushRungUndo(ukRungSplit, 0, TWinPoint(0, 0), nullptr);
@@ -244,8 +244,8 @@ void TMDIChild::PopupJoinRungExecute()
         return;
     const TWinPoint c = ladder_->GetCurrentInPos();
     ClearSelection();
-    PushRungUndo(ukRungDelete, r, c, rung->DuplicateRung());
-    PushRungUndo(ukRungDelete, r + 1, TWinPoint(0, 0), RungAt(r + 1)->DuplicateRung());
+    PushRungUndo(ukRungDelete, r, c, *rung);
+    PushRungUndo(ukRungDelete, r + 1, TWinPoint(0, 0), *RungAt(r + 1));
     PushRungUndo(ukRungAdd, r, c, nullptr);
     PushRungUndo(ukRungJoin, 0, TWinPoint(0, 0), nullptr);
     const int lines = rung->GetLadderLines();
@@ -265,7 +265,7 @@ void TMDIChild::PopupCommentRungExecute()
     const int r = ladder_->GetCurrentRungIndex();
     const bool commented = rung->IsRungCommented();
     ClearSelection();
-    PushRungUndo(commented ? ukRungEnable : ukRungDisable, r, ladder_->GetCurrentInPos(), rung->DuplicateRung());
+    PushRungUndo(commented ? ukRungEnable : ukRungDisable, r, ladder_->GetCurrentInPos(), *rung);
     ladder_->CommentRung(static_cast<unsigned short>(r), !commented);
     ReselectCursorCell();
     InvalidateLadder();

@@ -281,7 +281,7 @@ void TMDIChild::DeleteSelection()
     CRung* rung = ladder_->GetCurrentRung();
     const TWinPoint a = GetSelectionOrigin();
     const TWinPoint b(std::max(selectionAnchor_.x, selectionCorner_.x), std::max(selectionAnchor_.y, selectionCorner_.y));
-    PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, rung->DuplicateRung());
+    PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, *rung);
     rung->DetachWhere([&](const CRungElement& e) { return !IsRail(e) && ElementMeets(e, a, b); });
     SelectCell(ladder_->GetCurrentRungIndex(), ladder_->GetCurrentInPos());
     InvalidateLadder();
@@ -376,7 +376,7 @@ void TMDIChild::CutSelectedElements()
     CRung* rung = ladder_->GetCurrentRung();
     const TWinPoint a = GetSelectionOrigin();
     const TWinPoint b(std::max(selectionAnchor_.x, selectionCorner_.x), std::max(selectionAnchor_.y, selectionCorner_.y));
-    PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, rung->DuplicateRung());
+    PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, *rung);
     auto taken = std::make_unique<CElementCopies>();
     for (auto& e : rung->DetachWhere([&](const CRungElement& e) { return !IsRail(e) && ElementMeets(e, a, b); }))
         taken->push_back(std::move(e));
@@ -459,7 +459,7 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     const int rungIndex = ladder_->GetCurrentRungIndex();
     const bool wasDirty = ladder_->IsDirty();
     ladder_->SetDirty(true);
-    PushRungUndo(ukCoilArrayInsert, rungIndex, TWinPoint(0, 0), rung->DuplicateRung());
+    PushRungUndo(ukCoilArrayInsert, rungIndex, TWinPoint(0, 0), *rung);
     const TWinSize before(rung->GetLadderColumns(), rung->GetLadderLines());
     rung->AddRungElements(std::move(placed));
     rung->SetChanged(true);
@@ -490,7 +490,7 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     if (!fits) {
         // Copies that would lie beyond a rung's grid, as pasted or split at the rail: nothing is
         // pasted, and the user is told which.
-        ReplaceRung(rungIndex, std::move(undoList_.Newest()->rung));
+        ReplaceRung(rungIndex, undoList_.Newest()->TakeRung());
         undoList_.DropNewest();
         ladder_->SetDirty(wasDirty);
         SetCursorPosition(rungIndex, true, cursor);

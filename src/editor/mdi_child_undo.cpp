@@ -12,6 +12,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rail_layout.h"
 #include "ladder/rung.h"
+#include "ladder/rung_snapshot.h"
 #include "ladder/symbol_table.h"
 
 namespace {
@@ -58,6 +59,19 @@ void TMDIChild::PushRungUndo(int kind, int rungIndex, TWinPoint position, std::u
     auto item = NewRecord(kind, rungIndex, position);
     item->lines = rung ? rung->GetLadderLines() : 0;
     item->rung = std::move(rung);
+    undoList_.Push(std::move(item));
+}
+
+void TMDIChild::PushRungUndo(int kind, int rungIndex, TWinPoint position, const CRung& rung)
+{
+    PushSnapshotUndo(kind, rungIndex, position, CRungSnapshot::Of(rung));
+}
+
+void TMDIChild::PushSnapshotUndo(int kind, int rungIndex, TWinPoint position, std::unique_ptr<CRungSnapshot> rung)
+{
+    auto item = NewRecord(kind, rungIndex, position);
+    item->lines = rung ? static_cast<uint16_t>(rung->GetLadderLines()) : 0;
+    item->snapshot = std::move(rung);
     undoList_.Push(std::move(item));
 }
 
@@ -135,13 +149,13 @@ bool LaidOutForOtherRail(const CRung& rung, const CRungParameters& p)
 // The rungs the records of the next Undo hold (the ones it may put back) that were laid out under
 // the other rail. Only they can need it: the rest of the program stays as it is, so Undo in a
 // program of thousands of rungs looks at none of them.
-std::set<const CRung*> RungsForOtherRail(const CUndoList& list, int records, const CRungParameters& p)
+std::set<const CRung*> RungsForOtherRail(CUndoList& list, int records, const CRungParameters& p)
 {
     std::set<const CRung*> found;
     for (int i = 0; i < records && i < list.Count(); ++i) {
-        const CUndoItem& item = list.At(i);
-        if (item.rung && LaidOutForOtherRail(*item.rung, p))
-            found.insert(item.rung.get());
+        CUndoItem& item = list.At(i);
+        if (const CRung* rung = item.Rung(); rung && LaidOutForOtherRail(*rung, p))
+            found.insert(rung);
         if (item.rungs)
             for (const auto& rung : *item.rungs)
                 if (rung && LaidOutForOtherRail(*rung, p))
@@ -352,8 +366,8 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
         }
         break;
     case ukRungDelete:
-        if (item.rung) {
-            ladder_->InsertRungAt(static_cast<unsigned short>(index), std::move(item.rung));
+        if (item.HoldsRung()) {
+            ladder_->InsertRungAt(static_cast<unsigned short>(index), item.TakeRung());
             ladder_->RecalculateRungStartPixels();
             // The cursor goes back into the rung brought back, where it stood.
             SetCursorPosition(index, true, at);
@@ -387,10 +401,10 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
                 undoList_.DropNewest();
                 next = undoList_.Newest();
             }
-            if (next && next->kind == ukRungDelete && next->rung) {
+            if (next && next->kind == ukRungDelete && next->HoldsRung()) {
                 const int whole = next->rungIndex;
                 const TWinPoint wholeAt = next->position;
-                ladder_->InsertRungAt(static_cast<unsigned short>(whole), std::move(next->rung));
+                ladder_->InsertRungAt(static_cast<unsigned short>(whole), next->TakeRung());
                 undoList_.DropNewest();
                 // The cursor goes back into the rung made whole, where it stood for the split.
                 ladder_->RecalculateRungStartPixels();
@@ -402,19 +416,19 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
                 undoList_.DropNewest();
                 next = undoList_.Newest();
             }
-            if (next && next->kind == ukRungDelete && next->rung) {
+            if (next && next->kind == ukRungDelete && next->HoldsRung()) {
                 const int second = std::max(0, next->rungIndex - 1);
                 const TWinPoint secondAt = next->position;
-                ladder_->InsertRungAt(static_cast<unsigned short>(second), std::move(next->rung));
+                ladder_->InsertRungAt(static_cast<unsigned short>(second), next->TakeRung());
                 ladder_->SetCurrentRung(static_cast<unsigned short>(second));
                 ladder_->SetCurrentInPos(secondAt);
                 undoList_.DropNewest();
                 next = undoList_.Newest();
             }
-            if (next && next->kind == ukRungDelete && next->rung) {
+            if (next && next->kind == ukRungDelete && next->HoldsRung()) {
                 const int first = next->rungIndex;
                 const TWinPoint firstAt = next->position;
-                ladder_->InsertRungAt(static_cast<unsigned short>(first), std::move(next->rung));
+                ladder_->InsertRungAt(static_cast<unsigned short>(first), next->TakeRung());
                 undoList_.DropNewest();
                 ladder_->RecalculateRungStartPixels();
                 SetCursorPosition(first, true, firstAt);
@@ -449,14 +463,14 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
         }
         break;
     case ukContinuationLines:
-        if (item.rung) {
-            ReplaceRung(index, std::move(item.rung));
+        if (item.HoldsRung()) {
+            ReplaceRung(index, item.TakeRung());
             SelectRestoredRung(index);
         }
         break;
     default:
         // Kinds 3, 4, 8 to 16, 19, 20, the element edit and the comment: the rung as it was.
-        ReplaceRung(index, std::move(item.rung));
+        ReplaceRung(index, item.TakeRung());
         SetCursorPosition(index, true, at);
         break;
     }
@@ -473,6 +487,8 @@ void TMDIChild::RenameTagInUndoRecords(const std::string& oldName, const std::st
                     item.element->SetOperand(n, newName);
         if (item.rung)
             item.rung->SearchAndReplaceTagName(oldName, newName);
+        if (item.snapshot)
+            item.snapshot->SearchAndReplaceTagName(oldName, newName);
         if (item.rungs)
             for (auto& rung : *item.rungs)
                 if (rung)

@@ -13,6 +13,7 @@
 
 class CRung;
 class CRungElement;
+class CRungSnapshot;
 
 using CRungArray = std::vector<std::unique_ptr<CRung>>;
 using CElementCopies = std::vector<std::unique_ptr<CRungElement>>;
@@ -62,7 +63,10 @@ struct CUndoItem {
     uint16_t rungIndex = 0;
     TWinPoint position;
     std::unique_ptr<CRungElement> element;
+    // The rung the record puts back: one taken out of the document, or a copy of one as it was,
+    // kept in little memory until it is put back (see CRungSnapshot). Read it through Rung().
     std::unique_ptr<CRung> rung;
+    std::unique_ptr<CRungSnapshot> snapshot;
     std::unique_ptr<CRungArray> rungs;
     uint16_t lines = 0;
     // Rungs a paste inserted.
@@ -77,6 +81,11 @@ struct CUndoItem {
 
     CUndoItem();
     ~CUndoItem();
+    // Whether the record holds a rung; the rung (made from the snapshot the first time), or null;
+    // the rung handed over.
+    bool HoldsRung() const { return rung || snapshot; }
+    CRung* Rung();
+    std::unique_ptr<CRung> TakeRung();
     CUndoItem(const CUndoItem&) = delete;
     CUndoItem& operator=(const CUndoItem&) = delete;
 };

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "platform/graphics/geometry.h"
 
@@ -26,7 +27,11 @@ inline constexpr uint16_t kRightRail = 1037;
 template <typename T>
 bool IsExactly(const CRungElement* element)
 {
-    return element && typeid(*element) == typeid(T);
+    if (!element)
+        return false;
+    // The same class is nearly always the same type record: that is told without comparing names.
+    const std::type_info& type = typeid(*element);
+    return &type == &typeid(T) || type == typeid(T);
 }
 
 inline bool IsVerticalOrRail(uint16_t coilType)
@@ -92,6 +97,25 @@ inline bool PassesFromAbove(const CRungElement& e, TWinPoint p)
 {
     TWinPoint top = e.GetInPos(0);
     return p.x == top.x && top.y + 1 <= p.y && p.y <= e.GetOutPos().y;
+}
+
+// A new element starting where `covering` covers its in-pos is no overlap when it is a vertical
+// line and `covering` a horizontal line: a vertical line stands between two cells and joins the
+// wiring it meets there, a line of many cells as much as the pieces of one cell it stands for.
+// Anything else starting inside another element is.
+inline bool JoinsLineThere(const CRungElement& element, const CRungElement& covering)
+{
+    return IsExactly<CVerticalLine>(&element) && IsExactly<CHorizontalLine>(&covering);
+}
+
+// Asks the processor for the element some places ahead in a pass over a list: the elements of a
+// large rung lie far apart in memory when its file listed them in another order, and a pass that
+// waits for each one in turn spends most of its time waiting.
+inline void PrefetchAhead(const std::vector<std::unique_ptr<CRungElement>>& elements, std::size_t i)
+{
+    constexpr std::size_t kAhead = 12;
+    if (i + kAhead < elements.size())
+        __builtin_prefetch(elements[i + kAhead].get());
 }
 
 // Moves the whole element, its further inputs and its out-pos by the same amount.

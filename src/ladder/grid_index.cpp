@@ -41,6 +41,7 @@ TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::si
     };
     std::vector<TRaw> outs;
     std::vector<TRaw> inputs;
+    std::vector<TRaw> starts;
     std::vector<TStretch> stretches;
     outs.reserve(size_);
     inputs.reserve(size_);
@@ -68,6 +69,8 @@ TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::si
         outs.push_back({KeyOf(e.GetOutPos()), i, vertical});
         for (int k = 0; k < e.nInputs(); ++k)
             inputs.push_back({KeyOf(e.GetInPos(static_cast<uint8_t>(k))), i, vertical});
+        if (IsExactly<CVerticalLine>(&e))
+            starts.push_back({KeyOf(in), i, true});
         if (vertical && static_cast<std::int64_t>(in.y) + 1 <= e.GetOutPos().y)
             stretches.push_back({in.x, static_cast<std::int64_t>(in.y) + 1, e.GetOutPos().y, i});
     }
@@ -78,7 +81,7 @@ TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::si
         dense_ = true;
         width_ = right + 1;
         height_ = bottom + 1;
-        cells_.assign(static_cast<std::size_t>(cells), TCell{kNone, kNone, kNone, kNone, kNone});
+        cells_.assign(static_cast<std::size_t>(cells), TCell{kNone, kNone, kNone, kNone, kNone, kNone});
         auto cellOf = [this](std::uint64_t key) -> TCell& {
             const auto x = static_cast<std::size_t>(key >> 32);
             const auto y = static_cast<std::size_t>(key & 0xFFFFFFFFu);
@@ -96,6 +99,10 @@ TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::si
             c.inFirst = std::min(c.inFirst, r.index);
             if (!r.vertical)
                 c.inFirstNotVertical = std::min(c.inFirstNotVertical, r.index);
+        }
+        for (const TRaw& r : starts) {
+            TCell& c = cellOf(r.key);
+            c.verticalStart = std::min(c.verticalStart, r.index);
         }
         // Each cell a vertical line passes from above belongs to the first line passing it:
         // the lines in index order paint the cells of their column not painted yet, skipping
@@ -155,6 +162,7 @@ TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::si
     };
     outs_ = table(outs);
     inputs_ = table(inputs);
+    verticalStarts_ = table(starts);
 
     // Each column's stretches cut at their ends into segments; each segment belongs to the first
     // line covering it, found by painting the lines in index order over the segments not yet
@@ -286,3 +294,12 @@ int TGridIndex::FindVerticalLineThrough(TWinPoint point) const
     return v >= 0 && v < Stop(point.y) ? v : -1;
 }
 
+int TGridIndex::FindVerticalLineStartingAt(TWinPoint point) const
+{
+    if (dense_) {
+        const TCell* c = CellAt(point);
+        return c && c->verticalStart < Stop(point.y) ? c->verticalStart : -1;
+    }
+    const TPointEntry* e = Lookup(verticalStarts_, point);
+    return e && e->first < Stop(point.y) ? e->first : -1;
+}

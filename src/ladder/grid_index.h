@@ -23,6 +23,7 @@ public:
     int FindInputElementIndex(TWinPoint point) const;
     int FindIndexEndingAt(TWinPoint point) const;
     int FindVerticalLineThrough(TWinPoint point) const;
+    int FindVerticalLineStartingAt(TWinPoint point) const;
 
     // The number of elements the index was made for.
     std::size_t Size() const { return size_; }
@@ -43,6 +44,7 @@ private:
         int outFirstNotVertical;
         int inFirst;
         int inFirstNotVertical;
+        int verticalStart;
         int verticalThrough;
     };
     const TCell* CellAt(TWinPoint point) const
@@ -71,6 +73,7 @@ private:
     std::vector<int> deepestLine_;   // largest in-pos line of the elements 1 .. i
     std::vector<TPointEntry> outs_;
     std::vector<TPointEntry> inputs_;
+    std::vector<TPointEntry> verticalStarts_;   // first plain vertical line starting at a point
 
     // Vertical lines by column: the lines each passes from above cut into segments, each with the
     // first line that covers it. A column's segments begin at bounds_[from] .. bounds_[to - 1];

@@ -361,18 +361,6 @@ int RailColumnAtLeast(const CRung& rung, int column)
     return std::max(column, rung.GetExtent().width);
 }
 
-namespace {
-
-int ElementsBesideVerticalLines(const CRung& rung)
-{
-    int n = 0;
-    for (int i = 0; i < rung.GetItemsInContainer(); ++i)
-        n += rung[i]->GetCoilType() == 1035 ? 0 : 1;
-    return n;
-}
-
-} // namespace
-
 bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
 {
     // A rung whose segments would take more lines than a rung holds stays whole: told before a
@@ -382,13 +370,11 @@ bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
     const TWinPoint original = cursor;
     const int lines = rung.GetLadderLines();
     const int columns = rung.GetLadderColumns();
+    // The copy is the rung element for element, to go back to. A rung holding what its grid
+    // cannot (elements over one another in a cell, as a damaged file may hold them) loses some in
+    // the copies the split lays in order: joined again, it is not the rung it was, and the split
+    // leaves it whole.
     std::unique_ptr<CRung> before = rung.DuplicateRung();
-    // A rung holding what its grid cannot (elements over one another in a cell, as a damaged file
-    // may hold them) loses some in the copies the split works on, and converts otherwise: it
-    // stays as it was. (A vertical line drawn over part of another from its cell goes in the
-    // copies too, but the longer one joins all it joined.)
-    if (before && ElementsBesideVerticalLines(*before) != ElementsBesideVerticalLines(rung))
-        return false;
     if (before) {
         // The split goes on with the copies, which lie in memory in the grid's order (a rung read
         // in another order has its elements far apart, and the split visits each several times);

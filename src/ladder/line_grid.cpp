@@ -245,7 +245,7 @@ bool TLineGrid::Insert(std::unique_ptr<CRungElement>& element)
         }
     }
 
-    if (const CRungElement* q = At(Overlapping(in)); q && q->GetInPos(0).x != in.x)
+    if (const CRungElement* q = At(Overlapping(in)); q && q->GetInPos(0).x != in.x && !JoinsLineThere(*element, *q))
         return refuse();
 
     TLine& line = Line(in.y);
@@ -258,7 +258,7 @@ bool TLineGrid::Insert(std::unique_ptr<CRungElement>& element)
     const bool newIsVertical = IsExactly<CVerticalLine>(element.get());
     CRungElement* e = line.items[k].get();
     if (line.xs[k] == in.x) {
-        if (!newIsVertical && (IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e))) {
+        while (!newIsVertical && line.xs[k] == in.x && (IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e))) {
             ++k;
             if (k == line.items.size()) {
                 Put(in.y, k, std::move(element));

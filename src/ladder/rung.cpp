@@ -135,6 +135,11 @@ void CRung::DestroyMnemonicList()
     mnemonicList_.reset();
 }
 
+std::unique_ptr<CMnemonicList> CRung::TakeMnemonicList()
+{
+    return std::move(mnemonicList_);
+}
+
 void CRung::CleanForConversionToMnemonics()
 {
     DestroyMnemonicList();

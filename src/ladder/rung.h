@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/geometry.h"
 #include "ladder/rung_element_list.h"
@@ -99,6 +100,8 @@ public:
     // Deletes the present list and keeps the new one.
     void SetMnemonicList(std::unique_ptr<CMnemonicList> list);
     void DestroyMnemonicList();
+    // Hands the list over, leaving the rung without one.
+    std::unique_ptr<CMnemonicList> TakeMnemonicList();
     // Drops the instruction list and prepares the grid (see CRungElementList).
     void CleanForConversionToMnemonics();
 
@@ -148,6 +151,8 @@ public:
 
     // ---- rung editing ----
     std::unique_ptr<CRung> DuplicateRung() const;
+    // The copy without the elements whose place in the list is marked (one flag an element).
+    std::unique_ptr<CRung> DuplicateRung(const std::vector<bool>* leftOut) const;
     void RestoreRung(const CRung* copy);
     void AppendRung(CRung* other);
     void AddRow(TWinPoint point);
@@ -230,7 +235,7 @@ private:
     bool JoinsBackTo(const CRung& whole, int railColumn) const;
     // The split of a wide rung into segments, block by block: each piece placed in order where
     // the copy's elements merely append (SplitInOrder), else element by element, last first.
-    bool SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall, bool trimSegments);
+    void SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool trimSegments);
     void SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool trimSegments);
     // The blank lines that end each segment of a piece just split (segments `segmentLines` lines
     // each; nothing when 0) taken out; the cursor follows.

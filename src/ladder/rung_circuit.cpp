@@ -96,7 +96,13 @@ TRungCircuit CircuitOf(const CRungElementList& grid)
             continue;
         }
         if (t == kHorizontalLine || t == kContinuePrev || t == kContinueNext) {
-            nodes.Join(nodes.At(e.GetInPos(0)), nodes.At(e.GetOutPos()));
+            // A line of many cells is one with the pieces of one cell it stands for: a vertical
+            // line meets it between its ends as it meets the joint of two pieces.
+            const TWinPoint in = e.GetInPos(0);
+            const int first = nodes.At(in);
+            for (int x = in.x + 1; x < e.GetOutPos().x; ++x)
+                nodes.Join(first, nodes.At(TWinPoint(x, in.y)));
+            nodes.Join(first, nodes.At(e.GetOutPos()));
             continue;
         }
         instructions.push_back(i);

@@ -1,10 +1,11 @@
 #pragma once
 // The circuit a rung's cells make, apart from where they lie: the rung's instructions (every
 // element but lines, rails and continuation marks) in grid order, each with its operands and
-// the nodes its inputs and its output are wired to. Nodes are what the conversion joins: the
-// two ends of a horizontal line, every point of a vertical line (lines that overlap or meet are
-// one connection), the left rail's column, and the right rail's column with every end that
-// feeds nothing. They are numbered in the order the instructions first use them, so two layouts
+// the nodes its inputs and its output are wired to. Nodes are what the conversion joins: every
+// point of a horizontal line (its ends, and where a vertical line meets a line of many cells
+// between them), every point of a vertical line (lines that overlap or meet are one
+// connection), the left rail's column, and the right rail's column with every end that feeds
+// nothing. They are numbered in the order the instructions first use them, so two layouts
 // of one circuit give equal values, and a layout that moves, stretches or splits lines without
 // changing a connection converts to the same instruction list.
 //

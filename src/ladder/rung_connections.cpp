@@ -1,6 +1,7 @@
 // The grid's preparation for conversion: loose ends reported as errors, and the successor lists
 // that tell which elements each element's output feeds.
 #include <algorithm>
+#include <climits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -46,6 +47,106 @@ private:
     CRungElementList& grid_;
     std::unique_ptr<TGridIndex> index_;
 };
+
+namespace {
+
+bool IsLongLine(const CRungElement& e)
+{
+    return e.GetCoilType() == kHorizontalLine && e.GetOutPos().x - e.GetInPos(0).x > 1 && IsExactly<CHorizontalLine>(&e);
+}
+
+// The points where lines meet the wiring of a line: per column, the stretches of lines vertical
+// lines cover (top .. bottom, merged and in order), and the ends of horizontal lines.
+class TLinePoints {
+public:
+    explicit TLinePoints(const std::vector<std::unique_ptr<CRungElement>>& elements)
+    {
+        for (const auto& e : elements) {
+            if (e->GetCoilType() == kVerticalLine) {
+                const TWinPoint top = e->GetInPos(0);
+                columns_[top.x].emplace_back(top.y, std::max(top.y, e->GetOutPos().y));
+            } else if (IsExactly<CHorizontalLine>(e.get())) {
+                ends_.insert(KeyOf(e->GetInPos(0)));
+                ends_.insert(KeyOf(e->GetOutPos()));
+            }
+        }
+        for (auto& [x, stretches] : columns_) {
+            std::sort(stretches.begin(), stretches.end());
+            std::size_t kept = 0;
+            for (const auto& s : stretches) {
+                if (kept > 0 && s.first <= stretches[kept - 1].second)
+                    stretches[kept - 1].second = std::max(stretches[kept - 1].second, s.second);
+                else
+                    stretches[kept++] = s;
+            }
+            stretches.resize(kept);
+        }
+    }
+    // A vertical line stands on the point, or a horizontal line ends there.
+    bool Meets(TWinPoint p) const
+    {
+        if (ends_.count(KeyOf(p)) != 0)
+            return true;
+        const auto column = columns_.find(p.x);
+        if (column == columns_.end())
+            return false;
+        const auto& stretches = column->second;
+        auto after = std::upper_bound(stretches.begin(), stretches.end(), std::make_pair(p.y, INT_MAX));
+        return after != stretches.begin() && std::prev(after)->second >= p.y;
+    }
+
+private:
+    static std::uint64_t KeyOf(TWinPoint p)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
+    }
+    std::unordered_map<int, std::vector<std::pair<int, int>>> columns_;
+    std::unordered_set<std::uint64_t> ends_;
+};
+
+// A horizontal line of several cells that another line meets between its ends.
+bool MetBetweenItsEnds(const CRungElement& e, const TLinePoints& points)
+{
+    if (!IsLongLine(e))
+        return false;
+    const TWinPoint in = e.GetInPos(0);
+    for (int x = in.x + 1; x < e.GetOutPos().x; ++x) {
+        if (points.Meets(TWinPoint(x, in.y)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CRungElementList::HasLinesMetBetweenTheirEnds() const
+{
+    if (std::none_of(elements_.begin(), elements_.end(), [](const auto& e) { return IsLongLine(*e); }))
+        return false;
+    const TLinePoints points(elements_);
+    return std::any_of(elements_.begin(), elements_.end(), [&](const auto& e) { return MetBetweenItsEnds(*e, points); });
+}
+
+void CRungElementList::CutLinesMetBetweenTheirEnds()
+{
+    // Every line of several cells is cut where one is met: the pieces of one met line may meet
+    // another line of several cells lying over it in turn.
+    if (!HasLinesMetBetweenTheirEnds())
+        return;
+    std::vector<std::unique_ptr<CRungElement>> cut;
+    cut.reserve(elements_.size());
+    for (auto& e : elements_) {
+        if (!IsLongLine(*e)) {
+            cut.push_back(std::move(e));
+            continue;
+        }
+        const TWinPoint in = e->GetInPos(0);
+        for (int x = in.x; x < e->GetOutPos().x; ++x)
+            cut.push_back(std::make_unique<CHorizontalLine>(TWinPoint(x, in.y)));
+    }
+    elements_ = std::move(cut);
+    RestoreGridOrder();
+}
 
 void CRungElementList::CleanForConversionToMnemonics()
 {
@@ -188,14 +289,25 @@ void CRungElementList::AddOutputSuccessors(int index)
     int direct = FindInputElementIndex(out);
     if (direct >= 0)
         AddSuccessor(index, direct);
-    // Down the column for as long as some vertical line covers it: lines that overlap (two drawn
-    // from one cell, one over part of another) are one connection, as are lines that meet end to
-    // end. Nothing passes through the output from above (its branch would lead elsewhere), so
-    // every line met starts at the output or below it.
-    for (int y = out.y + 1; FindVerticalLineThrough(TWinPoint(out.x, y)) >= 0; ++y) {
-        const int successor = FindInputElementIndex(TWinPoint(out.x, y));
-        if (successor >= 0)
-            AddSuccessor(index, successor);
+    // Down the chain of vertical lines that hangs from the output: each line from where the one
+    // before ends. Lines that overlap (two drawn from one cell, one over part of another) are one
+    // connection too: where no line starts at the chain's end, one that passes it from above goes
+    // on. Nothing passes through the output from above (its branch would lead elsewhere), so every
+    // line met starts at the output or below it.
+    TWinPoint end = out;
+    for (;;) {
+        int line = FindVerticalLineStartingAt(end);
+        if (line < 0 || elements_[static_cast<std::size_t>(line)]->GetOutPos().y <= end.y)
+            line = FindVerticalLineThrough(TWinPoint(end.x, end.y + 1));
+        if (line < 0)
+            break;
+        const int bottom = elements_[static_cast<std::size_t>(line)]->GetOutPos().y;
+        for (int y = end.y + 1; y <= bottom; ++y) {
+            const int successor = FindInputElementIndex(TWinPoint(end.x, y));
+            if (successor >= 0)
+                AddSuccessor(index, successor);
+        }
+        end.y = bottom;
     }
 }
 

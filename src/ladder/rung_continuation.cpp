@@ -3,10 +3,12 @@
 // the segments back into one wide rung.
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <unordered_set>
 
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
+#include "ladder/error_list.h"
 #include "ladder/grid_helpers.h"
 #include "ladder/rail_layout.h"
 #include "ladder/rung.h"
@@ -35,6 +37,22 @@ std::unique_ptr<CRung> NewPiece(CRungParameters* parameters)
             piece->Destroy(i);
     }
     return piece;
+}
+
+// What the connection check says of a rung joined from its segments (a copy: its lines are cut
+// where vertical lines meet them, as the conversion cuts them), each loose end once, apart from
+// where the layout puts it: nothing when it passes.
+std::vector<std::string> RefusalOf(CRung& joined)
+{
+    joined.CutLinesMetBetweenTheirEnds();
+    std::vector<std::string> texts;
+    if (joined.CheckConnections())
+        return texts;
+    const CErrorList& errors = *joined.GetErrorList();
+    for (std::size_t i = 0; i < errors.Count(); ++i)
+        texts.push_back(errors[i].GetText());
+    std::sort(texts.begin(), texts.end());
+    return texts;
 }
 
 } // namespace
@@ -120,8 +138,8 @@ bool CRung::JoinsBackTo(const CRung& whole, int railColumn) const
     TWinPoint scratch(0, 0);
     JoinRungSegments(*before, railColumn, scratch);
     const TRungCircuit expected = CircuitOf(*before);
-    const bool expectedChecks = before->CheckConnections();
     const bool storable = before->Storable();
+    const std::vector<std::string> expectedRefusal = RefusalOf(*before);
     bool same = true;
     for (int minimum : {railColumn, 2}) {
         std::unique_ptr<CRung> joined = DuplicateRung();
@@ -131,7 +149,7 @@ bool CRung::JoinsBackTo(const CRung& whole, int railColumn) const
         }
         JoinRungSegments(*joined, minimum, scratch);
         if (joined->HasContinuationLines() || !(CircuitOf(*joined) == expected) ||
-            joined->CheckConnections() != expectedChecks || (storable && !joined->Storable())) {
+            (storable && !joined->Storable()) || RefusalOf(*joined) != expectedRefusal) {
             same = false;
             break;
         }
@@ -201,9 +219,10 @@ bool CRung::SplitForRail(TWinSize size, int width, TWinPoint& cursor, bool stopI
     copy->SortElements();
     // Below the compact layout, each segment sheds only the blank lines that end it.
     const bool trimSegments = compact == 1;
+    if (stopIfTooTall && copy->SegmentsCertainlyTooTall(width, lastLine, false))
+        return false;
     if (copy->AppendsInOrder()) {
-        if (!SplitInOrder(*copy, lastLine, width, cursor, stopIfTooTall, trimSegments))
-            return false;
+        SplitInOrder(*copy, lastLine, width, cursor, trimSegments);
     } else {
         SplitOneByOne(*copy, lastLine, width, cursor, trimSegments);
     }
@@ -433,9 +452,9 @@ bool CRung::SplitCertainlyTooTall(int railColumn) const
 {
     // As the split goes: no narrower rail than the narrowest, and a rung no wider than the rail is
     // not split. The count holds for the elements as they stand: a split that keeps them all needs
-    // at least those lines, a rung whose copies would lose any but a vertical line is not split at
-    // all, and a vertical line the copies drop (over part of another from its cell) holds the
-    // columns the other holds.
+    // at least those lines, a rung whose laid copies would lose any but a vertical line is left
+    // whole, and a vertical line they drop (over part of another from its cell) holds the columns
+    // the other holds.
     const int width = std::max(railColumn, kRungContinuationMinimumRailColumn);
     const TWinSize extent = GetExtent();
     if (extent.width <= width)
@@ -443,11 +462,8 @@ bool CRung::SplitCertainlyTooTall(int railColumn) const
     return SegmentsCertainlyTooTall(width, std::max(static_cast<int>(lines_), extent.height) - 1, true);
 }
 
-bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool stopIfTooTall,
-                         bool trimSegments)
+void CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool trimSegments)
 {
-    if (stopIfTooTall && copy.SegmentsCertainlyTooTall(width, lastLine, false))
-        return false;
     std::vector<int> blockStart;
     const std::vector<int> blockOf = BlocksOfLines(copy, lastLine, blockStart);
 
@@ -474,7 +490,6 @@ bool CRung::SplitInOrder(CRung& copy, int lastLine, int width, TWinPoint& cursor
             piece->DeleteBlankLinesEndingSegments(segmentLines, cursor);
         AppendRung(piece.get());
     }
-    return true;
 }
 
 void CRung::SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& cursor, bool trimSegments)

@@ -37,6 +37,11 @@ std::unique_ptr<CRungElement> CopyElement(const CRungElement& e)
 
 std::unique_ptr<CRung> CRung::DuplicateRung() const
 {
+    return DuplicateRung(nullptr);
+}
+
+std::unique_ptr<CRung> CRung::DuplicateRung(const std::vector<bool>* leftOut) const
+{
     // A copy is no change of the rung: it tells of no growth.
     const TQuietGrowth quiet;
     auto copy = std::make_unique<CRung>(parameters_, index_);
@@ -50,15 +55,21 @@ std::unique_ptr<CRung> CRung::DuplicateRung() const
     copy->lines_ = lines_;
     copy->commentLines_ = commentLines_;
     copy->flags_ = flags_;
-    // The copies come in this rung's order: placed as inserting each would place it, without a
-    // search of the copy for each (every edit of a large rung copies it for Undo).
-    TInOrder inOrder(*copy);
+    // Element for element, in this rung's order: the copy is the rung itself, whatever the grid's
+    // insert would make of it (lines a file holds over one another, a vertical line that starts
+    // inside a horizontal line of many cells). Undo, the copy buffer and a split's going back
+    // give back what they copied.
+    std::vector<std::unique_ptr<CRungElement>> elements;
+    elements.reserve(static_cast<std::size_t>(GetItemsInContainer()));
     for (int i = 0; i < GetItemsInContainer(); ++i) {
+        if (leftOut && (*leftOut)[static_cast<std::size_t>(i)])
+            continue;
         std::unique_ptr<CRungElement> element = CopyElement(*(*this)[i]);
         if (!element)
             return nullptr;
-        copy->PlaceElement(element, &inOrder);
+        elements.push_back(std::move(element));
     }
+    copy->TakeElements(std::move(elements));
     copy->SetIsRungCommented(IsRungCommented());
     if (mnemonicList_) {
         auto list = std::make_unique<CMnemonicList>();
@@ -84,11 +95,7 @@ void CRung::RestoreRung(const CRung* copy)
             return;
         elements.push_back(std::move(element));
     }
-    const TQuietGrowth quiet;
-    Flush();
-    TInOrder inOrder(*this);
-    for (auto& element : elements)
-        PlaceElement(element, &inOrder);
+    TakeElements(std::move(elements));
 }
 
 bool CRung::AppendsBelow(const CRung& other, int offset) const
@@ -157,8 +164,9 @@ void CRung::AddRow(TWinPoint point)
 
 void CRung::DeleteRow(TWinPoint point)
 {
-    int lines = DeleteLine(point);
-    SetLadderLines(static_cast<unsigned short>(std::max(lines, GetExtent().height)));
+    int height = 0;
+    const int lines = DeleteLine(point, &height);
+    SetLadderLines(static_cast<unsigned short>(std::max(lines, height)));
 }
 
 bool CRung::IsBlankLine(int line) const

@@ -51,8 +51,11 @@ struct TGridKey {
 TGridKey GridKeyOf(const CRungElement& e, bool edgeFirst)
 {
     const TWinPoint in = e.GetInPos(0);
-    const bool edge = IsExactly<CVerticalLine>(&e) || IsExactly<CRightPowerRail>(&e);
-    return {in.y, in.x, edgeFirst && !edge ? 1 : 0};
+    if (!edgeFirst)
+        return {in.y, in.x, 0};
+    const uint16_t t = e.GetCoilType();
+    const bool edge = (t == kVerticalLine && IsExactly<CVerticalLine>(&e)) || (t == kRightRail && IsExactly<CRightPowerRail>(&e));
+    return {in.y, in.x, edge ? 0 : 1};
 }
 
 // Two elements a file lists in one cell, in an order of what they are (kind, reach, size,
@@ -85,12 +88,21 @@ bool SortIntoGridOrder(TElements::iterator first, TElements::iterator last, bool
 {
     struct TEntry {
         TGridKey key;
-        std::size_t at;
+        std::uint32_t at;
     };
-    std::vector<TEntry> entries;
-    entries.reserve(static_cast<std::size_t>(last - first));
-    for (auto it = first; it != last; ++it)
-        entries.push_back({GridKeyOf(**it, edgeFirst), static_cast<std::size_t>(it - first)});
+    // The working lists stay with the thread between sorts: a large rung's lists are made once
+    // (when it is opened) and each edit after that sorts in memory already in use, not in memory
+    // the system must hand over afresh.
+    thread_local std::vector<TEntry> entries;
+    thread_local std::vector<CRungElement*> sorted;
+    const auto count = static_cast<std::size_t>(last - first);
+    entries.clear();
+    entries.reserve(count);
+    for (auto it = first; it != last; ++it) {
+        if (last - it > 12)
+            __builtin_prefetch(it[12].get());
+        entries.push_back({GridKeyOf(**it, edgeFirst), static_cast<std::uint32_t>(it - first)});
+    }
     const auto before = [&](const TEntry& a, const TEntry& b) {
         if (!(a.key == b.key))
             return a.key < b.key;
@@ -107,11 +119,12 @@ bool SortIntoGridOrder(TElements::iterator first, TElements::iterator last, bool
     if (std::is_sorted(entries.begin(), entries.end(), before))
         return false;
     std::sort(entries.begin(), entries.end(), before);
-    TElements sorted;
-    sorted.reserve(entries.size());
+    sorted.clear();
+    sorted.reserve(count);
     for (const TEntry& e : entries)
-        sorted.push_back(std::move(first[static_cast<std::ptrdiff_t>(e.at)]));
-    std::move(sorted.begin(), sorted.end(), first);
+        sorted.push_back(first[static_cast<std::ptrdiff_t>(e.at)].release());
+    for (std::size_t k = 0; k < count; ++k)
+        first[static_cast<std::ptrdiff_t>(k)].reset(sorted[k]);
     return true;
 }
 
@@ -206,6 +219,13 @@ std::vector<std::unique_ptr<CRungElement>> CRungElementList::ReleaseAll()
     elements_.clear();
     CRungElement::GeometryChanged();
     return all;
+}
+
+void CRungElementList::TakeElements(std::vector<std::unique_ptr<CRungElement>> elements)
+{
+    elements_ = std::move(elements);
+    std::erase(elements_, nullptr);
+    CRungElement::GeometryChanged();
 }
 
 std::unique_ptr<CErrorList> CRungElementList::ExchangeErrorList(std::unique_ptr<CErrorList> list)
@@ -323,7 +343,6 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
     };
     std::vector<std::vector<TCover>> covers(runs.size());
     std::vector<int> startsHere(cells, -1);     // first element from index 1 starting in the cell
-    std::vector<uint8_t> startCount(cells, 0);  // how many do
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         const CRungElement& e = *elements_[i];
         const TWinPoint in = e.GetInPos(0);
@@ -332,8 +351,6 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
             const std::size_t c = cellOf(own->second, in.x);
             if (startsHere[c] < 0)
                 startsHere[c] = static_cast<int>(i);
-            if (startCount[c] < 2)
-                ++startCount[c];
         }
         const uint16_t t = e.GetCoilType();
         if (t == kVerticalLine || t == kRightRail)
@@ -396,13 +413,16 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
                 lay[c] = true;
                 continue;
             }
+            // Past the vertical lines and the rail that start in the cell (two vertical lines may
+            // start in one cell of a file): nothing else there, and the cell takes its line.
+            const TWinPoint cell(x, runs[r].y);
             std::size_t k = static_cast<std::size_t>(first);
-            if (IsExactly<CVerticalLine>(elements_[k].get()) || IsExactly<CRightPowerRail>(elements_[k].get())) {
-                if (startCount[c] == 1) {
-                    lay[c] = true;
-                    continue;
-                }
+            while (k < elements_.size() && elements_[k]->GetInPos(0) == cell &&
+                   (IsExactly<CVerticalLine>(elements_[k].get()) || IsExactly<CRightPowerRail>(elements_[k].get())))
                 ++k;
+            if (k == elements_.size() || elements_[k]->GetInPos(0) != cell) {
+                lay[c] = true;
+                continue;
             }
             if (IsExactly<CHorizontalLine>(elements_[k].get())) {
                 replaced[k] = true;
@@ -481,7 +501,7 @@ bool CRungElementList::InsertElement(std::unique_ptr<CRungElement>& element)
         }
     }
 
-    if (CRungElement* q = FindElementOverlapping(in); q && q->GetInPos(0).x != in.x)
+    if (CRungElement* q = FindElementOverlapping(in); q && q->GetInPos(0).x != in.x && !JoinsLineThere(*element, *q))
         return refuse();
 
     const int count = GetItemsInContainer();
@@ -501,7 +521,9 @@ bool CRungElementList::InsertElement(std::unique_ptr<CRungElement>& element)
     const bool newIsVertical = IsExactly<CVerticalLine>(element.get());
     CRungElement* e = elements_[static_cast<std::size_t>(k)].get();
     if (e->GetInPos(0) == in) {
-        if (!newIsVertical && (IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e))) {
+        // Anything else goes after the vertical lines and the rail that start in its cell (a
+        // file may hold two vertical lines from one cell).
+        while (!newIsVertical && e->GetInPos(0) == in && (IsExactly<CVerticalLine>(e) || IsExactly<CRightPowerRail>(e))) {
             if (k == count - 1) {
                 elements_.push_back(std::move(element));
                 return true;
@@ -620,7 +642,9 @@ std::unique_ptr<CRungElement> CRungElementList::DetachVerticalLineAt(TWinPoint p
 
 CRungElement* CRungElementList::FindElementCovering(TWinPoint point) const
 {
-    for (const auto& e : elements_) {
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
+        const auto& e = elements_[i];
         if (IsVerticalOrRail(e->GetCoilType()))
             continue;
         if (InputColumnCovers(*e, point) || FirstLineCovers(*e, point) || RectangleCovers(*e, point))
@@ -713,6 +737,19 @@ int CRungElementList::FindVerticalLineThrough(TWinPoint point) const
     return -1;
 }
 
+int CRungElementList::FindVerticalLineStartingAt(TWinPoint point) const
+{
+    if (const TGridIndex* index = Index())
+        return index->FindVerticalLineStartingAt(point);
+    for (std::size_t i = 1; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        if (e.GetInPos(0).y > point.y)
+            break;
+        if (IsExactly<CVerticalLine>(&e) && e.GetInPos(0) == point)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 
 // ---- rails and extent ----
 
@@ -720,7 +757,9 @@ TWinSize CRungElementList::GetExtent() const
 {
     int columns = 0;
     int lines = 0;
-    for (const auto& e : elements_) {
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
+        const auto& e = elements_[i];
         uint16_t t = e->GetCoilType();
         if (t == kLeftRail || t == kRightRail)
             continue;
@@ -817,6 +856,7 @@ void CRungElementList::InsertColumn(int column)
     std::unordered_set<std::uint64_t> outsAtColumn;
     if (ordered) {
         for (std::size_t i = 1; i < elements_.size(); ++i) {
+            PrefetchAhead(elements_, i);
             const CRungElement& e = *elements_[i];
             const TWinPoint out = e.GetOutPos();
             if (e.GetCoilType() != kVerticalLine && out.x == column && e.GetInPos(0).y <= out.y)
@@ -825,6 +865,7 @@ void CRungElementList::InsertColumn(int column)
     }
     std::vector<TLineRun> collected;
     for (std::size_t i = 1; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
         CRungElement& e = *elements_[i];
         TWinPoint in = e.GetInPos(0);
         if (in.x < column)
@@ -859,12 +900,14 @@ void CRungElementList::DeleteColumn(int column)
 {
     std::vector<bool> drop(elements_.size(), false);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
         const CRungElement& e = *elements_[i];
         drop[i] = e.GetCoilType() != kVerticalLine && e.GetInPos(0).x <= column && column < e.GetOutPos().x;
     }
     EraseFlagged(elements_, drop);
-    for (auto& p : elements_) {
-        CRungElement& e = *p;
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+        PrefetchAhead(elements_, k);
+        CRungElement& e = *elements_[k];
         if (IsExactly<CLeftPowerRail>(&e))
             continue;
         TWinPoint in = e.GetInPos(0);
@@ -903,8 +946,9 @@ int CRungElementList::InsertLine(TWinPoint point)
     const int a = point.y;
     int max = 1;
     std::vector<std::unique_ptr<CRungElement>> collected;
-    for (auto& p : elements_) {
-        CRungElement& e = *p;
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+        PrefetchAhead(elements_, k);
+        CRungElement& e = *elements_[k];
         max = std::max(max, e.GetOutPos().y);
         if (IsExactly<CLeftPowerRail>(&e) || IsExactly<CRightPowerRail>(&e)) {
             e.SetOutPos(TWinPoint(e.GetOutPos().x, e.GetOutPos().y + 1));
@@ -970,7 +1014,7 @@ int CRungElementList::InsertLine(TWinPoint point)
     return max + 1;
 }
 
-int CRungElementList::DeleteLine(TWinPoint point)
+int CRungElementList::DeleteLine(TWinPoint point, int* extentLines)
 {
     const int a = point.y;
     int result = 0;
@@ -978,29 +1022,37 @@ int CRungElementList::DeleteLine(TWinPoint point)
     if (leftRailFirst)
         result = std::max(1, elements_[0]->GetOutPos().y - 1);
 
+    // What goes and what moves up, in one pass over the elements (each is decided by itself): a
+    // large rung is read once, not once to delete and once to move. The lines the rest reach
+    // (GetExtent's) come on the way.
     std::vector<bool> drop(elements_.size(), false);
-    for (std::size_t i = 1; i < elements_.size(); ++i) {
-        const CRungElement& e = *elements_[i];
-        uint16_t t = e.GetCoilType();
-        if (t == kLeftRail || t == kRightRail)
-            continue;
-        if (t == kVerticalLine && a != 0)
-            drop[i] = e.GetOutPos().y == a;
-        else
-            drop[i] = e.GetInPos(0).y == a;
-    }
-    EraseFlagged(elements_, drop);
-
     int max = 0;
+    int lower = 0;
+    const auto reach = [&lower](const CRungElement& e) {
+        if (e.GetCoilType() == kVerticalLine)
+            lower = std::max(lower, e.GetOutPos().y + 1);
+        else if (e.nInputs() > 1)
+            lower = std::max(lower, e.GetInPos(static_cast<uint8_t>(e.nInputs() - 1)).y + 1);
+        else
+            lower = std::max(lower, e.GetInPos(0).y + e.Size().height);
+    };
+    if (!elements_.empty() && !IsRail(elements_[0]->GetCoilType()))
+        reach(*elements_[0]);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
         CRungElement& e = *elements_[i];
-        uint16_t t = e.GetCoilType();
+        const uint16_t t = e.GetCoilType();
         if (t == kLeftRail || t == kRightRail) {
             if (e.GetOutPos().y > max)
                 max = e.GetOutPos().y - 2;
             continue;
         }
-        if (e.GetInPos(0).y < a) {
+        const TWinPoint in = e.GetInPos(0);
+        if (t == kVerticalLine && a != 0 ? e.GetOutPos().y == a : in.y == a) {
+            drop[i] = true;
+            continue;
+        }
+        if (in.y < a) {
             for (int k = 1; k < e.nInputs(); ++k) {
                 TWinPoint input = e.GetInPos(static_cast<uint8_t>(k));
                 TWinPoint above = e.GetInPos(static_cast<uint8_t>(k - 1));
@@ -1012,7 +1064,11 @@ int CRungElementList::DeleteLine(TWinPoint point)
         } else {
             MoveElementBy(e, 0, -1);
         }
+        reach(e);
     }
+    EraseFlagged(elements_, drop);
+    if (extentLines)
+        *extentLines = lower;
     if (!leftRailFirst)
         result = max + 1;
     return result;
@@ -1198,15 +1254,24 @@ void CRungElementList::SortElements()
 {
     if (HasOnlyPowerRails())
         return;
-    std::vector<std::unique_ptr<CRungElement>> scratch = ReleaseAll();
+    // The elements are taken out into a working list the thread keeps, and the grid's own list
+    // keeps its room: a large rung is sorted again without memory the system must hand over anew.
+    thread_local std::vector<std::unique_ptr<CRungElement>> scratch;
+    scratch.clear();
+    scratch.reserve(elements_.size());
+    for (auto& e : elements_)
+        scratch.push_back(std::move(e));
+    elements_.clear();
+    CRungElement::GeometryChanged();
     // A stable sort picks the same element as taking the smallest, first on a tie, each time.
     SortIntoGridOrder(scratch.begin(), scratch.end(), false, false);
     // Each element then goes in as InsertElement places it. Taken in order, nearly every one is
     // merely appended, which the index tells at once; the rest take the full insert, so a rung of
     // a hundred thousand cells sorts in linear time instead of quadratic.
-    elements_.reserve(scratch.size());
     TOrderedAppendIndex index;
-    for (auto& e : scratch) {
+    for (std::size_t k = 0; k < scratch.size(); ++k) {
+        PrefetchAhead(scratch, k);
+        auto& e = scratch[k];
         switch (OrderedInsertOf(elements_, index, *e)) {
         case TOrderedInsert::kAppend:
             elements_.push_back(std::move(e));
@@ -1228,6 +1293,7 @@ void CRungElementList::SortElements()
             break;
         }
     }
+    scratch.clear();
 }
 
 void CRungElementList::RestoreGridOrder()

@@ -48,6 +48,9 @@ public:
     void Flush();
     // Empties the list, handing the elements to the caller.
     std::vector<std::unique_ptr<CRungElement>> ReleaseAll();
+    // Deletes every element and takes these in their place, in the order given (a copy of a
+    // list, element for element).
+    void TakeElements(std::vector<std::unique_ptr<CRungElement>> elements);
     // Takes out every element the test picks in one pass and hands them to the caller last
     // first, as detaching them one by one from the end does (which moved the rest of a large
     // rung once for each).
@@ -118,6 +121,7 @@ public:
     int FindInputElementIndex(TWinPoint point) const;
     int FindIndexEndingAt(TWinPoint point) const;
     int FindVerticalLineThrough(TWinPoint point) const;
+    int FindVerticalLineStartingAt(TWinPoint point) const;
 
     // ---- rails and extent ----
     TWinSize GetExtent() const;
@@ -131,7 +135,8 @@ public:
     void InsertColumn(int column);
     void DeleteColumn(int column);
     int InsertLine(TWinPoint point);
-    int DeleteLine(TWinPoint point);
+    // With `extentLines`, also the lines the elements left reach (GetExtent's height).
+    int DeleteLine(TWinPoint point, int* extentLines = nullptr);
 
     // ---- order and the right rail's column ----
     void SortElements();
@@ -148,6 +153,16 @@ public:
     void MoveRightRailTo(int newColumn);
 
     // ---- connections before conversion ----
+    // A horizontal line of several cells is the same wiring as its pieces of one cell: a vertical
+    // line that ends on it, starts on it or passes it between its two ends joins it there, as it
+    // joins the joint of two pieces, and so does a horizontal line drawn over part of it. The
+    // searches below meet elements at their ends only, so such a rung converts (and is checked)
+    // with its lines cut into pieces.
+    // Whether another line meets a horizontal line of several cells between its ends.
+    bool HasLinesMetBetweenTheirEnds() const;
+    // Where one is, every horizontal line of several cells replaced by its pieces of one cell;
+    // the list in grid order.
+    void CutLinesMetBetweenTheirEnds();
     void CleanForConversionToMnemonics();
     bool CheckConnections();
     bool BuildConnections();

@@ -266,6 +266,73 @@ TEST(RungToMnemonics, OverlappingVerticalLinesAreOneConnection)
     }
 }
 
+// A horizontal line of several cells is the same wiring as its pieces of one cell: a vertical
+// line that starts, ends or passes between its ends, or a horizontal line drawn over part of it,
+// joins it there. Each drawing converts (or is refused, where a piece would be, with the same
+// errors) as the drawing with every horizontal line in pieces of one cell; the rung itself is left
+// as it was drawn.
+TEST(RungToMnemonics, ALineOfManyCellsIsJoinedBetweenItsEndsAsItsPiecesAre)
+{
+    auto rung = [](const std::vector<TCell>& cells, bool pieces) {
+        auto r = std::make_unique<CRung>(nullptr, 3);
+        r->AddPowerRails(5, 3);
+        for (const TCell& cell : cells) {
+            if (pieces && cell.coilType == kHLine) {
+                for (int x = cell.x; x < cell.x + cell.span; ++x)
+                    r->Append(Make({kHLine, x, cell.y}));
+            } else {
+                r->Append(Make(cell));
+            }
+        }
+        r->RestoreGridOrder();
+        return r;
+    };
+    const struct {
+        const char* name;
+        std::vector<TCell> cells;
+        bool converts;
+    } drawings[] = {
+        {"a vertical line from the middle of one line to the middle of another",
+         {{kContact, 0, 0, {"I0000"}}, {kHLine, 1, 0, {}, 3}, {kOut, 4, 0, {"M0000"}}, {kContact, 0, 1, {"I0001"}},
+          {kHLine, 1, 1, {}, 3}, {kOut, 4, 1, {"M0001"}}, {kVLine, 2, 0}},
+         true},
+        {"a vertical line through the middle of a line",
+         {{kContact, 0, 0, {"I0000"}}, {kHLine, 1, 0}, {kHLine, 2, 0, {}, 2}, {kOut, 4, 0, {"M0000"}},
+          {kContact, 0, 1, {"I0001"}}, {kHLine, 1, 1, {}, 2}, {kContact, 3, 1, {"I0003"}}, {kOut, 4, 1, {"M0001"}},
+          {kContact, 0, 2, {"I0002"}}, {kHLine, 1, 2}, {kVLine, 2, 0, {}, 2}},
+         true},
+        {"a branch down from the middle of a line to a contact",
+         {{kContact, 0, 0, {"I0000"}}, {kHLine, 1, 0, {}, 3}, {kOut, 4, 0, {"M0000"}}, {kVLine, 2, 0},
+          {kContact, 2, 1, {"I0001"}}, {kHLine, 3, 1}, {kOut, 4, 1, {"M0001"}}},
+         true},
+        {"a line of one cell over the middle of a line",
+         {{kContact, 0, 0, {"I0000"}}, {kHLine, 1, 0, {}, 3}, {kHLine, 2, 0}, {kOut, 4, 0, {"M0000"}}},
+         true},
+        {"a vertical line from the middle of a line down to nothing",
+         {{kContact, 0, 0, {"I0000"}}, {kHLine, 1, 0, {}, 3}, {kOut, 4, 0, {"M0000"}}, {kVLine, 2, 0}},
+         false},
+    };
+    auto layout = [](const CRung& r) {
+        std::vector<std::string> out;
+        for (int k = 0; k < r.GetItemsInContainer(); ++k)
+            out.push_back(std::to_string(r[k]->GetCoilType()) + "@" + std::to_string(r[k]->GetInPos(0).x) + "," +
+                          std::to_string(r[k]->GetInPos(0).y) + ">" + std::to_string(r[k]->GetOutPos().x) + "," +
+                          std::to_string(r[k]->GetOutPos().y));
+        return out;
+    };
+    for (const auto& drawing : drawings) {
+        SCOPED_TRACE(drawing.name);
+        std::unique_ptr<CRung> pieces = rung(drawing.cells, true);
+        EXPECT_EQ(ConvertLadderToMnemonics(*pieces, nullptr), drawing.converts) << ::testing::PrintToString(Errors(*pieces));
+        std::unique_ptr<CRung> drawn = rung(drawing.cells, false);
+        const std::unique_ptr<CRung> before = drawn->DuplicateRung();
+        EXPECT_EQ(ConvertLadderToMnemonics(*drawn, nullptr), drawing.converts);
+        EXPECT_EQ(Lines(drawn->GetMnemonicList()), Lines(pieces->GetMnemonicList()));
+        EXPECT_EQ(Errors(*drawn), Errors(*pieces));
+        EXPECT_EQ(layout(*drawn), layout(*before));
+    }
+}
+
 TEST(RungToMnemonics, ConversionReplacesWhatTheRungHeldBefore)
 {
     // A rung emptied down to its rails keeps neither its old list nor its old errors.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,49 +165,62 @@ protected:
         ASSERT_EQ(ladder.GetCurrentRungIndex(), r);
     }
 
-    // Each rung but END cut (a click in its margin, Ctrl+X) and given back by Ctrl+Z, then cut,
-    // pasted where it stood and both undone: each time the window shows the program as before;
-    // with `pasteAsCut`, the program with the rung pasted too (a rung with no line drawn over part
-    // of another: the copy pasted lays each cell's one line); with `code`, the program with the
-    // rung pasted converts to it (where a copy drops a line drawn over part of another, the
-    // meaning stays).
+    // Each rung but END cut (a click in its margin, Ctrl+X) and given back by Ctrl+Z; cut, pasted
+    // where it stood and both undone; copied (Ctrl+C), pasted above itself and undone. Each time the
+    // window shows the program as before, and the rung pasted is the one cut or copied, element
+    // for element. With `code`, the program with the rung pasted back converts to it, and the
+    // copy converts as the rung it was copied from.
     void CutPasteAndUndoEachRung(TMDIChild& w, const std::vector<TDrawnRung>& rungs, const std::string& when,
-                                 bool pasteAsCut = false, const TConverted* code = nullptr)
+                                 const TConverted* code = nullptr)
     {
         CLadder& ladder = *w.GetLadder();
+        enum TWay { kCut, kCutPaste, kCopyPaste };
+        static const char* const kDone[] = {" cut and undone", " cut, pasted and undone", " copied, pasted and undone"};
         int reported = 0;
         for (int r = 0; r + 1 < ladder.GetItemsInContainer() && reported < 3; ++r) {
-            for (const bool paste : {false, true}) {
+            for (const TWay way : {kCut, kCutPaste, kCopyPaste}) {
+                const std::string at = when + ", rung " + std::to_string(r);
                 const std::vector<std::string> before = Drawn(ladder);
                 ClickMarginInView(w, r);
                 if (HasFatalFailure())
                     return;
-                TUserInput::Key(w, 'X', ssCtrl);
-                // Pasted where it stood, the rung is the one cut.
-                std::vector<std::string> pasted = before;
-                if (paste) {
+                TUserInput::Key(w, way == kCopyPaste ? 'C' : 'X', ssCtrl);
+                std::vector<std::string> expected = before;
+                if (way == kCopyPaste)
+                    expected.insert(expected.begin() + r, before[static_cast<std::size_t>(r)]);
+                std::vector<std::string> pasted = expected;
+                if (way != kCut) {
                     TUserInput::Key(w, 'V', ssCtrl);
-                    if (pasteAsCut)
-                        pasted = Drawn(ladder);
-                    if (code)
-                        ExpectSameCode(*code, Convert(w), rungs, when + ", rung " + std::to_string(r) + " cut and pasted");
-                    TUserInput::Key(w, 'Z', ssCtrl);
+                    pasted = Drawn(ladder);
+                    if (code && way == kCutPaste)
+                        ExpectSameCode(*code, Convert(w), rungs, at + " cut and pasted");
+                    if (code && way == kCopyPaste) {
+                        // (A copy of a rung with a timer or counter uses its number twice: the
+                        // program is refused for that, the rungs' lists are made all the same.)
+                        const TConverted copied = Convert(w);
+                        EXPECT_TRUE(copied.rungs.size() > static_cast<std::size_t>(r) + 1 &&
+                                    copied.rungs[static_cast<std::size_t>(r)] == code->rungs[static_cast<std::size_t>(r)] &&
+                                    copied.rungs[static_cast<std::size_t>(r) + 1] == code->rungs[static_cast<std::size_t>(r)])
+                            << at << " copied and pasted: the copy converts otherwise";
+                    }
                 }
+                if (way == kCutPaste)
+                    TUserInput::Key(w, 'Z', ssCtrl);
                 TUserInput::Key(w, 'Z', ssCtrl);
                 const std::vector<std::string> undone = Drawn(ladder);
-                if (undone == before && pasted == before)
+                if (undone == before && pasted == expected)
                     continue;
-                const bool pastedOtherwise = pasted != before;
+                const bool pastedOtherwise = pasted != expected;
+                const std::vector<std::string>& was = pastedOtherwise ? expected : before;
                 const std::vector<std::string>& after = pastedOtherwise ? pasted : undone;
                 std::ostringstream out;
-                out << when << ": rung " << r
-                    << (pastedOtherwise ? " cut and pasted" : paste ? " cut, pasted and undone" : " cut and undone")
+                out << at << (pastedOtherwise ? (way == kCopyPaste ? " copied and pasted" : " cut and pasted") : kDone[way])
                     << " leaves the program drawn otherwise; the rung was drawn " << Describe(rungs[static_cast<std::size_t>(r)]);
-                for (std::size_t k = 0; k < std::max(before.size(), after.size()); ++k) {
-                    const std::string was = k < before.size() ? before[k] : "none";
-                    const std::string is = k < after.size() ? after[k] : "none";
-                    if (was != is) {
-                        out << "\nrung " << k << " shown: " << was << "\nafter: " << is;
+                for (std::size_t k = 0; k < std::max(was.size(), after.size()); ++k) {
+                    const std::string a = k < was.size() ? was[k] : "none";
+                    const std::string b = k < after.size() ? after[k] : "none";
+                    if (a != b) {
+                        out << "\nrung " << k << " shown: " << a << "\nafter: " << b;
                         break;
                     }
                 }
@@ -296,8 +310,8 @@ TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
     SCOPED_TRACE(palette.model);
     const std::vector<TDrawnRung> rungs = RandomProgram(palette, 94u + static_cast<std::uint32_t>(GetParam()), 10);
     const std::string path = WriteProgram(palette, rungs, palette.model);
-    // Each file saved on the way, with what it was saved after: opened with the rail free, each
-    // converts as the program did.
+    // Each file saved on the way, with what it was saved after: opened with the rail free and with
+    // it fixed, each converts as the program did.
     std::vector<std::pair<std::string, std::string>> saved;
 
     FixRail(false);
@@ -306,7 +320,7 @@ TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
     const TConverted free = Convert(*w);
     ASSERT_EQ(free.errors, "");
     ASSERT_FALSE(free.code.empty());
-    CutPasteAndUndoEachRung(*w, rungs, "rail free", false, &free);
+    CutPasteAndUndoEachRung(*w, rungs, "rail free", &free);
     ExpectSameCode(free, Convert(*w), rungs, "rail free, each rung cut, pasted and undone");
     saved.emplace_back(SaveAs(*w, "free-undone"), "saved as with the rail free after Cut, Paste and Undo");
     Close(*w);
@@ -316,7 +330,7 @@ TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
     ASSERT_TRUE(w);
     ExpectSameCode(free, Convert(*w), rungs, "opened with the rail fixed");
     ExpectLaidOutForTheRail(*w, rungs, "opened with the rail fixed");
-    CutPasteAndUndoEachRung(*w, rungs, "rail fixed", true);
+    CutPasteAndUndoEachRung(*w, rungs, "rail fixed");
     ExpectSameCode(free, Convert(*w), rungs, "rail fixed, each rung cut, pasted and undone");
     // Saved as it is shown: opened again at the same rail, it shows what the window showed;
     // opened with the rail free, it converts as ever.
@@ -337,17 +351,20 @@ TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
     ExpectLaidOutForTheRail(*w, rungs, "Fix Columns switched on");
     ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on");
     saved.emplace_back(SaveAs(*w, "switched-on"), "saved as after Fix Columns was switched on");
-    CutPasteAndUndoEachRung(*w, rungs, "Fix Columns switched on", true);
+    CutPasteAndUndoEachRung(*w, rungs, "Fix Columns switched on");
     Preferences(*w, false);
     ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on and off");
     saved.emplace_back(SaveAs(*w, "switched-off"), "saved as after Fix Columns was switched on and off");
     Close(*w);
 
-    for (const auto& [file, when] : saved) {
-        w = Open(file);
-        ASSERT_TRUE(w) << when;
-        ExpectSameCode(free, Convert(*w), rungs, when + ", opened with the rail free");
-        Close(*w);
+    for (const bool fixed : {false, true}) {
+        FixRail(fixed);
+        for (const auto& [file, when] : saved) {
+            w = Open(file);
+            ASSERT_TRUE(w) << when;
+            ExpectSameCode(free, Convert(*w), rungs, when + (fixed ? ", opened with the rail fixed" : ", opened with the rail free"));
+            Close(*w);
+        }
     }
 }
 
@@ -499,7 +516,7 @@ TEST_F(FixColumnsView, UndoOfACutGivesBackTheRungShown)
         FixRail(fixed);
         TMDIChild* w = Open(path);
         ASSERT_TRUE(w);
-        CutPasteAndUndoEachRung(*w, rungs, fixed ? "rail fixed" : "rail free", true);
+        CutPasteAndUndoEachRung(*w, rungs, fixed ? "rail fixed" : "rail free");
         Close(*w);
     }
 }
@@ -682,6 +699,155 @@ TEST_F(FixColumnsView, AnElementPlacedBeforeTheRailReopensWhereItWasPlaced)
         const CRungElement* e = w->GetLadder()->GetRung(0)->FindElementAt(TWinPoint(5, 0));
         ASSERT_NE(e, nullptr) << testing::PrintToString(shown(*w));
         EXPECT_EQ(e->GetCoilType(), t.coilType);
+        Close(*w);
+    }
+}
+
+
+// The instruction list Ctrl+M made of a rung, one instruction a line, blanks collapsed.
+std::string Instructions(const std::string& listed)
+{
+    std::istringstream in(listed);
+    std::string word;
+    std::string out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string joined;
+        while (words >> word)
+            joined += (joined.empty() ? "" : " ") + word;
+        out += joined + " / ";
+    }
+    return out;
+}
+
+// A vertical line that ends, starts or passes between the ends of a horizontal line of several
+// cells joins it there, as it joins the joint of two pieces of one cell: such a drawing converts
+// as the same drawing in pieces does, with the rail free, opened with the rail fixed, with Fix
+// Columns switched on and off, after Cut and Paste and after Save and reopen; no view or copy
+// drops a line of it.
+TEST_F(FixColumnsView, AVerticalLineMeetsALineOfManyCellsBetweenItsEnds)
+{
+    StartWith("Norvet");
+    auto rung = [](std::vector<TCell> cells, int lines) {
+        TDrawnRung drawn;
+        drawn.cells = std::move(cells);
+        std::sort(drawn.cells.begin(), drawn.cells.end());
+        drawn.rail = 5;
+        drawn.lines = lines;
+        return drawn;
+    };
+    // I0000 and I0001 on two lines, each through a line of three cells to its output, joined by
+    // one vertical line from the middle of the upper line to the middle of the lower one.
+    const TDrawnRung twoLines = rung({{kContact, TWinPoint(0, 0), {"I0000"}}, {kWire, TWinPoint(1, 0), {}, 3},
+                                      {kOutput, TWinPoint(4, 0), {"M0000"}}, {kContact, TWinPoint(0, 1), {"I0001"}},
+                                      {kWire, TWinPoint(1, 1), {}, 3}, {kOutput, TWinPoint(4, 1), {"M0001"}},
+                                      {kDrop, TWinPoint(2, 0)}},
+                                     2);
+    // A rung drawn with its horizontal lines in pieces of one cell.
+    auto inPieces = [](const TDrawnRung& drawn) {
+        TDrawnRung pieces = drawn;
+        pieces.cells.clear();
+        for (const TCell& c : drawn.cells) {
+            for (int x = 0; x < (c.coilType == kWire ? c.span : 1); ++x)
+                pieces.cells.push_back({c.coilType, TWinPoint(c.at.x + x, c.at.y), c.operands});
+        }
+        std::sort(pieces.cells.begin(), pieces.cells.end());
+        return pieces;
+    };
+    // Three contacts; line 1 one line of three cells that a vertical piece passes (from line 0 to
+    // 1, then from 1 to 2), its output joined to line 0's at column 4.
+    const TDrawnRung threeLines = rung({{kContact, TWinPoint(0, 0), {"I0000"}}, {kWire, TWinPoint(1, 0)},
+                                        {kWire, TWinPoint(2, 0), {}, 2}, {kOutput, TWinPoint(4, 0), {"M0000"}},
+                                        {kContact, TWinPoint(0, 1), {"I0001"}}, {kWire, TWinPoint(1, 1), {}, 3},
+                                        {kContact, TWinPoint(0, 2), {"I0002"}}, {kWire, TWinPoint(1, 2)},
+                                        {kDrop, TWinPoint(2, 0)}, {kDrop, TWinPoint(2, 1)}, {kDrop, TWinPoint(4, 0)}},
+                                       3);
+    // Wider than the fixed rail, split into segments there: I0000, a line of two cells, I0002, a
+    // line of two cells, I0003 and M0000 above; I0001 and a line of six cells to M0001 below; a
+    // vertical line between them from the middle of the first line.
+    TDrawnRung wide = rung({{kContact, TWinPoint(0, 0), {"I0000"}}, {kWire, TWinPoint(1, 0), {}, 2},
+                            {kContact, TWinPoint(3, 0), {"I0002"}}, {kWire, TWinPoint(4, 0), {}, 2},
+                            {kContact, TWinPoint(6, 0), {"I0003"}}, {kOutput, TWinPoint(7, 0), {"M0000"}},
+                            {kContact, TWinPoint(0, 1), {"I0001"}}, {kWire, TWinPoint(1, 1), {}, 6},
+                            {kOutput, TWinPoint(7, 1), {"M0001"}}, {kDrop, TWinPoint(2, 0)}},
+                           2);
+    wide.rail = 8;
+    // Lines over lines, as another writer may draw them: I0000, I0001 and I0002 through lines of
+    // three cells to their outputs, a vertical line from the middle of the first down to the third
+    // and a shorter one from its cell, and a line of one cell over the middle of the second.
+    const TDrawnRung overlapping = rung({{kContact, TWinPoint(0, 0), {"I0000"}}, {kWire, TWinPoint(1, 0), {}, 3},
+                                         {kOutput, TWinPoint(4, 0), {"M0000"}}, {kContact, TWinPoint(0, 1), {"I0001"}},
+                                         {kWire, TWinPoint(1, 1), {}, 3}, {kWire, TWinPoint(2, 1)},
+                                         {kOutput, TWinPoint(4, 1), {"M0001"}}, {kContact, TWinPoint(0, 2), {"I0002"}},
+                                         {kWire, TWinPoint(1, 2), {}, 3}, {kOutput, TWinPoint(4, 2), {"M0002"}},
+                                         {kDrop, TWinPoint(2, 0), {}, 2}, {kDrop, TWinPoint(2, 0)}},
+                                        3);
+    const std::vector<TDrawnRung> rungs = {twoLines, inPieces(twoLines), threeLines, wide, inPieces(wide), overlapping};
+    const std::vector<std::string> expected = {
+        "LOD I0000 / OR I0001 / OUT M0000 / OUT M0001 / ",
+        "LOD I0000 / OR I0001 / OUT M0000 / OUT M0001 / ",
+        "LOD I0000 / OR I0001 / OR I0002 / OUT M0000 / ",
+        "LOD I0000 / OR I0001 / BPS / AND I0002 / AND I0003 / OUT M0000 / BPP / OUT M0001 / ",
+        "LOD I0000 / OR I0001 / BPS / AND I0002 / AND I0003 / OUT M0000 / BPP / OUT M0001 / ",
+        "LOD I0000 / OR I0001 / OR I0002 / OUT M0000 / OUT M0001 / OUT M0002 / ",
+    };
+    const std::string path = WriteProgram(FamilyPalettes()[0], rungs, "junctions");
+    // The cells of each rung's vertical lines, as the window holds them (one segment a line).
+    auto verticalCells = [](TMDIChild& w, int r) {
+        std::set<std::pair<int, int>> cells;
+        const CRung& shown = *w.GetLadder()->GetRung(static_cast<unsigned short>(r));
+        for (int k = 0; k < shown.GetItemsInContainer(); ++k) {
+            const CRungElement& e = *shown[k];
+            if (e.GetCoilType() == kDrop)
+                for (int y = e.GetInPos(0).y; y < e.GetOutPos().y; ++y)
+                    cells.emplace(e.GetInPos(0).x, y);
+        }
+        return cells;
+    };
+    auto expectConverted = [&](TMDIChild& w, const std::string& when) {
+        const TConverted c = Convert(w);
+        EXPECT_EQ(c.errors, "") << when;
+        for (std::size_t r = 0; r < expected.size(); ++r)
+            EXPECT_EQ(r < c.rungs.size() ? Instructions(c.rungs[r]) : "", expected[r]) << when << ", rung " << r;
+        return c;
+    };
+
+    FixRail(false);
+    TMDIChild* w = Open(path);
+    ASSERT_TRUE(w);
+    std::vector<std::set<std::pair<int, int>>> drawn;
+    for (int r = 0; r < 6; ++r)
+        drawn.push_back(verticalCells(*w, r));
+    const TConverted free = expectConverted(*w, "rail free");
+    CutPasteAndUndoEachRung(*w, rungs, "rail free", &free);
+    Preferences(*w, true);
+    expectConverted(*w, "Fix Columns switched on");
+    for (int r : {0, 1, 2, 5})
+        EXPECT_EQ(verticalCells(*w, r), drawn[static_cast<std::size_t>(r)]) << "switched on, rung " << r;
+    Preferences(*w, false);
+    expectConverted(*w, "Fix Columns switched on and off");
+    const std::string saved = SaveAs(*w, "junctions-saved");
+    Close(*w);
+
+    for (const std::string& file : {path, saved}) {
+        FixRail(true);
+        w = Open(file);
+        ASSERT_TRUE(w);
+        for (int r : {0, 1, 2, 5})
+            EXPECT_EQ(verticalCells(*w, r), drawn[static_cast<std::size_t>(r)]) << "rail fixed, rung " << r;
+        if (file == path) {
+            EXPECT_TRUE(w->GetLadder()->GetRung(3)->HasContinuationLines());
+            EXPECT_TRUE(w->GetLadder()->GetRung(4)->HasContinuationLines());
+        }
+        expectConverted(*w, "opened with the rail fixed");
+        CutPasteAndUndoEachRung(*w, rungs, "rail fixed");
+        TUserInput::Key(*w, 'S', ssCtrl);
+        Close(*w);
+        FixRail(false);
+        w = Open(file);
+        ASSERT_TRUE(w);
+        expectConverted(*w, "saved with the rail fixed, opened with it free");
         Close(*w);
     }
 }

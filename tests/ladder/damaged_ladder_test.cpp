@@ -404,17 +404,6 @@ void PutElements(CRung& rung, std::vector<std::unique_ptr<CRungElement>> element
     }
 }
 
-// A copy of each element of `from` added to `to` in turn.
-void AddCopies(CRung& to, const CRung& from)
-{
-    for (int k = 0; k < from.GetItemsInContainer(); ++k) {
-        std::unique_ptr<CRungElement> copy = MakeRungElement(from[k]->GetCoilType(), from[k]->GetInPos(0));
-        ASSERT_NE(copy, nullptr);
-        *copy = *from[k];
-        to.AddRungElement(std::move(copy));
-    }
-}
-
 } // namespace
 
 // Sorting leaves the grid exactly as taking the elements in order and inserting each would, over
@@ -793,10 +782,12 @@ TEST(GridLineRun, CellsLeftOutInAColumnTheRemovalKeepsAreLaid)
     EXPECT_EQ(layouts[0].size(), 10u);   // the rails, two contacts, the output and five cells
 }
 
-// A copy of a rung (as Undo keeps one for every edit) is the rung its elements make when each is
-// inserted in turn, though the copies are placed without a search for each: over rungs placed by
-// the editor and laid down as files hold them, with overlaps, ties, counters and stray rails.
-TEST(GridSort, ACopyOfARungIsWhatInsertingEachElementMakes)
+// A copy of a rung (as Undo keeps one for every edit, the copy buffer one of each rung cut or
+// copied, a split one to go back to) is the rung element for element, in its order, whatever the
+// grid's insert would make of its elements: over rungs placed by the editor and laid down as files
+// hold them, with overlaps, ties, counters and stray rails. A rung restored from it is the same,
+// its own sizes kept.
+TEST(GridSort, ACopyOfARungIsTheRungElementForElement)
 {
     std::mt19937 random(21);
     TTempFolder folder;
@@ -809,24 +800,16 @@ TEST(GridSort, ACopyOfARungIsWhatInsertingEachElementMakes)
         PutElements(rung, GridOrderRandomElements(random, count), order);
         rung.SetLadderLines(static_cast<unsigned short>(1 + random() % 6));
 
-        CRung reference(&params, 0);
-        reference.RemovePowerRails();
-        reference.SetLadderColumns(rung.GetLadderColumns());
-        reference.SetLadderLines(rung.GetLadderLines());
-        ASSERT_NO_FATAL_FAILURE(AddCopies(reference, rung));
         const std::unique_ptr<CRung> copy = rung.DuplicateRung();
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(GridOrderLayout(reference), GridOrderLayout(*copy));
-        EXPECT_EQ(reference.GetLadderLines(), copy->GetLadderLines());
-        EXPECT_EQ(reference.GetLadderColumns(), copy->GetLadderColumns());
+        EXPECT_EQ(GridOrderLayout(*copy), GridOrderLayout(rung));
+        EXPECT_EQ(copy->GetLadderLines(), rung.GetLadderLines());
+        EXPECT_EQ(copy->GetLadderColumns(), rung.GetLadderColumns());
 
-        // Restoring keeps the rung's own sizes: each copy goes into a rung of one line.
-        CRung restoredReference(&params, 0);
-        restoredReference.Flush();
-        ASSERT_NO_FATAL_FAILURE(AddCopies(restoredReference, rung));
         CRung restored(&params, 0);
+        restored.SetLadderLines(1);
         restored.RestoreRung(&rung);
-        EXPECT_EQ(GridOrderLayout(restoredReference), GridOrderLayout(restored));
-        EXPECT_EQ(restoredReference.GetLadderLines(), restored.GetLadderLines());
+        EXPECT_EQ(GridOrderLayout(restored), GridOrderLayout(rung));
+        EXPECT_EQ(restored.GetLadderLines(), 1);
     }
 }

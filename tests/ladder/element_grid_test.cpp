@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "elements/rung_element.h"
+#include "ladder/rung.h"
 #include "ladder/rung_element_list.h"
 #include "rung_test_support.h"
 
@@ -76,6 +77,14 @@ TEST(ElementGridInsert, ReplacesRefusesAndCleansUpByTheRules)
         {"refused counter loses nothing of what its inputs overlap",
          [] { return Of({[] { return Box(2, 0); }, [] { return Contact(3, 1); }}); }, [] { return Counter(3, 0); },
          false, {"BOX 2,0>5,0", "A 3,1>4,1"}},
+        {"vertical line between the ends of a line of many cells joins it there",
+         [] { return Of({[] { return HLine(1, 0, 3); }}); }, [] { return VLine(2, 0); }, true,
+         {"HL 1,0>4,0", "VL 2,0>2,1"}},
+        {"line of many cells inserted over a vertical line's top keeps it",
+         [] { return Of({[] { return VLine(2, 0); }}); }, [] { return HLine(1, 0, 3); }, true,
+         {"HL 1,0>4,0", "VL 2,0>2,1"}},
+        {"vertical line inside a box is refused", [] { return Of({[] { return Box(2, 0); }}); },
+         [] { return VLine(3, 0); }, false, {"BOX 2,0>5,0"}},
     };
     for (const TInsertCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +97,35 @@ TEST(ElementGridInsert, ReplacesRefusesAndCleansUpByTheRules)
         EXPECT_EQ(LayoutWithoutRails(grid), c.after);
         EXPECT_EQ(grid[0]->GetCoilType(), 1036);
     }
+}
+
+// A file may hold two vertical lines from one cell: a line laid there goes after both, as after
+// one, whether it is inserted alone, laid in a run or placed with others.
+TEST(ElementGridInsert, ALineGoesAfterEveryVerticalLineOfItsCell)
+{
+    auto grid = [] {
+        auto r = std::make_unique<CRung>(nullptr, 0);
+        r->RemovePowerRails();
+        r->Append(LeftRail(3));
+        r->Append(VLine(3, 0, 2));
+        r->Append(VLine(3, 0, 1));
+        r->Append(RightRail(6, 3));
+        r->SetLadderColumns(6);
+        r->SetLadderLines(3);
+        return r;
+    };
+    const std::vector<std::string> laid = {"LPR 0,0>0,3", "VL 3,0>3,2", "VL 3,0>3,1", "HL 3,0>4,0", "RPR 6,0>6,3"};
+    auto inserted = grid();
+    EXPECT_TRUE(inserted->InsertOrDelete(HLine(3, 0)));
+    EXPECT_EQ(Layout(*inserted), laid);
+    auto run = grid();
+    EXPECT_EQ(run->InsertLineRun(0, 3, 4), 1);
+    EXPECT_EQ(Layout(*run), laid);
+    auto placed = grid();
+    std::vector<std::unique_ptr<CRungElement>> elements;
+    elements.push_back(HLine(3, 0));
+    placed->AddRungElements(std::move(elements));
+    EXPECT_EQ(Layout(*placed), laid);
 }
 
 TEST(ElementGridInsert, LeftRailReplacesTheOneAtIndexZero)
@@ -183,6 +221,9 @@ TEST(ElementGridSearch, PointSearchesFindTheirElements)
     EXPECT_EQ(grid.FindIndexEndingAt({2, 1}), vertical);     // the line passes from above
     EXPECT_EQ(grid.FindVerticalLineThrough({2, 1}), vertical);
     EXPECT_EQ(grid.FindVerticalLineThrough({2, 0}), -1);     // only from above
+    EXPECT_EQ(grid.FindVerticalLineStartingAt({2, 0}), vertical);
+    EXPECT_EQ(grid.FindVerticalLineStartingAt({2, 1}), -1);  // only at its top
+    EXPECT_EQ(grid.FindVerticalLineStartingAt({6, 0}), -1);  // a rail is no plain vertical line
     EXPECT_EQ(grid.FindElementCovering({2, 1}), grid[counter]);
     EXPECT_EQ(grid.FindElementOverlapping({2, 1}), grid[counter]);
     EXPECT_EQ(grid.FindElementAt({2, 0}), grid[counter]);

@@ -156,6 +156,38 @@ TEST(GridConnections, ParallelBranchesShareTheirSuccessors)
     EXPECT_TRUE(grid.IndexListContains(grid[6]->GetIndexList(), 5));
 }
 
+// An output feeds every input down the chain of vertical lines that hangs from it: each line that
+// starts where the one before ends, and a line that starts in the middle of one and goes on below
+// it (lines that overlap are one connection); not what lies beyond the chain's last line.
+TEST(GridConnections, AnOutputFeedsEveryInputDownTheLinesHangingFromIt)
+{
+    for (const bool overlapping : {false, true}) {
+        SCOPED_TRACE(overlapping ? "a line from the middle of another" : "lines end to end");
+        CRungElementList grid(0);
+        auto elements = List(Contact(0, 0, "A"), Contact(1, 0, "B"), Contact(1, 1, "C"), Contact(1, 2, "D"),
+                             Contact(1, 3, "E"), Contact(1, 4, "F"), VLine(1, 3));
+        if (overlapping) {
+            // Lines 0 to 2, and from the middle of it on to line 3, where the last one starts.
+            elements.push_back(VLine(1, 0, 2));
+            elements.push_back(VLine(1, 1, 2));
+        } else {
+            elements.push_back(VLine(1, 0));
+            elements.push_back(VLine(1, 1, 2));
+        }
+        Build(grid, 3, 5, std::move(elements));
+        grid.BuildConnections();
+        auto at = [&](int x, int y) { return static_cast<uint32_t>(grid.IndexOf(grid.FindElementAt(TWinPoint(x, y)))); };
+        std::vector<uint32_t> fed = {at(1, 0), at(1, 1), at(1, 2), at(1, 3), at(1, 4)};
+        std::sort(fed.begin(), fed.end());
+        EXPECT_EQ(Successors(grid, static_cast<int>(at(0, 0))), fed);
+    }
+    // Nothing hangs from an output a rail stands on: the rail is no line of the chain.
+    CRungElementList grid(0);
+    Build(grid, 1, 2, List(Contact(0, 0, "A"), Contact(1, 1, "B")));
+    grid.BuildConnections();
+    EXPECT_THAT(Successors(grid, 1), ElementsAre(2));
+}
+
 TEST(GridConnections, OpenOutputListsTheRightRail)
 {
     CRungElementList grid(0);

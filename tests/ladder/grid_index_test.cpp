@@ -135,6 +135,7 @@ TEST(GridIndex, AnswersEverySearchAsTheListDoes)
                 ASSERT_EQ(index.FindInputElementIndex(p), grid->FindInputElementIndex(p));
                 ASSERT_EQ(index.FindIndexEndingAt(p), grid->FindIndexEndingAt(p));
                 ASSERT_EQ(index.FindVerticalLineThrough(p), grid->FindVerticalLineThrough(p));
+                ASSERT_EQ(index.FindVerticalLineStartingAt(p), grid->FindVerticalLineStartingAt(p));
             }
         }
         ++compared;

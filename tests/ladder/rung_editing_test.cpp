@@ -6,6 +6,7 @@
 #include "foundation/rung_parameters.h"
 #include "elements/mnemonic.h"
 #include "ladder/rung.h"
+#include "ladder/rung_snapshot.h"
 #include "ladder/symbol_table.h"
 #include "support/test_plc_family.h"
 #include "rung_test_support.h"
@@ -297,4 +298,87 @@ TEST_F(RungEditingTest, TagsAreReplacedAndMarkedUsed)
     ASSERT_NE(symbols.Find("M100"), nullptr); // an allocation number becomes its own tag
     EXPECT_EQ(symbols.GetAllocationNumber("M100"), "M100");
     EXPECT_TRUE(symbols.GetIsUsed("M100"));
+}
+
+namespace {
+
+// Everything a copy of an element takes over, in words.
+std::string Whole(const CRungElement& e)
+{
+    std::string s = std::to_string(e.GetCoilType());
+    for (int i = 0; i < e.nInputs(); ++i)
+        s += " in" + std::to_string(e.GetInPos(static_cast<uint8_t>(i)).x) + "," +
+             std::to_string(e.GetInPos(static_cast<uint8_t>(i)).y);
+    s += " out" + std::to_string(e.GetOutPos().x) + "," + std::to_string(e.GetOutPos().y);
+    for (int n = 0; n < e.nOperands(); ++n)
+        s += " [" + e.GetOperand(n) + "]=" + std::to_string(e.GetCurrentValue(n));
+    for (uint8_t n = 0; n < 8; ++n)
+        s += e.GetRepeatFlag(n) ? "R" : "-";
+    s += " t" + std::to_string(static_cast<int>(e.GetDataType())) + " m" + std::to_string(e.GetMacroReadWrite()) +
+         "/" + std::to_string(e.GetMacroStartingType());
+    for (int n = 0; n < e.GetCommunicationDataItemsInContainer(); ++n)
+        s += " {" + e.GetCommunicationData(n) + "}";
+    return s;
+}
+
+std::vector<std::string> Wholes(const CRung& rung)
+{
+    std::vector<std::string> all;
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+        all.push_back(Whole(*rung[i]));
+    return all;
+}
+
+} // namespace
+
+TEST_F(RungEditingTest, AnUndoRecordGivesBackTheRungAsACopyWouldElementForElement)
+{
+    auto rung = MakeRung(8, 4);
+    rung->AddRungElement(Contact(0, 0, "X0"));
+    rung->AddRungElement(HLine(1, 0, 3));
+    rung->AddRungElement(Coil(7, 0, "Y0"));
+    rung->AddRungElement(Counter(1, 1));
+    rung->AddRungElement(Box(4, 1));
+    auto repeated = Contact(0, 3, "X1");
+    repeated->SetRepeatFlag(0, true);
+    repeated->SetDataType(CRungElement::dtWord);
+    rung->AddRungElement(std::move(repeated));
+    auto monitored = Contact(1, 3, "X2");
+    monitored->SetCurrentValue(0, 1);
+    rung->AddRungElement(std::move(monitored));
+    auto linked = Coil(7, 3, "");
+    linked->SetCommunicationData(0, "<X0 1");
+    rung->AddRungElement(std::move(linked));
+    rung->AddRungElement(Contact(2, 3, std::string(300, 'L')));
+    // A line that starts inside another one's cells, listed after the elements of its cell.
+    rung->Append(VLine(2, 0, 3));
+    rung->Append(HLine(2, 0, 1));
+    rung->SetRungComment("kept");
+    rung->SetIsRungCommented(true);
+
+    const std::unique_ptr<CRung> copy = rung->DuplicateRung();
+    ASSERT_TRUE(copy);
+    std::unique_ptr<CRungSnapshot> snapshot = CRungSnapshot::Of(*rung);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->GetLadderLines(), 4);
+    std::unique_ptr<CRung> back = snapshot->TakeRung();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Wholes(*back), Wholes(*copy));
+    EXPECT_EQ(back->GetRungComment().GetText(), "kept");
+    EXPECT_TRUE(back->IsRungCommented());
+    EXPECT_EQ(back->GetLadderColumns(), 8);
+
+    // A tag renamed while the record waits is renamed in what it gives back, as in a copy.
+    snapshot = CRungSnapshot::Of(*rung);
+    ASSERT_TRUE(snapshot);
+    snapshot->SearchAndReplaceTagName("X0", "GO");
+    copy->SearchAndReplaceTagName("X0", "GO");
+    back = snapshot->TakeRung();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Wholes(*back), Wholes(*copy));
+    EXPECT_EQ((*back)[1]->GetOperand(0), "GO");
+
+    // An element no class is registered for: no record, as no copy.
+    rung->Append(std::make_unique<TUnknownElement>(TWinPoint(5, 2)));
+    EXPECT_EQ(CRungSnapshot::Of(*rung), nullptr);
 }

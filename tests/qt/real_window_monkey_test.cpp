@@ -294,8 +294,9 @@ void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std:
                 shown->setProperty("plantWindow", qlonglong(plantedRecords_.size() + 1));
             const std::pair<long, int> record(long(shown->property("plantWindow").toLongLong()),
                                               TMDIChildProbe::UndoList(*active).Count());
-            if (newest.rung != nullptr && plantedRecords_.insert(record).second) {
-                newest.rung->SetLadderColumns(static_cast<unsigned short>(newest.rung->GetLadderColumns() + 1));
+            if (CRung* kept = newest.HoldsRung() ? newest.Rung() : nullptr;
+                kept != nullptr && plantedRecords_.insert(record).second) {
+                kept->SetLadderColumns(static_cast<unsigned short>(kept->GetLadderColumns() + 1));
                 report.Add("planted: the newest undo record gives its rung back one column wider");
             }
         }

@@ -10,6 +10,10 @@
 // written elsewhere may hold them, so that nested parallels on one column overlap, a mesh's
 // column is one line, and now and then a shorter line starts in a longer one's cell and ends
 // beside nothing but it), or one-line pieces as the editor draws them (a cell holds one piece).
+// Horizontal lines too: in one rung of two, the wire of each line is drawn in elements of many
+// cells cut at random places, not at its junctions, so that vertical lines start, end and pass
+// between the ends of a horizontal line (a junction in its middle), as another writer may draw
+// them.
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
@@ -138,6 +142,8 @@ public:
         rung.cells.erase(std::unique(rung.cells.begin(), rung.cells.end(),
                                      [](const TCell& a, const TCell& b) { return !(a < b) && !(b < a); }),
                          rung.cells.end());
+        if (Pick(2) == 0)
+            LongWires(rung.cells);
         return rung;
     }
 
@@ -186,6 +192,40 @@ private:
         }
         for (int y = top; y < bottom; ++y)
             cells.push_back({kDrop, TWinPoint(x, y), {}, 1});
+    }
+
+    // Each line's runs of wire (cells a horizontal line passes, however drawn) drawn anew as
+    // lines of many cells, each run cut at a few random columns.
+    void LongWires(std::vector<TCell>& cells)
+    {
+        std::vector<std::pair<int, int>> wired;   // (line, column) of each cell a wire passes
+        std::vector<TCell> kept;
+        for (const TCell& c : cells) {
+            if (c.coilType != kWire) {
+                kept.push_back(c);
+                continue;
+            }
+            for (int x = c.at.x; x < c.at.x + c.span; ++x)
+                wired.emplace_back(c.at.y, x);
+        }
+        std::sort(wired.begin(), wired.end());
+        wired.erase(std::unique(wired.begin(), wired.end()), wired.end());
+        for (std::size_t i = 0; i < wired.size();) {
+            std::size_t j = i + 1;
+            while (j < wired.size() && wired[j].first == wired[i].first && wired[j].second == wired[j - 1].second + 1)
+                ++j;
+            const int y = wired[i].first;
+            const int to = wired[j - 1].second + 1;
+            for (int from = wired[i].second; from < to;) {
+                const int span = 1 + Pick(to - from + 2);
+                const int end = std::min(to, from + span);
+                kept.push_back({kWire, TWinPoint(from, y), {}, end - from});
+                from = end;
+            }
+            i = j;
+        }
+        std::sort(kept.begin(), kept.end());
+        cells = std::move(kept);
     }
 
     TBlock Leaf()
