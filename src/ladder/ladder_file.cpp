@@ -958,7 +958,15 @@ bool CLadder::ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retr
         ShowUnreadableLadder(name, part + ": " + e.what());
         return false;
     }
+    // The program ends with its window size; after it comes the stamp of the save, or nothing
+    // (a file of an older version, or of the older editor). Bytes beyond are no part of any file
+    // these wrote: a file cut and joined, or another file's bytes, does not open as if whole.
+    const int64_t after = f.Remaining();
     const TPairStamp ldrStamp = ReadPairStamp(f);
+    if (after != 0 && !ldrStamp) {
+        ShowUnreadableLadder(name, FormatText(LoadResString(ltBytesLeftOver), static_cast<long long>(after)));
+        return false;
+    }
     f.Close();
     // The two files must be one save's; a save cut short is found out here, and the tags it
     // wrote, when they are still beside the files, are offered back.

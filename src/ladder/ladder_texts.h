@@ -28,7 +28,7 @@ enum TLadderText {
     ltBeyondTheGrid = 9967,         // "The %s instruction at column %d, line %d lies beyond the %d columns ..."
     ltElementNotStorable = 9966,
     ltNothingKept = 9241,           // "The file '%s' was not opened: ... %lld bytes ..."
-    ltBytesLeftOver = 9242,
+    ltBytesLeftOver = 9242,         // "%lld bytes follow the end of the program"
     ltNotAFile = 9210,              // "A folder, or something else that is not a file, has that name."
     ltNothingSaved = 9211,          // "Nothing was saved: %s and %s are as they were."
     ltHalfSaved = 9212,

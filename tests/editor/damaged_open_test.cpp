@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <random>
 
 #include "document_fingerprint.h"
 #include "editor_fixture.h"
@@ -35,6 +37,24 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every file of the folder with its bytes.
+std::map<std::string, std::vector<uint8_t>> EveryFileOfTheFolder(const std::string& folder)
+{
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = entry.is_regular_file() ? Bytes(entry.path().string()) : std::vector<uint8_t>{};
+    return files;
+}
+
+std::vector<uint8_t> SeededRandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>(random() >> 24);
+    return bytes;
 }
 
 using DamagedOpen = EditorTest;
@@ -209,4 +229,83 @@ TEST_F(DamagedOpen, ARefusedImportWhoseLabelFileIsCutSaysOneThing)
         EXPECT_EQ(c.labelBytes, Bytes(folder.File(c.labels)));
         EXPECT_EQ(entries, folder.EntryCount());
     }
+}
+
+// Files of random bytes (a damaged file, a file of another program given the extension) opened as
+// the user does it: none opens as a program of some family. Each is refused with one box naming
+// the file: a ladder file as no ladder file (or, where its first byte is an OSTRA mark, by the
+// OSTRA reader with its reason), a symbol file beside a whole ladder file as damaged, a code file
+// as none the program knows; the documents open and every file of the folder stay as they were.
+TEST_F(DamagedOpen, RandomBytesAreRefusedAndNothingChanges)
+{
+    TMDIFrame& f = StartWith("Norvet");
+    MakeProgram(*Child(0), 2);
+    ASSERT_TRUE(Child(0)->SaveLadder());
+    const std::string first = Fingerprint(*Child(0)->GetLadder());
+    const std::vector<uint8_t> whole = Bytes(folder.File("plant.LDR"));
+    const std::vector<uint8_t> symbols = Bytes(folder.File("plant.SYM"));
+    ASSERT_GT(whole.size(), 200u);
+    enum TSaid { kNoLadderFile, kOstraRefused, kSymbolsDamaged, kCodeRefused };
+    struct TCase {
+        std::string file;
+        std::vector<uint8_t> bytes;
+        TSaid said;
+    };
+    std::vector<TCase> cases;
+    const auto ladder = [](const std::vector<uint8_t>& bytes) {
+        return bytes[0] == 0x00 || bytes[0] == 0xFF || bytes[0] == 0xFD ? kOstraRefused : kNoLadderFile;
+    };
+    unsigned seed = 1;
+    // The lengths of whole VELD records (250, 300, 400, 1000) and of whole Tamor records (342).
+    for (std::size_t size : {300u, 250u, 342u, 350u, 400u, 1000u, 4096u})
+        for (int i = 0; i < 6; ++i, ++seed) {
+            std::vector<uint8_t> bytes = SeededRandomBytes(size, seed);
+            cases.push_back({"broken" + std::to_string(seed) + ".LDR", bytes, ladder(bytes)});
+        }
+    // The program's own header (its signature and first label, or half the file) and random bytes.
+    for (std::size_t keep : {std::size_t{22}, whole.size() / 2, whole.size() - 20})
+        for (int i = 0; i < 3; ++i, ++seed) {
+            std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<long>(keep));
+            const std::vector<uint8_t> tail = SeededRandomBytes(300, seed);
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            cases.push_back({"headed" + std::to_string(seed) + ".LDR", bytes, kNoLadderFile});
+        }
+    for (int i = 0; i < 3; ++i, ++seed) {
+        cases.push_back({"tags" + std::to_string(seed) + ".SYM", SeededRandomBytes(300 + 50 * i, seed), kSymbolsDamaged});
+        cases.push_back({"code" + std::to_string(seed) + ".COD", SeededRandomBytes(300 + 1000 * i, seed), kCodeRefused});
+    }
+
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string written = folder.File(c.file);
+        Write(written, c.bytes);
+        std::string name = written;
+        if (c.said == kSymbolsDamaged) {
+            name = folder.File(c.file.substr(0, c.file.size() - 4) + ".LDR");
+            Write(name, whole);
+        }
+        const auto before = EveryFileOfTheFolder(folder.Path());
+        while (boxes.PendingAnswers() < 2)
+            boxes.Answer(mrOk);
+        boxes.ClearLog();
+        EXPECT_FALSE(OpenThroughFileOpen(f, name));
+        EXPECT_EQ(1, f.LadderWindowCount());
+        ASSERT_EQ(1u, boxes.Count());
+        const std::string& text = boxes.Last().text;
+        switch (c.said) {
+        case kNoLadderFile: {
+            const std::string said = FormatText(LoadResString(80), name);
+            EXPECT_EQ(0u, text.find(said.substr(0, said.find("\n\n")))) << text;
+            break;
+        }
+        case kOstraRefused: EXPECT_EQ(0u, text.find(FormatText(LoadResString(8400), name, ""))) << text; break;
+        case kSymbolsDamaged: EXPECT_EQ(0u, text.find(FormatText(LoadResString(9876), written))) << text; break;
+        case kCodeRefused: EXPECT_NE(std::string::npos, text.find(name)) << text; break;
+        }
+        EXPECT_EQ(before, EveryFileOfTheFolder(folder.Path()));
+        EXPECT_EQ(first, Fingerprint(*Child(0)->GetLadder()));
+        std::filesystem::remove(written);
+        std::filesystem::remove(name);
+    }
+    EXPECT_EQ(symbols, Bytes(folder.File("plant.SYM")));
 }

@@ -411,6 +411,8 @@ TEST_F(LadderFileTest, FileFormatsAreTold)
     veld[250] = 0x45;   // high nibble 4
     std::vector<uint8_t> veldBad = veld;
     veldBad[250] = 0x85;   // high nibble 8: no VELD record, and not OSTRA either (first byte 0)
+    std::vector<uint8_t> veldTail = veld;
+    veldTail[199] = 0x20;   // a header whose tail past the settings is not empty
     std::vector<uint8_t> veldPart(220, 0);   // a record begun but not whole, and no whole one
     veldPart[200] = 0x45;
     std::vector<uint8_t> ostra2(61, 0);
@@ -429,6 +431,7 @@ TEST_F(LadderFileTest, FileFormatsAreTold)
         {"veld.bin", veld, lftVeld, "Jorvan (QXC)"},
         {"veldbad.bin", veldBad, lftOstra100, "Norvet"},
         {"veldpart.bin", veldPart, lftOstra100, "Norvet"},
+        {"veldtail.bin", veldTail, lftOstra100, "Norvet"},
         {"o1ff.bin", std::vector<uint8_t>(7, 0xFF), lftOstra100, "Norvet"},
         {"o2.bin", ostra2, lftOstra200, "Norvet"},
         {"o2h.bin", ostra2Halvic, lftOstra200, "Halvic"},

@@ -2,6 +2,8 @@
 // it imports.
 #include "families/kvx/kvx_family.h"
 
+#include <algorithm>
+
 #include "families/kvx/kvx_function_numbers.h"
 #include "families/kvx/kvx_series_plc.h"
 #include "families/kvx/kvx_models.h"
@@ -49,9 +51,18 @@ bool IsVeldRecordStart(uint8_t b)
     return group == 0x10 || group == 0x20 || group == 0x30 || ((b >> 4) >= 4 && (b >> 4) <= 7);
 }
 
+// A VELD header holds nothing after its third stretch of settings: bytes 169 to 199 are 0.
+bool IsVeldHeader(const uint8_t* header)
+{
+    return std::all_of(header + veld::kHeaderTailStart, header + veld::kHeaderBytes, [](uint8_t b) { return b == 0; });
+}
+
 // A 200-byte header, then records that each begin as a VELD record; whole records only, or a
 // last one cut short (at least one record there). The length alone would take one OSTRA file in
-// fifty for a VELD file, so every record must begin as a VELD record.
+// fifty for a VELD file, so every record must begin as a VELD record. Five bytes in eight begin
+// one, though: a file of random bytes (a damaged file, one of another program) of 300 bytes would
+// pass two times in five and open as a program of junk. The header's empty tail (as in the
+// header a Tamor file stands for) is the mark that such a file does not carry.
 TFileClaim ClaimVeldFile(TFile& f)
 {
     TRewind rewind{f};
@@ -61,7 +72,7 @@ TFileClaim ClaimVeldFile(TFile& f)
     if (length < veld::kHeaderBytes || (!aligned && length <= veld::kHeaderBytes + veld::kRecordBytes))
         return TFileClaim::NotMine;
     uint8_t header[veld::kHeaderBytes];
-    if (f.Read(header, sizeof header) != sizeof header)
+    if (f.Read(header, sizeof header) != sizeof header || !IsVeldHeader(header))
         return TFileClaim::NotMine;
     uint8_t record[veld::kRecordBytes];
     for (std::size_t got = 0; (got = f.Read(record, sizeof record)) > 0;)

@@ -13,6 +13,8 @@ class CKvxSeriesPlc;
 namespace veld {
 
 inline constexpr int kHeaderBytes = 200;
+// The header's bytes from here on hold nothing (0), after the last stretch of settings.
+inline constexpr int kHeaderTailStart = 169;
 inline constexpr int kRecordBytes = 50;
 inline constexpr int kCells = 9;
 inline constexpr int kCellBytes = 5;
