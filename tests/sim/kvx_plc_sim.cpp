@@ -303,6 +303,12 @@ void TKvxPlcSim::ClearFaults()
     faults_.clear();
 }
 
+std::size_t TKvxPlcSim::PendingFaults() const
+{
+    std::lock_guard lock(mutex_);
+    return faults_.size();
+}
+
 void TKvxPlcSim::StopChatter()
 {
     stopChatter_ = true;

@@ -145,6 +145,8 @@ public:
 
     void Inject(const TKvxSimFault& fault);
     void ClearFaults();
+    // The faults injected that have not come about yet: 0 once the last one has.
+    std::size_t PendingFaults() const;
     // Ends a chatter; when it returns, nothing more of it is sent.
     void StopChatter();
     // Whether the PLC takes what comes as the data of a write or a download.

@@ -275,8 +275,12 @@ TEST(KvxDownloadCancel, TheBoxSaysWhatThePlcMayHoldByTheMomentOfTheCancel)
     CByteArray blank(image.size(), 0xFF);
     enum class THeld { kOld, kPart, kBlank, kNew };
     // The dialog reads the run state first ("E" and its answer), then sends the download command
-    // and its program; each answers "c".
+    // ("@0800" and CR) and its program; each answers "c". Each moment is told by what the PLC has
+    // taken by then, not by when the wait window gets its turn: a turn comes in every wait of the
+    // exchange, the run state's too, as soon as the last one lies a tenth of a second back.
     const int statusFrame = 2;
+    const int commandBeforeCr = 5;
+    const auto commandTaken = [&sim] { return sim.LastRequest().rfind('@', 0) == 0; };
     TKvxSimFault lateCommandAnswer {TKvxSimFault::kLate, '0', 1};
     lateCommandAnswer.lateMs = 1500;
     TKvxSimFault lateProgramAnswer {TKvxSimFault::kLate, '0', 2};
@@ -289,11 +293,18 @@ TEST(KvxDownloadCancel, TheBoxSaysWhatThePlcMayHoldByTheMomentOfTheCancel)
         std::string text;
         THeld held;
     } moments[] = {
-        {"while the command's echoes are awaited", {{TKvxSimFault::kMissingEcho, '0', statusFrame + 2}}, false,
-         [](const TLinkWaitState& s, const TProgramDownload&) { return s.kind == TLinkWaitKind::Character; },
+        // The PLC took the command's last character before its CR and did not echo it: nothing
+        // more comes, and the link waits for that echo.
+        {"while the command's echoes are awaited",
+         {{TKvxSimFault::kMissingEcho, '0', statusFrame + commandBeforeCr - 1}}, false,
+         [&sim](const TLinkWaitState& s, const TProgramDownload&) {
+             return s.kind == TLinkWaitKind::Character && sim.PendingFaults() == 0;
+         },
          cancelled, THeld::kOld},
         {"once the command went whole, its c awaited", {lateCommandAnswer}, false,
-         [](const TLinkWaitState& s, const TProgramDownload&) { return s.kind == TLinkWaitKind::Reply; },
+         [&commandTaken](const TLinkWaitState& s, const TProgramDownload&) {
+             return s.kind == TLinkWaitKind::Reply && commandTaken();
+         },
          cancelled + "\n\n" + LoadResString(9935), THeld::kBlank},
         {"in the program", {}, false,
          [](const TLinkWaitState& s, const TProgramDownload& d) {
@@ -301,7 +312,9 @@ TEST(KvxDownloadCancel, TheBoxSaysWhatThePlcMayHoldByTheMomentOfTheCancel)
          },
          cancelled + "\n\n" + LoadResString(9934), THeld::kPart},
         {"the whole program gone, its c awaited", {lateProgramAnswer}, false,
-         [](const TLinkWaitState& s, const TProgramDownload&) { return s.kind == TLinkWaitKind::Reply; },
+         [&sim, &image](const TLinkWaitState& s, const TProgramDownload&) {
+             return s.kind == TLinkWaitKind::Reply && sim.Program() == image;
+         },
          cancelled + "\n\n" + LoadResString(9929), THeld::kNew},
         {"the whole program taken by the adapter, the line still carrying it", {}, true,
          [](const TLinkWaitState& s, const TProgramDownload& d) {
