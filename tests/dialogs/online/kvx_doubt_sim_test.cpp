@@ -225,6 +225,94 @@ TEST_F(KvxDoubtSim, ARefusalAfterAWriteInDoubtSaysTheWriteWasNotTaken)
     EXPECT_EQ(jorvan.IsRunning(), 1);
 }
 
+// A write left in doubt, then a write that goes with a data phase, which the PLC refuses: the box
+// says that the PLC did not take it, not what the write before it left in doubt or was read back to
+// hold. The Jorvan (QXC) writes every operand as a block; the Jorvan (QXA) a double word. The PLC's
+// memory holds what the first write left, the refused value nowhere, as a read through the link
+// finds too, and the next command works.
+TEST_F(KvxDoubtSim, ARefusedDataPhaseWriteAfterAWriteInDoubtSaysTheWriteWasNotTaken)
+{
+    CJorvanA jorvan;
+    jorvan.SetComPort(0);
+    const std::string readBack = "The line failed in the middle of the write. Read back from the PLC, ";
+    auto setBit = [&](const std::string& operand) {
+        TOwned<TSetReset> bits(new TSetReset(nullptr, host));
+        bits->ShowForDevice(0, 0);
+        TUserInput::Retype(*bits->TxtBitOperand[0], operand);
+        TUserInput::Key(*bits, VK_RETURN);
+        TUserInput::Click(*bits->CmdSet[0]);
+    };
+    const struct {
+        const char* what;
+        CKvxSeriesPlc* plc;
+        std::vector<TKvxSimFault> faults;
+        std::function<void()> inDoubt;
+        std::string doubtBox;
+        std::function<void(TKvxPlcSim&)> left;   // what the first write left in the PLC
+        // The PLC's replies before the refusal: the next command first ends a phase left open, with
+        // its fill and the line after it.
+        int refusedAfter;
+        std::function<void()> refused;
+        std::string operand;
+    } cases[] = {
+        {"QXC: M17 set, its c lost, then D10", &plc, {{TKvxSimFault::kLostReply}}, [&] { setBit("M17"); },
+         kWriteInDoubt + "M17 may have changed.", [](TKvxPlcSim& s) { s.SetBit('M', 17, true); }, 2,
+         [&] { EnterWordValue(*OpenWordWrite(host, "D10"), "7"); }, "D10"},
+        {"QXC: D10 read back after a data byte lost twice, then D10", &plc,
+         {{TKvxSimFault::kLostData}, {TKvxSimFault::kLostData}},
+         [&] { EnterWordValue(*OpenWordWrite(host, "D10"), "258"); }, readBack + "D10 now holds 1.",
+         [](TKvxPlcSim& s) { s.SetWord('D', 10, 1); }, 0, [&] { EnterWordValue(*OpenWordWrite(host, "D10"), "7"); },
+         "D10"},
+        {"QXA: D20 written, its c lost, then D20 as a double word", &jorvan, {{TKvxSimFault::kLostReply}},
+         [&] { EnterWordValue(*OpenWordWrite(host, "D20"), "258"); }, kWriteInDoubt + "D20 may have changed.",
+         [](TKvxPlcSim& s) { s.SetWord('D', 20, 258); }, 0,
+         [&] {
+             TOwned<TOperandWrite> write = OpenWordWrite(host, "D20");
+             TUserInput::Select(*write->CboOpeType[0], dtDecD);
+             EnterWordValue(*write, "65543");
+         },
+         "D20"},
+    };
+    auto begin = [&] {
+        sim.SetRunning(false);
+        sim.SetWord('D', 10, 0x0A14);
+        sim.SetWord('D', 20, 0x2222);
+        sim.SetWord('D', 21, 0x2121);
+        sim.SetBit('M', 17, false);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.plc = c.plc;
+        begin();
+        c.left(sim);
+        const std::string left = sim.Snapshot();
+        begin();
+        boxes.ClearLog();
+        for (const TKvxSimFault& f : c.faults)
+            sim.Inject(f);
+        boxes.Answer(mrOk);
+        c.inDoubt();
+        sim.ClearFaults();
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, c.doubtBox);
+
+        boxes.ClearLog();
+        sim.Inject({TKvxSimFault::kNegative, '2', c.refusedAfter});
+        boxes.Answer(mrOk);
+        c.refused();
+        sim.ClearFaults();
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, "The PLC did not take the new value of " + c.operand + ".");
+        EXPECT_FALSE(sim.InDataPhase());
+        EXPECT_TRUE(sim.Snapshot() == left);
+        unsigned short word = 0;
+        EXPECT_EQ(c.plc->ReadWordOperand(word, COperand(c.operand)), 1) << "last request " << sim.LastRequest();
+        EXPECT_EQ(word, sim.Word(c.operand[0], std::stoi(c.operand.substr(1))));
+        sim.SetRunning(true);
+        EXPECT_EQ(c.plc->IsRunning(), 1) << "last request " << sim.LastRequest();
+    }
+}
+
 // A byte of the program is lost on the line: the PLC waits for one more and never answers. The box
 // says that the PLC did not answer and that its program is now incomplete; the next command first
 // ends the data phase, and works.
