@@ -3,6 +3,7 @@
 // the segments back into one wide rung.
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -272,8 +273,15 @@ void CRung::PlaceInOrder(std::vector<std::unique_ptr<CRungElement>>& elements)
     elements.clear();
 }
 
-long CRung::LinesOfSegmentsAtLeast(const std::vector<const CRungElement*>& block, int railColumn,
-                                   bool outputsMayGo)
+namespace {
+
+// LinesOfSegmentsAtLeast over the elements `each` visits (each(f) calls f for each element of the
+// block). `inLineOrder`: they come line by line (their in-pos lines never go back), and each
+// line's stretches are counted as its elements pass, with nothing of the whole block held at once
+// (a block of a large rung has hundreds of thousands of elements, and the memory a copy of them
+// takes costs more than the count).
+template <class TEach>
+long LinesOfSegmentsOf(const TEach& each, bool inLineOrder, int railColumn, bool outputsMayGo)
 {
     // Held columns: the last column of an element that stays where it is until the segments are
     // laid (not a line, a rail or an output, and not reaching the block's right end, where the
@@ -289,57 +297,106 @@ long CRung::LinesOfSegmentsAtLeast(const std::vector<const CRungElement*>& block
     // cell to a line filled in before it: the count then leaves the rail's column unheld.
     int right = 0;
     bool outputAtRail = false;
-    for (const CRungElement* p : block) {
-        const CRungElement& e = *p;
+    each([&](const CRungElement& e) {
         if (IsRail(e.GetCoilType()))
-            continue;
+            return;
         right = std::max(right, e.GetCoilType() == kVerticalLine ? e.GetInPos(0).x : e.GetInPos(0).x + e.Size().width);
         outputAtRail = outputAtRail || (e.ShouldPlaceNextToRPR() && !outputsMayGo);
-    }
+    });
     struct TSpan { // held columns first .. last, by their rank among the held columns
         int line;
         int first;
         int last;
     };
     std::vector<char> held(static_cast<std::size_t>(std::max(right, 0)) + 1, 0);
-    std::vector<std::pair<int, int>> ends; // (line, column)
-    for (const CRungElement* p : block) {
-        const CRungElement& e = *p;
+    // The last column of an element that holds one (-1: none).
+    auto heldEnd = [&right](const CRungElement& e) {
         const uint16_t t = e.GetCoilType();
-        // The columns either side of a vertical line are never taken out either.
-        if (t == kVerticalLine) {
-            for (int c = e.GetInPos(0).x - 1; c <= e.GetInPos(0).x; ++c)
-                if (c >= 0 && c + 1 < right)
-                    held[static_cast<std::size_t>(c)] = 1;
-            continue;
-        }
         if (IsVerticalOrRail(t) || t == kHorizontalLine || e.ShouldPlaceNextToRPR())
-            continue;
+            return -1;
         const TWinPoint in = e.GetInPos(0);
         const int last = in.x + e.Size().width - 1;
         if (last < in.x || in.x < 0 || e.GetOutPos().x <= last || e.GetOutPos().x >= right)
-            continue;
-        held[static_cast<std::size_t>(last)] = 1;
-        ends.emplace_back(in.y, last);
-    }
+            return -1;
+        return last;
+    };
+    each([&](const CRungElement& e) {
+        // The columns either side of a vertical line are never taken out either.
+        if (e.GetCoilType() == kVerticalLine) {
+            for (int c = e.GetInPos(0).x - 1; c <= e.GetInPos(0).x; ++c)
+                if (c >= 0 && c + 1 < right)
+                    held[static_cast<std::size_t>(c)] = 1;
+            return;
+        }
+        if (const int last = heldEnd(e); last >= 0)
+            held[static_cast<std::size_t>(last)] = 1;
+    });
     std::vector<int> rank(held.size() + 1, 0);
     for (std::size_t c = 0; c < held.size(); ++c)
         rank[c + 1] = rank[c] + held[c];
-    std::vector<TSpan> spans;
-    for (const auto& [line, column] : ends)
-        spans.push_back({line, rank[static_cast<std::size_t>(column)], rank[static_cast<std::size_t>(column)]});
     const int columns = static_cast<int>(held.size());
-    for (const CRungElement* p : block) {
-        const CRungElement& e = *p;
-        if (e.GetCoilType() != kHorizontalLine)
-            continue;
-        const int from = std::clamp(e.GetInPos(0).x, 0, columns);
-        const int to = std::clamp(e.GetOutPos().x, 0, columns);
-        if (rank[static_cast<std::size_t>(to)] > rank[static_cast<std::size_t>(from)])
-            spans.push_back({e.GetInPos(0).y, rank[static_cast<std::size_t>(from)], rank[static_cast<std::size_t>(to)] - 1});
+    // The element's span of held columns, if it has one.
+    auto spanOf = [&](const CRungElement& e) -> std::optional<TSpan> {
+        if (e.GetCoilType() == kHorizontalLine) {
+            const int from = std::clamp(e.GetInPos(0).x, 0, columns);
+            const int to = std::clamp(e.GetOutPos().x, 0, columns);
+            if (rank[static_cast<std::size_t>(to)] > rank[static_cast<std::size_t>(from)])
+                return TSpan{e.GetInPos(0).y, rank[static_cast<std::size_t>(from)], rank[static_cast<std::size_t>(to)] - 1};
+            return std::nullopt;
+        }
+        if (const int last = heldEnd(e); last >= 0)
+            return TSpan{e.GetInPos(0).y, rank[static_cast<std::size_t>(last)], rank[static_cast<std::size_t>(last)]};
+        return std::nullopt;
+    };
+    // Where no output holds the rail's column, what ends there goes to the line of the segment
+    // before: one stretch of a line may share its line with another.
+    const int shared = outputAtRail ? 0 : 1;
+    auto byFirst = [](const TSpan& a, const TSpan& b) { return a.first < b.first; };
+    // The lines of one line's spans: its stretches, counted greedily from the left.
+    auto linesOf = [&](std::vector<TSpan>::iterator from, std::vector<TSpan>::iterator to) {
+        if (!std::is_sorted(from, to, byFirst))
+            std::sort(from, to, byFirst);
+        int stretches = 0;
+        long next = std::numeric_limits<long>::min();
+        for (auto j = from; j != to; ++j) {
+            while (j->last >= next) {
+                const long at = std::max<long>(j->first, next);
+                ++stretches;
+                next = at + railColumn - 1;
+            }
+        }
+        return static_cast<long>(std::max(stretches - shared, 1));
+    };
+    if (inLineOrder) {
+        long lines = 0;
+        std::vector<TSpan> line;
+        each([&](const CRungElement& e) {
+            const std::optional<TSpan> span = spanOf(e);
+            if (!span)
+                return;
+            if (!line.empty() && line.front().line != span->line) {
+                lines += linesOf(line.begin(), line.end());
+                line.clear();
+            }
+            line.push_back(*span);
+        });
+        if (!line.empty())
+            lines += linesOf(line.begin(), line.end());
+        return lines;
     }
+    std::vector<TSpan> spans;
+    each([&](const CRungElement& e) {
+        if (e.GetCoilType() != kHorizontalLine)
+            if (const std::optional<TSpan> span = spanOf(e))
+                spans.push_back(*span);
+    });
+    each([&](const CRungElement& e) {
+        if (e.GetCoilType() == kHorizontalLine)
+            if (const std::optional<TSpan> span = spanOf(e))
+                spans.push_back(*span);
+    });
     // By line, then by first column: the lines in one counting pass (a tall block has many, each
-    // with few spans), each line's few spans sorted where they came out of order.
+    // with few spans), each line's few spans sorted where they came out of order (linesOf).
     if (!spans.empty()) {
         const auto [low, high] = std::minmax_element(spans.begin(), spans.end(),
                                                      [](const TSpan& a, const TSpan& b) { return a.line < b.line; });
@@ -353,36 +410,28 @@ long CRung::LinesOfSegmentsAtLeast(const std::vector<const CRungElement*>& block
         for (const TSpan& span : spans)
             byLine[at[static_cast<std::size_t>(span.line - first)]++] = span;
         spans = std::move(byLine);
-        auto byFirst = [](const TSpan& a, const TSpan& b) { return a.first < b.first; };
-        for (std::size_t i = 0; i < spans.size();) {
-            std::size_t j = i;
-            while (j < spans.size() && spans[j].line == spans[i].line)
-                ++j;
-            if (!std::is_sorted(spans.begin() + static_cast<std::ptrdiff_t>(i), spans.begin() + static_cast<std::ptrdiff_t>(j), byFirst))
-                std::sort(spans.begin() + static_cast<std::ptrdiff_t>(i), spans.begin() + static_cast<std::ptrdiff_t>(j), byFirst);
-            i = j;
-        }
     }
-    // Where no output holds the rail's column, what ends there goes to the line of the segment
-    // before: one stretch of a line may share its line with another.
-    const int shared = outputAtRail ? 0 : 1;
     long lines = 0;
     for (std::size_t i = 0; i < spans.size();) {
-        // The stretches of one line, counted greedily from the left.
-        int stretches = 0;
-        long next = std::numeric_limits<long>::min();
         std::size_t j = i;
-        for (; j < spans.size() && spans[j].line == spans[i].line; ++j) {
-            while (spans[j].last >= next) {
-                const long at = std::max<long>(spans[j].first, next);
-                ++stretches;
-                next = at + railColumn - 1;
-            }
-        }
-        lines += std::max(stretches - shared, 1);
+        while (j < spans.size() && spans[j].line == spans[i].line)
+            ++j;
+        lines += linesOf(spans.begin() + static_cast<std::ptrdiff_t>(i), spans.begin() + static_cast<std::ptrdiff_t>(j));
         i = j;
     }
     return lines;
+}
+
+} // namespace
+
+long CRung::LinesOfSegmentsAtLeast(const std::vector<const CRungElement*>& block, int railColumn,
+                                   bool outputsMayGo)
+{
+    auto each = [&block](const auto& f) {
+        for (const CRungElement* e : block)
+            f(*e);
+    };
+    return LinesOfSegmentsOf(each, false, railColumn, outputsMayGo);
 }
 
 namespace {
@@ -402,7 +451,10 @@ std::vector<int> BlocksOfLines(const CRung& rung, int lastLine, std::vector<int>
             --joins[static_cast<std::size_t>(to)];
         }
     };
-    for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
+    const int count = rung.GetItemsInContainer();
+    for (int i = 0; i < count; ++i) {
+        if (i + 12 < count)
+            __builtin_prefetch(rung[i + 12]);
         const CRungElement& e = *rung[i];
         const uint16_t t = e.GetCoilType();
         if (t == kVerticalLine)
@@ -432,6 +484,62 @@ bool CRung::SegmentsCertainlyTooTall(int width, int lastLine, bool outputsMayGo)
 {
     std::vector<int> starts;
     const std::vector<int> blockOf = BlocksOfLines(*this, lastLine, starts);
+    const int count = GetItemsInContainer();
+    auto blockAt = [&](int i) {
+        const int y = (*this)[i]->GetInPos(0).y;
+        return y >= 0 && y <= lastLine ? blockOf[static_cast<std::size_t>(y)] : -1;
+    };
+    // Elements in line order (as the list nearly always stands): each block's elements lie side
+    // by side in the list and are counted where they stand, with no list of them made.
+    std::vector<std::pair<int, int>> range(starts.size(), {0, 0}); // each block's [first, end)
+    bool inLineOrder = true;
+    {
+        int previousLine = std::numeric_limits<int>::min();
+        int previousBlock = -1;
+        for (int i = 0; i < count && inLineOrder; ++i) {
+            if (i + 12 < count)
+                __builtin_prefetch((*this)[i + 12]);
+            const CRungElement& e = *(*this)[i];
+            if (IsRail(e.GetCoilType()))
+                continue; // the count passes over the rails wherever they stand
+            const int y = e.GetInPos(0).y;
+            if (y < previousLine) {
+                inLineOrder = false;
+                break;
+            }
+            previousLine = y;
+            const int b = blockAt(i);
+            if (b < 0)
+                continue;
+            if (b != previousBlock) {
+                if (range[static_cast<std::size_t>(b)].second != 0)
+                    inLineOrder = false; // cannot happen with lines in order; counted the other way
+                range[static_cast<std::size_t>(b)].first = i;
+                previousBlock = b;
+            }
+            range[static_cast<std::size_t>(b)].second = i + 1;
+        }
+    }
+    if (inLineOrder) {
+        long lines = 0;
+        for (std::size_t b = 0; b < range.size(); ++b) {
+            const auto [first, end] = range[b];
+            auto each = [&, first = first, end = end](const auto& f) {
+                for (int i = first; i < end; ++i) {
+                    if (i + 12 < end)
+                        __builtin_prefetch((*this)[i + 12]);
+                    const CRungElement& e = *(*this)[i];
+                    // Rails between a block's elements are not the block's.
+                    if (!IsRail(e.GetCoilType()))
+                        f(e);
+                }
+            };
+            lines += LinesOfSegmentsOf(each, true, width, outputsMayGo);
+            if (lines > kMaxLines)
+                return true;
+        }
+        return false;
+    }
     std::vector<std::vector<const CRungElement*>> blocks(starts.size());
     for (int i = 0; i < GetItemsInContainer(); ++i) {
         const CRungElement* e = (*this)[i];

@@ -132,6 +132,7 @@ bool SortIntoGridOrder(TElements::iterator first, TElements::iterator last, bool
 bool InPointOrder(const std::vector<std::unique_ptr<CRungElement>>& elements)
 {
     for (std::size_t i = 2; i < elements.size(); ++i) {
+        PrefetchAhead(elements, i);
         if (PointBefore(elements[i]->GetInPos(0), elements[i - 1]->GetInPos(0)))
             return false;
     }
@@ -312,6 +313,7 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
     // The one pass below relies on the grid order, and two runs on one line meet each other:
     // otherwise the cells go in one by one.
     for (std::size_t i = 2; simple && i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
         if (before(elements_[i]->GetInPos(0), elements_[i - 1]->GetInPos(0)))
             simple = false;
     }
@@ -344,6 +346,7 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
     std::vector<std::vector<TCover>> covers(runs.size());
     std::vector<int> startsHere(cells, -1);     // first element from index 1 starting in the cell
     for (std::size_t i = 1; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
         const CRungElement& e = *elements_[i];
         const TWinPoint in = e.GetInPos(0);
         const auto own = runOfLine.find(in.y);
@@ -432,25 +435,29 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
         }
     }
 
-    // Merge: each new line goes after every element that does not come after its cell.
-    std::vector<std::unique_ptr<CRungElement>> merged;
-    merged.reserve(elements_.size() + cells);
-    merged.push_back(std::move(elements_[0]));
-    std::size_t i = 1;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        for (int x = runs[r].fromX; x < runs[r].toX; ++x) {
+    // Merge: each new line goes after every element that does not come after its cell. In place,
+    // from the end: the elements after the last new line move up by the lines before them, and
+    // no second list of a large rung's elements is made (fresh memory for it costs more than the
+    // merge).
+    const std::size_t size = elements_.size();
+    const std::size_t added = static_cast<std::size_t>(std::count(lay.begin(), lay.end(), true));
+    elements_.resize(size + added);
+    std::size_t i = size;          // elements before i have not moved
+    std::size_t to = size + added; // slots from `to` on are filled
+    for (std::size_t r = runs.size(); r-- > 0;) {
+        for (int x = runs[r].toX - 1; x >= runs[r].fromX; --x) {
             if (!lay[cellOf(r, x)])
                 continue;
             const TWinPoint cell(x, runs[r].y);
-            while (i < elements_.size() && !before(cell, elements_[i]->GetInPos(0)))
-                merged.push_back(std::move(elements_[i++]));
-            merged.push_back(std::make_unique<CHorizontalLine>(cell));
+            while (i > 1 && before(cell, elements_[i - 1]->GetInPos(0))) {
+                if (i > 13)
+                    __builtin_prefetch(elements_[i - 13].get());
+                elements_[--to] = std::move(elements_[--i]);
+            }
+            elements_[--to] = std::make_unique<CHorizontalLine>(cell);
             laid += count(asked[r], 1);
         }
     }
-    while (i < elements_.size())
-        merged.push_back(std::move(elements_[i++]));
-    elements_ = std::move(merged);
     CRungElement::GeometryChanged();
     return laid;
 }
@@ -919,11 +926,14 @@ void CRungElementList::DeleteColumn(int column)
     }
     // A line that now stands at a rail is the rail's own join: it goes, as the file drops it.
     int rightRail = -1;
-    for (const auto& p : elements_)
-        if (p->GetCoilType() == kRightRail)
-            rightRail = p->GetInPos(0).x;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
+        if (elements_[i]->GetCoilType() == kRightRail)
+            rightRail = elements_[i]->GetInPos(0).x;
+    }
     drop.assign(elements_.size(), false);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
         const CRungElement& e = *elements_[i];
         drop[i] = e.GetCoilType() == kVerticalLine && (e.GetInPos(0).x == 0 || e.GetInPos(0).x == rightRail);
     }
@@ -931,6 +941,7 @@ void CRungElementList::DeleteColumn(int column)
     // Of two vertical lines now in one cell of the column, the first stays.
     drop.assign(elements_.size(), false);
     for (std::size_t i = 2; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
         const CRungElement& e = *elements_[i];
         if (e.GetCoilType() != kVerticalLine)
             continue;

@@ -173,8 +173,9 @@ void CRungElementList::RemoveVerticalLinesInColumn(int column, int lines)
 
 bool CRungElementList::HasContinuationLines() const
 {
-    for (const auto& e : elements_) {
-        uint16_t t = e->GetCoilType();
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
+        const uint16_t t = elements_[i]->GetCoilType();
         if (t == kContinuePrev || t == kContinueNext)
             return true;
     }
@@ -184,8 +185,9 @@ bool CRungElementList::HasContinuationLines() const
 bool CRungElementList::ReformElements()
 {
     bool changed = false;
-    for (auto& e : elements_) {
-        if (e->ReformElement())
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
+        if (elements_[i]->ReformElement())
             changed = true;
     }
     return changed;

@@ -13,6 +13,7 @@
 #include "ladder/rung.h"
 #include "platform/system/message_box.h"
 #include "rung_test_support.h"
+#include "support/rung_file_orders.h"
 #include "support/scripted_message_boxes.h"
 
 using namespace rung_test;
@@ -706,6 +707,26 @@ TEST_P(TallRungTest, ARungTooTallOnceSplitIsRefusedBeforeItIsSplit)
         EXPECT_TRUE(reference.fits);
     } else if (c.outcome == TTall::Refused) {
         EXPECT_FALSE(kept);
+    }
+}
+
+// The count tells the same of a rung whatever the order its list holds the elements in (a file
+// may list them in any order; in line order they are counted where they stand).
+TEST_P(TallRungTest, TheCountBeforeTheSplitDoesNotDependOnTheListOrder)
+{
+    const CRung::TQuietGrowth quiet;
+    const TTallCase& c = kTallCases[GetParam()];
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    auto rung = c.seed == 0 ? Staircase() : Tidy(c.seed, c.lines, 40);
+    const bool inLineOrder = rung->SplitCertainlyTooTall(6);
+    if (c.outcome == TTall::Refused) {
+        EXPECT_TRUE(inLineOrder);
+    }
+    for (TFileOrder order : {TFileOrder::kShuffled, TFileOrder::kReversed, TFileOrder::kVerticalsLast}) {
+        SCOPED_TRACE(FileOrderName(order));
+        auto reordered = rung->DuplicateRung();
+        ReorderRung(*reordered, order, c.seed + 7);
+        EXPECT_EQ(reordered->SplitCertainlyTooTall(6), inLineOrder);
     }
 }
 
