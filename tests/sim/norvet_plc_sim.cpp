@@ -313,9 +313,11 @@ bool TNorvetPlcSim::SendReply(const std::string& reply)
         line_.Send(out.substr(0, half), false);
         line_.Pty().Hold(gapMs, stop_);
         line_.Send(out.substr(half), false);
+        log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
         return true;
     }
     line_.Send(out, lateMs == 0);
+    log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
     return true;
 }
 
@@ -362,6 +364,7 @@ void TNorvetPlcSim::Run()
                     pending.erase(0, blockLength_);
                     line_.AwaitReceived();
                     log_.Received(block);
+                    log_.Turn(false, block, PseudoTerminalReadTimeOuts(device));
                     state_ = TState::kCommand;
                     const std::string reply = OnBlock(block);
                     PublishAwaiting();
@@ -371,6 +374,7 @@ void TNorvetPlcSim::Run()
                 if (const unsigned long overtime = blockOvertimeReads_;
                     overtime > 0 && PseudoTerminalReadTimeOuts(device) >= blockTimeOuts + overtime) {
                     log_.Received(pending);
+                    log_.Turn(false, pending, PseudoTerminalReadTimeOuts(device));
                     pending.clear();
                     state_ = TState::kCommand;
                     SendReply(NorvetFrame(kNorvetNak, replyDevice_, std::string("00") + kNakOvertime));
@@ -384,6 +388,7 @@ void TNorvetPlcSim::Run()
             pending.erase(0, cr + 1);
             line_.AwaitReceived();
             log_.Received(frame);
+            log_.Turn(false, frame, PseudoTerminalReadTimeOuts(device));
             std::function<void(const std::string&)> observer;
             {
                 std::lock_guard lock(observerMutex_);

@@ -119,6 +119,9 @@ public:
     // Every frame taken in (requests and program blocks) and every frame sent, in order.
     std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
     std::vector<std::string> Replies() const { return log_.SentFrames(); }
+    // The frames taken in and the replies handed whole, in order, with the port's empty reads at
+    // each (TNorvetSimLog::Turns).
+    std::vector<TNorvetSimLog::TTurn> Turns() const { return log_.Turns(); }
     // The first and the last request, the last reply; "(none)" when there is none, so that a
     // test whose exchange failed early names that rather than reading past the end.
     std::string FirstRequest() const { return TNorvetSimLog::FirstOf(Requests()); }

@@ -311,3 +311,15 @@ std::vector<std::string> TNorvetSimLog::SentFrames() const
     std::lock_guard lock(mutex_);
     return sent_;
 }
+
+void TNorvetSimLog::Turn(bool reply, const std::string& frame, unsigned long emptyReads)
+{
+    std::lock_guard lock(mutex_);
+    turns_.push_back({reply, frame, emptyReads});
+}
+
+std::vector<TNorvetSimLog::TTurn> TNorvetSimLog::Turns() const
+{
+    std::lock_guard lock(mutex_);
+    return turns_;
+}

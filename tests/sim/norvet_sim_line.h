@@ -126,8 +126,21 @@ public:
     std::vector<std::string> SentFrames() const;
     static std::string FirstOf(const std::vector<std::string>& frames) { return frames.empty() ? "(none)" : frames.front(); }
     static std::string LastOf(const std::vector<std::string>& frames) { return frames.empty() ? "(none)" : frames.back(); }
+    // The turns of the line: every frame taken in and every reply once handed whole to the line,
+    // in order, each with the port's empty reads so far (PseudoTerminalReadTimeOuts). Between a
+    // frame taken in and the reply to it the PLC owes the answer; from a reply handed to the next
+    // frame taken in, the port has the turn, and a read of it that came back empty then was the
+    // port waiting for a line with nothing owed on it.
+    struct TTurn {
+        bool reply = false;
+        std::string frame;
+        unsigned long emptyReads = 0;
+    };
+    void Turn(bool reply, const std::string& frame, unsigned long emptyReads);
+    std::vector<TTurn> Turns() const;
 
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> received_, sent_;
+    std::vector<TTurn> turns_;
 };

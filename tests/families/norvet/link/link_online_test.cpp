@@ -675,9 +675,34 @@ TEST_F(NorvetOnlineSlowerClockTest, ACancelInTheStepProbeLeavesItsAnswerOwed)
     EXPECT_EQ(Text(replies[3]), "03333");
 }
 
+// No read of the port came back empty while the turn was the port's, in the PLC's turns from
+// `from` on (the port's empty reads `start` there, `end` after them): a read that waited for a
+// line with nothing owed on it. The PLC's turn runs from a frame it takes in to the reply it hands
+// over, and from `from` to its first reply where a late one was still to come; the empty reads
+// may grow only then. Where the PLC's thread or the port's is held up makes no difference: only
+// the order counts.
+void ExpectNoWaitInThePortsTurn(const std::vector<TNorvetSimLog::TTurn>& turns, std::size_t from,
+                                unsigned long start, unsigned long end, bool lateReply)
+{
+    unsigned long reads = start;
+    bool plcOwes = lateReply && from > 0 && !turns[from - 1].reply;
+    for (std::size_t i = from; i < turns.size(); ++i) {
+        const TNorvetSimLog::TTurn& turn = turns[i];
+        if (!turn.reply && !plcOwes) {
+            EXPECT_EQ(turn.emptyReads, reads) << "before the PLC took " << Text(turn.frame);
+        }
+        reads = turn.emptyReads;
+        plcOwes = !turn.reply;
+    }
+    EXPECT_FALSE(plcOwes) << "the last frame went unanswered";
+    EXPECT_EQ(end, reads) << "after the last reply";
+}
+
 // After a reply owed and not seen (late, lost, the rest of a block left unread), the next command
 // sends the step probe and takes nothing before its answer; with nothing owed it sends none. A PLC
-// that answers the probe at once costs the next read no time-out.
+// that answers the probe at once costs the next read no time-out: the port never waits while the
+// turn is its own, neither before the probe or the request nor after the probe's answer or the
+// request's reply.
 TEST_F(NorvetOnlineTest, TheNextReadProbesOnlyWhereAReplyIsOwed)
 {
     sim.SetWord('D', 10, 0x1111);
@@ -709,6 +734,7 @@ TEST_F(NorvetOnlineTest, TheNextReadProbesOnlyWhereAReplyIsOwed)
         if (c.blockRest)
             IncomingBlockLeft(0, 64);
         const std::size_t frames = sim.Requests().size();
+        const std::size_t turns = sim.Turns().size();
         const unsigned long emptyReads = PseudoTerminalReadTimeOuts(device);
         word = 0;
         EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
@@ -718,7 +744,8 @@ TEST_F(NorvetOnlineTest, TheNextReadProbesOnlyWhereAReplyIsOwed)
         if (c.probes) {
             EXPECT_EQ(sent[frames], NorvetStepProbe("FF"));
         }
-        EXPECT_EQ(PseudoTerminalReadTimeOuts(device) - emptyReads, 0u);
+        ExpectNoWaitInThePortsTurn(sim.Turns(), turns, emptyReads, PseudoTerminalReadTimeOuts(device),
+                                   c.fault == &late);
     }
 }
 
