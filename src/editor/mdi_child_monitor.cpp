@@ -49,23 +49,6 @@ int MonitorUnitOf(const CRungElement& element, int type, const std::string& allo
                                                                                             : type;
 }
 
-// Registration on behalf of one window whose PLC monitoring reads: through that PLC, so that the
-// registration neither moves the monitoring's turn nor is dropped when the turn is at a PLC
-// registered on a port that does not monitor.
-class TWindowMonitorHost final : public IMonitorHost {
-public:
-    TWindowMonitorHost(IMonitorHost& host, CPlc& plc) : host_(host), plc_(plc) {}
-    CPlc* NextMonitoredPlc() override { return &plc_; }
-    bool IsPortMonitoring(int port) const override { return host_.IsPortMonitoring(port); }
-    CPlcNetwork* GetPortNetwork(int port) override { return host_.GetPortNetwork(port); }
-    bool IsCommunicationBusy() const override { return host_.IsCommunicationBusy(); }
-    bool IsPlcRegistered(const CPlc* plc) override { return host_.IsPlcRegistered(plc); }
-
-private:
-    IMonitorHost& host_;
-    CPlc& plc_;
-};
-
 } // namespace
 
 void TMDIChild::BuildMonitorList()
@@ -84,7 +67,7 @@ void TMDIChild::BuildMonitorList()
     CPlc* plc = ladder.GetPlc();
     if (!plc || !IsMonitoring())
         return;
-    TWindowMonitorHost own(*host, *plc);
+    TOnePlcMonitorHost own(*host, *plc);
     monitorList_ = std::make_unique<CMonitorList>();
     CSymbolTable* symbols = ladder.GetSymbolTable();
     const long top = static_cast<long>(VertScrollBar->Position()) * Fudge();

@@ -34,20 +34,6 @@ std::string KeyOf(int keyString, int row)
 }
 } // namespace
 
-class TMonitorDialogBase::TDialogMonitorHost : public IMonitorHost {
-public:
-    TDialogMonitorHost(IMonitorHost& host, CPlc* plc) : host_(host), plc_(plc) {}
-    CPlc* NextMonitoredPlc() override { return plc_; }
-    bool IsPortMonitoring(int port) const override { return host_.IsPortMonitoring(port); }
-    CPlcNetwork* GetPortNetwork(int port) override { return host_.GetPortNetwork(port); }
-    bool IsCommunicationBusy() const override { return host_.IsCommunicationBusy(); }
-    bool IsPlcRegistered(const CPlc* plc) override { return host_.IsPlcRegistered(plc); }
-
-private:
-    IMonitorHost& host_;
-    CPlc* plc_;
-};
-
 TMonitorDialogBase::TMonitorDialogBase(TComponent* owner, IMonitorDialogHost& host, unsigned char kind,
                                        int helpContext)
     : TForm(owner), host_(host), kind_(kind), helpContext_(helpContext)
@@ -127,7 +113,7 @@ void TMonitorDialogBase::RegisterOperand(int row, const std::string& text, unsig
     CPlc* plc = Plc();
     if (!monitor || !plc)
         return;
-    TDialogMonitorHost own(*monitor, plc);
+    TOnePlcMonitorHost own(*monitor, *plc);
     RegisterMonitoredOperand(own, kind_, this, unit, COperand(text), row);
 }
 

@@ -98,8 +98,6 @@ protected:
     std::vector<TCustomEdit*> rowFields_;
 
 private:
-    // Registration through the dialog's own PLC, so that it does not move the monitoring turn.
-    class TDialogMonitorHost;
     void FormClose(TCloseAction& action);
 
     unsigned char kind_;

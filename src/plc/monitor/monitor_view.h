@@ -65,3 +65,20 @@ public:
             ladderWindow->UpdateMonitorStatusPanels();
     }
 };
+
+// Registration on behalf of one PLC (a window's or a dialog's): monitoring is asked through that
+// PLC, so that the registration neither moves the monitoring's turn nor is dropped when the turn
+// is at a PLC registered on a port that does not monitor. The rest is the host's.
+class TOnePlcMonitorHost final : public IMonitorHost {
+public:
+    TOnePlcMonitorHost(IMonitorHost& host, CPlc& plc) : host_(host), plc_(plc) {}
+    CPlc* NextMonitoredPlc() override { return &plc_; }
+    bool IsPortMonitoring(int port) const override { return host_.IsPortMonitoring(port); }
+    CPlcNetwork* GetPortNetwork(int port) override { return host_.GetPortNetwork(port); }
+    bool IsCommunicationBusy() const override { return host_.IsCommunicationBusy(); }
+    bool IsPlcRegistered(const CPlc* plc) override { return host_.IsPlcRegistered(plc); }
+
+private:
+    IMonitorHost& host_;
+    CPlc& plc_;
+};
