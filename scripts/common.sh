@@ -53,17 +53,18 @@ cores() {
     nproc 2>/dev/null || echo 2
 }
 
-# Parallel build jobs: twice the cores and two more, so that the cores stay busy while a job reads
-# its sources or a link waits for the disk, and a machine busy with other work (the scheduler shares
-# the cores out by runnable process) still gives the build most of them. A sanitized unit takes up
-# to about 2 GiB at its peak: no more jobs than the memory free now holds. VARNOLT_JOBS on a shared
-# machine.
+# Parallel build jobs: four for each core and two more, so that the cores stay busy while a job
+# reads its sources or a link waits for the disk, and a machine busy with other work still gives the
+# build most of them: the scheduler shares the cores out by runnable process, and beside two
+# programs that compute without end, ten jobs on two cores get five sixths of them where six got
+# three quarters. A sanitized unit takes up to about 2 GiB at its peak: no more jobs than the memory
+# free now holds. VARNOLT_JOBS on a shared machine.
 jobs() {
     if [ -n "${VARNOLT_JOBS:-}" ]; then
         echo "$VARNOLT_JOBS"
         return
     fi
-    local n=$(( 2 * $(cores) + 2 )) free_kib fit
+    local n=$(( 4 * $(cores) + 2 )) free_kib fit
     free_kib=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true)
     if [ -n "$free_kib" ]; then
         fit=$(( free_kib / (2 * 1024 * 1024) ))
@@ -73,11 +74,12 @@ jobs() {
     echo "$n"
 }
 
-# Parallel test programs: three for each core. Most of a protocol or real-window test is
-# waiting (a simulated PLC's line time, a time-out), which others fill; the outcome of none
-# depends on how busy the machine is. VARNOLT_TEST_JOBS overrides it.
+# Parallel test programs: four for each core. Most of a protocol or real-window test is
+# waiting (a simulated PLC's line time, a time-out), which others fill, and the run is bound by the
+# processors: the more of its programs are runnable, the larger its share of cores that other work
+# shares too. The outcome of none depends on how busy the machine is. VARNOLT_TEST_JOBS overrides it.
 test_jobs() {
-    echo "${VARNOLT_TEST_JOBS:-$(( $(cores) * 3 ))}"
+    echo "${VARNOLT_TEST_JOBS:-$(( $(cores) * 4 ))}"
 }
 
 # The sanitizers' settings for running the tests (scripts/test, scripts/stress-tests), where the

@@ -22,6 +22,15 @@ int main(int argc, char** argv)
     // Windows are drawn off screen, and screenshots kept with the build, unless the caller says
     // otherwise.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Where the real-window tests run on X servers in the same run (VARNOLT_X_TESTS, as CI asks),
+    // their shards hold them, with a window manager's activation and focus: the shards drawing off
+    // screen leave them out instead of running them a second time.
+    const char* xTests = std::getenv("VARNOLT_X_TESTS");
+    if (xTests != nullptr && *xTests != '\0' && std::string(std::getenv("QT_QPA_PLATFORM")) == "offscreen") {
+        std::string filter = ::testing::GTEST_FLAG(filter);
+        filter += filter.find('-') == std::string::npos ? "-" : ":";
+        ::testing::GTEST_FLAG(filter) = filter + "QtRealWindow*";
+    }
     ::setenv("VARNOLT_ARTIFACTS", VARNOLT_TEST_ARTIFACTS, 0);
     // The settings file lies in the program's folder: a test that reaches it without naming its own
     // gets a private folder, never the working directory.
