@@ -122,6 +122,11 @@ public:
     // The frames taken in and the replies handed whole, in order, with the port's empty reads at
     // each (TNorvetSimLog::Turns).
     std::vector<TNorvetSimLog::TTurn> Turns() const { return log_.Turns(); }
+    // The turns once the reply the port has read is logged (TNorvetSimLog::TurnsEndingWithAReply).
+    std::vector<TNorvetSimLog::TTurn> TurnsEndingWithAReply() const
+    {
+        return log_.TurnsEndingWithAReply(std::chrono::seconds(60));
+    }
     // The first and the last request, the last reply; "(none)" when there is none, so that a
     // test whose exchange failed early names that rather than reading past the end.
     std::string FirstRequest() const { return TNorvetSimLog::FirstOf(Requests()); }

@@ -314,8 +314,18 @@ std::vector<std::string> TNorvetSimLog::SentFrames() const
 
 void TNorvetSimLog::Turn(bool reply, const std::string& frame, unsigned long emptyReads)
 {
-    std::lock_guard lock(mutex_);
-    turns_.push_back({reply, frame, emptyReads});
+    {
+        std::lock_guard lock(mutex_);
+        turns_.push_back({reply, frame, emptyReads});
+    }
+    turned_.notify_all();
+}
+
+std::vector<TNorvetSimLog::TTurn> TNorvetSimLog::TurnsEndingWithAReply(std::chrono::milliseconds cap) const
+{
+    std::unique_lock lock(mutex_);
+    turned_.wait_for(lock, cap, [this] { return !turns_.empty() && turns_.back().reply; });
+    return turns_;
 }
 
 std::vector<TNorvetSimLog::TTurn> TNorvetSimLog::Turns() const

@@ -3,6 +3,7 @@
 // an optional line time (bytes take 11 bit times each way, as on a real serial line), the faults
 // a test can script into what they send, and program images to transfer.
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -138,9 +139,14 @@ public:
     };
     void Turn(bool reply, const std::string& frame, unsigned long emptyReads);
     std::vector<TTurn> Turns() const;
+    // The turns once the last of them is a reply: the PLC's thread logs a reply after handing it
+    // to the line, so a port that has read it whole may look before it is logged. Waits for that
+    // (for `cap` at most, where no reply comes) and gives the turns as they are then.
+    std::vector<TTurn> TurnsEndingWithAReply(std::chrono::milliseconds cap) const;
 
 private:
     mutable std::mutex mutex_;
+    mutable std::condition_variable turned_;
     std::vector<std::string> received_, sent_;
     std::vector<TTurn> turns_;
 };

@@ -734,7 +734,7 @@ TEST_F(NorvetOnlineTest, TheNextReadProbesOnlyWhereAReplyIsOwed)
         if (c.blockRest)
             IncomingBlockLeft(0, 64);
         const std::size_t frames = sim.Requests().size();
-        const std::size_t turns = sim.Turns().size();
+        const std::size_t turns = (c.failed ? sim.Turns() : sim.TurnsEndingWithAReply()).size();
         const unsigned long emptyReads = PseudoTerminalReadTimeOuts(device);
         word = 0;
         EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
@@ -744,8 +744,9 @@ TEST_F(NorvetOnlineTest, TheNextReadProbesOnlyWhereAReplyIsOwed)
         if (c.probes) {
             EXPECT_EQ(sent[frames], NorvetStepProbe("FF"));
         }
-        ExpectNoWaitInThePortsTurn(sim.Turns(), turns, emptyReads, PseudoTerminalReadTimeOuts(device),
-                                   c.fault == &late);
+        // The read has its reply whole; the PLC's thread may log it only after that.
+        const unsigned long endReads = PseudoTerminalReadTimeOuts(device);
+        ExpectNoWaitInThePortsTurn(sim.TurnsEndingWithAReply(), turns, emptyReads, endReads, c.fault == &late);
     }
 }
 
