@@ -1,6 +1,7 @@
 #pragma once
 // Small shared pieces of the element grid's operations: coil types the grid tests, exact class
 // tests, covering tests and moves. Internal to the grid and the rung.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <typeinfo>
@@ -111,11 +112,19 @@ inline bool JoinsLineThere(const CRungElement& element, const CRungElement& cove
 // Asks the processor for the element some places ahead in a pass over a list: the elements of a
 // large rung lie far apart in memory when its file listed them in another order, and a pass that
 // waits for each one in turn spends most of its time waiting.
+inline constexpr std::size_t kPrefetchAhead = 12;
 inline void PrefetchAhead(const std::vector<std::unique_ptr<CRungElement>>& elements, std::size_t i)
 {
-    constexpr std::size_t kAhead = 12;
-    if (i + kAhead < elements.size())
-        __builtin_prefetch(elements[i + kAhead].get());
+    if (i + kPrefetchAhead < elements.size())
+        __builtin_prefetch(elements[i + kPrefetchAhead].get());
+}
+// The same over a list that hands out its elements by index (a rung), passing i on to `end`.
+template <class TList>
+void PrefetchAhead(const TList& list, int i, int end)
+{
+    constexpr int kAhead = static_cast<int>(kPrefetchAhead);
+    if (i + kAhead < end)
+        __builtin_prefetch(list[i + kAhead]);
 }
 
 // Moves the whole element, its further inputs and its out-pos by the same amount.

@@ -453,8 +453,7 @@ std::vector<int> BlocksOfLines(const CRung& rung, int lastLine, std::vector<int>
     };
     const int count = rung.GetItemsInContainer();
     for (int i = 0; i < count; ++i) {
-        if (i + 12 < count)
-            __builtin_prefetch(rung[i + 12]);
+        PrefetchAhead(rung, i, count);
         const CRungElement& e = *rung[i];
         const uint16_t t = e.GetCoilType();
         if (t == kVerticalLine)
@@ -497,8 +496,7 @@ bool CRung::SegmentsCertainlyTooTall(int width, int lastLine, bool outputsMayGo)
         int previousLine = std::numeric_limits<int>::min();
         int previousBlock = -1;
         for (int i = 0; i < count && inLineOrder; ++i) {
-            if (i + 12 < count)
-                __builtin_prefetch((*this)[i + 12]);
+            PrefetchAhead(*this, i, count);
             const CRungElement& e = *(*this)[i];
             if (IsRail(e.GetCoilType()))
                 continue; // the count passes over the rails wherever they stand
@@ -526,8 +524,7 @@ bool CRung::SegmentsCertainlyTooTall(int width, int lastLine, bool outputsMayGo)
             const auto [first, end] = range[b];
             auto each = [&, first = first, end = end](const auto& f) {
                 for (int i = first; i < end; ++i) {
-                    if (i + 12 < end)
-                        __builtin_prefetch((*this)[i + 12]);
+                    PrefetchAhead(*this, i, end);
                     const CRungElement& e = *(*this)[i];
                     // Rails between a block's elements are not the block's.
                     if (!IsRail(e.GetCoilType()))

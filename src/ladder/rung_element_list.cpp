@@ -99,8 +99,8 @@ bool SortIntoGridOrder(TElements::iterator first, TElements::iterator last, bool
     entries.clear();
     entries.reserve(count);
     for (auto it = first; it != last; ++it) {
-        if (last - it > 12)
-            __builtin_prefetch(it[12].get());
+        if (last - it > static_cast<std::ptrdiff_t>(kPrefetchAhead))
+            __builtin_prefetch(it[static_cast<std::ptrdiff_t>(kPrefetchAhead)].get());
         entries.push_back({GridKeyOf(**it, edgeFirst), static_cast<std::uint32_t>(it - first)});
     }
     const auto before = [&](const TEntry& a, const TEntry& b) {
@@ -450,8 +450,8 @@ int CRungElementList::InsertLineRuns(const std::vector<TLineRun>& requested, std
                 continue;
             const TWinPoint cell(x, runs[r].y);
             while (i > 1 && before(cell, elements_[i - 1]->GetInPos(0))) {
-                if (i > 13)
-                    __builtin_prefetch(elements_[i - 13].get());
+                if (i > kPrefetchAhead + 1)
+                    __builtin_prefetch(elements_[i - 1 - kPrefetchAhead].get());
                 elements_[--to] = std::move(elements_[--i]);
             }
             elements_[--to] = std::make_unique<CHorizontalLine>(cell);

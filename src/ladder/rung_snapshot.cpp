@@ -215,9 +215,7 @@ std::unique_ptr<CRungSnapshot> CRungSnapshot::Of(const CRung& rung)
     std::unique_ptr<CRungSnapshot> snapshot(new CRungSnapshot);
     TWriter out(snapshot->records_);
     for (int i = 0; i < count; ++i) {
-        // The element some places ahead asked for while this one is read (see PrefetchAhead).
-        if (i + 12 < count)
-            __builtin_prefetch(rung[i + 12]);
+        PrefetchAhead(rung, i, count);
         if (!Record(*rung[i], out)) {
             whole[static_cast<std::size_t>(i)] = true;
             out.Begin(1);
