@@ -110,8 +110,7 @@ public:
     // (`stamp`, from DiskStampOf); a later writer that finds them changed asks first.
     void RememberDiskFile(const std::string& path, const std::string& stamp);
     // The program's other files (code file, listings, cover page, comparison report) that lie
-    // beside the ladder file of its own just read (or where the user chose to write the program
-    // though another program's files lie there): they are its own while they hold what they hold
+    // beside the ladder file of its own just read: they are its own while they hold what they hold
     // now.
     void RememberFilesBeside();
     // A file of the program's name the document was read from (a code file): its own once the
@@ -143,11 +142,15 @@ public:
     std::string FilesChangedOnDisk() const;
     // The program's files other than the pair and `except` that lie under its name now and are not
     // its own (neither read, found beside its ladder file, nor written by this window, or changed
-    // since), comma-separated.
+    // since) and that the user has not chosen to write the program beside, comma-separated.
     std::string OtherProgramsFiles(const std::string& except) const;
     // True when the file at that path is the program's own and holds what it held then: one the
     // window wrote, or (`readToo`) one it read or found beside its ladder file.
     bool IsOwnFile(const std::string& path, bool readToo = true) const;
+    // The files OtherProgramsFiles names, each with what it holds now.
+    std::map<std::string, std::string> OtherProgramsFileStamps(const std::string& except) const;
+    // The names of those files, comma-separated, in the order of their extensions.
+    std::string FileNames(const std::map<std::string, std::string>& files) const;
     // Takes the display parameters' character size from the ladder font.
     void TakeCharacterSizeFromImage();
     // True when a save, Convert or Download may go on: the rungs show the whole program read, or
@@ -565,6 +568,10 @@ private:
         bool written = false;
     };
     std::map<std::string, TOwnFile> ownFiles_;
+    // Another program's files of the program's name that the user chose to write the program
+    // beside, with what they held then. They stay another program's: a writer that would replace
+    // one asks first, naming it.
+    std::map<std::string, std::string> besideFiles_;
     // The file the user agreed a writer replaces, with what it held then (once).
     std::pair<std::string, std::string> replaceAgreed_;
     // The last Save As, conversion or file rule ended because the user said No or cancelled a dialog.
