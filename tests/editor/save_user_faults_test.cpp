@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "edit_test_support.h"
@@ -1164,6 +1165,9 @@ public:
         bool saved = false;
         bool onlyAllowedBoxes = true;   // no box but the question about the pair and `lastBox`
         long long micros = 0;
+        // When the save ended, and when its wait for the other copy ended (0: it did not wait),
+        // by the machine's monotonic clock, which all processes share.
+        long long endedAt = 0, waitEndedAt = 0;
         char lastBox[1024] = {};
     };
     // `save` runs in the copy for each round.
@@ -1224,6 +1228,23 @@ private:
     bool finished_ = false;
 };
 
+// The monotonic clock, in microseconds.
+long long MonotonicMicros()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Notes when the waits for another running copy end.
+class TWaitEnds : public IFileWaitWindow {
+public:
+    TWaitEnds() { SetFileWaitWindow(this); }
+    ~TWaitEnds() override { SetFileWaitWindow(nullptr); }
+    void Waiting(const TFileWaitState&) override {}
+    void Done() override { lastEnd = MonotonicMicros(); }
+    long long lastEnd = 0;
+};
+
 // The user of a running copy: Yes to a question, OK to a message; every text kept.
 class TUserAnswers : public IMessageBoxService {
 public:
@@ -1266,6 +1287,7 @@ TEST_F(SaveUserFaults, WhereLocksFailTwoCopiesSavingOnePairAtOnceNeverMixItAndSa
     const auto saving = [&](int copy) {
         return [&, copy](int round) {
             TUserAnswers user;
+            TWaitEnds waits;
             CLadder& doc = *W().GetLadder();
             const std::string value = operand(round, copy);
             const_cast<CRungElement*>(ElementAt(doc, 0, TWinPoint(0, 0)))->SetOperand(0, value);
@@ -1276,6 +1298,8 @@ TEST_F(SaveUserFaults, WhereLocksFailTwoCopiesSavingOnePairAtOnceNeverMixItAndSa
             TSavingCopy::TRound result;
             result.micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                                   start).count();
+            result.endedAt = MonotonicMicros();
+            result.waitEndedAt = waits.lastEnd;
             result.saved = !doc.IsDirty();
             for (std::size_t i = 0; i < user.texts.size(); ++i)
                 if (std::find(changed.begin(), changed.end(), user.texts[i]) == changed.end() &&
@@ -1293,7 +1317,9 @@ TEST_F(SaveUserFaults, WhereLocksFailTwoCopiesSavingOnePairAtOnceNeverMixItAndSa
     Application()->ProcessReleases();
     // Each save's time, with that of the other copy's save of its round.
     std::vector<std::pair<long long, long long>> micros;
-    int failed = 0;
+    // How long after the other copy's save each wait ended, at most.
+    long long outlasted = std::numeric_limits<long long>::min();
+    int failed = 0, waited = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         a.Go();
@@ -1305,6 +1331,10 @@ TEST_F(SaveUserFaults, WhereLocksFailTwoCopiesSavingOnePairAtOnceNeverMixItAndSa
         for (int copy = 0; copy < 2; ++copy) {
             const TSavingCopy::TRound& r = results[copy];
             micros.emplace_back(r.micros, results[1 - copy].micros);
+            if (r.waitEndedAt != 0) {
+                ++waited;
+                outlasted = std::max(outlasted, r.waitEndedAt - results[1 - copy].endedAt);
+            }
             EXPECT_TRUE(r.onlyAllowedBoxes) << r.lastBox;
             if (r.saved) {
                 saved.push_back(operand(round, copy));
@@ -1333,9 +1363,10 @@ TEST_F(SaveUserFaults, WhereLocksFailTwoCopiesSavingOnePairAtOnceNeverMixItAndSa
         std::sort(micros.begin(), micros.end());
         const std::size_t slowest = micros.size() - 1 - micros.size() / 100;
         std::printf("two copies saving one pair, %d rounds: %d of %zu saves failed, each saying so; slowest 1%% "
-                    "from %.3f s, slowest %.3f s (the other copy's save of its round %.3f s)\n",
+                    "from %.3f s, slowest %.3f s (the other copy's save of its round %.3f s); %d waited for the "
+                    "other copy, the latest ending %.3f s after the other copy's save had ended\n",
                     rounds, failed, micros.size(), micros[slowest].first / 1e6, micros.back().first / 1e6,
-                    micros.back().second / 1e6);
+                    micros.back().second / 1e6, waited, waited ? outlasted / 1e6 : 0.0);
     }
 }
 
