@@ -142,15 +142,14 @@ public:
     std::string FilesChangedOnDisk() const;
     // The program's files other than the pair and `except` that lie under its name now and are not
     // its own (neither read, found beside its ladder file, nor written by this window, or changed
-    // since) and that the user has not chosen to write the program beside, comma-separated.
-    std::string OtherProgramsFiles(const std::string& except) const;
-    // True when the file at that path is the program's own and holds what it held then: one the
-    // window wrote, or (`readToo`) one it read or found beside its ladder file.
-    bool IsOwnFile(const std::string& path, bool readToo = true) const;
-    // The files OtherProgramsFiles names, each with what it holds now.
+    // since) and that the user has not chosen to write the program beside, each with what it holds
+    // now.
     std::map<std::string, std::string> OtherProgramsFileStamps(const std::string& except) const;
     // The names of those files, comma-separated, in the order of their extensions.
     std::string FileNames(const std::map<std::string, std::string>& files) const;
+    // True when the file at that path is the program's own and holds what it held then: one the
+    // window wrote, or (`readToo`) one it read or found beside its ladder file.
+    bool IsOwnFile(const std::string& path, bool readToo = true) const;
     // Takes the display parameters' character size from the ladder font.
     void TakeCharacterSizeFromImage();
     // True when a save, Convert or Download may go on: the rungs show the whole program read, or

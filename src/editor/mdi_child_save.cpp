@@ -130,11 +130,6 @@ std::map<std::string, std::string> TMDIChild::OtherProgramsFileStamps(const std:
     return others;
 }
 
-std::string TMDIChild::OtherProgramsFiles(const std::string& except) const
-{
-    return FileNames(OtherProgramsFileStamps(except));
-}
-
 std::string TMDIChild::FileNames(const std::map<std::string, std::string>& files) const
 {
     // In the order of the extensions, as the user knows them.

@@ -38,7 +38,7 @@ TEST_F(QtRealWindowFileWait, AWaitForAnotherCopySaysWhatItWaitsForAndEscOrCancel
     // The pair's turn, as another running copy holds it between the two renames of its save.
     TPairTurn otherCopy;
     ASSERT_TRUE(otherCopy.Take(folder + "/plant.LDR", 0));
-    ASSERT_TRUE(otherCopy.Holds());
+    ASSERT_TRUE(otherCopy.StillHeld());
     const std::string said = FormatText(LoadResString(9385), folder);
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Esc" : "Cancel");

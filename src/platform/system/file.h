@@ -182,9 +182,8 @@ public:
     // file_wait.h); false when it still has it then, the user cancelled the wait (FileWaitCancelled
     // says which), or the claim could not be made (LastErrorNumber is then the system's reason).
     bool Take(const std::string& ladderTarget, int maxMs);
-    bool Holds() const { return fd_ >= 0; }
-    // True while the claim's name still leads to this writer's claim (another writer takes it over
-    // only when it took this one for stopped).
+    // True while this writer has the turn and the claim's name still leads to its claim (another
+    // writer takes it over only when it took this one for stopped).
     bool StillHeld() const;
     void Release();
     int LastErrorNumber() const { return error_; }

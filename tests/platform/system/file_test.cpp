@@ -242,7 +242,7 @@ TEST(AtomicFileTest, APairsTurnKeepsOutOnlyThatPairAndOutlivesNoWriter)
         EXPECT_TRUE(held.StillHeld());
         EXPECT_FALSE(same.Take(plant, 0));
         EXPECT_EQ(same.LastErrorNumber(), 0);
-        EXPECT_FALSE(same.Holds());
+        EXPECT_FALSE(same.StillHeld());
         EXPECT_TRUE(other.Take(press, 0));
         EXPECT_TRUE(longOne.Take(longName, 0)) << std::strerror(longOne.LastErrorNumber());
         EXPECT_FALSE(RemoveStalePairTurn(plant));
