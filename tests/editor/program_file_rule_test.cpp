@@ -337,11 +337,11 @@ TEST_F(ProgramFileRule, AFolderWithOnlyAnotherProgramsFileOfTheNameIsAskedAboutB
 
 // A folder holds another program's code file, listings and cover page, and the user says Yes to
 // writing the program's ladder file beside them, in each way that question comes: Ctrl+S behind a
-// folder link pointed there, Save As, File New named by its first Ctrl+M, an upload named by
-// Ctrl+S. That Yes is leave to write beside them, not to replace them: every writer after it asks
-// about the file it would replace, by its name, and No writes nothing in any folder; Ctrl+S asks
-// nothing more. A Yes to the code file lets Program Compare get as far as its report, which is
-// asked about in turn.
+// folder link pointed there, Save As, File New named by its first Ctrl+M, an upload named by Ctrl+S
+// or by Ctrl+M. That Yes is leave to write beside them, not to replace them: every writer after it
+// asks about the file it would replace, by its name, and No writes nothing in any folder; Ctrl+S
+// asks nothing more. A Yes to the code file lets Program Compare get as far as its report, which
+// is asked about in turn.
 TEST_F(ProgramFileRule, AYesToTheLadderFileBesideAnotherProgramsFilesIsNoLeaveToReplaceThem)
 {
     const std::string other = folder.File("other"), lnk = folder.File("lnk");
@@ -409,6 +409,16 @@ TEST_F(ProgramFileRule, AYesToTheLadderFileBesideAnotherProgramsFilesIsNoLeaveTo
              return w;
          },
          {}},
+        {"an upload named by Ctrl+M", other + "/plant",
+         [&]() -> TMDIChild& {
+             EXPECT_TRUE(frame->CreateLadderFromCode(CreatePlcByName("Norvet"), kUploadDocumentFileName, uploaded));
+             TMDIChild& w = *Child(frame->LadderWindowCount() - 1);
+             edit(w);
+             nameIn(other + "/plant.ldr");
+             TUserInput::Key(w, 'M', ssCtrl);
+             return w;
+         },
+         {mrNo}},   // the code file there: No
     };
     std::string savedAs;
     std::vector<TWriter> writers;
