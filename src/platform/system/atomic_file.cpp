@@ -411,9 +411,8 @@ std::string TurnClaimOf(const std::string& ladderTarget)
 }
 
 // Whether the writer of the claim open at `fd` may still be running: it holds the claim (its
-// lock), or, where it cannot be told by the lock (the lock was had, or the file system's locks
-// fail), the writer the claim names may run. A claim that names no writer yet is being made, unless
-// it has been so for long.
+// lock), or, where the file system's locks fail, the writer the claim names may run. A claim that
+// names no writer yet is being made, unless it has been so for long.
 bool ClaimIsLive(int fd)
 {
     bool lockHad = false;
@@ -456,10 +455,14 @@ bool RemoveStaleClaim(const std::string& path)
         return false;
     }
     ::close(made);
-    bool free = true;
-    if (::rename(path.c_str(), aside.c_str()) == 0) {
+    // A claim that cannot be moved (a folder where only its owner may) stays, and is waited for.
+    bool free = false;
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        free = errno == ENOENT;
+    } else {
         struct stat taken {};
-        if (::lstat(aside.c_str(), &taken) == 0 && !SameFile(taken, claim))
+        free = ::lstat(aside.c_str(), &taken) == 0 && SameFile(taken, claim);
+        if (!free)
             free = ::link(aside.c_str(), path.c_str()) != 0 && errno != EEXIST;
     }
     ::unlink(aside.c_str());
