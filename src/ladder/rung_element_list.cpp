@@ -758,6 +758,50 @@ int CRungElementList::FindVerticalLineStartingAt(TWinPoint point) const
     return -1;
 }
 
+// ---- cells held ----
+
+std::vector<TWinPoint> CRungElementList::CellsHeldTwice() const
+{
+    // Each cell each element holds, with whether the element is a plain horizontal line; sorted,
+    // the holders of a cell stand together.
+    struct THeld {
+        int y;
+        int x;
+        bool line;
+        bool operator<(const THeld& o) const { return std::tie(y, x, line) < std::tie(o.y, o.x, o.line); }
+    };
+    std::vector<THeld> held;
+    held.reserve(elements_.size());
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
+        const CRungElement& e = *elements_[i];
+        if (IsVerticalOrRail(e.GetCoilType()))
+            continue;
+        const bool line = IsExactly<CHorizontalLine>(&e);
+        const TWinPoint in = e.GetInPos(0);
+        const TWinSize size = e.Size();
+        const int width = std::max(1, size.width), height = std::max(1, size.height);
+        for (int y = in.y; y < in.y + height; ++y)
+            for (int x = in.x; x < in.x + width; ++x)
+                held.push_back({y, x, line});
+        // The input column below the rectangle (a counter's reset input).
+        for (int y = in.y + height; y <= LastInput(e).y; ++y)
+            held.push_back({y, in.x, line});
+    }
+    std::sort(held.begin(), held.end());
+    std::vector<TWinPoint> twice;
+    for (std::size_t i = 0; i < held.size();) {
+        std::size_t j = i + 1;
+        bool other = !held[i].line;
+        for (; j < held.size() && held[j].y == held[i].y && held[j].x == held[i].x; ++j)
+            other = other || !held[j].line;
+        if (j - i > 1 && other)
+            twice.emplace_back(held[i].x, held[i].y);
+        i = j;
+    }
+    return twice;
+}
+
 // ---- rails and extent ----
 
 TWinSize CRungElementList::GetExtent() const
