@@ -507,6 +507,9 @@ private:
     void SelectRestoredRung(int index, TWinPoint cursor);
     // A cursor left outside the current rung's cells goes to the nearest cell of it.
     void KeepCursorInItsRung();
+    // A cell of the rung that two elements hold (see CRungElementList::CellsHeldTwice) and that
+    // was not so held `before`: false when there is none.
+    bool NewCellHeldTwice(int rungIndex, const std::vector<TWinPoint>& before, TWinPoint& cell) const;
     // The element where the wrap left it: after a wrap that cannot be made, the one at its cell of
     // the rung put back (its elements copied back). Null, with `refusal` telling the user what
     // would have left the grid, when the wrapped rung would not fit a rung's grid.

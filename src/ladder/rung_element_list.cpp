@@ -540,8 +540,11 @@ bool CRungElementList::InsertElement(std::unique_ptr<CRungElement>& element)
         }
         if (e->GetInPos(0) == in) {
             if (newIsVertical && IsExactly<CVerticalLine>(e)) {
-                if (element->GetOutPos().y <= e->GetOutPos().y)
-                    return refuse();
+                // The new line is refused where a line from its cell reaches as far (a file may
+                // hold two there: each is asked, or a copy pasted over them would lay one twice).
+                for (std::size_t j = static_cast<std::size_t>(k); j < elements_.size() && elements_[j]->GetInPos(0) == in; ++j)
+                    if (IsExactly<CVerticalLine>(elements_[j].get()) && element->GetOutPos().y <= elements_[j]->GetOutPos().y)
+                        return refuse();
                 elements_[static_cast<std::size_t>(k)] = std::move(element);
                 return true;
             }

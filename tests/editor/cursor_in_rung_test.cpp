@@ -15,6 +15,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "platform/system/modal_result.h"
 #include "support/editor_probe.h"
 
 using namespace editor_test;
@@ -105,6 +106,25 @@ TEST_F(CursorInRung, UndoOfRungsTakenOutByTheirNumberPutsTheCursorInTheFirstRung
         TypeContact("I0005");
         EXPECT_EQ(CellsHeldTwice(), "");
     }
+}
+
+// "a" typed where the cursor lies beyond the right rail of END's rung: the rung widened for the
+// contact would move END onto it. The placement is refused with a box, not drawn over END.
+TEST_F(CursorInRung, AnInstructionThatWouldLieOnAnotherIsRefusedWhateverTheCursorSays)
+{
+    L().SetCurrentRung(2);
+    L().SetCurrentInPos(TWinPoint(3, 0));
+    const std::string before = DocumentBytes(L(), folder.File("snapshot.ldr"));
+    boxes.Answer(mrOk);
+    TypeContact("I0005");
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Log().front().text.find("another instruction holds that cell"), std::string::npos)
+        << boxes.Log().front().text;
+    EXPECT_EQ(CellsHeldTwice(), "");
+    EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);
+    EXPECT_FALSE(L().IsDirty());
+    EXPECT_TRUE(TMDIChildProbe::UndoList(W()).IsEmpty());
+    EXPECT_EQ(CursorOutsideItsRung(), "");
 }
 
 } // namespace
