@@ -8,6 +8,7 @@
 #include "dialogs/edit/enter_coil.h"
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
+#include "editor/rung_comment.h"
 #include "elements/rung_element.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
@@ -32,10 +33,17 @@ public:
         TUserInput::OpenMenu(*W().MenuItem("Edit1"));
         TUserInput::MenuClick(*W().MenuItem(item));
     }
-    void ClickMargin(int rung)
+    // A right click on the cursor cell, then the popup's item.
+    void Popup(const std::string& item)
+    {
+        const TWinPoint at = CellPoint(W(), L().GetCurrentRungIndex(), L().GetCurrentInPos());
+        TUserInput::RightClick(*W().ImgLadder, at.x, at.y);
+        TUserInput::MenuClick(*W().MenuItem(item));
+    }
+    void ClickMargin(int rung, TShiftState shift = 0)
     {
         const TWinPoint at = MarginPoint(W(), rung, 0);
-        TUserInput::ClickAt(*W().ImgLadder, at.x, at.y);
+        TUserInput::ClickAt(*W().ImgLadder, at.x, at.y, shift);
     }
     // "a" typed at the cursor, the instruction list's OK, the contact's operand given.
     void TypeContact(const std::string& operand)
@@ -125,6 +133,103 @@ TEST_F(CursorInRung, AnInstructionThatWouldLieOnAnotherIsRefusedWhateverTheCurso
     EXPECT_FALSE(L().IsDirty());
     EXPECT_TRUE(TMDIChildProbe::UndoList(W()).IsEmpty());
     EXPECT_EQ(CursorOutsideItsRung(), "");
+}
+
+// Each command as the user reaches it, with the cursor before it on the last cell of a wide rung
+// (and, for Undo, clicked there again after the edit): afterwards the cursor stands
+// on a cell of its rung, and no cell holds two elements. Each edit is undone whole on the way,
+// so the rows run one after the other in one program.
+TEST_F(CursorInRung, EveryCommandLeavesTheCursorOnACellOfItsRung)
+{
+    TDialogAnswer edit = Ok({"I0007"});
+    const struct {
+        const char* name;
+        int rung;
+        TWinPoint at;   // where the command is given
+        std::function<void(CursorInRung&)> command;
+        bool undo;      // then a click on the far cell, and Ctrl+Z
+    } rows[] = {
+        {"a contact typed", 2, {0, 0}, [](CursorInRung& t) { t.TypeContact("I0005"); }, true},
+        {"an element deleted", 2, {1, 0}, [](CursorInRung& t) { t.Press(VK_DELETE); }, true},
+        {"an element edited", 0, {0, 0}, [&](CursorInRung& t) {
+             t.coil.Answer(edit);
+             DoubleClickCell(t.W(), 0, TWinPoint(0, 0));
+         }, true},
+        {"cells deleted", 0, {0, 0}, [](CursorInRung& t) {
+             ClickCell(t.W(), 0, TWinPoint(1, 1), ssShift);
+             t.Press(VK_DELETE);
+         }, true},
+        {"cells copied and pasted below", 0, {0, 0}, [](CursorInRung& t) {
+             ClickCell(t.W(), 0, TWinPoint(1, 0), ssShift);
+             t.Press('C', ssCtrl);
+             ClickCell(t.W(), 1, TWinPoint(4, 2));
+             t.Press('V', ssCtrl);
+         }, true},
+        {"a line inserted", 2, {0, 0}, [](CursorInRung& t) { t.EditMenu("MenuInsertRow"); }, true},
+        {"a line appended", 2, {0, 0}, [](CursorInRung& t) { t.EditMenu("MenuAppendRow"); }, true},
+        {"a line deleted", 1, {0, 1}, [](CursorInRung& t) { t.EditMenu("MenuDeleteRow"); }, true},
+        {"a column inserted", 2, {0, 0}, [](CursorInRung& t) { t.EditMenu("MenuInsertColumn"); }, true},
+        {"a column appended", 2, {0, 0}, [](CursorInRung& t) { t.EditMenu("MenuAppendColumn"); }, true},
+        {"a column deleted", 1, {2, 0}, [](CursorInRung& t) { t.EditMenu("MenuDeleteColumn"); }, true},
+        {"a rung inserted", 2, {1, 0}, [](CursorInRung& t) { t.EditMenu("MenuInsertRung"); }, true},
+        {"a rung appended", 2, {1, 0}, [](CursorInRung& t) { t.EditMenu("MenuAppendRung"); }, true},
+        {"a rung deleted", 2, {1, 0}, [](CursorInRung& t) { t.Press('R', ssCtrl); }, true},
+        {"rungs cut by their number", 1, {0, 0}, [](CursorInRung& t) {
+             t.ClickMargin(1);
+             t.ClickMargin(2, ssShift);
+             t.Press('X', ssCtrl);
+         }, true},
+        {"rungs deleted by their number", 1, {0, 0}, [](CursorInRung& t) {
+             t.ClickMargin(2);
+             t.EditMenu("MenuDeleteRung");
+         }, true},
+        {"a rung copied and pasted", 2, {1, 0}, [](CursorInRung& t) {
+             t.ClickMargin(2);
+             t.Press('C', ssCtrl);
+             ClickCell(t.W(), 1, TWinPoint(5, 2));
+             t.Press('V', ssCtrl);
+         }, true},
+        {"a rung split", 1, {3, 2}, [](CursorInRung& t) { t.Popup("PopupNorvetSplitRung"); }, true},
+        {"rungs joined", 1, {5, 2}, [](CursorInRung& t) { t.Popup("PopupNorvetJoinRung"); }, true},
+        {"a rung disabled", 2, {1, 0}, [](CursorInRung& t) { t.Popup("PopupNorvetCommentRung"); }, true},
+        {"rungs cut, then a rung inserted", 0, {0, 0}, [](CursorInRung& t) {
+             t.ClickMargin(2);
+             t.Press('X', ssCtrl);
+             ClickCell(t.W(), 0, TWinPoint(5, 1));
+             t.EditMenu("MenuInsertRung");
+             t.Press('Z', ssCtrl);
+         }, true},
+        {"Go To a rung by its number", 1, {5, 2}, [](CursorInRung& t) {
+             Headless().ExpectModal("RungComment", [](TForm& form) {
+                 auto& d = static_cast<TRungComment&>(form);
+                 TUserInput::Retype(*d.TxtRungNumber, "3");
+                 TUserInput::Click(*d.MemRungComment);
+                 EXPECT_EQ(d.TxtRungNumber->Text(), "003");
+                 TUserInput::Click(*d.CmdClose);
+             });
+             t.EditMenu("MenuRungComment");
+         }, false},
+    };
+    const std::string plant = DocumentBytes(L(), folder.File("snapshot.ldr"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClickCell(W(), row.rung, row.at);
+        row.command(*this);
+        EXPECT_EQ(CursorOutsideItsRung(), "") << "after the command";
+        if (row.undo) {
+            ClickCell(W(), 0, TWinPoint(5, 1));
+            Press('Z', ssCtrl);
+            EXPECT_EQ(CursorOutsideItsRung(), "") << "after Ctrl+Z";
+            EXPECT_TRUE(TMDIChildProbe::UndoList(W()).IsEmpty());
+        }
+        EXPECT_EQ(CellsHeldTwice(), "");
+        EXPECT_EQ(Headless().PendingModalScripts(), 0);
+        if (row.undo) {
+            EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == plant);
+        }
+        W().SetCursorPosition(0, true, TWinPoint(5, 1));
+    }
+    EXPECT_EQ(coil.Pending(), 0);
 }
 
 } // namespace
