@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <tuple>
 #include <typeinfo>
 
@@ -281,20 +282,43 @@ void CRung::AddCopiedElements(std::vector<std::unique_ptr<CRungElement>> copies)
     // The lines of the copy drawn over one another are laid over one another again where the
     // lines under them were taken; the rest go in by the insert's rules.
     std::vector<std::unique_ptr<CRungElement>> over = TakeLinesOverOthers(copies);
-    AddRungElements(std::move(copies));
-    if (over.empty())
+    if (over.empty()) {
+        AddRungElements(std::move(copies));
         return;
+    }
+    const auto same = [](const CRungElement& a, const CRungElement& b) {
+        return typeid(a) == typeid(b) && a.GetInPos(0) == b.GetInPos(0) && a.GetOutPos() == b.GetOutPos();
+    };
+    // How many lines alike the copy holds: a line the rung holds as often already (a copy pasted
+    // over itself) is not laid again.
+    const auto key = [](const CRungElement& e) {
+        return std::make_tuple(IsExactly<CHorizontalLine>(&e), e.GetInPos(0).x, e.GetInPos(0).y, e.GetOutPos().x,
+                               e.GetOutPos().y);
+    };
+    std::map<decltype(key(*over.front())), int> copied;
+    for (const auto& e : over)
+        ++copied[key(*e)];
+    for (const auto& e : copies)
+        if (IsExactly<CHorizontalLine>(e.get()) || IsExactly<CVerticalLine>(e.get()))
+            if (auto it = copied.find(key(*e)); it != copied.end())
+                ++it->second;
+    std::vector<int> alike;
+    for (const auto& e : over)
+        alike.push_back(copied[key(*e)]);
+    AddRungElements(std::move(copies));
     bool laid = false;
-    for (auto& line : over) {
+    for (std::size_t k = 0; k < over.size(); ++k) {
+        auto& line = over[k];
         const CRungElement& copy = *line;
         const TWinPoint in = copy.GetInPos(0);
         const TWinPoint out = copy.GetOutPos();
         const bool across = IsExactly<CHorizontalLine>(&copy);
         bool layable = across || in.x > 0;
+        int held = 0;
         for (int i = 0; layable && i < GetItemsInContainer(); ++i) {
             const CRungElement& e = *(*this)[i];
-            if (typeid(e) == typeid(copy) && e.GetInPos(0) == in && e.GetOutPos() == out)
-                layable = false;   // the same line is there already (a copy pasted over itself)
+            if (same(e, copy))
+                layable = ++held < alike[k];
             else if (IsVerticalOrRail(e.GetCoilType()) || IsExactly<CHorizontalLine>(&e))
                 continue;
             else if (across)

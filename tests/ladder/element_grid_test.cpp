@@ -1,4 +1,5 @@
 #include <functional>
+#include <random>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -366,6 +367,10 @@ TEST(ElementGridInsert, PastedCopiesKeepTheirLinesDrawnOverOneAnother)
          [] { return Of({[] { return HLine(1, 0, 1); }, [] { return HLine(1, 0, 3); }, [] { return VLine(2, 0, 1); },
                          [] { return VLine(2, 0, 2); }}); },
          {"HL 1,0>2,0", "HL 1,0>4,0", "VL 2,0>2,1", "VL 2,0>2,2"}},
+        {"a line the copy holds twice",
+         [] { return Elements(); },
+         [] { return Of({[] { return VLine(2, 0, 1); }, [] { return VLine(2, 0, 1); }}); },
+         {"VL 2,0>2,1", "VL 2,0>2,1"}},
         {"a copied line over a contact of the rung is refused",
          [] { return Of({[] { return Contact(3, 0); }}); },
          [] { return Of({[] { return HLine(1, 0, 2); }, [] { return HLine(2, 0, 2); }}); },
@@ -409,7 +414,9 @@ TEST(ElementGridInsert, CellsHeldTwiceAreThoseOfAnElementOverAnother)
          {}},
         {"a contact on a coil's cell", [] { return Of({[] { return Coil(3, 0); }, [] { return Contact(3, 0); }}); },
          {{3, 0}}},
-        {"a line through a box", [] { return Of({[] { return Box(1, 0); }, [] { return HLine(0, 0, 3); }}); },
+        {"a line through a box", [] { return Of({[] { return HLine(0, 0, 3); }, [] { return Box(1, 0); }}); },
+         {{1, 0}, {2, 0}}},
+        {"the same listed out of grid order", [] { return Of({[] { return Box(1, 0); }, [] { return HLine(0, 0, 3); }}); },
          {{1, 0}, {2, 0}}},
         {"a contact on a counter's reset input", [] { return Of({[] { return Counter(2, 0); }, [] { return Contact(2, 1); }}); },
          {{2, 1}}},
@@ -423,5 +430,34 @@ TEST(ElementGridInsert, CellsHeldTwiceAreThoseOfAnElementOverAnother)
         grid.Append(RightRail(6, 2));
         std::vector<TWinPoint> twice = grid.CellsHeldTwice();
         EXPECT_EQ(twice, c.twice);
+    }
+}
+
+// The pass over a grid in order finds the cells the sort of every cell finds (a grid listed in
+// another order is sorted whole): random elements of every shape, many over one another.
+TEST(ElementGridInsert, CellsHeldTwiceAreFoundAlikeInAnyOrder)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::function<std::unique_ptr<CRungElement>()>> made;
+        for (int i = 0; i < 12; ++i) {
+            const int x = pick(8), y = pick(4), n = 1 + pick(3);
+            switch (pick(6)) {
+            case 0: made.push_back([=] { return Contact(x, y); }); break;
+            case 1: made.push_back([=] { return Box(x, y, n); }); break;
+            case 2: made.push_back([=] { return Counter(x, y); }); break;
+            case 3: made.push_back([=] { return VLine(1 + x, y, n); }); break;
+            default: made.push_back([=] { return HLine(x, y, n); }); break;
+            }
+        }
+        CRungElementList listed(0), ordered(0);
+        for (const auto& make : made) {
+            listed.Append(make());
+            ordered.Append(make());
+        }
+        ordered.RestoreGridOrder();
+        SCOPED_TRACE(round);
+        EXPECT_EQ(listed.CellsHeldTwice(), ordered.CellsHeldTwice());
     }
 }
