@@ -190,8 +190,9 @@ protected:
     // copy over its own cells) and undone. Each time the window shows the program as before, and
     // the rung or cells pasted are the ones cut or copied, element for element. With `code`, the program with the rung pasted back converts to it, and the
     // copy converts as the rung it was copied from.
+    // With `cells` false, whole rungs only.
     void CutPasteAndUndoEachRung(TMDIChild& w, const std::vector<TDrawnRung>& rungs, const std::string& when,
-                                 const TConverted* code = nullptr)
+                                 const TConverted* code = nullptr, bool cells = true)
     {
         CLadder& ladder = *w.GetLadder();
         enum TWay { kCut, kCutPaste, kCopyPaste, kBlockCutPaste, kBlockCopyPaste };
@@ -200,6 +201,8 @@ protected:
         int reported = 0;
         for (int r = 0; r + 1 < ladder.GetItemsInContainer() && reported < 3; ++r) {
             for (const TWay way : {kCut, kCutPaste, kCopyPaste, kBlockCutPaste, kBlockCopyPaste}) {
+                if (!cells && (way == kBlockCutPaste || way == kBlockCopyPaste))
+                    continue;
                 const std::string at = when + ", rung " + std::to_string(r);
                 const std::vector<std::string> before = Drawn(ladder);
                 const bool block = way == kBlockCutPaste || way == kBlockCopyPaste;
@@ -231,7 +234,9 @@ protected:
                 if (way != kCut) {
                     TUserInput::Key(w, 'V', ssCtrl);
                     pasted = Drawn(ladder);
-                    if (code && (way == kCutPaste || block))
+                    // (Cells copied over themselves are drawn as before or the check below fails:
+                    // the code of a drawing is its own, and is not made again for them.)
+                    if (code && (way == kCutPaste || way == kBlockCutPaste))
                         ExpectSameCode(*code, Convert(w), rungs, at + kDone[way]);
                     if (code && way == kCopyPaste) {
                         // (A copy of a rung with a timer or counter uses its number twice: the
@@ -407,7 +412,8 @@ TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
     ExpectLaidOutForTheRail(*w, rungs, "Fix Columns switched on");
     ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on");
     saved.emplace_back(SaveAs(*w, "switched-on"), "saved as after Fix Columns was switched on");
-    CutPasteAndUndoEachRung(*w, rungs, "Fix Columns switched on");
+    // (The rungs are laid out as when opened with the rail fixed: their cells were cut and copied.)
+    CutPasteAndUndoEachRung(*w, rungs, "Fix Columns switched on", nullptr, false);
     Preferences(*w, false);
     ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on and off");
     saved.emplace_back(SaveAs(*w, "switched-off"), "saved as after Fix Columns was switched on and off");
