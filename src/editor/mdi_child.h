@@ -286,9 +286,9 @@ public:
 
     // ---- selection and the copy buffer (mdi_child_selection.cpp) ----
     void ClearSelection();
-    // Undo of a delete of rungs that stood one after the other: all back in one move; false
-    // (nothing done) when they did not.
-    bool RestoreConsecutiveRungs(CRungArray& rungs);
+    // Undo of a delete of rungs that stood one after the other: all back in one move, the cursor
+    // at that cell of the first; false (nothing done) when they did not.
+    bool RestoreConsecutiveRungs(CRungArray& rungs, TWinPoint cursor);
     // A new cell selection: the cell, widened to the element covering it.
     void SelectCell(int rungIndex, TWinPoint cell);
     void SelectRung(CRung* rung);
@@ -504,7 +504,14 @@ private:
     // Takes back one record; true when it removed the record (and its group) itself.
     bool UndoRecord(CUndoItem& item);
     void ReplaceRung(int index, std::unique_ptr<CRung> rung);
-    void SelectRestoredRung(int index);
+    // The cursor at that cell of a rung Undo put back (kept within the rung), the rung selected
+    // again when it was.
+    void SelectRestoredRung(int index, TWinPoint cursor);
+    // A cursor left outside the current rung's cells goes to the nearest cell of it.
+    void KeepCursorInItsRung();
+    // A cell of the rung that two elements hold (see CRungElementList::CellsHeldTwice) and that
+    // was not so held `before`: false when there is none.
+    bool NewCellHeldTwice(int rungIndex, const std::vector<TWinPoint>& before, TWinPoint& cell) const;
     // The element where the wrap left it: after a wrap that cannot be made, the one at its cell of
     // the rung put back (its elements copied back). Null, with `refusal` telling the user what
     // would have left the grid, when the wrapped rung would not fit a rung's grid.

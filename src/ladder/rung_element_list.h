@@ -123,6 +123,14 @@ public:
     int FindVerticalLineThrough(TWinPoint point) const;
     int FindVerticalLineStartingAt(TWinPoint point) const;
 
+    // ---- cells held ----
+    // An element holds the cells FindElementCovering finds it in: its rectangle from its in-pos
+    // over its size, and its input column down to its last input; a vertical line and the rails
+    // stand between cells and hold none. No cell is held by two elements, save by two horizontal
+    // lines drawn over one another (as other writers draw them: the wire is the same). The cells
+    // held otherwise by two or more, line by line; none in a sound rung.
+    std::vector<TWinPoint> CellsHeldTwice() const;
+
     // ---- rails and extent ----
     TWinSize GetExtent() const;
     void AddPowerRails(int columns, int lines);
