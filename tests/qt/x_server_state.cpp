@@ -21,15 +21,10 @@
 
 namespace {
 
+#if defined(VARNOLT_HAVE_XCB)
 // A wait bounds only what would never end: a busy machine answers late, not never.
 constexpr int kAnswerLimitMs = 60000;
 
-bool OnXServer()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-#if defined(VARNOLT_HAVE_XCB)
 // A window of the tests' own on Qt's connection, never shown: a property changed on it comes back
 // as an event after everything the server did before, and the window manager answers a request
 // for its frame after everything it was asked before. Both answers come through Qt's own queue of
@@ -120,7 +115,7 @@ private:
 TXProbe* Probe()
 {
     static TXProbe* probe = [] () -> TXProbe* {
-        if (!OnXServer())
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return nullptr;
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
