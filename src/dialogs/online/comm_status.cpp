@@ -106,6 +106,10 @@ void THvcCommStatus::ShowForDevice(int port, unsigned char deviceNumber)
 {
     opener_ = dynamic_cast<CHalvic*>(FindPlc(port, deviceNumber));
     own_.Set(port, deviceNumber, opener_ ? opener_->GetPlcName() : std::string());
+    // Every field at the PLC's next turn, however the last window went.
+    if (opener_)
+        if (MonitorValues* values = opener_->GetMonitorValues())
+            values->commStatusRefresh = 1;
     Show();
 }
 

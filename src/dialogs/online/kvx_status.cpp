@@ -127,6 +127,9 @@ void TPlkStatus::ShowForDevice(int port, unsigned char deviceNumber)
         SetCaption(plc->GetPlcName() + " " + LoadResString(kStatusCaption));
         LblRunStop->SetCaption("");
         CmdPlcStart->SetCaption(LoadResString(kKvxStatusUnknown));
+        // Every field at the PLC's next turn, however the last window went.
+        if (MonitorValues* values = plc->GetMonitorValues())
+            values->statusRefresh = 1;
     }
     Show();
 }

@@ -167,6 +167,10 @@ void TNvtSeriesPLCStatus::Initialize()
     LblRunStop->SetCaption("");
     CmdPlcStart->SetCaption(LoadResString(kPlcStatusUnknown));
     CmdConfirm->SetEnabled(plc->Features().confirmsPresets);
+    // A new window is given every field at its PLC's next turn, also where no turn found the PLC
+    // without a window since the last one closed (monitoring ended meanwhile).
+    if (MonitorValues* values = plc->GetMonitorValues())
+        values->statusRefresh = 1;
 }
 
 void TNvtSeriesPLCStatus::SetRunStop(int digit)
