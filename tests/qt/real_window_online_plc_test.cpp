@@ -493,6 +493,7 @@ TEST_F(QtRealWindowOnlinePlc, OnlyWhatIsReadIsShownAsThePlcs)
     const auto drawn = [&] { return Grab(Widget(norvok->ImgLadder)).pixelColor(contact); };
     EXPECT_NE(drawn(), QColor(Qt::red)) << "the last session's state drawn as the PLC's";
     EXPECT_EQ(drawn(), QColor(0xC0, 0xC0, 0xC0)) << "not drawn as not read";
+    SaveScreenshot(Main(), "ladder_values_not_read", "desktop");
     Tick();
     EXPECT_NE(drawn(), QColor(0xC0, 0xC0, 0xC0)) << "I0000 read and still drawn as not read";
     EXPECT_NE(drawn(), QColor(Qt::red)) << "I0000 is off";
