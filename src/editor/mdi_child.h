@@ -178,6 +178,8 @@ public:
     void SetMonitorItemValues(int key, unsigned currentValue, bool status, int value2, unsigned value3,
                               int value4) override;
     void SetMonitorItemRefused(int key) override;
+    // The values of a monitor item are drawn as not read until the engine hands them on.
+    void MarkMonitorItemNotRead(int key);
     void RefreshMonitorView() override;
     // The panels of the PLC's state show the window's own PLC's, as monitoring last read them.
     void UpdateMonitorStatusPanels() override;
