@@ -195,14 +195,21 @@ public:
             throw TFault(path + " is no 64-bit little-endian ELF object");
         const auto header = Load<Elf64_Ehdr>(d);
         if (header.e_shoff == 0 || header.e_shentsize != sizeof(Elf64_Shdr) ||
-            header.e_shoff + std::uint64_t(header.e_shnum) * sizeof(Elf64_Shdr) > file_.Size())
+            header.e_shoff + sizeof(Elf64_Shdr) > file_.Size())
             throw TFault(path + " has no readable section table");
-        std::vector<Elf64_Shdr> headers(header.e_shnum);
+        // A unit of more than 65,279 sections (a large one under the sanitizers, with a group for
+        // each inline function) keeps its count and the index of its names in the first header.
+        const auto first = Load<Elf64_Shdr>(d + header.e_shoff);
+        const std::uint64_t count = header.e_shnum != 0 ? header.e_shnum : first.sh_size;
+        const std::uint64_t namesAt = header.e_shstrndx != SHN_XINDEX ? header.e_shstrndx : first.sh_link;
+        if (count > (file_.Size() - header.e_shoff) / sizeof(Elf64_Shdr))
+            throw TFault(path + " has no readable section table");
+        std::vector<Elf64_Shdr> headers(count);
         for (std::size_t i = 0; i < headers.size(); ++i)
             headers[i] = Load<Elf64_Shdr>(d + header.e_shoff + i * sizeof(Elf64_Shdr));
-        if (header.e_shstrndx >= headers.size())
+        if (namesAt >= headers.size())
             throw TFault(path + " has no section names");
-        const Elf64_Shdr& names = headers[header.e_shstrndx];
+        const Elf64_Shdr& names = headers[namesAt];
         const auto nameOf = [&](const Elf64_Shdr& h) {
             if (names.sh_offset + h.sh_name >= file_.Size())
                 throw TFault(path + ": a section name lies outside the file");
