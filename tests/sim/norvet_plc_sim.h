@@ -75,6 +75,21 @@ public:
     void SetLateAtRandom(int percent, int minMs, int maxMs, unsigned seed);
     // The replies sent late at random so far.
     int RepliesLateAtRandom() const { return lateAtRandom_; }
+    // A noisy line: each reply (of every kind) is lost on its way with the chance `lostPercent` in
+    // 100 (the PLC did what it answers), or comes twice, the copy right behind it, with the chance
+    // `doubledPercent`; the draws follow `seed`.
+    void SetLostAndDoubledAtRandom(int lostPercent, int doubledPercent, unsigned seed);
+    int RepliesLostAtRandom() const { return lostAtRandom_; }
+    int RepliesDoubledAtRandom() const { return doubledAtRandom_; }
+    // What the PLC does with a command frame whose block check fails (the link's step probe, a
+    // request garbled on the line): refuses it with NAK, device, "000" (the default), or with NAK,
+    // device, "200" (laid out as an NG reply); runs it as if the check were right; or says nothing.
+    enum class TCheckFailureAnswer { kNak, kNakAsNg, kRunAsIfRight, kSilent };
+    void SetCheckFailureAnswer(TCheckFailureAnswer answer) { checkFailureAnswer_ = answer; }
+    // On a one-to-N line, a PLC of its own at device `number` (a further device number) whose
+    // replies come late at random as SetLateAtRandom gives, while the others answer meanwhile: its
+    // late replies are held apart from the serving thread, which goes on with the next frames.
+    void SetIndependentlyLateDevice(int number, int percent, int minMs, int maxMs, unsigned seed);
 
     void SetBit(char area, int number, bool on);
     bool Bit(char area, int number) const;
@@ -221,8 +236,11 @@ private:
     std::string Protect(const std::string& fields);
     std::string Clear(char kind);
     // False when a fault silenced the reply: the PLC is taken not to have heard the request (a
-    // reply lost on its way, kLost, leaves what the request did done).
-    bool SendReply(const std::string& reply);
+    // reply lost on its way, kLost, leaves what the request did done). `checkFailure`: the reply
+    // answers a frame whose block check failed, which the scripted faults leave alone.
+    bool SendReply(const std::string& reply, bool checkFailure = false);
+    // Sends a late reply of the independently late device from a thread of its own.
+    void SendApart(const std::string& reply, int lateMs);
 
     // Indexes into the memory; -1 when the number is outside the area.
     int BitIndex(char area, int number) const;
@@ -242,6 +260,16 @@ private:
     std::atomic<bool> blockFromStart_ {false};
     std::atomic<std::size_t> ignoredBeforeBlocks_ {0};
     std::atomic<int> lateAtRandom_ {0};
+    std::atomic<int> lostAtRandom_ {0};
+    std::atomic<int> doubledAtRandom_ {0};
+    std::atomic<TCheckFailureAnswer> checkFailureAnswer_ {TCheckFailureAnswer::kNak};
+    bool answeringCheckFailure_ = false;   // the serving thread's own
+    int lostPercent_ = 0, doubledPercent_ = 0;
+    std::mt19937 lineDraws_;
+    std::string apartDevice_;
+    int apartPercent_ = 0, apartMinMs_ = 0, apartMaxMs_ = 0;
+    std::mt19937 apartDraws_;
+    std::vector<std::thread> apart_;
     // The random lateness (SetLateAtRandom), drawn by the serving thread under mutex_.
     int latePercent_ = 0, lateMinMs_ = 0, lateMaxMs_ = 0;
     std::mt19937 lateDraws_;
