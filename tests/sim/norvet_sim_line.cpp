@@ -230,6 +230,8 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
         return frame;
     case TNorvetSimFault::kNoText:
         return Reframe(lead, frame, std::string());
+    case TNorvetSimFault::kDoubled:
+        return frame + frame;
     }
     return frame;
 }

@@ -88,6 +88,7 @@ struct TNorvetSimFault {
         kLate,          // the frame unchanged, sent `lateMs` (on the link's clock) late
         kNoText,        // lead and device only, cut before the status (block check made right)
         kNoiseAhead,    // a line of noise (no lead byte of the protocol) at once, the frame `lateMs` later
+        kDoubled,       // the frame twice, the copy right behind it
     };
     Kind kind = kSilent;
     char digit = '0';
