@@ -76,10 +76,6 @@ void TNorvetPlcSim::Start()
 void TNorvetPlcSim::Stop()
 {
     stop_ = true;
-    for (std::thread& apart : apart_)
-        if (apart.joinable())
-            apart.join();
-    apart_.clear();
     if (thread_.joinable()) {
         thread_.join();
         // A PLC switched off answers nothing.
@@ -288,30 +284,35 @@ void TNorvetPlcSim::SetLostAndDoubledAtRandom(int lostPercent, int doubledPercen
     lineDraws_.seed(seed);
 }
 
-void TNorvetPlcSim::SetIndependentlyLateDevice(int number, int percent, int minMs, int maxMs, unsigned seed)
+void TNorvetPlcSim::SetIndependentlyLateDevice(int number, int percent, int framesLate, unsigned seed)
 {
     std::lock_guard lock(mutex_);
     apartDevice_ = NorvetHexByte(static_cast<unsigned>(number));
     apartPercent_ = std::clamp(percent, 0, 100);
-    apartMinMs_ = std::max(minMs, 0);
-    apartMaxMs_ = std::max(maxMs, apartMinMs_);
+    apartFrames_ = std::max(framesLate, 1);
     apartDraws_.seed(seed);
 }
 
-void TNorvetPlcSim::SendApart(const std::string& reply, int lateMs)
+void TNorvetPlcSim::OtherDeviceFrame(const std::string& frame)
 {
-    ++lateAtRandom_;
-    const std::string device = line_.Pty().DevicePath();
-    const unsigned long until = PseudoTerminalReadTimeOuts(device) + static_cast<unsigned long>(lateMs / kPortReadTimeoutMs);
-    apart_.emplace_back([this, reply, device, until] {
-        // Counted in the port's read time-outs, as a reply held back on the serving thread is.
-        while (!stop_ && PseudoTerminalReadTimeOuts(device) < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (stop_)
+    std::vector<std::string> due;
+    {
+        std::lock_guard lock(mutex_);
+        if (apartDevice_.empty() || frame.size() < 3 || frame.compare(1, 2, apartDevice_) == 0)
             return;
+        for (auto it = heldApart_.begin(); it != heldApart_.end();) {
+            if (--it->second <= 0) {
+                due.push_back(it->first);
+                it = heldApart_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const std::string& reply : due) {
         log_.Sent(reply);
-        line_.Send(reply, false);
-    });
+        line_.Send(reply);
+    }
 }
 
 bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
@@ -345,13 +346,11 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
             ++lateAtRandom_;
         }
         // The device that answers apart from the others keeps its own draws.
-        if (!apartDevice_.empty() && out.size() >= 3 && out.compare(1, 2, apartDevice_) == 0) {
-            const int apartChance = std::uniform_int_distribution<int>(0, 99)(apartDraws_);
-            const int apartLate = std::uniform_int_distribution<int>(apartMinMs_, apartMaxMs_)(apartDraws_);
-            if (apartChance < apartPercent_ && apartLate > 0) {
-                SendApart(out, apartLate);
-                return true;
-            }
+        if (!apartDevice_.empty() && out.size() >= 3 && out.compare(1, 2, apartDevice_) == 0 &&
+            std::uniform_int_distribution<int>(0, 99)(apartDraws_) < apartPercent_) {
+            ++lateAtRandom_;
+            heldApart_.emplace_back(out, apartFrames_);
+            return true;
         }
         const int lostDraw = std::uniform_int_distribution<int>(0, 99)(lineDraws_);
         const int doubledDraw = std::uniform_int_distribution<int>(0, 99)(lineDraws_);
@@ -462,6 +461,7 @@ void TNorvetPlcSim::Run()
             }
             if (observer)
                 observer(frame);
+            OtherDeviceFrame(frame);
             const std::string reply = OnFrame(frame);
             if (state_ == TState::kAwaitBlock) {
                 blockTimeOuts = PseudoTerminalReadTimeOuts(device);

@@ -86,10 +86,11 @@ public:
     // device, "200" (laid out as an NG reply); runs it as if the check were right; or says nothing.
     enum class TCheckFailureAnswer { kNak, kNakAsNg, kRunAsIfRight, kSilent };
     void SetCheckFailureAnswer(TCheckFailureAnswer answer) { checkFailureAnswer_ = answer; }
-    // On a one-to-N line, a PLC of its own at device `number` (a further device number) whose
-    // replies come late at random as SetLateAtRandom gives, while the others answer meanwhile: its
-    // late replies are held apart from the serving thread, which goes on with the next frames.
-    void SetIndependentlyLateDevice(int number, int percent, int minMs, int maxMs, unsigned seed);
+    // On a one-to-N line, a PLC of its own at device `number` whose replies come late at random
+    // (with the chance `percent` in 100, draws following `seed`) while the others answer
+    // meanwhile: a late reply is held until the PLCs have taken `framesLate` frames of other
+    // devices, and goes out as the last of them has come in, ahead of its answer.
+    void SetIndependentlyLateDevice(int number, int percent, int framesLate, unsigned seed);
 
     void SetBit(char area, int number, bool on);
     bool Bit(char area, int number) const;
@@ -239,8 +240,9 @@ private:
     // reply lost on its way, kLost, leaves what the request did done). `checkFailure`: the reply
     // answers a frame whose block check failed, which the scripted faults leave alone.
     bool SendReply(const std::string& reply, bool checkFailure = false);
-    // Sends a late reply of the independently late device from a thread of its own.
-    void SendApart(const std::string& reply, int lateMs);
+    // A frame of another device than the independently late one came in: its held replies whose
+    // time has come go out.
+    void OtherDeviceFrame(const std::string& frame);
 
     // Indexes into the memory; -1 when the number is outside the area.
     int BitIndex(char area, int number) const;
@@ -267,9 +269,9 @@ private:
     int lostPercent_ = 0, doubledPercent_ = 0;
     std::mt19937 lineDraws_;
     std::string apartDevice_;
-    int apartPercent_ = 0, apartMinMs_ = 0, apartMaxMs_ = 0;
+    int apartPercent_ = 0, apartFrames_ = 0;
     std::mt19937 apartDraws_;
-    std::vector<std::thread> apart_;
+    std::vector<std::pair<std::string, int>> heldApart_;   // reply, frames of others still to come
     // The random lateness (SetLateAtRandom), drawn by the serving thread under mutex_.
     int latePercent_ = 0, lateMinMs_ = 0, lateMaxMs_ = 0;
     std::mt19937 lateDraws_;

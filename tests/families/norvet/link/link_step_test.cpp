@@ -274,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFamilyAndMix, LineFaultMixes,
                          });
 
 // Two PLCs on a one-to-N line, device 1 answering late at random while device 2 answers at once:
-// a late answer of device 1 comes while the link waits for device 2's. No read reports the other
-// device's answer, and both keep working.
+// a late answer of device 1 comes while the link waits for device 2's (as device 2 takes its
+// second frame after it). No read reports the other device's answer, and both keep working.
 TEST(NorvetOneToNLine, ALateDevicesAnswerIsNeverTakenForAnothers)
 {
     TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\nNetwork=1ToN\r\n", 0.05);
@@ -283,7 +283,7 @@ TEST(NorvetOneToNLine, ALateDevicesAnswerIsNeverTakenForAnothers)
     sim.SetLineRate(9600);
     sim.SetDeviceNumber(1);
     sim.SetFurtherDeviceNumbers({2});
-    sim.SetIndependentlyLateDevice(1, 60, 200, 10000, 4u);
+    sim.SetIndependentlyLateDevice(1, 50, 2, 4u);
     PrepareMemory(sim);
     sim.Start();
     CNorvet late, prompt;
@@ -305,11 +305,7 @@ TEST(NorvetOneToNLine, ALateDevicesAnswerIsNeverTakenForAnothers)
     }
     EXPECT_GT(sim.RepliesLateAtRandom(), 3);
     EXPECT_GT(worked[0], 0);
-    EXPECT_GT(worked[1], 6);
-    const std::vector<std::string> requests = sim.Requests();
-    // Device 1's frames were all answered for device 1, and so on: the requests name their device.
-    for (const std::string& frame : requests)
-        EXPECT_TRUE(frame.compare(1, 2, "01") == 0 || frame.compare(1, 2, "02") == 0) << frame;
+    EXPECT_EQ(worked[1], 12);
     link.Network(0).ClosePort();
     sim.Stop();
 }
