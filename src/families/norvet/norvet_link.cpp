@@ -253,13 +253,14 @@ bool DropWhatCameBefore(int port, std::chrono::steady_clock::time_point at, unsi
 // came before is taken, and on a one-to-N line no whole frame of another device. The line's
 // length, or -1 when no line that may be its own came (counted as ReadPortLine counts).
 int ReadOwnReply(int port, const std::string& request, std::chrono::steady_clock::time_point whole,
-                 std::vector<unsigned char>& reply, const TNorvetReplyRead& read)
+                 std::vector<unsigned char>& reply, int maxLength, unsigned int budget)
 {
-    if (!DropWhatCameBefore(port, whole, read.budget))
+    reply.clear();
+    if (!DropWhatCameBefore(port, whole, budget))
         return -1;
     const bool oneToN = OneToN(port);
     for (int other = 0;; ++other) {
-        const int n = ReadPortLine(port, reply, read.maxLength, read.budget);
+        const int n = ReadPortLine(port, reply, maxLength, budget);
         if (n < 0 || NorvetReplyOwner(request, reply.data(), reply.size(), oneToN) == TNorvetReplyOwner::kMayBeOwn)
             return n;
         // Another device's late answer: its own wait is over. This request's may still come.
@@ -269,6 +270,12 @@ int ReadOwnReply(int port, const std::string& request, std::chrono::steady_clock
             return -1;
         }
     }
+}
+
+std::chrono::steady_clock::time_point WrittenArrivesAt(int port)
+{
+    TSerialPort* line = GetPortHandle(port);
+    return line ? line->WrittenArrivesAt() : std::chrono::steady_clock::now();
 }
 
 } // namespace
@@ -379,9 +386,7 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
             break;
         if (!NorvetWriteRequest(port, request))
             return noWriteFailed;
-        TSerialPort* line = GetPortHandle(port);
-        const auto whole = line ? line->WrittenArrivesAt() : std::chrono::steady_clock::now();
-        const int n = ReadOwnReply(port, request, whole, reply, read);
+        const int n = ReadOwnReply(port, request, WrittenArrivesAt(port), reply, read.maxLength, read.budget);
         if (n >= 0) {
             // A request refused is no block announced; an earlier probe's answer refuses nothing.
             const bool stale = NorvetStaleStepAnswer(port, reply.data(), reply.size());
@@ -399,6 +404,13 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
     }
     reply.clear();
     return noNoReply;
+}
+
+int NorvetReadReply(int port, const std::string& deviceField, std::vector<unsigned char>& reply, int maxLength,
+                    unsigned int budget)
+{
+    return ReadOwnReply(port, std::string(1, static_cast<char>(kNorvetEnq)) + deviceField, WrittenArrivesAt(port),
+                        reply, maxLength, budget);
 }
 
 TNorvetOutcome NorvetCommandTo(CNorvetSeriesPlc& plc, unsigned char device, const std::string& text,

@@ -40,6 +40,13 @@ bool NorvetOpenCommandPort(int port);
 int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned char>& reply,
                       const TNorvetReplyRead& read);
 
+// Reads the reply line of the frame just written (a transfer's request or block, of the device
+// field `deviceField`), as NorvetSendAndRead reads a reply: nothing that came before the frame was
+// whole at the PLC is taken, nor on a one-to-N line a frame of another device. The line's length
+// (the line without a zero byte after it), or -1 as ReadPortLine.
+int NorvetReadReply(int port, const std::string& deviceField, std::vector<unsigned char>& reply, int maxLength,
+                    unsigned int budget);
+
 // Writes a request frame. A write the user stopped leaves with the PLC what went of it: a frame it
 // holds whole is answered (the reply is owed, CPlcNetwork::ReplyOverdue), one cut short is ended
 // before the next exchange (NorvetBeginExchange). False when it did not go whole in time.
