@@ -13,6 +13,8 @@
 #include "../../../plc/monitor/monitor_test_support.h"
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_models.h"
+#include "families/tesrin/tesrin.h"
+#include "foundation/exceptions.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "plc/monitor/monitor_cycle.h"
@@ -135,6 +137,57 @@ TEST(NorvetDoubledReply, TheCopyIsNotTheNextRequestsAnswer)
         link.Network(0).ClosePort();
         sim.Stop();
     }
+}
+
+// A download whose request's acknowledgement comes twice: the copy comes while the block goes, and
+// the PLC's own answer to the block (its check value refused) is what the download reports.
+TEST(NorvetDoubledReply, TheCopyIsNotTheBlocksAnswer)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(9600);
+    const CByteArray held = NorvetSimImage(0, 3);
+    sim.SetProgram(held);
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    CByteArray damaged = NorvetSimImage(0, 4);
+    damaged[100] ^= 0x5A;
+    sim.Inject({TNorvetSimFault::kDoubled});
+    EXPECT_THROW(plc.ProgramDownload(1, 1, damaged, nullptr), CommunicationErrorException);
+    EXPECT_TRUE(sim.Program() == held);
+    EXPECT_EQ(sim.LastReply(), NorvetFrame(kNorvetAck, "FF", "204"));
+    EXPECT_EQ(link.Network(0).ProgramCut(), TProgramCut::kNone);
+    sim.Stop();
+}
+
+// A Lumivex download during run whose data the PLC refuses in a reply the link reads: the PLC
+// did not take the change, and the port says no more than that (no change in doubt).
+TEST(LumivexPartDataRefused, TheRefusalLeavesNothingInDoubt)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetFamily(TSimFamily::kLumivex, CTesrin::Lumivex24);
+    sim.SetLineRate(9600);
+    sim.SetProgram(LumivexSimImage(CTesrin::Lumivex24, 90, 2));
+    sim.Start();
+    CTesrin plc;
+    plc.SetPLCExtensionType(static_cast<unsigned char>(CTesrin::Lumivex24));
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    CByteArray data(200, 0x11);
+    data[16 + 3] = 90;
+    data[16 + 4] = 0;
+    data[16 + 5] = 0;
+    // The request is taken, its data refused ("CRC Error").
+    TNorvetSimFault refused {TNorvetSimFault::kNg, '4'};
+    refused.after = 1;
+    sim.Inject(refused);
+    EXPECT_THROW(plc.ProgramPartDownload(1, 0, 90, 0, 0, 0, 0x38, &data, nullptr), CommunicationErrorException);
+    EXPECT_FALSE(link.Network(0).CommandInDoubt());
+    EXPECT_EQ(link.Network(0).ProgramCut(), TProgramCut::kNone);
+    sim.Stop();
 }
 
 using TAnswer = TNorvetPlcSim::TCheckFailureAnswer;
