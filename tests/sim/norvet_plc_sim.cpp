@@ -328,7 +328,7 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
     const bool checkRefused =
         checkFailure || NorvetIsCheckRefusal(reinterpret_cast<const unsigned char*>(reply.data()), reply.size());
     std::string ahead;
-    const std::string out = checkRefused ? reply : faults_.Apply(reply, lateMs, &gapMs, &lost, &ahead);
+    const std::string out = faults_.Apply(reply, lateMs, &gapMs, &lost, &ahead, checkRefused);
     if (!ahead.empty()) {
         log_.Sent(ahead);
         line_.Send(ahead);

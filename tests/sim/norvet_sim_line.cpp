@@ -239,7 +239,7 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
 } // namespace
 
 std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int* gapMs, bool* lost,
-                                     std::string* ahead)
+                                     std::string* ahead, bool checkFailure)
 {
     lateMs = 0;
     if (ahead)
@@ -250,6 +250,8 @@ std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int*
         *lost = false;
     std::lock_guard lock(mutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        if (it->checkFailures != checkFailure)
+            continue;
         if (it->after > 0) {
             --it->after;
             return frame;
@@ -257,8 +259,9 @@ std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int*
         const TNorvetSimFault fault = *it;
         if (it->times > 0 && --it->times == 0)
             faults_.erase(it);
+        // Any fault may come late; a late frame keeps its time.
+        lateMs = fault.lateMs;
         if (fault.kind == TNorvetSimFault::kLate) {
-            lateMs = fault.lateMs;
             if (gapMs)
                 *gapMs = fault.gapMs;
         }

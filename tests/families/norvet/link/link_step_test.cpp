@@ -139,6 +139,39 @@ TEST(NorvetDoubledReply, TheCopyIsNotTheNextRequestsAnswer)
     }
 }
 
+// A read's request garbled on the line is refused as a bad check, late: the link, regaining step,
+// takes that refusal for the probe's answer, and the probe's own comes after the next request, a
+// write, has gone. That answer is not the write's: the write says the operand may have changed
+// (the PLC took it), and the read after it has its own value.
+TEST(NorvetProbeAnswer, ARefusalThatStoodInForItLeavesTheNextCommandInDoubt)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(9600);
+    PrepareMemory(sim);
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    TNorvetSimFault refusedLate {TNorvetSimFault::kNak, '0'};
+    refusedLate.lateMs = 3000;
+    sim.Inject(refusedLate);
+    unsigned short word = 0;
+    ASSERT_NE(plc.ReadOneWordOperand(COperand("D0010"), word), 1);
+    TNorvetSimFault probeLate {TNorvetSimFault::kLate};
+    probeLate.lateMs = 600;
+    probeLate.checkFailures = true;
+    sim.Inject(probeLate);
+    EXPECT_NE(plc.WriteOneWordOperand(COperand("D0040"), 0x4242), 1);
+    EXPECT_TRUE(link.Network(0).CommandInDoubt());
+    word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, kSecond);
+    EXPECT_EQ(sim.Word('D', 40), 0x4242);
+    link.Network(0).ClosePort();
+    sim.Stop();
+}
+
 // A download whose request's acknowledgement comes twice: the copy comes while the block goes, and
 // the PLC's own answer to the block (its check value refused) is what the download reports.
 TEST(NorvetDoubledReply, TheCopyIsNotTheBlocksAnswer)
