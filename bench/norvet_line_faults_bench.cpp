@@ -76,6 +76,9 @@ void BM_NorvetLineFaults(benchmark::State& state)
         sim.Stop();
         link.Network(0).ClosePort();
     }
+    // The first wrong answer, named, so that a run that has one says which.
+    if (!tally.wrong.empty())
+        state.SetLabel(std::string(family.name) + " " + mix.name + ": " + tally.wrong.front());
     std::sort(recoveries.begin(), recoveries.end());
     state.counters["wrong_answers"] = static_cast<double>(tally.otherValues + tally.refusedReportedDone +
                                                           tally.takenReportedFailed);

@@ -205,8 +205,10 @@ bool RegainStep(int port, const std::string& deviceField)
             break;
     }
     if (n == 0) {
-        // Quiet for longer than any reply comes: nothing owed comes any more, on the whole line.
+        // Quiet for longer than any reply comes: nothing owed comes any more, on the whole line,
+        // but for the answer to this probe, which a PLC held up as long again may still send.
         InStep(*network, deviceField, true);
+        network->SetStepAnswerMayCome(true);
         return true;
     }
     network->SetStepAnswersOwed(owed + 1);
@@ -331,9 +333,10 @@ bool NorvetStaleStepAnswer(int port, const unsigned char* line, std::size_t leng
     CPlcNetwork* network = GetPortNetwork(port);
     if (!network || !network->StepAnswerMayCome())
         return false;
-    // Answers come in order: a probe's answer still to come would have come first.
+    // Answers come in order: a probe's answer still to come would have come first. A NAK there
+    // may be it, whatever its layout.
     network->SetStepAnswerMayCome(false);
-    if (!NorvetIsCheckRefusal(line, length))
+    if (!line || length < 3 || line[0] != kNorvetNak || NorvetCheckFrame(line, length) != TNorvetFrameCheck::Ok)
         return false;
     network->SetReplyOverdue(true);
     network->SetCommandInDoubt(true);
@@ -386,10 +389,18 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
             break;
         if (!NorvetWriteRequest(port, request))
             return noWriteFailed;
+        CPlcNetwork* network = GetPortNetwork(port);
+        const bool probeMayAnswer = network && network->StepAnswerMayCome();
         const int n = ReadOwnReply(port, request, WrittenArrivesAt(port), reply, read.maxLength, read.budget);
         if (n >= 0) {
             // A request refused is no block announced; an earlier probe's answer refuses nothing.
             const bool stale = NorvetStaleStepAnswer(port, reply.data(), reply.size());
+            // A status request's answer and that of a probe the PLC ran as one are alike: whichever
+            // this was, a status just read, the other may follow.
+            const std::string probe = NorvetStepProbe(device);
+            if (!stale && probeMayAnswer && network && request.size() == probe.size() &&
+                request.compare(0, probe.size() - 3, probe, 0, probe.size() - 3) == 0)
+                network->SetReplyOverdue(true);
             if (announcing && !stale && NorvetReplyRefuses(reply.data(), reply.size()))
                 NorvetBlockAwaited(port, std::string());
             reply.push_back(0);

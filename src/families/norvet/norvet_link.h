@@ -64,10 +64,11 @@ bool NorvetWriteRequest(int port, const std::string& request);
 // line kept talking: the command then fails, and the next one tries again.
 bool NorvetBeginExchange(int port, const std::string& deviceField);
 
-// A line read as a request's reply right after the line regained step on a probe's answer: where
-// it is a refusal of a bad check (NorvetIsCheckRefusal), the probe's own answer may have come only
-// now, another NAK owed having stood in for it. The request's own reply may still come: it is
-// owed, and what the PLC did with the request is not known. True for such a line.
+// A line read as a request's reply right after the line regained step on a probe's answer that
+// another NAK owed may have stood in for, or on a quiet line with the probe's answer not seen: where
+// it is a NAK (of any layout), it may be the probe's own answer, come only now. The request's own
+// reply may still come: it is owed, and what the PLC did with the request is not known. True for
+// such a line.
 bool NorvetStaleStepAnswer(int port, const unsigned char* line, std::size_t length);
 
 // What ends a block of `length` bytes (a frame of the device field `deviceField`) of which the PLC
