@@ -274,10 +274,13 @@ int ReadOwnReply(int port, const std::string& request, std::chrono::steady_clock
     }
 }
 
-std::chrono::steady_clock::time_point WrittenArrivesAt(int port)
+// When the frame last written on each port is whole at the PLC at the earliest: its bytes went to
+// the driver no sooner than its write began, and each takes a character's time on the line.
+std::chrono::steady_clock::time_point g_frameWholeAt[kComPortCount];
+
+std::chrono::steady_clock::time_point FrameWholeAt(int port)
 {
-    TSerialPort* line = GetPortHandle(port);
-    return line ? line->WrittenArrivesAt() : std::chrono::steady_clock::now();
+    return port >= 0 && port < kComPortCount ? g_frameWholeAt[port] : std::chrono::steady_clock::time_point {};
 }
 
 } // namespace
@@ -343,9 +346,22 @@ bool NorvetStaleStepAnswer(int port, const unsigned char* line, std::size_t leng
     return true;
 }
 
+void NorvetFrameGoes(int port, std::size_t bytes)
+{
+    if (port < 0 || port >= kComPortCount)
+        return;
+    const TSerialPort* line = GetPortHandle(port);
+    g_frameWholeAt[port] =
+        std::chrono::steady_clock::now() +
+        (line ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(line->CharacterTime() *
+                                                                                static_cast<long>(bytes))
+              : std::chrono::steady_clock::duration::zero());
+}
+
 bool NorvetWriteRequest(int port, const std::string& request)
 {
     CPlcNetwork* network = GetPortNetwork(port);
+    NorvetFrameGoes(port, request.size());
     const auto size = static_cast<int>(request.size());
     std::size_t delivered = 0;
     const bool whole = WritePortDefault(port, request.data(), size, &delivered) == size;
@@ -391,7 +407,7 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
             return noWriteFailed;
         CPlcNetwork* network = GetPortNetwork(port);
         const bool probeMayAnswer = network && network->StepAnswerMayCome();
-        const int n = ReadOwnReply(port, request, WrittenArrivesAt(port), reply, read.maxLength, read.budget);
+        const int n = ReadOwnReply(port, request, FrameWholeAt(port), reply, read.maxLength, read.budget);
         if (n >= 0) {
             // A request refused is no block announced; an earlier probe's answer refuses nothing.
             const bool stale = NorvetStaleStepAnswer(port, reply.data(), reply.size());
@@ -420,7 +436,7 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
 int NorvetReadReply(int port, const std::string& deviceField, std::vector<unsigned char>& reply, int maxLength,
                     unsigned int budget)
 {
-    return ReadOwnReply(port, std::string(1, static_cast<char>(kNorvetEnq)) + deviceField, WrittenArrivesAt(port),
+    return ReadOwnReply(port, std::string(1, static_cast<char>(kNorvetEnq)) + deviceField, FrameWholeAt(port),
                         reply, maxLength, budget);
 }
 

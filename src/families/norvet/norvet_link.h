@@ -40,6 +40,11 @@ bool NorvetOpenCommandPort(int port);
 int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned char>& reply,
                       const TNorvetReplyRead& read);
 
+// A frame of `bytes` bytes begins to go on the port (NorvetWriteRequest says so of a request, a
+// program block says so before it goes): the PLC has it whole no sooner than their line time from
+// now, and nothing that came before answers it.
+void NorvetFrameGoes(int port, std::size_t bytes);
+
 // Reads the reply line of the frame just written (a transfer's request or block, of the device
 // field `deviceField`), as NorvetSendAndRead reads a reply: nothing that came before the frame was
 // whole at the PLC is taken, nor on a one-to-N line a frame of another device. The line's length

@@ -222,6 +222,7 @@ bool NorvetSwitchToEightBits(int port, int pauseMs)
 bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress, std::size_t* delivered)
 {
     const auto length = static_cast<unsigned int>(block.size());
+    NorvetFrameGoes(port, block.size());
     SetProgress(progress, static_cast<int>(length), true);
     // The block is one frame: it goes to the driver whole and the bar follows what has left.
     return WritePortStream(port, block.data(), length, kWriteWait, NorvetBlockPieceSize(length),

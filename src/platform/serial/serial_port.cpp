@@ -551,13 +551,6 @@ std::size_t TSerialPort::InputArrivedBy(Clock::time_point at)
     return static_cast<std::size_t>(queued);
 }
 
-Clock::time_point TSerialPort::WrittenArrivesAt()
-{
-    if (Clock::time_point at; fd_ >= 0 && Line().FreeAt(at))
-        return at;
-    return lineFreeAt_;
-}
-
 bool TSerialPort::SetDtr(bool on)
 {
     if (fd_ < 0)

@@ -111,9 +111,6 @@ public:
     // How many of the bytes come in and not read had arrived by `at`. A line that keeps no times
     // of its own answers with all it holds now, which may be more, never fewer.
     std::size_t InputArrivedBy(std::chrono::steady_clock::time_point at);
-    // When the far end has the last byte written so far: the line's own time where it keeps one,
-    // else LineFreeAt.
-    std::chrono::steady_clock::time_point WrittenArrivesAt();
     // Drops what the driver still holds to send (a stream the user stopped) and says how many
     // bytes that was; what the transmitter itself holds goes out all the same.
     std::size_t PurgeOutput();
