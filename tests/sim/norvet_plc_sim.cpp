@@ -95,6 +95,12 @@ void TNorvetPlcSim::SetFurtherDeviceNumbers(std::vector<int> numbers)
     furtherDevices_ = std::move(numbers);
 }
 
+bool NorvetIsCheckRefusal(const unsigned char* line, std::size_t length)
+{
+    return line && length == kNorvetStepAnswerLength && line[0] == kNorvetNak && (line[3] == '0' || line[3] == '2') &&
+           line[4] == '0' && line[5] == '0' && NorvetCheckFrame(line, length) == TNorvetFrameCheck::Ok;
+}
+
 std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames)
 {
     std::vector<std::string> checked;

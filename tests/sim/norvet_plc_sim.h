@@ -310,6 +310,10 @@ private:
 // frames to be refused (its step probe, what ends a block); the rest stay in order.
 std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames);
 
+// Whether `line` is the refusal of a frame whose block check failed (kNorvetStepAnswerLength):
+// NAK, a device field, '0' or '2', the code "00", its block check and CR.
+bool NorvetIsCheckRefusal(const unsigned char* line, std::size_t length);
+
 // A Lumivex code image of the model (extension type) with `programBytes` of program, its size in
 // the function area; the other bytes follow the seed and include CR and zero bytes.
 CByteArray LumivexSimImage(int type, std::size_t programBytes, unsigned seed = 1);

@@ -82,12 +82,6 @@ std::string NorvetStepProbe(const std::string& deviceField)
     return frame;
 }
 
-bool NorvetIsCheckRefusal(const unsigned char* line, std::size_t length)
-{
-    return line && length == kNorvetStepAnswerLength && line[0] == kNorvetNak && (line[3] == '0' || line[3] == '2') &&
-           line[4] == '0' && line[5] == '0' && NorvetCheckFrame(line, length) == TNorvetFrameCheck::Ok;
-}
-
 namespace {
 
 // The device fields of two frames name the same device ("0a" and "0A" alike).

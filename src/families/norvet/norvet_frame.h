@@ -44,7 +44,6 @@ std::string NorvetStepProbe(const std::string& deviceField);
 // device field, the digit or status '0' or '2', the code "00", block check, CR. The step probe's
 // answer looks so, and so does the answer to a request garbled on the line.
 inline constexpr std::size_t kNorvetStepAnswerLength = 9;
-bool NorvetIsCheckRefusal(const unsigned char* line, std::size_t length);
 // Whether a line read after the step probe `probe` ends in a NAK frame of any layout (lead,
 // device field, any text, a block check that matches, CR), of the probe's own device on a
 // one-to-N line: what comes before it on the line is the rest of something cut short.
