@@ -6,7 +6,11 @@
 // block follow one another; the build pushes them onto a contact stack and reduces the top two
 // entries to series or parallel nodes as the marks allow. Branches that cross are no nesting of
 // series and parallel blocks and are rejected as an "Illegal Branch".
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "conversion/conversion_errors.h"
 #include "conversion/ordered_adjacency_list.h"
@@ -48,6 +52,11 @@ bool IsCrossing(uint16_t marks)
 void Mark(CRungElement* element, uint16_t bits)
 {
     element->SetLSRSIndicator(static_cast<uint16_t>(element->GetLSRSIndicator() | bits));
+}
+
+bool IsRightRail(const CRungElement* element)
+{
+    return element->GetCoilType() == 1037 && typeid(*element) == typeid(CRightPowerRail);
 }
 
 // Raised after an "Illegal Branch" to abandon the build; caught by the build alone.
@@ -198,6 +207,7 @@ private:
 
 void COrderedAdjacencyList::MarkBranches()
 {
+    PutCircuitsApart();
     MarkSplits();
     MarkJoins();
 }
@@ -316,6 +326,101 @@ std::vector<CRungElement*> COrderedAdjacencyList::GetElementsInOrder()
     return result;
 }
 
+int COrderedAdjacencyList::FirstElementFedOtherwise(const CParseTree& tree) const
+{
+    // What the tree feeds each element from: the left rail leads it, a series node feeds its
+    // right operand from the last elements of its left one (and of the further inputs of a
+    // counter or shift register, whose conditions begin at the rail, as they are written), and
+    // the last elements of the whole feed the right rail. Each element is so fed from one group
+    // of elements, which must be the elements whose lists name it, no more and no fewer.
+    const int count = GetItemsInContainer();
+    constexpr uint32_t kUnfed = UINT32_MAX;
+    std::unordered_map<const CRungElement*, int> positionOf;
+    positionOf.reserve(static_cast<std::size_t>(count));
+    int rail = -1;
+    for (int p = 0; p < count; ++p) {
+        positionOf.emplace(elements_[static_cast<std::size_t>(p)], p);
+        if (IsRightRail(elements_[static_cast<std::size_t>(p)]))
+            rail = p;
+    }
+    std::vector<std::vector<uint32_t>> groups{{0}, {}};   // the left rail's, and the last elements'
+    std::vector<uint32_t> fedBy(static_cast<std::size_t>(count), kUnfed);
+    struct TStep {
+        const CParseTree* node;
+        uint32_t feed;
+        uint32_t into;   // the group the node's last elements join
+    };
+    std::vector<TStep> steps{{&tree, 0, 1}};
+    while (!steps.empty()) {
+        const TStep step = steps.back();
+        steps.pop_back();
+        const CParseTree* node = step.node;
+        if (node == nullptr)
+            continue;
+        if (node->IsLeaf()) {
+            const auto found = positionOf.find(node->GetElement());
+            if (found == positionOf.end())
+                continue;
+            const auto p = static_cast<std::size_t>(found->second);
+            if (fedBy[p] != kUnfed)
+                return found->second;   // one element twice in the tree
+            fedBy[p] = step.feed;
+            groups[step.into].push_back(static_cast<uint32_t>(p));
+            continue;
+        }
+        if (node->IsParallel()) {
+            steps.push_back({node->GetRight(), step.feed, step.into});
+            steps.push_back({node->GetLeft(), step.feed, step.into});
+            continue;
+        }
+        const auto between = static_cast<uint32_t>(groups.size());
+        groups.emplace_back();
+        steps.push_back({node->GetRight(), between, step.into});
+        steps.push_back({node->GetSecondExtraInput(), 0, between});
+        steps.push_back({node->GetFirstExtraInput(), 0, between});
+        steps.push_back({node->GetLeft(), step.feed, between});
+    }
+    if (rail >= 0)
+        fedBy[static_cast<std::size_t>(rail)] = 1;
+
+    std::vector<uint32_t> predecessors(static_cast<std::size_t>(count), 0);
+    for (int p = 0; p < count; ++p)
+        for (uint32_t q : Successors(p))
+            if (q < static_cast<uint32_t>(count))
+                ++predecessors[q];
+    auto feeds = [this](uint32_t from, int to) {
+        const std::vector<uint32_t>& list = Successors(static_cast<int>(from));
+        return std::binary_search(list.begin(), list.end(), static_cast<uint32_t>(to));
+    };
+    // The right rail is named by an element it is fed otherwise from: one whose list names it
+    // and that the tree does not end with, or the reverse.
+    auto railFedOtherwise = [&](int p) {
+        std::vector<bool> last(static_cast<std::size_t>(count), false);
+        for (uint32_t q : groups[1])
+            last[q] = true;
+        for (int q = 1; q < count; ++q)
+            if (last[static_cast<std::size_t>(q)] != feeds(static_cast<uint32_t>(q), p))
+                return q;
+        return p;
+    };
+    for (int p = 1; p < count; ++p) {
+        const uint32_t feed = fedBy[static_cast<std::size_t>(p)];
+        if (feed == kUnfed) {
+            // An element the tree leaves out, unless nothing wires it in.
+            if (predecessors[static_cast<std::size_t>(p)] != 0 || !Successors(p).empty())
+                return p;
+            continue;
+        }
+        const std::vector<uint32_t>& group = groups[feed];
+        bool same = group.size() == predecessors[static_cast<std::size_t>(p)];
+        for (std::size_t k = 0; same && k < group.size(); ++k)
+            same = feeds(group[k], p);
+        if (!same)
+            return p == rail ? railFedOtherwise(p) : p;
+    }
+    return -1;
+}
+
 std::unique_ptr<CParseTree> COrderedAdjacencyList::BuildParseTree(const std::vector<CRungElement*>& order)
 {
     TTreeBuilder builder(rungIndex_, errors_);
@@ -335,5 +440,16 @@ std::unique_ptr<CParseTree> COrderedAdjacencyList::BuildParseTree(const std::vec
         // Everything built so far goes with the builder; the elements stay in the rung.
         return nullptr;
     }
-    return builder.Result();
+    std::unique_ptr<CParseTree> tree = builder.Result();
+    // Branches that cross can still be paired by their marks into a tree of other wiring (or one
+    // that leaves elements out): such a rung is refused rather than converted to what its
+    // drawing does not connect.
+    if (tree) {
+        if (const int p = FirstElementFedOtherwise(*tree); p >= 0) {
+            const CRungElement* at = elements_[static_cast<std::size_t>(p)];
+            AddConversionError(errors_, rungIndex_, at->GetInPos(0), ceIllegalBranch, ConversionText(ctIllegalBranch));
+            return nullptr;
+        }
+    }
+    return tree;
 }

@@ -29,6 +29,7 @@ public:
     bool CheckShortCircuits();
 
     // Branch marks: splits first, then joins (with the counter-push flags of multi-input elements).
+    // The separate circuits of the rung are put apart first, each whole.
     void MarkBranches();
     void MarkSplits();
     void MarkJoins();
@@ -41,6 +42,10 @@ public:
 
 private:
     void BuildFromRung(CRungElementList& rung);
+    void PutCircuitsApart();
+    // The position of the first element that the tree feeds from other elements than its wiring
+    // does (or leaves out), or -1 when the tree is the rung's wiring.
+    int FirstElementFedOtherwise(const CParseTree& tree) const;
     const std::vector<uint32_t>& Successors(int position) const;
 
     std::vector<CRungElement*> elements_;

@@ -51,17 +51,27 @@ bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* symbols)
 
     CErrorList* errors = rung.GetErrorList();
     const uint16_t rungIndex = rung.GetIndex();
-    COrderedAdjacencyList graph(rungIndex, errors, rung);
-    if (graph.CheckRailShortCircuit())
+    auto graph = std::make_unique<COrderedAdjacencyList>(rungIndex, errors, rung);
+    if (graph->CheckRailShortCircuit())
         return false;
-    if (graph.CheckShortCircuits())
-        return false;
+    if (graph->CheckShortCircuits()) {
+        // The chains of lines followed from each output can miss part of what a node joins (a
+        // vertical line passing over a box joins the wiring on either side of it): the elements
+        // that feed the node then seem to feed different elements. Connected by their nodes, a
+        // rung through which power cannot go round converts as drawn.
+        if (!rung.ConnectByNodes())
+            return false;
+        errors->Flush();
+        graph = std::make_unique<COrderedAdjacencyList>(rungIndex, errors, rung);
+        if (graph->CheckRailShortCircuit() || graph->CheckShortCircuits())
+            return false;
+    }
 
-    graph.MarkBranches();
+    graph->MarkBranches();
     std::unique_ptr<CParseTree> tree;
     {
-        const std::vector<CRungElement*> order = graph.GetElementsInOrder();
-        tree = graph.BuildParseTree(order);
+        const std::vector<CRungElement*> order = graph->GetElementsInOrder();
+        tree = graph->BuildParseTree(order);
     }
     if (!tree) {
         if (errors->IsEmpty())
