@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "conversion/conversion_errors.h"
 #include "conversion/ordered_adjacency_list.h"
@@ -205,9 +204,25 @@ private:
 
 } // namespace
 
+std::unique_ptr<CParseTree> COrderedAdjacencyList::BuildTree()
+{
+    const bool clean = errors_ == nullptr || errors_->IsEmpty();
+    MarkBranches();
+    std::unique_ptr<CParseTree> tree = BuildParseTree(GetElementsInOrder());
+    // The marks pair branches by their places in grid order: a circuit drawn between the lines of
+    // another (a vertical line of one passing over a box of the other) lies between the branches
+    // of that one's splits and joins. Each circuit put together, the rung is tried again.
+    if (tree || !clean || !PutCircuitsApart())
+        return tree;
+    if (errors_)
+        errors_->Flush();
+    ClearMarks();
+    MarkBranches();
+    return BuildParseTree(GetElementsInOrder());
+}
+
 void COrderedAdjacencyList::MarkBranches()
 {
-    PutCircuitsApart();
     MarkSplits();
     MarkJoins();
 }
@@ -335,22 +350,33 @@ int COrderedAdjacencyList::FirstElementFedOtherwise(const CParseTree& tree) cons
     // of elements, which must be the elements whose lists name it, no more and no fewer.
     const int count = GetItemsInContainer();
     constexpr uint32_t kUnfed = UINT32_MAX;
-    std::unordered_map<const CRungElement*, int> positionOf;
+    // Each element's position, found by its address.
+    std::vector<std::pair<const CRungElement*, int>> positionOf;
     positionOf.reserve(static_cast<std::size_t>(count));
     int rail = -1;
     for (int p = 0; p < count; ++p) {
-        positionOf.emplace(elements_[static_cast<std::size_t>(p)], p);
+        positionOf.emplace_back(elements_[static_cast<std::size_t>(p)], p);
         if (IsRightRail(elements_[static_cast<std::size_t>(p)]))
             rail = p;
     }
-    std::vector<std::vector<uint32_t>> groups{{0}, {}};   // the left rail's, and the last elements'
+    std::sort(positionOf.begin(), positionOf.end());
+    auto position = [&positionOf](const CRungElement* element) {
+        const auto at = std::lower_bound(positionOf.begin(), positionOf.end(), std::make_pair(element, INT_MIN));
+        return at != positionOf.end() && at->first == element ? at->second : -1;
+    };
+    // Group 0 is the left rail's, group 1 the last elements'; each series node makes one more.
+    // The members of each group are gathered after the walk.
+    constexpr uint32_t kLeftGroup = 0;
+    constexpr uint32_t kLastGroup = 1;
+    uint32_t groups = 2;
     std::vector<uint32_t> fedBy(static_cast<std::size_t>(count), kUnfed);
+    std::vector<uint32_t> memberOf(static_cast<std::size_t>(count), kUnfed);
     struct TStep {
         const CParseTree* node;
         uint32_t feed;
         uint32_t into;   // the group the node's last elements join
     };
-    std::vector<TStep> steps{{&tree, 0, 1}};
+    std::vector<TStep> steps{{&tree, kLeftGroup, kLastGroup}};
     while (!steps.empty()) {
         const TStep step = steps.back();
         steps.pop_back();
@@ -358,14 +384,13 @@ int COrderedAdjacencyList::FirstElementFedOtherwise(const CParseTree& tree) cons
         if (node == nullptr)
             continue;
         if (node->IsLeaf()) {
-            const auto found = positionOf.find(node->GetElement());
-            if (found == positionOf.end())
+            const int p = position(node->GetElement());
+            if (p < 0)
                 continue;
-            const auto p = static_cast<std::size_t>(found->second);
-            if (fedBy[p] != kUnfed)
-                return found->second;   // one element twice in the tree
-            fedBy[p] = step.feed;
-            groups[step.into].push_back(static_cast<uint32_t>(p));
+            if (fedBy[static_cast<std::size_t>(p)] != kUnfed)
+                return p;   // one element twice in the tree
+            fedBy[static_cast<std::size_t>(p)] = step.feed;
+            memberOf[static_cast<std::size_t>(p)] = step.into;
             continue;
         }
         if (node->IsParallel()) {
@@ -373,51 +398,58 @@ int COrderedAdjacencyList::FirstElementFedOtherwise(const CParseTree& tree) cons
             steps.push_back({node->GetLeft(), step.feed, step.into});
             continue;
         }
-        const auto between = static_cast<uint32_t>(groups.size());
-        groups.emplace_back();
+        const uint32_t between = groups++;
         steps.push_back({node->GetRight(), between, step.into});
-        steps.push_back({node->GetSecondExtraInput(), 0, between});
-        steps.push_back({node->GetFirstExtraInput(), 0, between});
+        steps.push_back({node->GetSecondExtraInput(), kLeftGroup, between});
+        steps.push_back({node->GetFirstExtraInput(), kLeftGroup, between});
         steps.push_back({node->GetLeft(), step.feed, between});
     }
     if (rail >= 0)
-        fedBy[static_cast<std::size_t>(rail)] = 1;
+        fedBy[static_cast<std::size_t>(rail)] = kLastGroup;
+    memberOf[0] = kLeftGroup;
 
-    std::vector<uint32_t> predecessors(static_cast<std::size_t>(count), 0);
-    for (int p = 0; p < count; ++p)
-        for (uint32_t q : Successors(p))
-            if (q < static_cast<uint32_t>(count))
-                ++predecessors[q];
-    auto feeds = [this](uint32_t from, int to) {
-        const std::vector<uint32_t>& list = Successors(static_cast<int>(from));
-        return std::binary_search(list.begin(), list.end(), static_cast<uint32_t>(to));
-    };
-    // The right rail is named by an element it is fed otherwise from: one whose list names it
-    // and that the tree does not end with, or the reverse.
-    auto railFedOtherwise = [&](int p) {
-        std::vector<bool> last(static_cast<std::size_t>(count), false);
-        for (uint32_t q : groups[1])
-            last[q] = true;
-        for (int q = 1; q < count; ++q)
-            if (last[static_cast<std::size_t>(q)] != feeds(static_cast<uint32_t>(q), p))
-                return q;
-        return p;
-    };
-    for (int p = 1; p < count; ++p) {
-        const uint32_t feed = fedBy[static_cast<std::size_t>(p)];
-        if (feed == kUnfed) {
-            // An element the tree leaves out, unless nothing wires it in.
-            if (predecessors[static_cast<std::size_t>(p)] != 0 || !Successors(p).empty())
-                return p;
+    // What each group feeds, in position order: the tree's successors of each of its members.
+    std::vector<uint32_t> firstOf(static_cast<std::size_t>(groups) + 1, 0);
+    for (uint32_t g : fedBy)
+        if (g != kUnfed)
+            ++firstOf[g + 1];
+    for (std::size_t g = 1; g < firstOf.size(); ++g)
+        firstOf[g] += firstOf[g - 1];
+    std::vector<uint32_t> fed(firstOf.back());
+    {
+        std::vector<uint32_t> next(firstOf.begin(), firstOf.end() - 1);
+        for (int p = 0; p < count; ++p)
+            if (const uint32_t g = fedBy[static_cast<std::size_t>(p)]; g != kUnfed)
+                fed[next[g]++] = static_cast<uint32_t>(p);
+    }
+    // Each element's list against what its group feeds; a list that many members of one group
+    // share (a parallel block feeding the next) is compared once.
+    std::vector<const std::vector<uint32_t>*> compared(static_cast<std::size_t>(groups), nullptr);
+    for (int q = 0; q < count; ++q) {
+        const std::vector<uint32_t>& list = Successors(q);
+        const uint32_t g = memberOf[static_cast<std::size_t>(q)];
+        if (g == kUnfed) {
+            if (!list.empty())
+                return q;   // an element the tree leaves out
             continue;
         }
-        const std::vector<uint32_t>& group = groups[feed];
-        bool same = group.size() == predecessors[static_cast<std::size_t>(p)];
-        for (std::size_t k = 0; same && k < group.size(); ++k)
-            same = feeds(group[k], p);
-        if (!same)
-            return p == rail ? railFedOtherwise(p) : p;
+        if (compared[g] == &list)
+            continue;
+        const auto from = fed.begin() + static_cast<std::ptrdiff_t>(firstOf[g]);
+        const auto to = fed.begin() + static_cast<std::ptrdiff_t>(firstOf[g + 1]);
+        if (!std::equal(list.begin(), list.end(), from, to)) {
+            // Named by the first element fed one way and not the other.
+            const auto [inList, inTree] = std::mismatch(list.begin(), list.end(), from, to);
+            if (inList == list.end())
+                return static_cast<int>(*inTree);
+            if (inTree == to || *inList < *inTree)
+                return static_cast<int>(*inList) < count ? static_cast<int>(*inList) : q;
+            return static_cast<int>(*inTree);
+        }
+        compared[g] = &list;
     }
+    // Elements in the tree that nothing's list names are fed by a group whose members' lists
+    // were all compared: none is left over.
     return -1;
 }
 

@@ -13,6 +13,7 @@
 #include "conversion/parse_tree.h"
 #include "elements/line_elements.h"
 #include "ladder/error_list.h"
+#include "ladder/grid_helpers.h"
 #include "ladder/rung_element_list.h"
 
 namespace {
@@ -68,6 +69,7 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
     std::vector<int> map(static_cast<std::size_t>(count), -1);
     int next = 0;
     for (int i = 0; i < count; ++i) {
+        grid_helpers::PrefetchAhead(rung, i, count);
         const CRungElement* element = rung[i];
         if (IsExactly<CHorizontalLine>(element, kHorizontalLine) || IsExactly<CVerticalLine>(element, kVerticalLine))
             continue;
@@ -81,6 +83,7 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
     std::unordered_map<const std::vector<uint32_t>*, CIndexList> mappedLists;
     std::vector<CIndexList> held;   // the lists mapped from, until every element has its own
     for (int i = 0; i < count; ++i) {
+        grid_helpers::PrefetchAhead(rung, i, count);
         if (map[static_cast<std::size_t>(i)] < 0)
             continue;
         CRungElement* element = rung[i];
@@ -106,7 +109,7 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
     }
 }
 
-void COrderedAdjacencyList::PutCircuitsApart()
+bool COrderedAdjacencyList::PutCircuitsApart()
 {
     // The separate circuits between the rails (elements joined by wiring, the rails apart), in
     // the order of their first positions. A circuit drawn between the lines of another (a
@@ -172,7 +175,7 @@ void COrderedAdjacencyList::PutCircuitsApart()
         current = c;
     }
     if (!interleaved)
-        return;
+        return false;
 
     // The left rail first, each circuit whole in the order it began, the right rail last.
     std::vector<int> order(static_cast<std::size_t>(count));
@@ -210,6 +213,15 @@ void COrderedAdjacencyList::PutCircuitsApart()
         element->SetIndexList(std::make_unique<CIndexList>(known->second));
     }
     elements_ = std::move(moved);
+    return true;
+}
+
+void COrderedAdjacencyList::ClearMarks()
+{
+    for (CRungElement* element : elements_) {
+        element->SetLSRSIndicator(0);
+        element->SetCntPush(false);
+    }
 }
 
 bool COrderedAdjacencyList::CheckRailShortCircuit()

@@ -21,6 +21,10 @@ constexpr int kRungNotEncodable = 9851;
 
 bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* symbols)
 {
+    // What the passes below ask of each element is read from it once, with an index of the
+    // grid's points (the rung does not change while they run).
+    const CRungElementList::TSearchScope searches(rung);
+
     // Horizontal lines of several cells that vertical lines meet between their ends: the rung
     // converts as drawn with those lines in pieces of one cell (a copy of it, so that the rung
     // itself stays as it is), and keeps what the copy converted to and its errors, whose places
@@ -67,12 +71,7 @@ bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* symbols)
             return false;
     }
 
-    graph->MarkBranches();
-    std::unique_ptr<CParseTree> tree;
-    {
-        const std::vector<CRungElement*> order = graph->GetElementsInOrder();
-        tree = graph->BuildParseTree(order);
-    }
+    std::unique_ptr<CParseTree> tree = graph->BuildTree();
     if (!tree) {
         if (errors->IsEmpty())
             AddConversionError(errors, rungIndex, TWinPoint(0, 0), ceNone, ConversionText(ctUnknownConversionError));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <string>
 #include <tuple>
@@ -1392,7 +1393,8 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
         if (held == nullptr || held->GetInPos(0).x <= e.GetInPos(0).x)
             held = &e;
     }
-    const TVerticalLineCover cover(*this);
+    // Made when an output is first moved: most rungs move none.
+    std::optional<TVerticalLineCover> cover;
     for (int i = 0; i < count; ++i) {
         CRungElement& e = *elements_[static_cast<std::size_t>(i)];
         uint16_t t = e.GetCoilType();
@@ -1401,7 +1403,9 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
             e.SetInPos(TWinPoint(newColumn, in.y), 0);
         } else if (e.ShouldPlaceNextToRPR() && nearest[in.y] == &e) {
             int w = e.Size().width;
-            if (MovingRightJoinsAVerticalLine(cover, in, newColumn - w)) {
+            if (newColumn - w > in.x && !cover)
+                cover.emplace(*this);
+            if (cover && MovingRightJoinsAVerticalLine(*cover, in, newColumn - w)) {
                 const TWinPoint out = e.GetOutPos();
                 if (newColumn > out.x)
                     collected.push_back(std::make_unique<CHorizontalLine>(out, newColumn - out.x));
