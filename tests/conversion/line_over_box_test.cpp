@@ -126,6 +126,56 @@ TEST_F(LineOverBox, ALinePassingOverABoxJoinsTheCircuitsAboveAndBelowItAndNotThe
     }
 }
 
+// Moved beside a rail further right, a box that a vertical line passes over would leave a line
+// behind it in its cells, which the vertical line meets: the box stays where it is and a line
+// carries its output to the rail, so the rung keeps its circuit. Both layouts that move outputs
+// to the rail keep it: the rail moved further right, and the outputs moved to where it stands.
+TEST_F(LineOverBox, ABoxALinePassesOverStaysWhereItIsWhenTheRailMoves)
+{
+    const std::vector<std::string> move = {"", "D0000", "D0001"};
+    std::vector<rr::TCell> cells = {{rr::kContact, TWinPoint(0, 0), {"I0000"}}, {rr::kWire, TWinPoint(1, 0), {}, 3},
+                                    {rr::kOutput, TWinPoint(4, 0), {"M0000"}},  {rr::kContact, TWinPoint(0, 1), {"I0004"}},
+                                    {1052, TWinPoint(1, 1), move},              {rr::kContact, TWinPoint(0, 2), {"I0002"}},
+                                    {rr::kWire, TWinPoint(1, 2), {}, 3},        {rr::kOutput, TWinPoint(4, 2), {"M0002"}},
+                                    {rr::kDrop, TWinPoint(2, 0), {}, 2}};
+    const rr::TDrawnRung atItsRail = Rung(5, 3, cells);
+    // The same with the outputs a column short of a rail at 6, their lines after them.
+    for (rr::TCell& c : cells)
+        if (c.coilType == rr::kOutput)
+            c.at.x = 4;
+    cells.push_back({rr::kWire, TWinPoint(5, 1)});
+    cells.push_back({rr::kWire, TWinPoint(5, 0)});
+    cells.push_back({rr::kWire, TWinPoint(5, 2)});
+    const rr::TDrawnRung shortOfIt = Rung(6, 3, cells);
+
+    auto boxAt = [](const CRung& rung) {
+        for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+            if (rung[i]->GetCoilType() == 1052)
+                return rung[i]->GetInPos(0);
+        return TWinPoint(-1, -1);
+    };
+    {
+        SCOPED_TRACE("the rail moved from column 5 to 9");
+        std::unique_ptr<CRung> rung = Lay(atItsRail);
+        const std::string circuit = CircuitOf(*rung).Text();
+        rung->MoveRightRailTo(9);
+        EXPECT_EQ(boxAt(*rung), TWinPoint(1, 1));
+        EXPECT_EQ(CircuitOf(*rung).Text(), circuit);
+    }
+    {
+        SCOPED_TRACE("the outputs moved to the rail at 6");
+        std::unique_ptr<CRung> rung = Lay(shortOfIt);
+        // (the lines after the outputs go first, as a layout takes them out before it moves them)
+        for (int y = 0; y < 3; ++y)
+            rung->DeleteElementAt(TWinPoint(5, y));
+        const std::string circuit = CircuitOf(*rung).Text();
+        rung->MoveOutputToNextRPR();
+        EXPECT_EQ(boxAt(*rung), TWinPoint(1, 1));
+        EXPECT_EQ(CircuitOf(*rung).Text(), circuit);
+        EXPECT_EQ(rung->FindElementAt(TWinPoint(5, 0))->GetCoilType(), rr::kOutput);
+    }
+}
+
 // The random rungs with lines over boxes of every family that has a box: each converts with the
 // rail free to what its drawing does (or is refused), and to the same with the rail fixed at
 // column 6 and at column 9.
