@@ -167,11 +167,11 @@ public:
     void CleanForConversionToMnemonics();
     bool CheckConnections();
     bool BuildConnections();
-    // The searches of the passes run while it lives (the connection check and the successor
-    // lists of one conversion each search the grid for every element) ask one index of the list,
-    // made once for them all rather than once a pass; an index made for a list of another length
-    // (a right rail added on the way) is made again. The elements must not move meanwhile.
-    // What the passes ask of each element is read from it once, with the index.
+    // While it lives, the passes of one conversion (the connection check and the successor
+    // lists, which search the grid for every element) ask one index of the grid's points and one
+    // reading of what they need of each element, made once for them all; both are made again for
+    // a list of another length (a right rail added on the way). The elements must not move
+    // meanwhile.
     class TSearchScope {
     public:
         explicit TSearchScope(CRungElementList& grid);
@@ -223,8 +223,7 @@ protected:
     void AddOutputSuccessors(int index);
     void ResolveHorizontalLines();
     // The same, given each element's list (null for none) and whether it is a plain line: the
-    // lists are found through these, and the elements themselves only looked at where a list
-    // that is not a line's changes.
+    // lists are read and replaced through these, the elements themselves not looked at.
     void ResolveHorizontalLines(const std::vector<CIndexList*>& lists, const std::vector<bool>& isLine);
     // Step of AddContinuationLines: opens columns so that no element crosses a segment
     // boundary; answers the number of columns opened.
