@@ -54,8 +54,6 @@ std::vector<TElementFacts> FactsOf(const CRungElementList& grid)
     return facts;
 }
 
-TGridIndex::TGridIndex(const CRungElementList& grid) : TGridIndex(grid, FactsOf(grid)) {}
-
 TGridIndex::TGridIndex(const CRungElementList& grid, const std::vector<TElementFacts>& facts)
     : size_(static_cast<std::size_t>(grid.GetItemsInContainer()))
 {

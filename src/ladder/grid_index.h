@@ -31,7 +31,6 @@ std::vector<TElementFacts> FactsOf(const CRungElementList& grid);
 
 class TGridIndex {
 public:
-    explicit TGridIndex(const CRungElementList& grid);
     // From the facts of the grid's elements, as FactsOf reads them.
     TGridIndex(const CRungElementList& grid, const std::vector<TElementFacts>& facts);
 

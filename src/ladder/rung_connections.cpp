@@ -367,21 +367,6 @@ void CRungElementList::AddOutputSuccessors(int index)
     }
 }
 
-void CRungElementList::ResolveHorizontalLines()
-{
-    // Each element's list and whether it is a plain line, read in order.
-    const std::size_t count = elements_.size();
-    std::vector<CIndexList*> lists(count, nullptr);
-    std::vector<bool> isLine(count, false);
-    for (std::size_t i = 0; i < count; ++i) {
-        PrefetchAhead(elements_, i);
-        CRungElement* e = elements_[i].get();
-        isLine[i] = e->GetCoilType() == kHorizontalLine && IsExactly<CHorizontalLine>(e);
-        lists[i] = e->GetIndexList();
-    }
-    ResolveHorizontalLines(lists, isLine);
-}
-
 void CRungElementList::ResolveHorizontalLines(const std::vector<CIndexList*>& lists, const std::vector<bool>& isLine)
 {
     // Each list that names a plain line becomes the elements reached through any chain of plain

@@ -229,9 +229,9 @@ protected:
     int FindBranchSource(TWinPoint point, std::vector<int>& memo) const;
     void CopySuccessors(int from, int to);
     void AddOutputSuccessors(int index);
-    void ResolveHorizontalLines();
-    // The same, given each element's list (null for none) and whether it is a plain line: the
-    // lists are read and replaced through these, the elements themselves not looked at.
+    // Each list that names a plain line becomes what the chain of lines reaches; given each
+    // element's list (null for none) and whether it is a plain line: the lists are read and
+    // replaced through these, the elements themselves not looked at.
     void ResolveHorizontalLines(const std::vector<CIndexList*>& lists, const std::vector<bool>& isLine);
     // Step of AddContinuationLines: opens columns so that no element crosses a segment
     // boundary; answers the number of columns opened.

@@ -121,7 +121,7 @@ TEST_F(LineOverBox, ALinePassingOverABoxJoinsTheCircuitsAboveAndBelowItAndNotThe
     for (const int column : {6, 9}) {
         SCOPED_TRACE("rail fixed at " + std::to_string(column));
         std::unique_ptr<CRung> fixed = LayFixed(drawn, column);
-        EXPECT_EQ(CircuitOf(*fixed).Text(), circuit.Text());
+        EXPECT_TRUE(CircuitOf(*fixed) == circuit);
         EXPECT_EQ(Convert(*fixed), expected);
     }
 }
@@ -157,10 +157,10 @@ TEST_F(LineOverBox, ABoxALinePassesOverStaysWhereItIsWhenTheRailMoves)
     {
         SCOPED_TRACE("the rail moved from column 5 to 9");
         std::unique_ptr<CRung> rung = Lay(atItsRail);
-        const std::string circuit = CircuitOf(*rung).Text();
+        const TRungCircuit circuit = CircuitOf(*rung);
         rung->MoveRightRailTo(9);
         EXPECT_EQ(boxAt(*rung), TWinPoint(1, 1));
-        EXPECT_EQ(CircuitOf(*rung).Text(), circuit);
+        EXPECT_TRUE(CircuitOf(*rung) == circuit);
     }
     {
         SCOPED_TRACE("the outputs moved to the rail at 6");
@@ -168,10 +168,10 @@ TEST_F(LineOverBox, ABoxALinePassesOverStaysWhereItIsWhenTheRailMoves)
         // (the lines after the outputs go first, as a layout takes them out before it moves them)
         for (int y = 0; y < 3; ++y)
             rung->DeleteElementAt(TWinPoint(5, y));
-        const std::string circuit = CircuitOf(*rung).Text();
+        const TRungCircuit circuit = CircuitOf(*rung);
         rung->MoveOutputToNextRPR();
         EXPECT_EQ(boxAt(*rung), TWinPoint(1, 1));
-        EXPECT_EQ(CircuitOf(*rung).Text(), circuit);
+        EXPECT_TRUE(CircuitOf(*rung) == circuit);
         EXPECT_EQ(rung->FindElementAt(TWinPoint(5, 0))->GetCoilType(), rr::kOutput);
     }
 }
