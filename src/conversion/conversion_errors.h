@@ -23,6 +23,7 @@ enum TConversionText : int {
     ctCannotFollowLod = 1609,             // "%s cannot follow a LOD equivalent instruction"
     ctNoOutputInOutputArea = 1610,        // "Output area has no OUT equivalent instructions"
     ctUnknownConversionError = 1611,      // "Unknown error converting rung ..."
+    ctCellHeldTwice = 9998,               // "Two instructions lie on this cell"
 };
 
 // Error codes, stored as the entries' help contexts.

@@ -11,6 +11,8 @@
 #include "ladder/rung.h"
 #include "plc/plc.h"
 
+#include <vector>
+
 namespace {
 
 // "%s cannot be converted to machine code" and its companion for a failure without a line.
@@ -21,6 +23,17 @@ constexpr int kRungNotEncodable = 9851;
 
 bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* symbols)
 {
+    // A rung read from a file can hold an element on a cell another element holds (another
+    // writer, an older version, a file damaged by hand). The window shows both, and no
+    // instruction list does what it shows: the searches below would meet one of them and leave
+    // the other out. Such a rung is refused, naming each cell, and stays as it was read.
+    if (const std::vector<TWinPoint> twice = rung.CellsHeldTwice(); !twice.empty()) {
+        rung.CleanForConversionToMnemonics();
+        for (const TWinPoint at : twice)
+            AddConversionError(rung.GetErrorList(), rung.GetIndex(), at, ceNone, ConversionText(ctCellHeldTwice));
+        return false;
+    }
+
     // What the passes below ask of each element is read from it once, with an index of the
     // grid's points (the rung does not change while they run).
     const CRungElementList::TSearchScope searches(rung);

@@ -422,20 +422,83 @@ void CRung::RelocateElements()
 {
     const int rail = GetRightPowerRailPos().x;
     std::vector<CRungElement*> outputs;
+    std::unordered_set<int> lines;   // the lines the outputs lie on and reach
     for (int i = 0; i < GetItemsInContainer(); ++i) {
         CRungElement* e = (*this)[i];
-        if (!IsRail(e->GetCoilType()) && e->ShouldPlaceNextToRPR() && e->GetInPos(0).x != rail)
-            outputs.push_back(e);
+        const TWinPoint in = e->GetInPos(0);
+        if (IsRail(e->GetCoilType()) || !e->ShouldPlaceNextToRPR() || in.x == rail || in.x == rail - e->Size().width)
+            continue;
+        outputs.push_back(e);
+        for (int y = in.y; y < in.y + std::max(1, e->Size().height) || y <= LastInput(*e).y; ++y)
+            lines.insert(y);
     }
+    if (outputs.empty()) {
+        SortElements();
+        return;
+    }
+    // The file of another program may hold anything: an output moves only where nothing else
+    // holds a cell of its way or of its place (a line on its way is the same wire), so that no
+    // element comes to lie on another (two outputs brought to one cell would be one after the
+    // sort below). What holds each cell of those lines is kept up to date as outputs move and
+    // lines are laid.
+    struct THolder {
+        const CRungElement* element;   // null for a line laid here
+        bool line;
+    };
+    std::unordered_map<std::uint64_t, std::vector<THolder>> held;
+    auto key = [](int x, int y) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+    };
+    // The cells the element holds with its in-pos at `at`: its rectangle and its input column below.
+    auto forCells = [](const CRungElement& e, TWinPoint at, const auto& f) {
+        const TWinPoint in = e.GetInPos(0);
+        const int width = std::max(1, e.Size().width), height = std::max(1, e.Size().height);
+        for (int y = at.y; y < at.y + height; ++y)
+            for (int x = at.x; x < at.x + width; ++x)
+                f(x, y);
+        for (int y = at.y + height; y <= at.y + (LastInput(e).y - in.y); ++y)
+            f(at.x, y);
+    };
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        if (IsVerticalOrRail(e.GetCoilType()))
+            continue;
+        const bool line = IsExactly<CHorizontalLine>(&e);
+        forCells(e, e.GetInPos(0), [&](int x, int y) {
+            if (lines.contains(y))
+                held[key(x, y)].push_back({&e, line});
+        });
+    }
+    // On each line the output nearest to the rail goes first: one further in then finds it there.
+    std::stable_sort(outputs.begin(), outputs.end(), [](const CRungElement* a, const CRungElement* b) {
+        const TWinPoint p = a->GetInPos(0), q = b->GetInPos(0);
+        return p.y != q.y ? p.y < q.y : p.x > q.x;
+    });
     for (CRungElement* e : outputs) {
         const TWinPoint old = e->GetInPos(0);
         const int column = rail - e->Size().width;
-        if (column == old.x)
+        auto other = [e](const THolder& h) { return h.element != e; };
+        bool blocked = false;
+        forCells(*e, TWinPoint(column, old.y), [&](int x, int y) {
+            for (const THolder& h : held[key(x, y)])
+                blocked = blocked || other(h);
+        });
+        for (int x = old.x; x < column && !blocked; ++x)
+            for (const THolder& h : held[key(x, old.y)])
+                blocked = blocked || (other(h) && !h.line);
+        if (blocked)
             continue;
+        forCells(*e, old, [&](int x, int y) { std::erase_if(held[key(x, y)], [e](const THolder& h) { return h.element == e; }); });
         MoveElementTo(*e, TWinPoint(column, old.y));
         e->SetOutPos(TWinPoint(rail, old.y));
-        for (int x = old.x; x < column; ++x)
+        forCells(*e, TWinPoint(column, old.y), [&](int x, int y) { held[key(x, y)].push_back({e, false}); });
+        for (int x = old.x; x < column; ++x) {
+            std::vector<THolder>& cell = held[key(x, old.y)];
+            if (std::any_of(cell.begin(), cell.end(), [](const THolder& h) { return h.line; }))
+                continue;
             Append(MakeRungElement(kHorizontalLine, TWinPoint(x, old.y)));
+            cell.push_back({nullptr, true});
+        }
     }
     SortElements();
 }

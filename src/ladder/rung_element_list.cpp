@@ -1499,16 +1499,16 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
         return;
     std::vector<std::unique_ptr<CRungElement>> collected;
     const int count = GetItemsInContainer();
-    // One output moves to the rail on a line: the one nearest to it. Another further in (as a
-    // paste leaves it) stays, rather than landing in the same cell.
-    std::unordered_map<int, const CRungElement*> nearest;
+    // The outputs of a line nearest to the rail move to it. Another further in (as a paste leaves
+    // it) stays, rather than landing in the same cell; outputs that share that cell (as a file
+    // may hold them) move together, so that none is left behind in series with the other.
+    std::unordered_map<int, int> nearest;
     for (int i = 0; i < count; ++i) {
         const CRungElement& e = *elements_[static_cast<std::size_t>(i)];
         if (e.GetCoilType() == kRightRail || e.GetCoilType() == kLeftRail || !e.ShouldPlaceNextToRPR())
             continue;
-        const CRungElement*& held = nearest[e.GetInPos(0).y];
-        if (held == nullptr || held->GetInPos(0).x <= e.GetInPos(0).x)
-            held = &e;
+        int& x = nearest.try_emplace(e.GetInPos(0).y, e.GetInPos(0).x).first->second;
+        x = std::max(x, e.GetInPos(0).x);
     }
     // Made when an output is first moved: most rungs move none.
     std::optional<TVerticalLineCover> cover;
@@ -1518,7 +1518,7 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
         TWinPoint in = e.GetInPos(0);
         if (t == kRightRail) {
             e.SetInPos(TWinPoint(newColumn, in.y), 0);
-        } else if (e.ShouldPlaceNextToRPR() && nearest[in.y] == &e) {
+        } else if (t != kLeftRail && e.ShouldPlaceNextToRPR() && nearest.contains(in.y) && nearest[in.y] == in.x) {
             int w = e.Size().width;
             if (newColumn - w > in.x && !cover)
                 cover.emplace(*this);

@@ -107,7 +107,7 @@ TEST_F(ConvertFileOrder, TheSameCellsInAnyFileOrderConvertTheSame)
 }
 
 // A file may list two elements in one cell (another program wrote it, or it was put together by
-// hand): whichever comes first in the file, the rung converts the same.
+// hand): whichever comes first in the file, the rung is refused the same, naming the cell.
 TEST_F(ConvertFileOrder, ElementsSharingACellConvertTheSameInAnyFileOrder)
 {
     StartWith("Norvet");

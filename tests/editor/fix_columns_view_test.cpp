@@ -583,10 +583,11 @@ TEST_F(FixColumnsView, UndoOfACutGivesBackTheRungShown)
     }
 }
 
-// A file may hold two elements in one cell (a damaged one, or another writer's): the window shows
-// and converts both. Such a rung is shown whole at a fixed rail, as the file holds it: the split,
-// which lays each cell's one element, would drop one and convert otherwise.
-TEST_F(FixColumnsView, ARungHoldingTwoElementsInOneCellConvertsAlikeAtEitherRail)
+// A file may hold two elements in one cell (a damaged one, or another writer's): the window keeps
+// both, and Convert refuses the rung, naming it, rather than make code of what one of them hides.
+// Such a rung is shown whole at a fixed rail, as the file holds it (the split, which lays each
+// cell's one element, would drop one), and is refused alike.
+TEST_F(FixColumnsView, ARungHoldingTwoElementsInOneCellIsRefusedAlikeAtEitherRail)
 {
     StartWith("Norvet");
     TDrawnRung rung;   // eight contacts in series, two contacts in one cell in parallel with the first
@@ -605,20 +606,27 @@ TEST_F(FixColumnsView, ARungHoldingTwoElementsInOneCellConvertsAlikeAtEitherRail
     TMDIChild* w = Open(path);
     ASSERT_TRUE(w);
     const TConverted free = Convert(*w);
-    ASSERT_EQ(free.errors, "");
-    ASSERT_NE(free.rungs[0].find("I0003"), std::string::npos);
+    ASSERT_EQ(free.errors, "rung 0: " + LoadResString(9998) + "\n");
+    EXPECT_EQ(free.code, "");
     const std::string drawn = Drawn(*w->GetLadder())[0];
+    EXPECT_NE(drawn.find("(I0002)"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("(I0003)"), std::string::npos) << drawn;
     Close(*w);
 
     FixRail(true);
     w = Open(path);
     ASSERT_TRUE(w);
     EXPECT_EQ(Drawn(*w->GetLadder())[0], drawn);
-    ExpectSameCode(free, Convert(*w), rungs, "opened with the rail fixed");
+    auto expectRefused = [&](const std::string& when) {
+        const TConverted got = Convert(*w);
+        EXPECT_EQ(got.errors, free.errors) << when;
+        EXPECT_EQ(got.code, "") << when;
+    };
+    expectRefused("opened with the rail fixed");
     Preferences(*w, false);
-    ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched off");
+    expectRefused("Fix Columns switched off");
     Preferences(*w, true);
-    ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on again");
+    expectRefused("Fix Columns switched on again");
     EXPECT_EQ(Drawn(*w->GetLadder())[0], drawn);
     Close(*w);
 }

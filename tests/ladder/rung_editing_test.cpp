@@ -1,3 +1,4 @@
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 using namespace rung_test;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 namespace {
 
@@ -157,6 +159,41 @@ TEST_F(RungEditingTest, OutputsMoveToTheRail)
     relocated->AddRungElement(Coil(2, 0));
     relocated->RelocateElements();
     EXPECT_THAT(LayoutWithoutRails(*relocated), ElementsAre("HL 2,0>3,0", "HL 3,0>4,0", "OUT 4,0>5,0"));
+}
+
+// An import moves the outputs to the rail after placing what the other program's file holds.
+// An output whose way or place there another element holds stays where it is, rather than lying
+// on that element or laying a line over it (two outputs in one cell, which the sort after the
+// move would make one, lose nothing).
+TEST_F(RungEditingTest, RelocatedOutputsNeverLieOnACellAnotherHolds)
+{
+    const struct {
+        const char* name;
+        int lines;
+        std::function<void(CRung&)> lay;
+        std::vector<std::string> relocated;
+    } cases[] = {
+        {"a coil behind another on its line", 1,
+         [](CRung& r) {
+             r.Append(Coil(1, 0, "Q0001"));
+             r.Append(Coil(2, 0, "Q0002"));
+         },
+         {"OUT 1,0>2,0", "HL 2,0>3,0", "OUT 3,0>4,0"}},
+        {"a coil whose way a counter's reset input crosses", 2,
+         [](CRung& r) {
+             r.Append(Counter(2, 0));
+             r.Append(Coil(1, 1, "Q0001"));
+         },
+         {"CNT 2,0>3,0", "OUT 1,1>2,1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rung = MakeRung(4, c.lines);
+        c.lay(*rung);
+        rung->RelocateElements();
+        EXPECT_THAT(LayoutWithoutRails(*rung), ElementsAreArray(c.relocated));
+        EXPECT_THAT(rung->CellsHeldTwice(), ::testing::IsEmpty());
+    }
 }
 
 TEST_F(RungEditingTest, RemoveHorizontalLineKeepsMinimumAndOccupiedColumns)
