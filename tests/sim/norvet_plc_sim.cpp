@@ -472,6 +472,8 @@ void TNorvetPlcSim::Run()
             if (state_ == TState::kAwaitBlock) {
                 blockTimeOuts = PseudoTerminalReadTimeOuts(device);
                 blockReceived_ = 0;
+                // Known before the reply goes: the port writes the block only once it has that.
+                writesBeforeBlock_ = PseudoTerminalPortWrites(device);
             }
             // Known before the reply goes (a late one holds this thread).
             PublishAwaiting();
@@ -481,6 +483,12 @@ void TNorvetPlcSim::Run()
         }
         PublishAwaiting();
     }
+}
+
+bool TNorvetPlcSim::BlockGoing() const
+{
+    const std::uint64_t before = writesBeforeBlock_;
+    return before != UINT64_MAX && PseudoTerminalPortWrites(line_.Pty().DevicePath()) > before;
 }
 
 void TNorvetPlcSim::SetRequestObserver(std::function<void(const std::string& frame)> observer)
