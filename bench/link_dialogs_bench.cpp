@@ -34,6 +34,7 @@ class TBenchOnlineFrame : public IOnlineFrame {
 public:
     bool HasActiveLadderWindow() override { return false; }
     CPlc* ActiveLadderPlc() override { return nullptr; }
+    bool IsPlcMonitored(const CPlc&) override { return false; }
     std::string GetComPortSetting() override { return "COM1"; }
     int GetDeviceNumberSetting() override { return 0; }
     std::unique_ptr<CPlc> CreateDefaultPlc() override { return std::make_unique<CNorvet>(); }

@@ -95,6 +95,15 @@ void TMDIFrame::SetMonitoring(int port, bool on)
     const std::size_t index = static_cast<std::size_t>(port);
     CPlcNetwork* network = GetPortNetwork(port);
     if (on) {
+        // Monitoring takes the port for the PLC it reads, in settings its family talks in,
+        // whatever another PLC's exchange (a link map's probe) left there while it paused.
+        for (int slot = 0; network && slot < kDeviceSlotCount; ++slot) {
+            CDevice* device = network->GetDevice(slot);
+            if (CPlc* read = device->GetPlc(); read && IsReachedAt(*read, port, device->GetDeviceNumber(), network)) {
+                read->FitPortForExchange(port);
+                break;
+            }
+        }
         if (!network || network->OpenPort() < 0) {
             ReportCommError(port, ceCannotOpenPort);
             GetPortErrors(port);

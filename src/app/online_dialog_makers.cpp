@@ -25,6 +25,7 @@ public:
         ILadderWindow* active = MainFrame() ? MainFrame()->GetActiveLadderWindow() : nullptr;
         return active ? active->GetPlc() : nullptr;
     }
+    bool IsPlcMonitored(const CPlc& plc) override { return MainFrame() && MainFrame()->IsPlcMonitored(plc); }
     std::string GetComPortSetting() override { return MainFrame() ? MainFrame()->GetComPortSetting() : "COM1"; }
     int GetDeviceNumberSetting() override { return MainFrame() ? MainFrame()->GetDeviceNumberSetting() : 0; }
     std::unique_ptr<CPlc> CreateDefaultPlc() override { return CreatePlcByName(GetDefaultPlcName()); }

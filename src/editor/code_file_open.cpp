@@ -340,8 +340,13 @@ std::unique_ptr<CLadder> LadderFromCodeImage(std::unique_ptr<CPlc> plc, const st
     return ladder;
 }
 
-bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, const std::string& name,
-                              const CByteArray& image, const std::string& source)
+namespace {
+
+// CreateLadderFromCodeFile; `takesPort`: the program takes the preferred port with the family's
+// settings (SetDefaultComParameter) once its window is there, so that only a program that opens
+// changes them and the status line says so in its window.
+bool ShowCodeImage(IMainWindow& frame, std::unique_ptr<CPlc> plc, const std::string& name, const CByteArray& image,
+                   const std::string& source, bool takesPort)
 {
     if (!plc)
         return false;
@@ -359,6 +364,8 @@ bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, con
         MessageBox(LoadResString(kStrOutOfMemory), LoadResString(kCodeFileOpenStrError), mbOK, miError, frame.Form());
         return false;
     }
+    if (takesPort)
+        ladder->GetPlc()->SetDefaultComParameter(frame.Form());
     if (ladder->GetErrorList() && ladder->GetErrorList()->IsEmpty())
         ladder->SetErrorList(nullptr);
     // The code the window shows is this image: Download and Verify send and compare it, not a
@@ -386,6 +393,14 @@ bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, con
         }
     }
     return true;
+}
+
+} // namespace
+
+bool CreateLadderFromCodeFile(IMainWindow& frame, std::unique_ptr<CPlc> plc, const std::string& name,
+                              const CByteArray& image, const std::string& source)
+{
+    return ShowCodeImage(frame, std::move(plc), name, image, source, false);
 }
 
 bool ReadWholeFile(const std::string& path, CByteArray& bytes)
@@ -421,7 +436,5 @@ bool OpenCodeDocument(IMainWindow& frame, const std::string& name)
                    frame.Form());
         return false;
     }
-    std::unique_ptr<CPlc> plc = CreatePlcByName(model);
-    plc->SetDefaultComParameter(frame.Form());
-    return CreateLadderFromCodeFile(frame, std::move(plc), LadderFileName(fileName), image, fileName);
+    return ShowCodeImage(frame, CreatePlcByName(model), LadderFileName(fileName), image, fileName, true);
 }

@@ -57,7 +57,6 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& name)
         }
     }
     CPlc* plc = ladder->GetPlc();
-    plc->SetDefaultComParameter(frame.Form());
     CByteArray* area = ladder->GetFunctionAreaSettingsData();
     const int device = plc->GetFunctionAreaDeviceNumber(area);
     if (device >= 0 && device <= plc->GetMaxDeviceNumber())
@@ -68,6 +67,9 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& name)
     auto* window = dynamic_cast<TMDIChild*>(frame.CreateChildWindow(fileName));
     if (!window)
         return false;
+    // Only a program that opens takes its port, and what the status line says of the port is
+    // said in its window.
+    plc->SetDefaultComParameter(frame.Form());
     const bool imported = ladder->GetOriginalFileFormat() != lftVarnolt;
     // A save writes the ladder file of the document's name (plant.LDR, or plant.ldr where that
     // is how the disk spells it): read from any other file (plant.bak, plant, plant.ldr beside

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "ladder/grid_helpers.h"
 #include "ladder/grid_index.h"
 #include "ladder/paint_index.h"
+#include "ladder/vertical_line_cover.h"
 
 using namespace grid_helpers;
 
@@ -1508,6 +1510,8 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
         if (held == nullptr || held->GetInPos(0).x <= e.GetInPos(0).x)
             held = &e;
     }
+    // Made when an output is first moved: most rungs move none.
+    std::optional<TVerticalLineCover> cover;
     for (int i = 0; i < count; ++i) {
         CRungElement& e = *elements_[static_cast<std::size_t>(i)];
         uint16_t t = e.GetCoilType();
@@ -1516,6 +1520,14 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
             e.SetInPos(TWinPoint(newColumn, in.y), 0);
         } else if (e.ShouldPlaceNextToRPR() && nearest[in.y] == &e) {
             int w = e.Size().width;
+            if (newColumn - w > in.x && !cover)
+                cover.emplace(*this);
+            if (cover && MovingRightJoinsAVerticalLine(*cover, in, newColumn - w)) {
+                const TWinPoint out = e.GetOutPos();
+                if (newColumn > out.x)
+                    collected.push_back(std::make_unique<CHorizontalLine>(out, newColumn - out.x));
+                continue;
+            }
             MoveElementTo(e, TWinPoint(newColumn - w, in.y));
             int length = newColumn - w - in.x;
             if (length >= 1)

@@ -9,6 +9,7 @@
 #include "platform/system/paths.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "plc/main_window_services.h"
 #include "plc/plc_family.h"
 #include "plc/plc_window.h"
@@ -19,7 +20,13 @@
 
 namespace {
 
-enum : int { kPortSettingsReplacedText = 9740, kSettingsNotWrittenText = 9750 };
+enum : int { kPortSettingsReplacedText = 9740, kSettingsNotWrittenText = 9750, kPortSettingsKeptText = 9792 };
+
+// Communications writes all four settings of a port; its data bits stand for them.
+bool UsersOwnPortSettings(const std::string& portName)
+{
+    return !IniReadString(GetIniFileName(), portName, "DataLength", "").empty();
+}
 
 // Coil types of the dummy box, line, continuation and power-rail elements: always valid.
 bool IsStructuralCoilType(unsigned int coilType)
@@ -301,16 +308,46 @@ void CPlc::SetDefaultComParameter(TForm*)
     // and the status line says so. A port the user never set takes the family's values.
     if (CPlcNetwork* network = GetPortNetwork(port)) {
         const std::string portName = PlcFormat("COM%d", port + 1);
-        const bool usersOwn = !IniReadString(GetIniFileName(), portName, "DataLength", "").empty();
-        if (!usersOwn)
+        if (IsPortMonitoring(port)) {
+            // The line is monitoring's and must not change under it: a program of another family
+            // is in edit mode, and its own exchange fits the port when it takes it.
+            const std::string kept = network->GetCommunicationData().GetDataLengthText();
+            if (PortSettingsReplaced(kept, baudRate, dataBits, parity, stopBits))
+                SetFrameStatusText(
+                    FormatText(LoadResString(kPortSettingsKeptText), portName, kept, GetPlcName(), dataBits));
+        } else if (!UsersOwnPortSettings(portName)) {
             network->SetCommunicationParameters(portName, baudRate, parity, dataBits, stopBits);
-        else if (const std::string replaced = FitPortSettings(port); !replaced.empty())
+        } else if (const std::string replaced = FitPortSettings(port); !replaced.empty()) {
             SetFrameStatusText(replaced);
+        }
     }
     SetComPort(port);
 }
 
 std::string CPlc::FitPortSettings(int port)
+{
+    return FitPort(port, true);
+}
+
+int CPlc::TakePort()
+{
+    const int port = GetComPort();
+    FitPortForExchange(port);
+    return OpenLinkPort(port);
+}
+
+void CPlc::FitPortForExchange(int port)
+{
+    if (IsPortMonitoring(port))
+        return;
+    // Two programs of families that talk in other data bits may share a port: each exchange
+    // goes in its own PLC's, whichever program last set the port.
+    const bool store = UsersOwnPortSettings(PlcFormat("COM%d", port + 1));
+    if (const std::string replaced = FitPort(port, store); !replaced.empty())
+        SetFrameStatusText(replaced);
+}
+
+std::string CPlc::FitPort(int port, bool store)
 {
     CPlcNetwork* network = GetPortNetwork(port);
     if (!network)
@@ -320,15 +357,23 @@ std::string CPlc::FitPortSettings(int port)
     if (!PortSettingsReplaced(kept, baudRate, dataBits, parity, stopBits))
         return std::string();
     const std::string portName = PlcFormat("COM%d", port + 1);
-    network->SetCommunicationParameters(portName, baudRate, parity, dataBits, stopBits);
+    CommunicationData& data = network->GetCommunicationData();
+    if (store)
+        network->SetCommunicationParameters(portName, baudRate, parity, dataBits, stopBits);
+    else
+        // Settings the user never stored keep what the port has; only the data bits must change.
+        data.SetDataLengthText(dataBits);
+    std::string text = FormatText(LoadResString(kPortSettingsReplacedText), portName, kept, GetPlcName(),
+                                  data.GetBaudRateText(), data.GetDataLengthText(), data.GetParityText(),
+                                  data.GetStopBitsText());
+    if (!store)
+        return text;
     // The file says what the port uses now, or the next start reads back what did not suit.
     const std::string file = GetIniFileName();
     bool written = true;
     for (const auto& [key, value] : {std::pair<const char*, const std::string&> {"BaudRate", baudRate},
                                      {"DataLength", dataBits}, {"Parity", parity}, {"StopBits", stopBits}})
         written = IniWriteString(file, portName, key, value) && written;
-    std::string text = FormatText(LoadResString(kPortSettingsReplacedText), portName, kept, GetPlcName(), baudRate,
-                                  dataBits, network->GetCommunicationData().GetParityText(), stopBits);
     if (!written)
         text += ". " + LoadResString(kSettingsNotWrittenText) + file;
     return text;

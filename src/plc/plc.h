@@ -215,6 +215,10 @@ public:
     MonitorValues* GetMonitorValues() { return m_monitorValues.get(); }
     CByteArray* GetHardwareSettingsData() { return m_hardwareSettings.get(); }
     unsigned char GetPLCExtensionType() const { return m_extensionType; }
+    // The port of a program made or opened, or given another PLC: the preferred port, with the
+    // family's settings where the user set none, or the user's where the family can talk in them
+    // (FitPortSettings). A port that monitors keeps its settings: this program's own exchange fits
+    // them when it takes the port (TakePort), and the status line says so now.
     void SetDefaultComParameter(TForm* owner);
     // Writes `count` bytes of the array from index `start` as the whole file `fileName`, beside
     // it first and renamed into place. 0; -1 (and the previous file as it was) when the range is
@@ -226,6 +230,15 @@ public:
     // then keep what the port uses. Answers what was replaced and why, empty when the settings
     // suited.
     std::string FitPortSettings(int port);
+    // The PLC's port taken for an exchange of its own: first FitPortForExchange, then the line
+    // opened (OpenLinkPort, whose result it answers).
+    int TakePort();
+    // Before an exchange of this PLC opens the port (a command, a transfer, monitoring): data bits
+    // the family cannot talk in give way to its settings, as FitPortSettings (on a port whose
+    // settings the user never stored, the data bits alone, and not in the settings file), and the
+    // status line says so. Nothing changes on a port that monitors: its line stays in the
+    // settings its monitoring opened it with.
+    void FitPortForExchange(int port);
     // What a port set to `dataBits` uses with this PLC: false when those suit the family, else
     // true with the family's settings in the four texts (Communications shows them).
     bool PortSettingsReplaced(const std::string& dataBits, std::string& baudRate, std::string& fittedDataBits,
@@ -236,6 +249,8 @@ protected:
     const CoilTableEntry* GetCoilTable() const { return m_coilTable; }
 
 private:
+    // FitPortSettings; `store` false changes the data bits alone, and not in the settings file.
+    std::string FitPort(int port, bool store);
     const CoilTableEntry* FindCoilRow(unsigned int coilType) const;
     const CoilTableEntry* FindCoilRow(const std::string& name) const;
 

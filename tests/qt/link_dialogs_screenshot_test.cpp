@@ -42,6 +42,7 @@ class TShownFrame : public IOnlineFrame {
 public:
     bool HasActiveLadderWindow() override { return plc != nullptr; }
     CPlc* ActiveLadderPlc() override { return plc; }
+    bool IsPlcMonitored(const CPlc&) override { return false; }
     std::string GetComPortSetting() override { return "COM1"; }
     int GetDeviceNumberSetting() override { return 0; }
     std::unique_ptr<CPlc> CreateDefaultPlc() override { return std::make_unique<CNorvet>(); }

@@ -28,6 +28,7 @@ constexpr int kStrDeviceRange31 = 2607;
 constexpr int kStrDeviceRange255 = 3263;
 constexpr int kCommSettingsHelpContext = 112;
 constexpr int kStrNotWritten = 9750;
+constexpr int kStrMonitoredPortKept = 9793;
 
 const char* const kBaudRates[] = {"19200", "9600", "4800", "2400", "1200"};
 const char* const kDataLengths[] = {"7", "8"};
@@ -57,6 +58,12 @@ std::string SelectedText(const TComboBox* list)
 {
     const int index = list->ItemIndex();
     return index < 0 ? std::string() : list->Items()[index];
+}
+
+// The entry of the parity list for the port's parity letter.
+std::string ParityEntry(const std::string& letter)
+{
+    return LoadResString(letter == "E" ? kStrEven : letter == "O" ? kStrOdd : kStrNone);
 }
 
 // The device number as typed, when it is a whole decimal number (blanks around it allowed).
@@ -184,10 +191,12 @@ void TCommParamSettings::LoadPortSettings(int portIndex)
     const CommunicationData& data = network->GetCommunicationData();
     (data.GetNetworkType() != 0 ? Rdo1toN : Rdo1to1)->SetChecked(true);
     // The settings the port uses with the program's PLC: where its family cannot talk in the
-    // stored data bits, the family's own, which OK then stores.
+    // stored data bits, the family's own, which OK then stores. A port that monitors another PLC
+    // keeps its own until monitoring ends.
     std::string baud, dataBits, parity, stopBits;
     if (CPlc* plc = frame_.ActiveLadderPlc();
-        plc && plc->PortSettingsReplaced(data.GetDataLengthText(), baud, dataBits, parity, stopBits)) {
+        plc && !MonitorsAnotherPlc(portIndex) &&
+        plc->PortSettingsReplaced(data.GetDataLengthText(), baud, dataBits, parity, stopBits)) {
         SelectText(CboBaudRate, baud);
         SelectText(CboDataLength, dataBits);
         SelectText(CboParity, parity);
@@ -197,8 +206,27 @@ void TCommParamSettings::LoadPortSettings(int portIndex)
     SelectText(CboBaudRate, data.GetBaudRateText());
     SelectText(CboDataLength, data.GetDataLengthText());
     SelectText(CboStopBits, data.GetStopBitsText());
-    parity = data.GetParityText();
-    SelectText(CboParity, LoadResString(parity == "E" ? kStrEven : parity == "O" ? kStrOdd : kStrNone));
+    SelectText(CboParity, ParityEntry(data.GetParityText()));
+}
+
+bool TCommParamSettings::MonitorsAnotherPlc(int portIndex)
+{
+    if (!IsPortMonitoring(portIndex))
+        return false;
+    CPlc* plc = frame_.ActiveLadderPlc();
+    return !plc || plc->GetComPort() != portIndex || !frame_.IsPlcMonitored(*plc);
+}
+
+bool TCommParamSettings::ChangesPortSettings(int portIndex)
+{
+    const CPlcNetwork* network = GetPortNetwork(portIndex);
+    if (!network)
+        return false;
+    const CommunicationData& data = network->GetCommunicationData();
+    return SelectedText(CboBaudRate) != data.GetBaudRateText() ||
+           SelectedText(CboDataLength) != data.GetDataLengthText() ||
+           SelectedText(CboParity) != ParityEntry(data.GetParityText()) ||
+           SelectedText(CboStopBits) != data.GetStopBitsText() || Rdo1toN->Checked() != (data.GetNetworkType() != 0);
 }
 
 int TCommParamSettings::SelectedPort() const
@@ -237,6 +265,15 @@ bool TCommParamSettings::SaveSettings()
         return false;
     }
 
+    // The line of a port that monitors another PLC stays in the settings that monitoring reads it
+    // in: refused before anything is stored.
+    const bool monitoredByAnother = MonitorsAnotherPlc(portIndex);
+    if (monitoredByAnother && ChangesPortSettings(portIndex)) {
+        MessageBox(FormatText(LoadResString(kStrMonitoredPortKept), port), LoadResString(kStrErrorCaption), mbOK,
+                   miError, this);
+        return false;
+    }
+
     const std::string ini = GetIniFileName();
     const bool withLadder = frame_.HasActiveLadderWindow();
     CPlc* plc = frame_.ActiveLadderPlc();
@@ -268,8 +305,9 @@ bool TCommParamSettings::SaveSettings()
     if (!written)
         MessageBox(LoadResString(kStrNotWritten) + ini, LoadResString(kStrErrorCaption), mbOK, miError, this);
     // The same check as for a PLC chosen in PLC Selection: data bits its family cannot talk in are
-    // not kept, and the user is told what the port uses instead.
-    if (plc) {
+    // not kept, and the user is told what the port uses instead. On a port that monitors another
+    // PLC the program's own exchange fits it, when it takes the port.
+    if (plc && !monitoredByAnother) {
         const std::string replaced = plc->FitPortSettings(portIndex);
         if (!replaced.empty())
             MessageBox(replaced, Caption(), mbOK, miInformation, this);

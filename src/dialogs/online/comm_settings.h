@@ -57,6 +57,11 @@ private:
     // The highest device number the PLC on the port takes (the active ladder's, else the
     // default PLC's).
     int MaxDeviceNumber();
+    // Whether the port monitors a PLC that is not the active program's (or monitors at all,
+    // without a program): its line is read in the settings it has, which stay until monitoring ends.
+    bool MonitorsAnotherPlc(int portIndex);
+    // Whether the settings chosen differ from the port's (serial settings and network type).
+    bool ChangesPortSettings(int portIndex);
 
     IOnlineFrame& frame_;
     bool closeAllowed_ = true;

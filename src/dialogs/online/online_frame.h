@@ -13,6 +13,8 @@ public:
     // Whether a ladder window is active, and its document's PLC (null without one).
     virtual bool HasActiveLadderWindow() = 0;
     virtual CPlc* ActiveLadderPlc() = 0;
+    // Whether monitoring reads that PLC now (its program is in monitor mode).
+    virtual bool IsPlcMonitored(const CPlc& plc) = 0;
     // [Preferences] "COM Port" and its port's "Device Number" as the main window reads them.
     virtual std::string GetComPortSetting() = 0;
     virtual int GetDeviceNumberSetting() = 0;

@@ -15,6 +15,7 @@
 #include "foundation/resource_strings.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
+#include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "plc/main_window_services.h"
@@ -314,6 +315,11 @@ void TProgramDownload::CmdOkClick(TComponent*)
     if (toPlc) {
         if (plc_->Features().selectsDevices) {
             CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
+            // Monitoring reads the port in the network type it has, which never changes under it:
+            // the download, which ends monitoring on its port for the transfer anyway, ends it first.
+            const int networkType = RdoDownloadAsciiMode->Checked() ? 1 : 0;
+            if (network && network->GetCommunicationData().GetNetworkType() != networkType)
+                StopMonitoringBeforeTransfer(plc_->GetComPort());
             if (RdoDownloadAsciiMode->Checked()) {
                 if (network)
                     network->GetCommunicationData().SetNetworkType(1);

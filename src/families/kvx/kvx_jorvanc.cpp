@@ -73,7 +73,7 @@ char OperandLetter(const COperand& operand)
 
 int CJorvanC::RunBlockCommand(char letter, const std::string& parameters, char expected, int maximum)
 {
-    if (!KvxOpenCommandPort(GetComPort()))
+    if (!KvxOpenCommandPort(*this))
         return -2;
     std::vector<unsigned char> reply;
     return SendEchoedCommand(*this, KvxCommandFrame(letter, parameters, KvxLinkMode(*this)), expected, maximum,
@@ -84,7 +84,7 @@ int CJorvanC::RunBlockCommand(char letter, const std::string& parameters, char e
 
 int CJorvanC::RunBlockWriteCommand(const std::string& parameters, const CByteArray& data)
 {
-    if (!KvxOpenCommandPort(GetComPort()))
+    if (!KvxOpenCommandPort(*this))
         return -2;
     const int mode = KvxLinkMode(*this);
     std::vector<unsigned char> reply;
@@ -103,7 +103,7 @@ int CJorvanC::ReadOperandBlock(char letter, int number, CByteArray& bytes, int c
         return -1;
     const int mode = KvxLinkMode(*this);
     const std::string parameters = "4" + where + KvxNibbles(static_cast<uint32_t>(count), 4);
-    if (!KvxOpenCommandPort(GetComPort()))
+    if (!KvxOpenCommandPort(*this))
         return -1;
     std::vector<unsigned char> reply;
     if (SendDataPhaseCommand(*this, KvxCommandFrame(KvxCommand::kBlockRead, parameters, mode), mode == kKvxOneToN ? 4 : 2,
@@ -273,7 +273,7 @@ int CJorvanC::FindNextForcedPoint(char letter, int number, int& state, std::stri
     const std::string where = AreaAndAddress(letter, number, kForce);
     if (where.empty())
         return -1;
-    if (!KvxOpenCommandPort(GetComPort())) {
+    if (!KvxOpenCommandPort(*this)) {
         ShowCannotOpen(GetComPort());
         return 0;
     }

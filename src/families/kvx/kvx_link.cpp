@@ -418,11 +418,11 @@ int KvxLinkMode(const CPlc& plc)
     return kKvxOneToOne;
 }
 
-bool KvxOpenCommandPort(int port)
+bool KvxOpenCommandPort(CPlc& plc)
 {
-    if (IsPortMonitoring(port))
+    if (IsPortMonitoring(plc.GetComPort()))
         return true;
-    return OpenLinkPort(port) >= 0;
+    return plc.TakePort() >= 0;
 }
 
 int CheckEchoCharacter(CPlc& plc, unsigned char sent)

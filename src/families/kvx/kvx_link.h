@@ -19,9 +19,9 @@ class CPlc;
 // has no network.
 int KvxLinkMode(const CPlc& plc);
 
-// The port rule before a command: while monitoring runs on the port it is open already;
-// otherwise it is opened. False when that fails (kind 9 counted).
-bool KvxOpenCommandPort(int port);
+// The port rule before a command: while monitoring runs on the PLC's port it is open already;
+// otherwise the PLC takes it (CPlc::TakePort). False when that fails (kind 9 counted).
+bool KvxOpenCommandPort(CPlc& plc);
 
 // What a data phase carries: a block of memory, or a program (which a cut phase leaves
 // incomplete in the PLC).

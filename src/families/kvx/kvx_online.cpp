@@ -88,7 +88,7 @@ int CKvxSeriesPlc::RunCommand(char letter, const std::string& parameters, char e
                               std::vector<unsigned char>& reply)
 {
     reply.clear();
-    if (!KvxOpenCommandPort(GetComPort()))
+    if (!KvxOpenCommandPort(*this))
         return -1;
     return SendEchoedCommand(*this, KvxCommandFrame(letter, parameters, KvxLinkMode(*this)), expected, maximum,
                              reply);
@@ -98,7 +98,7 @@ int CKvxSeriesPlc::SelectDevice(int deviceNumber)
 {
     if (KvxLinkMode(*this) != kKvxOneToN)
         return 0;
-    if (!KvxOpenCommandPort(GetComPort()))
+    if (!KvxOpenCommandPort(*this))
         return -1;
     std::vector<unsigned char> reply;
     const std::string frame = KvxSelectFrame(static_cast<unsigned char>(deviceNumber));
@@ -482,7 +482,7 @@ int CKvxSeriesPlc::ReadBlockBytes(unsigned address, int count, CByteArray& bytes
 {
     std::vector<unsigned char> reply;
     const std::string parameters = "1" + KvxNibbles(address, 4) + KvxNibbles(static_cast<uint32_t>(count), 2);
-    if (!KvxOpenCommandPort(GetComPort()))
+    if (!KvxOpenCommandPort(*this))
         return -1;
     const int mode = KvxLinkMode(*this);
     if (SendDataPhaseCommand(*this, KvxCommandFrame(KvxCommand::kBlockRead, parameters, mode), 9,
@@ -498,7 +498,7 @@ int CKvxSeriesPlc::WriteBlockBytes(unsigned address, const CByteArray& bytes, co
     const std::string parameters = "1" + KvxNibbles(address, 4) + KvxNibbles(count, 2);
     auto write = [&] {
         std::vector<unsigned char> reply;
-        if (!KvxOpenCommandPort(GetComPort()))
+        if (!KvxOpenCommandPort(*this))
             return -1;
         const int mode = KvxLinkMode(*this);
         if (SendDataPhaseCommand(*this, KvxCommandFrame(KvxCommand::kWrite, parameters, mode), 9,

@@ -76,10 +76,11 @@ void ShowNotEnoughMemory()
     ShowTransferFailure(kMessageBitmapQuestion, sUploadProgram, sUploadFailed, sNotEnoughMemory, hcNotEnoughMemory);
 }
 
-// The open port of one transfer: monitoring on it is stopped first, and every way out closes it.
+// The open port of one transfer: monitoring on it is stopped first, the PLC takes it
+// (CPlc::TakePort), and every way out closes it.
 class TKvxTransferPort {
 public:
-    explicit TKvxTransferPort(int port) : port_(port) {}
+    explicit TKvxTransferPort(CPlc& plc) : plc_(plc), port_(plc.GetComPort()) {}
     ~TKvxTransferPort() { Close(); }
     TKvxTransferPort(const TKvxTransferPort&) = delete;
     TKvxTransferPort& operator=(const TKvxTransferPort&) = delete;
@@ -87,7 +88,7 @@ public:
     bool Open()
     {
         StopMonitoringBeforeTransfer(port_);
-        return OpenLinkPort(port_) >= 0;
+        return plc_.TakePort() >= 0;
     }
     void Close()
     {
@@ -96,6 +97,7 @@ public:
     }
 
 private:
+    CPlc& plc_;
     int port_;
 };
 
@@ -299,7 +301,7 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::ProgramUpload(int source, int, const 
 bool CKvxSeriesPlc::DownloadProgram(const CByteArray& code, TProgressBar* progress)
 {
     const int port = GetComPort();
-    TKvxTransferPort link(port);
+    TKvxTransferPort link(*this);
     if (!link.Open())
         throw CommunicationErrorException("the COM port cannot be opened");
     const CByteArray image = CodeImageToSend(code);
@@ -370,7 +372,7 @@ bool CKvxSeriesPlc::DownloadProgram(const CByteArray& code, TProgressBar* progre
 bool CKvxSeriesPlc::DownloadProgramOnRequest(const CByteArray& code, TProgressBar* progress)
 {
     const int port = GetComPort();
-    TKvxTransferPort link(port);
+    TKvxTransferPort link(*this);
     if (!link.Open())
         throw CommunicationErrorException("the COM port cannot be opened");
     const CByteArray image = CodeImageToSend(code);
@@ -488,7 +490,7 @@ int CKvxSeriesPlc::ReadCapacityCode()
 std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgram(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
-    TKvxTransferPort link(port);
+    TKvxTransferPort link(*this);
     if (!link.Open())
         return nullptr;
     const int code = ReadCapacityCode();
@@ -522,7 +524,7 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgram(const std::string& code
 std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
-    TKvxTransferPort link(port);
+    TKvxTransferPort link(*this);
     if (!link.Open()) {
         ShowTransferFailure(kMessageBitmapError, sUploadProgram, sUploadFailed,
                             WithArgument(LoadResString(sUnableToOpenCom), "%d", std::to_string(port + 1)),

@@ -116,11 +116,11 @@ bool NorvetReplyRefuses(const unsigned char* reply, std::size_t length)
     return NorvetReplyIsConclusive(reply, length) && (reply[0] == kNorvetNak || reply[kStatusByte] == '2');
 }
 
-bool NorvetOpenCommandPort(int port)
+bool NorvetOpenCommandPort(CNorvetSeriesPlc& plc)
 {
-    if (IsPortMonitoring(port))
+    if (IsPortMonitoring(plc.GetComPort()))
         return true;
-    return OpenLinkPort(port) >= 0;
+    return plc.TakePort() >= 0;
 }
 
 namespace {
@@ -450,7 +450,7 @@ TNorvetOutcome NorvetCommandTo(CNorvetSeriesPlc& plc, unsigned char device, cons
 {
     const int port = plc.GetComPort();
     reply.clear();
-    if (!NorvetOpenCommandPort(port))
+    if (!NorvetOpenCommandPort(plc))
         return noCannotOpen;
     const int n = NorvetSendAndRead(port, NorvetRequest(device, text), reply, read);
     if (n < 0)

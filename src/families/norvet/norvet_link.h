@@ -25,9 +25,9 @@ enum TNorvetOutcome : int {
     noAccepted = 1,      // VerifyReply accepted the reply
 };
 
-// The port rule: while monitoring runs on the port it is already open and is used as it is;
-// otherwise it is opened. False when that fails (kind 9 counted).
-bool NorvetOpenCommandPort(int port);
+// The port rule: while monitoring runs on the PLC's port it is already open and is used as it
+// is; otherwise the PLC takes it (CPlc::TakePort). False when that fails (kind 9 counted).
+bool NorvetOpenCommandPort(CNorvetSeriesPlc& plc);
 
 // Writes the request and reads one reply line; while no line comes the request goes again, up to
 // read.sends times in all. The reply holds the bytes of the line followed by a zero byte that is

@@ -201,12 +201,14 @@ CByteArray CodeToSendStart(const CByteArray& code, std::size_t limit)
     return CByteArray(code.begin(), code.begin() + static_cast<long>(std::min(limit, code.size())));
 }
 
+TTransferPort::TTransferPort(CPlc& plc) : plc_(plc), port_(plc.GetComPort()) {}
+
 TTransferPort::~TTransferPort() { Close(); }
 
 bool TTransferPort::Open()
 {
     StopMonitoringBeforeTransfer(port_);
-    return OpenLinkPort(port_) >= 0;
+    return plc_.TakePort() >= 0;
 }
 
 void TTransferPort::Close()
@@ -326,7 +328,7 @@ int CNorvetSeriesPlc::SendProgramImage(const TDownloadImageReader& readImage, TP
 {
     try {
         const int port = GetComPort();
-        TTransferPort link(port);
+        TTransferPort link(*this);
         if (!link.Open())
             throw CommunicationErrorException("the COM port cannot be opened");
         CPlcNetwork* network = GetPortNetwork(port);
@@ -383,7 +385,7 @@ int CNorvetSeriesPlc::ProgramSendToLoader(const CByteArray& code, TProgressBar* 
 {
     try {
         const int port = GetComPort();
-        TTransferPort link(port);
+        TTransferPort link(*this);
         if (!link.Open())
             throw CommunicationErrorException("the COM port cannot be opened");
         const TNorvetImageSize* size = nullptr;
@@ -422,7 +424,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramUpload(int source, int form
 std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveBinary(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
-    TTransferPort link(port);
+    TTransferPort link(*this);
     if (!link.Open())
         return nullptr;
     std::string device = NorvetHexByte(NetGetDeviceNumber());
@@ -481,7 +483,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveBinary(const std::st
 std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveAscii(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
-    TTransferPort link(port);
+    TTransferPort link(*this);
     if (!link.Open())
         return nullptr;
     std::string device = NorvetHexByte(NetGetDeviceNumber());
@@ -539,7 +541,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveAscii(const std::str
 std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveFromLoader(const std::string& codeFile, TProgressBar* progress)
 {
     const int port = GetComPort();
-    TTransferPort link(port);
+    TTransferPort link(*this);
     if (!link.Open())
         return nullptr;
     CByteArray block;

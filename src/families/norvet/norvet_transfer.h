@@ -6,6 +6,7 @@
 
 #include "foundation/arrays.h"
 
+class CPlc;
 class TProgressBar;
 
 // The progress bar of a program block moves in pieces of a twentieth of its length, at most 500
@@ -15,10 +16,11 @@ std::size_t NorvetBlockPieceSize(std::size_t blockLength);
 // The first `limit` bytes of the code to send (fewer when it is shorter). Throws
 // FileReadErrorException when there is none.
 CByteArray CodeToSendStart(const CByteArray& code, std::size_t limit);
-// The open port of one transfer: monitoring on it is stopped first, and every way out closes it.
+// The open port of one transfer: monitoring on it is stopped first, the PLC takes it
+// (CPlc::TakePort), and every way out closes it.
 class TTransferPort {
 public:
-    explicit TTransferPort(int port) : port_(port) {}
+    explicit TTransferPort(CPlc& plc);
     ~TTransferPort();
     TTransferPort(const TTransferPort&) = delete;
     TTransferPort& operator=(const TTransferPort&) = delete;
@@ -28,6 +30,7 @@ public:
     void Close();
 
 private:
+    CPlc& plc_;
     int port_;
 };
 

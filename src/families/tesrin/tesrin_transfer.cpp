@@ -211,7 +211,7 @@ bool CTesrin::ProgramPartDownload(int mode, unsigned short writeOffset, unsigned
     if (mode < 0 || mode > 3)
         throw CommunicationErrorException("unknown part download mode");
     const int port = GetComPort();
-    TTransferPort link(port);
+    TTransferPort link(*this);
     if (!link.Open())
         throw CommunicationErrorException("the COM port cannot be opened");
     CPlcNetwork* network = GetPortNetwork(port);

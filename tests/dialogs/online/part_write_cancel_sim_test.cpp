@@ -37,6 +37,7 @@ class TPartWriteFrame : public IOnlineFrame {
 public:
     bool HasActiveLadderWindow() override { return true; }
     CPlc* ActiveLadderPlc() override { return plc; }
+    bool IsPlcMonitored(const CPlc&) override { return false; }
     std::string GetComPortSetting() override { return "COM1"; }
     int GetDeviceNumberSetting() override { return 0; }
     std::unique_ptr<CPlc> CreateDefaultPlc() override { return std::make_unique<CNorvet>(); }
