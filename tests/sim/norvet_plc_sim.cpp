@@ -382,12 +382,11 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
         log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
         return true;
     }
-    line_.Send(out, lateMs == 0);
-    if (doubled) {
-        // The copy right behind it on the line.
+    // The copy right behind it on the line, in the same send: a thread held up between the two
+    // would put a gap between them that the PLC does not make.
+    if (doubled)
         log_.Sent(out);
-        line_.Send(out);
-    }
+    line_.Send(doubled ? out + out : out, lateMs == 0);
     log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
     return true;
 }
