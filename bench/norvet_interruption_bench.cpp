@@ -134,7 +134,7 @@ void BM_NorvetInterruptedDownload(benchmark::State& state, TMoment moment, bool 
                 switch (moment) {
                 case TMoment::kBeforeBlock: return s.kind == TLinkWaitKind::Reply && sim.AwaitingBlock();
                 case TMoment::kInBlock:
-                case TMoment::kGoneWhole: return s.kind == TLinkWaitKind::Send && sim.BlockBytesReceived() > 0;
+                case TMoment::kGoneWhole: return s.kind == TLinkWaitKind::Send && sim.BlockGoing();
                 case TMoment::kAfterBlock: return s.kind == TLinkWaitKind::Reply && sim.Program() == program;
                 default: return false;
                 }

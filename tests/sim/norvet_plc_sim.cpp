@@ -382,12 +382,11 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
         log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
         return true;
     }
-    line_.Send(out, lateMs == 0);
-    if (doubled) {
-        // The copy right behind it on the line.
+    // The copy right behind it on the line, in the same send: a thread held up between the two
+    // would put a gap between them that the PLC does not make.
+    if (doubled)
         log_.Sent(out);
-        line_.Send(out);
-    }
+    line_.Send(doubled ? out + out : out, lateMs == 0);
     log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
     return true;
 }
@@ -472,6 +471,8 @@ void TNorvetPlcSim::Run()
             if (state_ == TState::kAwaitBlock) {
                 blockTimeOuts = PseudoTerminalReadTimeOuts(device);
                 blockReceived_ = 0;
+                // Known before the reply goes: the port writes the block only once it has that.
+                writesBeforeBlock_ = PseudoTerminalPortWrites(device);
             }
             // Known before the reply goes (a late one holds this thread).
             PublishAwaiting();
@@ -481,6 +482,12 @@ void TNorvetPlcSim::Run()
         }
         PublishAwaiting();
     }
+}
+
+bool TNorvetPlcSim::BlockGoing() const
+{
+    const std::uint64_t before = writesBeforeBlock_;
+    return before != UINT64_MAX && PseudoTerminalPortWrites(line_.Pty().DevicePath()) > before;
 }
 
 void TNorvetPlcSim::SetRequestObserver(std::function<void(const std::string& frame)> observer)

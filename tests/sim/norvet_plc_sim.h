@@ -8,6 +8,7 @@
 // 'C', data registers 'D', link words 'L', calendar 'W' (year, month, day, weekday, hour,
 // minute, second) and error words 'E'. The start-control relay M300 is the run state.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -156,6 +157,11 @@ public:
     // it that have come so far; or for the data frame of a Lumivex part download.
     bool AwaitingBlock() const { return awaitingBlock_; }
     std::size_t BlockBytesReceived() const { return blockReceived_; }
+    // The port has written since the PLC took the last request that announced a block: the block
+    // (or what the port sent in its place) is on its way, however little of it this PLC's thread,
+    // held up on a busy machine, has read yet. A test that acts while the block goes waits for
+    // this, not for BlockBytesReceived.
+    bool BlockGoing() const;
     // What the PLC holds besides its program (Program) and what it waits for (AwaitingBlock): its
     // memory, run state, presets and protection, as one text to compare before and after.
     std::string Snapshot() const;
@@ -260,6 +266,9 @@ private:
     std::atomic<int> pausesInBlocks_ {0};
     std::atomic<bool> awaitingBlock_ {false};
     std::atomic<std::size_t> blockReceived_ {0};
+    // The port's writes (PseudoTerminalPortWrites) when the PLC took the last request that
+    // announced a block; none yet: the largest count.
+    std::atomic<std::uint64_t> writesBeforeBlock_ {UINT64_MAX};
     std::atomic<bool> blockFromStart_ {false};
     std::atomic<std::size_t> ignoredBeforeBlocks_ {0};
     std::atomic<int> lateAtRandom_ {0};

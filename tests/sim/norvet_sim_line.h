@@ -18,6 +18,7 @@ public:
 
     explicit TNorvetSimLine(TPtyPair& pty) : pty_(pty) {}
     TPtyPair& Pty() { return pty_; }
+    const TPtyPair& Pty() const { return pty_; }
 
     // 0 (the default) passes bytes at once; otherwise every byte takes 11 bit times at the rate,
     // on the link's clock (a test that runs the link's time-outs short runs the line short too).

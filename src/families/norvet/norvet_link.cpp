@@ -433,6 +433,11 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
     return noNoReply;
 }
 
+bool NorvetDropWhatCameBefore(int port, unsigned int budget)
+{
+    return DropWhatCameBefore(port, FrameWholeAt(port), budget);
+}
+
 int NorvetReadReply(int port, const std::string& deviceField, std::vector<unsigned char>& reply, int maxLength,
                     unsigned int budget)
 {

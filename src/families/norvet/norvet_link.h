@@ -52,6 +52,12 @@ void NorvetFrameGoes(int port, std::size_t bytes);
 int NorvetReadReply(int port, const std::string& deviceField, std::vector<unsigned char>& reply, int maxLength,
                     unsigned int budget);
 
+// Drops what came in before the frame last written on the port was whole at the PLC (a reply sent
+// twice, the rest of a late one): none of it answers that frame, whose answer is not a line (a
+// program block read by its length). Where it ends in the middle of a line, the rest of that line
+// goes too. False when that rest did not end within `budget` (counted as a reply time-out).
+bool NorvetDropWhatCameBefore(int port, unsigned int budget);
+
 // Writes a request frame. A write the user stopped leaves with the PLC what went of it: a frame it
 // holds whole is answered (the reply is owed, CPlcNetwork::ReplyOverdue), one cut short is ended
 // before the next exchange (NorvetBeginExchange). False when it did not go whole in time.

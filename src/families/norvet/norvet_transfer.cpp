@@ -176,11 +176,17 @@ std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsign
 }
 
 // Asks for the program block of an upload, `length` bytes. A request the PLC got whole though the
-// user stopped its write is answered with the block, which the next exchange lets pass.
+// user stopped its write is answered with the block, which the next exchange lets pass. What came
+// before the request was whole at the PLC (the acknowledgement sent twice) is no part of the block.
 bool RequestBlock(int port, const std::string& device, std::size_t length)
 {
-    if (NorvetWriteRequest(port, NorvetFrame(kNorvetEnq, device, "0R")))
-        return true;
+    if (NorvetWriteRequest(port, NorvetFrame(kNorvetEnq, device, "0R"))) {
+        if (NorvetDropWhatCameBefore(port, kDefaultReplyBudget))
+            return true;
+        // The block may follow what did not end.
+        IncomingBlockLeft(port, length);
+        return false;
+    }
     if (CPlcNetwork* network = GetPortNetwork(port); network && network->ReplyOverdue())
         IncomingBlockLeft(port, length);
     return false;

@@ -114,7 +114,7 @@ TEST(DownloadCancelSim, ABlockGoneWholeIsSaidToHaveReachedThePlc)
         }
         void Waiting(const TLinkWaitState& state) override
         {
-            if (!pressed && state.kind == TLinkWaitKind::Send && sim_.BlockBytesReceived() > 0) {
+            if (!pressed && state.kind == TLinkWaitKind::Send && sim_.BlockGoing()) {
                 pressed = true;
                 CancelLinkExchange();
             }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -202,8 +203,9 @@ TEST_P(InterruptedDownload, TheNextCommandsWorkAtOnceAndThePlcHoldsWhatTheLinkSa
         TEscapeWhen user([&](const TLinkWaitState& state) {
             switch (moment) {
             case TMoment::kBeforeBlock: return state.kind == TLinkWaitKind::Reply && sim.AwaitingBlock();
-            case TMoment::kInBlock: return state.kind == TLinkWaitKind::Send && sim.BlockBytesReceived() > 0;
-            case TMoment::kGoneWhole: return state.kind == TLinkWaitKind::Send && sim.BlockBytesReceived() > 0;
+            // Once the block's write has begun: the PLC's thread may not have read any of it yet.
+            case TMoment::kInBlock: return state.kind == TLinkWaitKind::Send && sim.BlockGoing();
+            case TMoment::kGoneWhole: return state.kind == TLinkWaitKind::Send && sim.BlockGoing();
             case TMoment::kAfterBlock: return state.kind == TLinkWaitKind::Reply && sim.Program() == newProgram;
             default: return false;
             }
@@ -285,44 +287,58 @@ TEST(InterruptedDownloadOnAnAdapter, TheNextCommandWaitsForTheBlockOnThePortOpen
     const CByteArray image = NorvetSimImage(2, 22);
     {
         TEscapeWhen user([&](const TLinkWaitState& state) {
-            return state.kind == TLinkWaitKind::Send && sim.BlockBytesReceived() > 0;
+            return state.kind == TLinkWaitKind::Send && sim.BlockGoing();
         });
         EXPECT_EQ(Caught([&] { return plc.ProgramDownload(1, 1, image, nullptr); }), -1);
         ASSERT_TRUE(user.pressed);
     }
     // The transfer closed the port; the line is busy with the block for seconds yet.
     EXPECT_FALSE(link.Network(0).IsOpen());
-    EXPECT_GT(link.Network(0).LineBusyUntil(), std::chrono::steady_clock::now());
+    const std::chrono::steady_clock::time_point busyUntil = link.Network(0).LineBusyUntil();
+    EXPECT_GT(busyUntil, std::chrono::steady_clock::now());
     EXPECT_TRUE(sim.AwaitingBlock());
 
-    // The next command waits, its port opened again, while the PLC still takes the block.
+    // The next command waits, its port opened again, while the PLC still takes the block. Its
+    // first write begins no sooner than the block has left the line, however late the PLC's
+    // thread reads it.
     class TWatch : public ILinkWaitWindow {
     public:
-        TWatch(const TNorvetPlcSim& sim, std::string device)
-            : sim_(sim), device_(std::move(device)), writes_(PseudoTerminalPortWrites(device_))
+        TWatch(const TNorvetPlcSim& sim, std::string device, std::chrono::steady_clock::time_point busyUntil)
+            : sim_(sim), device_(std::move(device)), busyUntil_(busyUntil)
         {
             SetLinkWaitWindow(this);
+            InjectBeforeWrite(device_, &TWatch::Writing, this);
         }
-        ~TWatch() override { SetLinkWaitWindow(nullptr); }
+        ~TWatch() override
+        {
+            SetLinkWaitWindow(nullptr);
+            InjectBeforeWrite(device_, nullptr, nullptr);
+        }
         void Waiting(const TLinkWaitState& state) override
         {
-            if (sim_.AwaitingBlock() && PseudoTerminalPortWrites(device_) != writes_)
-                wroteBehindTheBlock = true;
             if (state.kind == TLinkWaitKind::Send && sim_.AwaitingBlock())
                 waitedForTheBlock = true;
         }
-        bool wroteBehindTheBlock = false;
+        static void Writing(void* watch)
+        {
+            auto* self = static_cast<TWatch*>(watch);
+            self->wroteBehindTheBlock = std::chrono::steady_clock::now() < self->busyUntil_;
+            self->wrote = true;
+        }
+        std::atomic<bool> wroteBehindTheBlock {false};
+        std::atomic<bool> wrote {false};
         bool waitedForTheBlock = false;
 
     private:
         const TNorvetPlcSim& sim_;
         const std::string device_;
-        const std::uint64_t writes_;
-    } watch(sim, device);
+        const std::chrono::steady_clock::time_point busyUntil_;
+    } watch(sim, device, busyUntil);
     unsigned short word = 0;
     EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 1) << "last request " << sim.LastRequest();
     EXPECT_EQ(word, 0x1111);
     EXPECT_TRUE(watch.waitedForTheBlock);
+    EXPECT_TRUE(watch.wrote);
     EXPECT_FALSE(watch.wroteBehindTheBlock);
     // The adapter delivered the block whole: the PLC stored it, and holds all else as before.
     EXPECT_TRUE(sim.Program() == image);

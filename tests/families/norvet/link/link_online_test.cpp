@@ -11,6 +11,7 @@
 
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_link.h"
+#include "families/norvet/norvet_transfer.h"
 #include "plc/link/serial_io.h"
 #include "sim/pty_line.h"
 
@@ -748,6 +749,128 @@ TEST_F(NorvetOnlineTest, TheNextReadProbesOnlyWhereAReplyIsOwed)
         const unsigned long endReads = PseudoTerminalReadTimeOuts(device);
         ExpectNoWaitInThePortsTurn(sim.TurnsEndingWithAReply(), turns, emptyReads, endReads, c.fault == &late);
     }
+}
+
+// Two step probes whose waits the user ended (Escape while the PLC was still busy) owe their
+// answers, which come only once the next command's probe has gone, each a read time-out or more
+// after the one before, and so does that probe's own. The next read lets both owed answers pass:
+// it takes neither for its probe's answer (and the next for its reply), and once its own probe's
+// answer has come it sends its request at once.
+class NorvetOwedProbeAnswersTest : public TNorvetSeriesLinkFixture<CNorvet> {
+protected:
+    NorvetOwedProbeAnswersTest() : TNorvetSeriesLinkFixture("[COM1]\r\nBaudRate=9600\r\n", 0.05, TSimFamily::kNorvet, 9600)
+    {
+    }
+};
+
+TEST_F(NorvetOwedProbeAnswersTest, EveryAnswerOwedPassesBeforeTheProbesOwn)
+{
+    // Escape in the probe's wait once the PLC has taken `probes` probes and answered none of them.
+    class TEscapeInTheProbe : public ILinkWaitWindow {
+    public:
+        TEscapeInTheProbe(const TNorvetPlcSim& sim, std::size_t probes) : sim_(sim), probes_(probes)
+        {
+            SetLinkWaitWindow(this);
+        }
+        ~TEscapeInTheProbe() override
+        {
+            SetLinkWaitWindow(nullptr);
+            ClearLinkCancel();
+        }
+        void Waiting(const TLinkWaitState& state) override
+        {
+            const std::vector<std::string> taken = sim_.Requests();
+            const auto probes = taken.size() - WithoutCheckFailures(taken).size();
+            if (!pressed && state.kind == TLinkWaitKind::Reply && probes == probes_ && sim_.Replies().empty()) {
+                pressed = true;
+                CancelLinkExchange();
+            }
+        }
+        bool pressed = false;
+
+    private:
+        const TNorvetPlcSim& sim_;
+        const std::size_t probes_;
+    };
+    sim.SetWord('D', 10, 0x1111);
+    sim.SetWord('D', 20, 0x2222);
+    // D0010's reply is lost: the PLC did the read, and the line owes a reply not seen.
+    sim.Inject({TNorvetSimFault::kLost});
+    unsigned short word = 0;
+    ASSERT_NE(plc.ReadOneWordOperand(COperand("D0010"), word), 1);
+    // Each probe's answer comes a read time-out or more after the one before: none of them
+    // comes before a request sent on the one before could be whole at the PLC.
+    for (const int lateMs : {6000, 3000, 1000}) {
+        TNorvetSimFault late {TNorvetSimFault::kLate};
+        late.lateMs = lateMs;
+        late.checkFailures = true;
+        sim.Inject(late);
+    }
+    // The first probe is taken, its answer held back; the second waits behind that answer, not
+    // taken yet. Each read fails before its request goes.
+    for (int read = 0; read < 2; ++read) {
+        TEscapeInTheProbe user(sim, 1);
+        EXPECT_NE(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+        EXPECT_TRUE(user.pressed);
+    }
+    EXPECT_TRUE(sim.Replies().empty());
+    EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), 1u);
+
+    const std::string device = link.Far(0).DevicePath();
+    const std::size_t turns = sim.Turns().size();
+    const unsigned long emptyReads = PseudoTerminalReadTimeOuts(device);
+    word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, 0x2222);
+    const unsigned long endReads = PseudoTerminalReadTimeOuts(device);
+    const std::vector<TNorvetSimLog::TTurn> log = sim.TurnsEndingWithAReply();
+    // The three probes' answers, then D0020's.
+    const std::vector<std::string> replies = sim.Replies();
+    ASSERT_EQ(replies.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(NorvetIsCheckRefusal(reinterpret_cast<const unsigned char*>(replies[i].data()), replies[i].size()))
+            << i;
+    }
+    EXPECT_EQ(Text(replies[3]), "02222");
+    // The PLC held the first answer back when the read began: only its own turns have waits.
+    ExpectNoWaitInThePortsTurn(log, turns, emptyReads, endReads, true);
+}
+
+// A download's block cut short of its last byte: the next command ends the block, and the PLC's
+// refusal of it is owed as a probe's answer is; the probe's own answer comes a read time-out
+// later. The read takes the refusal for neither the probe's answer nor its own reply.
+TEST_F(NorvetOwedProbeAnswersTest, TheRefusalOfABlocksEndPassesBeforeTheProbesAnswer)
+{
+    sim.SetWord('D', 20, 0x2222);
+    ASSERT_GE(Network().OpenPort(), 0);
+    std::string device = "FF";
+    std::string sizeField = NorvetImageSizeFromCode(0)->sizeField;
+    ASSERT_EQ(plc.SendRequestProgramTransfer('W', 'p', device.data(), sizeField.data()), 1);
+    ASSERT_TRUE(NorvetSwitchToEightBits(0, 0));
+    const std::string block = NorvetFrame(kNorvetEnq, device, "0" + Bytes(NorvetSimImage(0, 22)));
+    const auto cut = static_cast<unsigned int>(block.size() - 1);
+    ASSERT_EQ(WritePort(0, block.data(), cut, 510), cut);
+    EXPECT_FALSE(NorvetBlockWent(0, block.size(), cut, true, 8, device));
+    Network().ClosePort();
+    TNorvetSimFault late {TNorvetSimFault::kLate};
+    late.lateMs = 1000;
+    late.checkFailures = true;
+    sim.Inject(late);
+
+    const std::string path = link.Far(0).DevicePath();
+    const std::size_t turns = sim.TurnsEndingWithAReply().size();
+    const unsigned long emptyReads = PseudoTerminalReadTimeOuts(path);
+    unsigned short word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, 0x2222);
+    const unsigned long endReads = PseudoTerminalReadTimeOuts(path);
+    // The block refused, the probe's answer, D0020's.
+    const std::vector<std::string> replies = sim.Replies();
+    ASSERT_EQ(replies.size(), 4u);
+    EXPECT_EQ(replies[1], NorvetFrame(kNorvetNak, "FF", "002"));
+    EXPECT_EQ(replies[2], NorvetFrame(kNorvetNak, "FF", "000"));
+    EXPECT_EQ(Text(replies[3]), "02222");
+    ExpectNoWaitInThePortsTurn(sim.TurnsEndingWithAReply(), turns, emptyReads, endReads, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, NorvetLateReplyTest,

@@ -318,6 +318,23 @@ TEST_F(NorvetTransferTest, GarbledUploadsAreReportedAndWriteNothing)
     }
 }
 
+// The acknowledgement of an upload request sent twice, the copy right behind it: the copy came
+// before the request for the block could be whole at the PLC, so it is no part of the block. The
+// upload gets the PLC's program in both forms, and the next read its own operand's value.
+TEST_F(NorvetTransferTest, AnAcknowledgementSentTwiceIsNoPartOfTheBlock)
+{
+    sim.SetWord('D', 10, 0x1111);
+    for (int form : {1, 0}) {
+        SCOPED_TRACE(form == 1 ? "binary" : "ASCII");
+        sim.Inject({TNorvetSimFault::kDoubled});
+        ASSERT_NO_FATAL_FAILURE(ExpectUpload(NorvetSimImage(1, static_cast<unsigned>(40 + form)), form, nullptr));
+        unsigned short word = 0;
+        EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 1);
+        EXPECT_EQ(word, 0x1111);
+    }
+    EXPECT_EQ(Count(csAllErrors), 0);
+}
+
 // A refusal is counted by its code and is no garbled transmission: the transfer shows no box of
 // its own (the upload dialog names the counted reason).
 TEST_F(NorvetTransferTest, RefusedUploadCountsTheNgCode)
