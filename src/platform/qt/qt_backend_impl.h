@@ -84,6 +84,8 @@ public:
     // Called by the input part after every user action it reported. The action may have freed
     // the component: it is looked at only while the backend still shows it.
     void AfterInput(TComponent* component);
+    // The input held while the program was in the middle of its work, run from a loop's turn.
+    void RunHeldInput();
     // Runs something the model does for a native event. No exception of the model crosses Qt's
     // event loop: one that comes this far is reported (a message box unless quiet, and the
     // error log) and the windows are brought back in step with the model.

@@ -88,6 +88,8 @@ void THeadlessBackend::RunModalLoop(TForm& form) {
         script = UnscriptedModal(form);
     }
     TUserInput::TLoopScope loop;
+    // What the user did before the window came, and meant for it, comes first.
+    TUserInput::RunHeldInput();
     script(form);
     TUserInput::AfterAction();
     if (!form.ModalEnded())
