@@ -221,6 +221,7 @@ protected:
             return {};
         script_ = &script;
         next_ = 0;
+        stuck_ = false;
         moment_ = moment;
         bursts_.seed(seed);
         desktop_.modalLoop = [this](TForm& form) {
@@ -348,7 +349,7 @@ private:
             taken_ = true;
         };
         Headless().ActWhileHandlingMessages(turn_);
-        for (int ticks = 0; ticks < 50 && !taken_; ++ticks)
+        for (int ticks = 0; ticks < 20 && !taken_ && !stuck_; ++ticks)
             Tick();
         ASSERT_TRUE(taken_) << "no exchange took the input";
     }
@@ -372,9 +373,12 @@ private:
         if (!armed_.exchange(false))
             return;
         arrived_ = true;
-        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        // (A bound only for a program that never takes it.)
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!taken_ && std::chrono::steady_clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!taken_)
+            stuck_ = true;
     }
 
     TBatchValue* ValueDialog() const
@@ -490,6 +494,7 @@ private:
     std::atomic<bool> armed_ {false};
     std::atomic<bool> arrived_ {false};
     std::atomic<bool> taken_ {false};
+    std::atomic<bool> stuck_ {false};
 };
 
 TEST_F(InputDuringExchanges, EndsAsTheSameInputBetweenExchangesDoes)

@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/user_input.h"
+#include "platform/ui/user_input_steps.h"
 
 namespace {
 IUiBackend* g_backend = nullptr;
@@ -136,6 +137,7 @@ void THeadlessBackend::StopTimer(TTimer& timer) {
 }
 
 void THeadlessBackend::Reset() {
+    user_input_steps::ForgetHeldInput();
     modalScripts_.clear();
     dialogAnswers_.clear();
     input_.clear();

@@ -81,6 +81,11 @@ bool Hold(const TComponent* target, const TForm* shownIn, std::function<void()> 
     // Input waits while the work is in its middle, and behind the input that waits for this loop
     // still: it runs in the order it came. (The steps of an action under way are not input.)
     if (g_holds == 0 && (releasing || g_depth > 0 || !HeldForThisLoop(false))) return false;
+    // The loop is free to run what waits: that first, then this.
+    if (g_holds == 0 && !g_runningHeld) {
+        TUserInput::RunHeldInput();
+        if (!HeldForThisLoop(false)) return false;
+    }
     // The window shown while the program works takes its input now: its Cancel ends the wait.
     if (shownIn && shownIn->ShownWhileWorking()) return false;
     auto& held = Held();
@@ -100,6 +105,8 @@ bool Hold(const TComponent* target, const TForm* shownIn, std::function<void()> 
 bool HoldInput(TComponent& target, std::function<void()> action, bool move) {
     return Hold(&target, FormOf(target), std::move(action), move);
 }
+
+void ForgetHeldInput() { Held().clear(); }
 
 bool HoldKey(TForm& form, std::function<void(TForm&)> action) {
     // Where the keyboard is when the key runs: in the window it came to, unless the input before
