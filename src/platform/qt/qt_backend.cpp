@@ -360,6 +360,19 @@ void TQtBackend::RunHeldInput()
         AfterInput(TUserInput::KeyboardForm());
 }
 
+void TQtBackend::HeldInputDue()
+{
+    if (heldInputPosted_)
+        return;
+    heldInputPosted_ = true;
+    QTimer::singleShot(0, qApp, [this] {
+        if (Instance() != this)
+            return;
+        heldInputPosted_ = false;
+        RunHeldInput();
+    });
+}
+
 void TQtBackend::ProcessMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -17,6 +17,7 @@ TSize IUiBackend::MdiChildFrame() { return TSize(8, 30); }
 bool IUiBackend::RequestMdiActivation(TForm&) { return false; }
 bool IUiBackend::RequestMdiWindowState(TForm&, TWindowState) { return false; }
 bool IUiBackend::RequestMdiNext(TForm&, bool) { return false; }
+void IUiBackend::HeldInputDue() { TUserInput::RunHeldInput(); }
 
 TSize IUiBackend::WrappedTextExtent(const TFont& font, const std::string& text, int width) {
     // Greedy, word by word, as a label breaks its lines.

@@ -392,11 +392,20 @@ bool TUserInput::RunHeldInput() {
     }
 }
 
+namespace {
+bool g_tickEnding = false;   // the action ending is a timer's tick
+}  // namespace
+
 void TUserInput::AfterAction() {
     if (TForm* modal = Application()->ModalForm()) modal->CheckModalEnd();
     Application()->ProcessReleases();
     Application()->Idle();
-    RunHeldInput();
+    // What waited for a tick's exchange runs from the loop, not from inside the tick: a window it
+    // opens must not hold up the timer (the monitoring goes on while it is open).
+    if (std::exchange(g_tickEnding, false))
+        UiBackend().HeldInputDue();
+    else
+        RunHeldInput();
 }
 
 void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
@@ -597,12 +606,18 @@ int g_timerTicks = 0;
 }  // namespace
 
 void TUserInput::TimerTick(TTimer& timer) {
+    struct TEnding {
+        ~TEnding() { g_tickEnding = false; }
+    } ending;
     TActionScope scope;
-    struct TTicking {
-        TTicking() { ++g_timerTicks; }
-        ~TTicking() { --g_timerTicks; }
-    } ticking;
-    timer.Tick();
+    {
+        struct TTicking {
+            TTicking() { ++g_timerTicks; }
+            ~TTicking() { --g_timerTicks; }
+        } ticking;
+        timer.Tick();
+    }
+    g_tickEnding = true;
 }
 
 bool TUserInput::InTimerTick() { return g_timerTicks > 0; }
