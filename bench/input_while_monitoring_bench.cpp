@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/mdi_frame.h"
+#include "app/monitor_dialog_makers.h"
 #include "dialogs/online/operand_write.h"
 #include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"
@@ -319,6 +320,7 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 };
                 break;
             case TInput::DialogField: {
+                InstallMonitorDialogs();
                 frame->Find<TAction>("OnlineWriteOperand")->Execute();
                 for (int i = 0; i < frame->ComponentCount() && write == nullptr; ++i)
                     write = dynamic_cast<TOperandWrite*>(frame->Components(i));

@@ -279,3 +279,27 @@ TEST_F(InputWhileWaiting, AKeyDuringTheLastReadOfAStepActsBeforeTheStatusRead)
 }
 
 } // namespace
+
+namespace {
+
+// "s" on a relay while monitoring: the next step reads that relay first, so that its contact shows
+// the state written a read later rather than after the rest of the round.
+TEST_F(InputWhileWaiting, ARelayWrittenWithSIsReadFirstInTheNextStep)
+{
+    Monitor();
+    Tick();
+    W().SetCursorPosition(1, true, TWinPoint(0, 2));   // the contact M0001
+    TUserInput::Char(W(), 's');
+    const std::vector<std::string> all = Requests();
+    ASSERT_FALSE(all.empty());
+    const std::string write = all.back();
+    ASSERT_TRUE(Writes(write));
+    const int before = RequestCount();
+    Tick();
+    ASSERT_GT(RequestCount(), before);
+    const std::string next = Requests()[static_cast<std::size_t>(before)];
+    // The read of the relays' word that holds M0001.
+    EXPECT_EQ(next.substr(3, 7), "0RM0000") << next << " after " << write;
+}
+
+} // namespace
