@@ -240,8 +240,8 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
             if (monitoring)
                 window->OwnAction("OnlineMonitor")->Execute();
             // What the hand acts on, and when the program has done it: the effects are looked at
-            // after every action and tick of the program (its idle moment), the menu as it opens,
-            // the click as the ladder takes it.
+            // after every action and tick of the program (its idle moment) and as the ladder is
+            // painted, the menu as it opens, the click as the ladder takes it.
             std::atomic<bool> effect {false};
             Clock::time_point effectAt;
             std::function<bool()> effectHolds;
@@ -250,6 +250,13 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                     effectAt = Clock::now();
                     effect = true;
                 }
+            };
+            // A value shows when the ladder is painted with it.
+            const auto ownPaint = window->ImgLadder->OnPaint;
+            window->ImgLadder->OnPaint = [&, ownPaint](TComponent* sender) {
+                if (ownPaint)
+                    ownPaint(sender);
+                seen();
             };
             const auto ownIdle = Application()->OnIdle;
             Application()->OnIdle = [&, ownIdle] {
@@ -381,6 +388,7 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
             QObject::disconnect(menuShown);
             window->ImgLadder->OnMouseDown = ownMouseDown;
             Application()->OnIdle = ownIdle;
+            window->ImgLadder->OnPaint = ownPaint;
             if (monitoring && frame->IsAnyPortMonitoring())
                 frame->StopAllMonitoring();
         }

@@ -283,10 +283,11 @@ void MonitorCycle(IMonitorHost& host)
         first = resumeAt;
     resumePlc = nullptr;
     resumeAt = 0;
+    std::size_t written = operands.Count();
     if (writtenPort == port && writtenDevice == deviceNumber) {
         for (std::size_t i = 0; i < operands.Count(); ++i)
             if (operands.Entry(i).HasLiveItems() && Covers(operands.Entry(i).GetOperand(), COperand(writtenText)))
-                first = i;
+                first = written = i;
         writtenPort = -1;
     }
     bool exchanged = false;
@@ -316,6 +317,9 @@ void MonitorCycle(IMonitorHost& host)
         const long refusals = RefusalsCounted(network);
         const bool ok = entry.GetUnit() == kTimerCounterUnit ? ServeTimerCounter(*plc, entry, ladderWindow, ladderRefreshed)
                                                              : ServeOperand(*plc, entry, ladderWindow, ladderRefreshed);
+        // The operand the user wrote shows at once, not after the step's other reads.
+        if (ok && i == written && ladderRefreshed && IsLadderWindowStillRegistered(operands, ladderWindow))
+            ladderWindow->RefreshMonitorView();
         if (ok)
             continue;
         // A PLC that answered with a refusal is on the line: the refused value is shown as such
