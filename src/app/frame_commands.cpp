@@ -13,6 +13,7 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "plc/monitor/monitor_view.h"
+#include "plc/monitor/monitored_plc.h"
 #include "plc/plc.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/application.h"
@@ -146,8 +147,10 @@ void TMDIFrame::OnlineUserCommStatusExecute()
     if (!plc)
         return;
     CPlc* registered = GetNetworkPlc(plc->GetComPort(), static_cast<unsigned char>(plc->GetDeviceNumber()));
-    // Only the Halvic itself keeps user communication counters; a derived model does not.
-    if (!registered || typeid(*registered) != typeid(CHalvic))
+    // Only the Halvic itself keeps user communication counters; a derived model does not. And only
+    // the program's own PLC: not one of another model registered at its place.
+    if (!registered || typeid(*registered) != typeid(CHalvic) ||
+        !IsSamePlc(TMonitoredPlc::Of(*plc), *registered, GetPortNetwork(plc->GetComPort())))
         return;
     IHvcCommStatusWindow* window = static_cast<CHalvic*>(registered)->CreateCommStatusDialog(this);
     if (auto* shown = dynamic_cast<IMonitoredWindow*>(window))

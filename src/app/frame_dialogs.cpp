@@ -51,9 +51,9 @@ void TMDIFrame::SetCommunicationSettingsExecute()
         run(*this);
     if (ILadderWindow* active = GetActiveLadderWindow())
         active->UpdatePlcStatusPanels();
-    // A program moved to the port that monitors, or away from it, takes the mode of its port.
-    if (IsAnyPortMonitoring())
-        ShowWhatIsMonitored();
+    // A program moved to the port that monitors, or away from it, takes the mode of its port; a
+    // PLC left by its program is no longer monitored, and its windows say so.
+    FollowMovedPlcs();
 }
 
 void TMDIFrame::OnlineCommunicationErrorExecute()

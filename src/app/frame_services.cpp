@@ -17,6 +17,7 @@
 #include "plc/link/serial_io.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/monitor/monitor_view.h"
+#include "plc/monitor/monitored_plc.h"
 #include "plc/plc.h"
 #include "plc/plc_window.h"
 
@@ -55,16 +56,36 @@ bool TMDIFrame::IsAnyPortMonitoring() const
 
 bool TMDIFrame::IsPlcMonitored(const CPlc& plc)
 {
-    const int port = plc.GetComPort();
-    if (!IsPortMonitoring(port))
-        return false;
-    // On a one-to-N line only the PLCs of the device numbers registered there are read (another
-    // device's values would be shown as this one's); on a one-to-one line the one PLC at its end
-    // is, whatever device number a program names.
-    CPlcNetwork* network = GetPortNetwork(port);
-    if (network && network->GetCommunicationData().GetNetworkType() == 1)
-        return GetNetworkPlc(port, static_cast<unsigned char>(plc.GetDeviceNumber())) != nullptr;
-    return true;
+    // Read only through a registered PLC of its model at its place: on a one-to-N line the one of
+    // its device number (another device's values would be shown as this one's); on a one-to-one
+    // line the one PLC at its end, whatever device number a program names. A program of another
+    // model on that port is not read: its operands would go to the PLC in frames of another kind.
+    return monitorHost_ && monitorHost_->ServedPlc(TMonitoredPlc::Of(plc)) != nullptr;
+}
+
+void TMDIFrame::FollowMovedPlcs()
+{
+    bool ended = false;
+    if (CPlcNetworkArray* networks = GetNetworkArray()) {
+        for (int port = 0; port < networks->GetCount(); ++port) {
+            CPlcNetwork* network = networks->GetNetwork(port);
+            for (int slot = 0; network && slot < kDeviceSlotCount; ++slot) {
+                CDevice* device = network->GetDevice(slot);
+                CPlc* plc = device ? device->GetPlc() : nullptr;
+                if (!plc || IsReachedAt(*plc, port, device->GetDeviceNumber(), network))
+                    continue;
+                // Its program now names another PLC: nothing sent for this place may reach it.
+                device->SetPlc(nullptr);
+                ended = ended || IsPortMonitoring(port);
+            }
+        }
+    }
+    // The PLC that was monitored is no longer any program's there: monitoring of it ends, as the
+    // Monitor command ends it, so that no port is left monitored that nobody reads.
+    if (ended)
+        StopAllMonitoring();
+    else if (IsAnyPortMonitoring())
+        ShowWhatIsMonitored();
 }
 
 void TMDIFrame::SetMonitoring(int port, bool on)
@@ -174,7 +195,7 @@ std::string MonitorStartFailureText(const CPlcNetwork* network, const std::vecto
 
 } // namespace
 
-void TMDIFrame::MonitorStart(int port)
+void TMDIFrame::MonitorStart(int port, CPlc* requester)
 {
     const bool wasMonitoring = IsAnyPortMonitoring();
     if (wasMonitoring) {
@@ -200,8 +221,12 @@ void TMDIFrame::MonitorStart(int port)
                 return;
             }
         }
+        // The program whose Monitor it is: a command held while the line was busy runs after a
+        // click may have made another window active.
         ILadderWindow* active = GetActiveLadderWindow();
-        if (CPlc* plc = active ? active->GetPlc() : nullptr) {
+        CPlc* plc = requester ? requester : active ? active->GetPlc() : nullptr;
+        if (plc) {
+            port = plc->GetComPort();
             const int plcPort = plc->GetComPort();
             const unsigned char device = static_cast<unsigned char>(plc->GetDeviceNumber());
             RegisterNetworkPlc(plcPort, device, plc);
@@ -305,6 +330,12 @@ IPlcWindow* TMDIFrame::ShowPlcStatusDialog(int port, unsigned char deviceNumber)
     if (!plc)
         return nullptr;
     ILadderWindow* active = GetActiveLadderWindow();
+    // Asked for the active program's PLC: a PLC of another model registered at its place (the
+    // one monitored there) is not it, and its status is not shown as the program's.
+    if (const CPlc* own = active ? active->GetPlc() : nullptr;
+        own && own->GetComPort() == port && own->GetDeviceNumber() == deviceNumber &&
+        !IsSamePlc(TMonitoredPlc::Of(*own), *plc, GetPortNetwork(port)))
+        return nullptr;
     IPlcWindow* window = plc->CreatePLCStatusDialog(active ? active->Form() : nullptr);
     // Opened for a PLC that monitoring does not read, it says so from the start.
     if (auto* shown = dynamic_cast<IMonitoredWindow*>(window))

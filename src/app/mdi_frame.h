@@ -162,7 +162,13 @@ public:
     bool IsPlcMonitored(const CPlc& plc);
     void SetMonitoring(int port, bool on);
     void StopAllMonitoring();
-    void MonitorStart(int port);
+    // Starts monitoring the PLC of `requester` (of the active window when null) when no port
+    // monitors, else ends monitoring.
+    void MonitorStart(int port, CPlc* requester = nullptr);
+    // A program moved to another port or device (Communications) leaves the PLC it named: the
+    // port networks forget it there, and monitoring of that PLC ends; every window then shows
+    // what is read.
+    void FollowMovedPlcs();
     void TimMonitorTimer();
     // What the views register their monitored operands with; null once the window has closed.
     IMonitorHost* MonitorHost() const;

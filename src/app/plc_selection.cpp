@@ -239,6 +239,8 @@ void TMDIFrame::SetHardwareExecute()
                 *now = areaBefore;
         }
     }
+    // A PLC given another port or device is not the one registered at its old place.
+    FollowMovedPlcs();
     plc = window->GetPlc();
     if (!plc)
         return;

@@ -6,6 +6,9 @@
 // block follow one another; the build pushes them onto a contact stack and reduces the top two
 // entries to series or parallel nodes as the marks allow. Branches that cross are no nesting of
 // series and parallel blocks and are rejected as an "Illegal Branch".
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <typeinfo>
 
 #include "conversion/conversion_errors.h"
@@ -48,6 +51,11 @@ bool IsCrossing(uint16_t marks)
 void Mark(CRungElement* element, uint16_t bits)
 {
     element->SetLSRSIndicator(static_cast<uint16_t>(element->GetLSRSIndicator() | bits));
+}
+
+bool IsRightRail(const CRungElement* element)
+{
+    return element->GetCoilType() == 1037 && typeid(*element) == typeid(CRightPowerRail);
 }
 
 // Raised after an "Illegal Branch" to abandon the build; caught by the build alone.
@@ -196,6 +204,23 @@ private:
 
 } // namespace
 
+std::unique_ptr<CParseTree> COrderedAdjacencyList::BuildTree()
+{
+    const bool clean = errors_ == nullptr || errors_->IsEmpty();
+    MarkBranches();
+    std::unique_ptr<CParseTree> tree = BuildParseTree(GetElementsInOrder());
+    // The marks pair branches by their places in grid order: a circuit drawn between the lines of
+    // another (a vertical line of one passing over a box of the other) lies between the branches
+    // of that one's splits and joins. Each circuit put together, the rung is tried again.
+    if (tree || !clean || !PutCircuitsApart())
+        return tree;
+    if (errors_)
+        errors_->Flush();
+    ClearMarks();
+    MarkBranches();
+    return BuildParseTree(GetElementsInOrder());
+}
+
 void COrderedAdjacencyList::MarkBranches()
 {
     MarkSplits();
@@ -316,6 +341,118 @@ std::vector<CRungElement*> COrderedAdjacencyList::GetElementsInOrder()
     return result;
 }
 
+int COrderedAdjacencyList::FirstElementFedOtherwise(const CParseTree& tree) const
+{
+    // What the tree feeds each element from: the left rail leads it, a series node feeds its
+    // right operand from the last elements of its left one (and of the further inputs of a
+    // counter or shift register, whose conditions begin at the rail, as they are written), and
+    // the last elements of the whole feed the right rail. Each element is so fed from one group
+    // of elements, which must be the elements whose lists name it, no more and no fewer.
+    const int count = GetItemsInContainer();
+    constexpr uint32_t kUnfed = UINT32_MAX;
+    // Each element's position, found by its address.
+    std::vector<std::pair<const CRungElement*, int>> positionOf;
+    positionOf.reserve(static_cast<std::size_t>(count));
+    int rail = -1;
+    for (int p = 0; p < count; ++p) {
+        positionOf.emplace_back(elements_[static_cast<std::size_t>(p)], p);
+        if (IsRightRail(elements_[static_cast<std::size_t>(p)]))
+            rail = p;
+    }
+    std::sort(positionOf.begin(), positionOf.end());
+    auto position = [&positionOf](const CRungElement* element) {
+        const auto at = std::lower_bound(positionOf.begin(), positionOf.end(), std::make_pair(element, INT_MIN));
+        return at != positionOf.end() && at->first == element ? at->second : -1;
+    };
+    // Group 0 is the left rail's, group 1 the last elements'; each series node makes one more.
+    // The members of each group are gathered after the walk.
+    constexpr uint32_t kLeftGroup = 0;
+    constexpr uint32_t kLastGroup = 1;
+    uint32_t groups = 2;
+    std::vector<uint32_t> fedBy(static_cast<std::size_t>(count), kUnfed);
+    std::vector<uint32_t> memberOf(static_cast<std::size_t>(count), kUnfed);
+    struct TStep {
+        const CParseTree* node;
+        uint32_t feed;
+        uint32_t into;   // the group the node's last elements join
+    };
+    std::vector<TStep> steps{{&tree, kLeftGroup, kLastGroup}};
+    while (!steps.empty()) {
+        const TStep step = steps.back();
+        steps.pop_back();
+        const CParseTree* node = step.node;
+        if (node == nullptr)
+            continue;
+        if (node->IsLeaf()) {
+            const int p = position(node->GetElement());
+            if (p < 0)
+                continue;
+            if (fedBy[static_cast<std::size_t>(p)] != kUnfed)
+                return p;   // one element twice in the tree
+            fedBy[static_cast<std::size_t>(p)] = step.feed;
+            memberOf[static_cast<std::size_t>(p)] = step.into;
+            continue;
+        }
+        if (node->IsParallel()) {
+            steps.push_back({node->GetRight(), step.feed, step.into});
+            steps.push_back({node->GetLeft(), step.feed, step.into});
+            continue;
+        }
+        const uint32_t between = groups++;
+        steps.push_back({node->GetRight(), between, step.into});
+        steps.push_back({node->GetSecondExtraInput(), kLeftGroup, between});
+        steps.push_back({node->GetFirstExtraInput(), kLeftGroup, between});
+        steps.push_back({node->GetLeft(), step.feed, between});
+    }
+    if (rail >= 0)
+        fedBy[static_cast<std::size_t>(rail)] = kLastGroup;
+    memberOf[0] = kLeftGroup;
+
+    // What each group feeds, in position order: the tree's successors of each of its members.
+    std::vector<uint32_t> firstOf(static_cast<std::size_t>(groups) + 1, 0);
+    for (uint32_t g : fedBy)
+        if (g != kUnfed)
+            ++firstOf[g + 1];
+    for (std::size_t g = 1; g < firstOf.size(); ++g)
+        firstOf[g] += firstOf[g - 1];
+    std::vector<uint32_t> fed(firstOf.back());
+    {
+        std::vector<uint32_t> next(firstOf.begin(), firstOf.end() - 1);
+        for (int p = 0; p < count; ++p)
+            if (const uint32_t g = fedBy[static_cast<std::size_t>(p)]; g != kUnfed)
+                fed[next[g]++] = static_cast<uint32_t>(p);
+    }
+    // Each element's list against what its group feeds; a list that many members of one group
+    // share (a parallel block feeding the next) is compared once.
+    std::vector<const std::vector<uint32_t>*> compared(static_cast<std::size_t>(groups), nullptr);
+    for (int q = 0; q < count; ++q) {
+        const std::vector<uint32_t>& list = Successors(q);
+        const uint32_t g = memberOf[static_cast<std::size_t>(q)];
+        if (g == kUnfed) {
+            if (!list.empty())
+                return q;   // an element the tree leaves out
+            continue;
+        }
+        if (compared[g] == &list)
+            continue;
+        const auto from = fed.begin() + static_cast<std::ptrdiff_t>(firstOf[g]);
+        const auto to = fed.begin() + static_cast<std::ptrdiff_t>(firstOf[g + 1]);
+        if (!std::equal(list.begin(), list.end(), from, to)) {
+            // Named by the first element fed one way and not the other.
+            const auto [inList, inTree] = std::mismatch(list.begin(), list.end(), from, to);
+            if (inList == list.end())
+                return static_cast<int>(*inTree);
+            if (inTree == to || *inList < *inTree)
+                return static_cast<int>(*inList) < count ? static_cast<int>(*inList) : q;
+            return static_cast<int>(*inTree);
+        }
+        compared[g] = &list;
+    }
+    // Elements in the tree that nothing's list names are fed by a group whose members' lists
+    // were all compared: none is left over.
+    return -1;
+}
+
 std::unique_ptr<CParseTree> COrderedAdjacencyList::BuildParseTree(const std::vector<CRungElement*>& order)
 {
     TTreeBuilder builder(rungIndex_, errors_);
@@ -335,5 +472,16 @@ std::unique_ptr<CParseTree> COrderedAdjacencyList::BuildParseTree(const std::vec
         // Everything built so far goes with the builder; the elements stay in the rung.
         return nullptr;
     }
-    return builder.Result();
+    std::unique_ptr<CParseTree> tree = builder.Result();
+    // Branches that cross can still be paired by their marks into a tree of other wiring (or one
+    // that leaves elements out): such a rung is refused rather than converted to what its
+    // drawing does not connect.
+    if (tree) {
+        if (const int p = FirstElementFedOtherwise(*tree); p >= 0) {
+            const CRungElement* at = elements_[static_cast<std::size_t>(p)];
+            AddConversionError(errors_, rungIndex_, at->GetInPos(0), ceIllegalBranch, ConversionText(ctIllegalBranch));
+            return nullptr;
+        }
+    }
+    return tree;
 }

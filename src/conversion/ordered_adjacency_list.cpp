@@ -13,6 +13,7 @@
 #include "conversion/parse_tree.h"
 #include "elements/line_elements.h"
 #include "ladder/error_list.h"
+#include "ladder/grid_helpers.h"
 #include "ladder/rung_element_list.h"
 
 namespace {
@@ -68,6 +69,7 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
     std::vector<int> map(static_cast<std::size_t>(count), -1);
     int next = 0;
     for (int i = 0; i < count; ++i) {
+        grid_helpers::PrefetchAhead(rung, i, count);
         const CRungElement* element = rung[i];
         if (IsExactly<CHorizontalLine>(element, kHorizontalLine) || IsExactly<CVerticalLine>(element, kVerticalLine))
             continue;
@@ -81,6 +83,7 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
     std::unordered_map<const std::vector<uint32_t>*, CIndexList> mappedLists;
     std::vector<CIndexList> held;   // the lists mapped from, until every element has its own
     for (int i = 0; i < count; ++i) {
+        grid_helpers::PrefetchAhead(rung, i, count);
         if (map[static_cast<std::size_t>(i)] < 0)
             continue;
         CRungElement* element = rung[i];
@@ -103,6 +106,121 @@ void COrderedAdjacencyList::BuildFromRung(CRungElementList& rung)
             element->SetIndexList(std::make_unique<CIndexList>(mapped));
         }
         elements_.push_back(element);
+    }
+}
+
+bool COrderedAdjacencyList::PutCircuitsApart()
+{
+    // The separate circuits between the rails (elements joined by wiring, the rails apart), in
+    // the order of their first positions. A circuit drawn between the lines of another (a
+    // vertical line of one passing over a box of the other) is moved after the circuits before
+    // it, whole: the branches of each split and join must lie side by side for the marks to pair
+    // them, and between the rails each circuit is a branch of its own.
+    const int count = GetItemsInContainer();
+    std::vector<bool> isRail(static_cast<std::size_t>(count), false);
+    std::vector<int> parent(static_cast<std::size_t>(count));
+    for (int p = 0; p < count; ++p) {
+        parent[static_cast<std::size_t>(p)] = p;
+        isRail[static_cast<std::size_t>(p)] = IsPowerRail(elements_[static_cast<std::size_t>(p)]);
+    }
+    auto find = [&parent](int p) {
+        while (parent[static_cast<std::size_t>(p)] != p) {
+            parent[static_cast<std::size_t>(p)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(p)])];
+            p = parent[static_cast<std::size_t>(p)];
+        }
+        return p;
+    };
+    auto join = [&](int a, int b) {
+        a = find(a);
+        b = find(b);
+        if (a != b)
+            parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+    };
+    auto inCircuit = [&](uint32_t p) { return p < static_cast<uint32_t>(count) && !isRail[p]; };
+    // Each list's entries are one circuit, and each element one with what it feeds: a list that
+    // many elements share is walked once.
+    std::unordered_map<const std::vector<uint32_t>*, int> listCircuit;
+    for (int p = 0; p < count; ++p) {
+        const std::vector<uint32_t>& list = Successors(p);
+        if (isRail[static_cast<std::size_t>(p)] || list.empty())
+            continue;
+        auto [known, fresh] = listCircuit.try_emplace(&list, -1);
+        if (fresh) {
+            for (uint32_t q : list) {
+                if (!inCircuit(q))
+                    continue;
+                if (known->second < 0)
+                    known->second = static_cast<int>(q);
+                else
+                    join(known->second, static_cast<int>(q));
+            }
+        }
+        if (known->second >= 0)
+            join(p, known->second);
+    }
+    std::vector<int> rank(static_cast<std::size_t>(count), -1);
+    int circuits = 0;
+    int current = -1;
+    bool interleaved = false;
+    for (int p = 0; p < count; ++p) {
+        if (isRail[static_cast<std::size_t>(p)])
+            continue;
+        const int c = find(p);
+        if (c == current)
+            continue;
+        if (rank[static_cast<std::size_t>(c)] >= 0)
+            interleaved = true;
+        else
+            rank[static_cast<std::size_t>(c)] = circuits++;
+        current = c;
+    }
+    if (!interleaved)
+        return false;
+
+    // The left rail first, each circuit whole in the order it began, the right rail last.
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int p = 0; p < count; ++p)
+        order[static_cast<std::size_t>(p)] = p;
+    auto key = [&](int p) {
+        if (!isRail[static_cast<std::size_t>(p)])
+            return rank[static_cast<std::size_t>(find(p))];
+        return p == 0 ? -1 : circuits;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+    std::vector<uint32_t> renumbered(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k)
+        renumbered[static_cast<std::size_t>(order[static_cast<std::size_t>(k)])] = static_cast<uint32_t>(k);
+    std::unordered_map<const std::vector<uint32_t>*, CIndexList> mappedLists;
+    std::vector<CIndexList> held;   // the lists mapped from, until every element has its own
+    std::vector<CRungElement*> moved(static_cast<std::size_t>(count), nullptr);
+    for (int p = 0; p < count; ++p) {
+        CRungElement* element = elements_[static_cast<std::size_t>(p)];
+        moved[renumbered[static_cast<std::size_t>(p)]] = element;
+        const CIndexList* old = element->GetIndexList();
+        if (IsExactly<CRightPowerRail>(element, kRightPowerRail) || old == nullptr)
+            continue;
+        const std::vector<uint32_t>& items = old->Items();
+        auto known = mappedLists.find(&items);
+        if (known == mappedLists.end()) {
+            std::vector<uint32_t> positions;
+            positions.reserve(items.size());
+            for (uint32_t q : items)
+                positions.push_back(q < static_cast<uint32_t>(count) ? renumbered[q] : q);
+            std::sort(positions.begin(), positions.end());
+            held.push_back(*old);
+            known = mappedLists.emplace(&items, CIndexList::FromSorted(std::move(positions))).first;
+        }
+        element->SetIndexList(std::make_unique<CIndexList>(known->second));
+    }
+    elements_ = std::move(moved);
+    return true;
+}
+
+void COrderedAdjacencyList::ClearMarks()
+{
+    for (CRungElement* element : elements_) {
+        element->SetLSRSIndicator(0);
+        element->SetCntPush(false);
     }
 }
 

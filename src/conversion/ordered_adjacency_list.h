@@ -28,6 +28,12 @@ public:
     bool CheckRailShortCircuit();
     bool CheckShortCircuits();
 
+    // The rung's tree, or null after an "Illegal Branch" (which is then in the error list): the
+    // branches marked, the elements put in conversion order and built into the tree. Where that
+    // fails and the rung holds separate circuits drawn one between the lines of another, it is
+    // tried once more with each circuit whole.
+    std::unique_ptr<CParseTree> BuildTree();
+
     // Branch marks: splits first, then joins (with the counter-push flags of multi-input elements).
     void MarkBranches();
     void MarkSplits();
@@ -41,6 +47,13 @@ public:
 
 private:
     void BuildFromRung(CRungElementList& rung);
+    // Puts each separate circuit's positions together, in the order the circuits begin; false
+    // when they already were.
+    bool PutCircuitsApart();
+    void ClearMarks();
+    // The position of the first element that the tree feeds from other elements than its wiring
+    // does (or leaves out), or -1 when the tree is the rung's wiring.
+    int FirstElementFedOtherwise(const CParseTree& tree) const;
     const std::vector<uint32_t>& Successors(int position) const;
 
     std::vector<CRungElement*> elements_;

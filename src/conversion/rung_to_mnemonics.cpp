@@ -21,6 +21,10 @@ constexpr int kRungNotEncodable = 9851;
 
 bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* symbols)
 {
+    // What the passes below ask of each element is read from it once, with an index of the
+    // grid's points (the rung does not change while they run).
+    const CRungElementList::TSearchScope searches(rung);
+
     // Horizontal lines of several cells that vertical lines meet between their ends: the rung
     // converts as drawn with those lines in pieces of one cell (a copy of it, so that the rung
     // itself stays as it is), and keeps what the copy converted to and its errors, whose places
@@ -51,18 +55,23 @@ bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* symbols)
 
     CErrorList* errors = rung.GetErrorList();
     const uint16_t rungIndex = rung.GetIndex();
-    COrderedAdjacencyList graph(rungIndex, errors, rung);
-    if (graph.CheckRailShortCircuit())
+    auto graph = std::make_unique<COrderedAdjacencyList>(rungIndex, errors, rung);
+    if (graph->CheckRailShortCircuit())
         return false;
-    if (graph.CheckShortCircuits())
-        return false;
-
-    graph.MarkBranches();
-    std::unique_ptr<CParseTree> tree;
-    {
-        const std::vector<CRungElement*> order = graph.GetElementsInOrder();
-        tree = graph.BuildParseTree(order);
+    if (graph->CheckShortCircuits()) {
+        // The chains of lines followed from each output can miss part of what a node joins (a
+        // vertical line passing over a box joins the wiring on either side of it): the elements
+        // that feed the node then seem to feed different elements. Connected by their nodes, a
+        // rung through which power cannot go round converts as drawn.
+        if (!rung.ConnectByNodes())
+            return false;
+        errors->Flush();
+        graph = std::make_unique<COrderedAdjacencyList>(rungIndex, errors, rung);
+        if (graph->CheckRailShortCircuit() || graph->CheckShortCircuits())
+            return false;
     }
+
+    std::unique_ptr<CParseTree> tree = graph->BuildTree();
     if (!tree) {
         if (errors->IsEmpty())
             AddConversionError(errors, rungIndex, TWinPoint(0, 0), ceNone, ConversionText(ctUnknownConversionError));

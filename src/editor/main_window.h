@@ -49,12 +49,14 @@ public:
     // Monitoring and the port networks.
     virtual bool IsPortMonitoring(int port) const = 0;
     virtual bool IsAnyPortMonitoring() const = 0;
-    // Whether monitoring reads this PLC now: its port monitors and a PLC is registered there (on
-    // a one-to-N line, one of its device number). Only a window whose PLC is read is in monitor
-    // mode.
+    // Whether monitoring reads this PLC now: its port monitors and a PLC of its model is registered
+    // there (on a one-to-N line, one of its device number). Only a window whose PLC is read is in
+    // monitor mode.
     virtual bool IsPlcMonitored(const CPlc& plc) = 0;
     virtual void StopAllMonitoring() = 0;
-    virtual void MonitorStart(int port) = 0;
+    // The Monitor command for the program of `requester` (the active window's when null), however
+    // late it runs and whichever window is active then.
+    virtual void MonitorStart(int port, CPlc* requester = nullptr) = 0;
     virtual IMonitorHost* MonitorHost() const = 0;
     virtual CPlcNetwork* GetPortNetwork(int port) = 0;
     virtual void ForgetReleasedPlcs() = 0;

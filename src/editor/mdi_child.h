@@ -110,8 +110,7 @@ public:
     // (`stamp`, from DiskStampOf); a later writer that finds them changed asks first.
     void RememberDiskFile(const std::string& path, const std::string& stamp);
     // The program's other files (code file, listings, cover page, comparison report) that lie
-    // beside the ladder file of its own just read (or where the user chose to write the program
-    // though another program's files lie there): they are its own while they hold what they hold
+    // beside the ladder file of its own just read: they are its own while they hold what they hold
     // now.
     void RememberFilesBeside();
     // A file of the program's name the document was read from (a code file): its own once the
@@ -143,8 +142,11 @@ public:
     std::string FilesChangedOnDisk() const;
     // The program's files other than the pair and `except` that lie under its name now and are not
     // its own (neither read, found beside its ladder file, nor written by this window, or changed
-    // since), comma-separated.
-    std::string OtherProgramsFiles(const std::string& except) const;
+    // since) and that the user has not chosen to write the program beside, each with what it holds
+    // now.
+    std::map<std::string, std::string> OtherProgramsFileStamps(const std::string& except) const;
+    // The names of those files, comma-separated, in the order of their extensions.
+    std::string FileNames(const std::map<std::string, std::string>& files) const;
     // True when the file at that path is the program's own and holds what it held then: one the
     // window wrote, or (`readToo`) one it read or found beside its ladder file.
     bool IsOwnFile(const std::string& path, bool readToo = true) const;
@@ -176,6 +178,8 @@ public:
     void SetMonitorItemValues(int key, unsigned currentValue, bool status, int value2, unsigned value3,
                               int value4) override;
     void SetMonitorItemRefused(int key) override;
+    // The values of a monitor item are drawn as not read until the engine hands them on.
+    void MarkMonitorItemNotRead(int key);
     void RefreshMonitorView() override;
     // The panels of the PLC's state show the window's own PLC's, as monitoring last read them.
     void UpdateMonitorStatusPanels() override;
@@ -284,9 +288,9 @@ public:
 
     // ---- selection and the copy buffer (mdi_child_selection.cpp) ----
     void ClearSelection();
-    // Undo of a delete of rungs that stood one after the other: all back in one move; false
-    // (nothing done) when they did not.
-    bool RestoreConsecutiveRungs(CRungArray& rungs);
+    // Undo of a delete of rungs that stood one after the other: all back in one move, the cursor
+    // at that cell of the first; false (nothing done) when they did not.
+    bool RestoreConsecutiveRungs(CRungArray& rungs, TWinPoint cursor);
     // A new cell selection: the cell, widened to the element covering it.
     void SelectCell(int rungIndex, TWinPoint cell);
     void SelectRung(CRung* rung);
@@ -502,7 +506,14 @@ private:
     // Takes back one record; true when it removed the record (and its group) itself.
     bool UndoRecord(CUndoItem& item);
     void ReplaceRung(int index, std::unique_ptr<CRung> rung);
-    void SelectRestoredRung(int index);
+    // The cursor at that cell of a rung Undo put back (kept within the rung), the rung selected
+    // again when it was.
+    void SelectRestoredRung(int index, TWinPoint cursor);
+    // A cursor left outside the current rung's cells goes to the nearest cell of it.
+    void KeepCursorInItsRung();
+    // A cell of the rung that two elements hold (see CRungElementList::CellsHeldTwice) and that
+    // was not so held `before`: false when there is none.
+    bool NewCellHeldTwice(int rungIndex, const std::vector<TWinPoint>& before, TWinPoint& cell) const;
     // The element where the wrap left it: after a wrap that cannot be made, the one at its cell of
     // the rung put back (its elements copied back). Null, with `refusal` telling the user what
     // would have left the grid, when the wrapped rung would not fit a rung's grid.
@@ -565,6 +576,10 @@ private:
         bool written = false;
     };
     std::map<std::string, TOwnFile> ownFiles_;
+    // Another program's files of the program's name that the user chose to write the program
+    // beside, with what they held then. They stay another program's: a writer that would replace
+    // one asks first, naming it.
+    std::map<std::string, std::string> besideFiles_;
     // The file the user agreed a writer replaces, with what it held then (once).
     std::pair<std::string, std::string> replaceAgreed_;
     // The last Save As, conversion or file rule ended because the user said No or cancelled a dialog.

@@ -23,6 +23,7 @@ constexpr int kMdiChildEditVerticalLine = 1035;
 constexpr int kDataFileTop = 1209, kDataFileBottom = 1210;
 constexpr int kRefusedInstructionText = 327;
 constexpr int kBeyondTheGridText = 9967;   // "The %s instruction at column %d, line %d lies beyond ..."
+constexpr int kCellHeldText = 9968;        // "The %s instruction cannot go at column %d, line %d: ..."
 
 // The leading decimal number of an operand text; 0 when it does not start with one.
 unsigned short LeadingNumber(const std::string& text)
@@ -34,6 +35,19 @@ unsigned short LeadingNumber(const std::string& text)
 }
 
 } // namespace
+
+bool TMDIChild::NewCellHeldTwice(int rungIndex, const std::vector<TWinPoint>& before, TWinPoint& cell) const
+{
+    const CRung* rung = RungAt(rungIndex);
+    if (!rung)
+        return false;
+    for (const TWinPoint at : rung->CellsHeldTwice())
+        if (std::find(before.begin(), before.end(), at) == before.end()) {
+            cell = at;
+            return true;
+        }
+    return false;
+}
 
 // ---- the dialog --------------------------------------------------------------------------------
 
@@ -90,6 +104,9 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     const int rungIndex = ladder_->GetCurrentRungIndex();
     const int undoBase = undoList_.Count();
     CRungParameters* parameters = ladder_->GetLadderParameters();
+    const TWinPoint cursor = ladder_->GetCurrentInPos();
+    // Cells a file brought in held by two elements are no placement's doing.
+    const std::vector<TWinPoint> heldBefore = rung->CellsHeldTwice();
 
     TWinPoint at = ladder_->GetCurrentInPos();
     if (const CRungElement* covering = rung->FindElementCovering(at))
@@ -153,6 +170,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     std::unique_ptr<CRungSnapshot> before = CRungSnapshot::Of(*rung);
     CRungElement* placed = element.get();
     const int coilType = placed->GetCoilType();
+    const std::string placedName = placed->GetCoilName();
     ladder_->SetCurrentInPos(placed->GetInPos(0));
     if (!ladder_->AddRungElement(std::move(element), true)) {
         if (copied) {
@@ -186,11 +204,28 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
             PushElementUndo(ukElementAdd, rungIndex, placed->GetInPos(0), std::move(displaced), coilType, 0);
     }
 
+    // No element goes on a cell another element holds, whatever the cursor said: a placement that
+    // leaves one there (an output the widened rung moved onto the new element) is taken back whole,
+    // and the user is told. False when it was.
     const auto finish = [&] {
         if (wrapped)
             PushSnapshotUndo(ukContinuationLines, rungIndex, ladder_->GetCurrentInPos(), std::move(before));
         if (undoList_.Count() - undoBase > 1)
             undoList_.Newest()->groupBase = undoBase;
+        TWinPoint held;
+        if (!NewCellHeldTwice(rungIndex, heldBefore, held))
+            return true;
+        while (undoList_.Count() > undoBase) {
+            const int records = undoList_.Count();
+            UndoLastAction();
+            if (undoList_.Count() >= records)
+                break;
+        }
+        ladder_->SetDirty(wasDirty);
+        SetCursorPosition(rungIndex, true, cursor);
+        MessageBox(FormatText(LoadResString(kCellHeldText), placedName, held.x, held.y), LoadResString(77), mbOK, miError,
+                   this);
+        return false;
     };
     // Widening the rung lays lines up to the moved rail, and a line laid where a placed line
     // stands takes its place: the placed element is looked up again at its cell.
@@ -280,8 +315,8 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         const bool lastCell = rungIndex == ladder_->GetItemsInContainer() - 1 &&
                               in.y == rung->GetLadderLines() - 1 && placed->GetOutPos().x >= rung->GetLadderColumns();
         SetCursorInCurrentRung(true, in);
-        finish();
-        LadderKeyDown(lastCell ? VK_RETURN : VK_RIGHT, 0);
+        if (finish())
+            LadderKeyDown(lastCell ? VK_RETURN : VK_RIGHT, 0);
         return;
     }
     finish();

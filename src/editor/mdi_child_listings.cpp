@@ -208,7 +208,7 @@ void TMDIChild::OnlineMonitorExecute()
     IMainWindow* frame = MainWindow();
     if (!plc || !frame)
         return;
-    frame->MonitorStart(plc->GetComPort());
+    frame->MonitorStart(plc->GetComPort(), plc);
     SetStatusBarMode(IsMonitoring() ? 0 : 1);
 }
 

@@ -1,6 +1,8 @@
 // The monitor display of a ladder window: the operands of the visible rungs registered with the
 // monitoring engine, the values it reads stored in the elements, and the PLC's state in the
 // status bar.
+#include <algorithm>
+
 #include "editor/main_window.h"
 #include "editor/mdi_child.h"
 #include "elements/rung_element.h"
@@ -12,6 +14,7 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "plc/monitor/monitor_cycle.h"
+#include "plc/monitor/monitored_plc.h"
 #include "plc/monitor_values.h"
 #include "plc/operand.h"
 #include "plc/plc.h"
@@ -53,7 +56,10 @@ int MonitorUnitOf(const CRungElement& element, int type, const std::string& allo
 
 void TMDIChild::BuildMonitorList()
 {
-    monitorList_.reset();
+    // What was read in this monitoring so far: an operand registered anew (monitoring started
+    // again, or its rung scrolled into view) is drawn as not read until its value comes, not with
+    // the value of an earlier read.
+    const std::unique_ptr<CMonitorList> previous = std::move(monitorList_);
     if (!ladder_)
         return;
     IMainWindow* frame = MainWindow();
@@ -97,8 +103,10 @@ void TMDIChild::BuildMonitorList()
                     continue;
                 std::string text = plc->GetAllocationNumber(element.GetOperandToLookup(j), symbols);
                 type = MonitorUnitOf(element, type, text);
-                monitorList_->push_back(
-                    {static_cast<uint16_t>(n), static_cast<uint16_t>(i), static_cast<uint8_t>(j)});
+                const CMonitorItem item{static_cast<uint16_t>(n), static_cast<uint16_t>(i), static_cast<uint8_t>(j)};
+                monitorList_->push_back(item);
+                if (!previous || std::find(previous->begin(), previous->end(), item) == previous->end())
+                    MarkMonitorItemNotRead(static_cast<int>(monitorList_->size() - 1));
                 if (type >= 7 && type <= 10)
                     text.clear();
                 RegisterMonitoredOperand(own, mkLadderWindow, this, static_cast<unsigned char>(type),
@@ -173,6 +181,26 @@ void TMDIChild::SetMonitorItemRefused(int key)
         element->SetCurrentValueRefused(n);
 }
 
+void TMDIChild::MarkMonitorItemNotRead(int key)
+{
+    int operand = 0;
+    CRungElement* element = MonitoredElement(key, operand);
+    if (!element)
+        return;
+    if (!IsTimerOrCounter(element->GetCoilType())) {
+        element->SetCurrentValueNotRead(operand);
+        return;
+    }
+    // As a refusal: the timer read gives all five values of the element, its preset register the
+    // preset only.
+    if (operand == 1) {
+        element->SetCurrentValueNotRead(kPresetValue);
+        return;
+    }
+    for (int n = 0; n < kTimerValues; ++n)
+        element->SetCurrentValueNotRead(n);
+}
+
 void TMDIChild::RefreshMonitorView()
 {
     // The image is drawn only when the window system paints it (its canvas exists only then), so
@@ -183,7 +211,7 @@ void TMDIChild::RefreshMonitorView()
 
 void TMDIChild::UpdateMonitorStatusPanels()
 {
-    if (CPlc* plc = GetPlc())
+    if (CPlc* plc = GetPlc(); plc && IsMonitoring())
         ShowMonitorStatus(*plc);
 }
 
@@ -193,11 +221,10 @@ void TMDIChild::ShowMonitoredPlcState(CPlc& served)
     // is the one its panels describe.
     CPlc* plc = GetPlc();
     IMainWindow* frame = MainWindow();
-    if (!plc || !frame || plc->GetComPort() != served.GetComPort())
+    if (!plc || !frame || !IsMonitoring())
         return;
-    const CPlcNetwork* network = frame->GetPortNetwork(served.GetComPort());
-    const bool oneToN = network && network->GetCommunicationData().GetNetworkType() == 1;
-    if (plc != &served && oneToN && plc->GetDeviceNumber() != served.GetDeviceNumber())
+    // The same PLC: its port, its model and, on a one-to-N line, its device.
+    if (plc != &served && !IsSamePlc(TMonitoredPlc::Of(*plc), served, frame->GetPortNetwork(served.GetComPort())))
         return;
     ShowMonitorStatus(served);
 }

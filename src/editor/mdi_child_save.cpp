@@ -99,6 +99,7 @@ void TMDIChild::RememberFileRead(const std::string& path)
 void TMDIChild::Written(const std::string& path)
 {
     ownFiles_[path] = {FileContentStamp(path), true};
+    besideFiles_.erase(path);
 }
 
 void TMDIChild::ReplaceAgreed(const std::string& path)
@@ -113,17 +114,30 @@ bool TMDIChild::IsOwnFile(const std::string& path, bool readToo) const
            known->second.stamp == FileContentStamp(path);
 }
 
-std::string TMDIChild::OtherProgramsFiles(const std::string& except) const
+std::map<std::string, std::string> TMDIChild::OtherProgramsFileStamps(const std::string& except) const
 {
-    std::string others;
+    std::map<std::string, std::string> others;
     if (!ladder_)
         return others;
     for (const char* extension : kProgramFiles) {
         const std::string path = ladder_->OwnFile(extension);
-        if (path != except && FileExists(path) && !IsOwnFile(path))
-            others += (others.empty() ? "" : ", ") + path;
+        if (path == except || !FileExists(path) || IsOwnFile(path))
+            continue;
+        const std::string stamp = FileContentStamp(path);
+        if (const auto told = besideFiles_.find(path); told == besideFiles_.end() || told->second != stamp)
+            others[path] = stamp;
     }
     return others;
+}
+
+std::string TMDIChild::FileNames(const std::map<std::string, std::string>& files) const
+{
+    // In the order of the extensions, as the user knows them.
+    std::string names;
+    for (const char* extension : kProgramFiles)
+        if (const std::string path = ladder_ ? ladder_->OwnFile(extension) : std::string(); files.count(path))
+            names += (names.empty() ? "" : ", ") + path;
+    return names;
 }
 
 std::string TMDIChild::FileToWrite(const std::string& extension)
@@ -156,24 +170,29 @@ std::string TMDIChild::FileToWrite(const std::string& extension)
         return std::string();
     }
     // The files the name leads to must be the ones this window read or wrote: a link pointed
-    // elsewhere, or another window or program that wrote them, puts another program there. The
-    // ladder and symbol files are named first; else the file to be written itself; else any other
-    // file of the program's name that is not its own.
+    // elsewhere, or another window or program that wrote them, puts another program there. First
+    // whether the program may be written there at all: the ladder and symbol files changed (the
+    // pair is then replaced, any other file written beside them), else the other files of its name
+    // that are another program's and not asked about yet. A Yes to that answers only what it asked:
+    // the file to be written, where another program's lies under its name, is asked about by name.
     std::string question;
-    if (const std::string changed = FilesChangedOnDisk(); !changed.empty())
+    std::map<std::string, std::string> named;
+    if (const std::string changed = FilesChangedOnDisk(); !changed.empty()) {
         question = pair ? FormatText(LoadResString(kStrChangedOnDisk), changed)
                         : FormatText(LoadResString(kStrWriteBesideChanged), changed, path);
-    else if (!pair && !agreed && FileExists(path) && !IsOwnFile(path))
-        question = FormatText(LoadResString(kStrChangedOnDisk), path);
-    else if (const std::string others = OtherProgramsFiles(path); !others.empty())
-        question = FormatText(LoadResString(kStrWriteBesideChanged), others, pair ? ladder_->OwnFile(".LDR") : path);
-    if (question.empty())
-        return path;
-    if (!ask(question))
+    } else if (named = OtherProgramsFileStamps(path); !named.empty()) {
+        question = FormatText(LoadResString(kStrWriteBesideChanged), FileNames(named),
+                              pair ? ladder_->OwnFile(".LDR") : path);
+    }
+    if (!question.empty() && !ask(question))
         return std::string();
-    // Told that another program's files lie there, the user chose this program's place for them:
-    // the files there now are not asked about again.
-    RememberFilesBeside();
+    // The files named: the program lies beside them by the user's choice, while they hold what
+    // they held when the user was asked.
+    for (const auto& [file, stamp] : named)
+        besideFiles_[file] = stamp;
+    if (!pair && !agreed && FileExists(path) && !IsOwnFile(path) &&
+        !ask(FormatText(LoadResString(kStrChangedOnDisk), path)))
+        return std::string();
     return path;
 }
 

@@ -40,6 +40,7 @@ bool ElementMeets(const CRungElement& e, TWinPoint topLeft, TWinPoint bottomRigh
 constexpr int kStrWarning = 78;
 constexpr int kMdiChildSelectionStrError = 77;
 constexpr int kStrBeyondTheGrid = 9967;
+constexpr int kStrPastedOnAHeldCell = 9969;   // "Pasted there, the copies would lie on a cell ..."
 constexpr int kStrTagsMeanOther = 9216;   // "The copied rungs use tags that stand for other ..."
 constexpr int kStrTagMeansOther = 9217;   // "%s: %s in the copy, %s here"
 
@@ -460,8 +461,9 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     const bool wasDirty = ladder_->IsDirty();
     ladder_->SetDirty(true);
     PushRungUndo(ukCoilArrayInsert, rungIndex, TWinPoint(0, 0), *rung);
+    const std::vector<TWinPoint> heldBefore = rung->CellsHeldTwice();
     const TWinSize before(rung->GetLadderColumns(), rung->GetLadderLines());
-    rung->AddRungElements(std::move(placed));
+    rung->AddCopiedElements(std::move(placed));
     rung->SetChanged(true);
     TWinSize extent = rung->GetExtent();
     extent.width = std::max(extent.width, before.width);
@@ -496,6 +498,17 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
         SetCursorPosition(rungIndex, true, cursor);
         MessageBox(FormatText(LoadResString(kStrBeyondTheGrid), beyond.name, beyond.at.x, beyond.at.y,
                               CRung::kMaxColumns, CRung::kMaxLines),
+                   LoadResString(kMdiChildSelectionStrError), mbOK, miError, this);
+        return;
+    }
+    if (TWinPoint held; NewCellHeldTwice(rungIndex, heldBefore, held)) {
+        // A copy on a cell another element holds (an output the widened rung moved onto it): the
+        // paste is taken back whole, and the user is told.
+        ReplaceRung(rungIndex, undoList_.Newest()->TakeRung());
+        undoList_.DropNewest();
+        ladder_->SetDirty(wasDirty);
+        SetCursorPosition(rungIndex, true, cursor);
+        MessageBox(FormatText(LoadResString(kStrPastedOnAHeldCell), held.x, held.y),
                    LoadResString(kMdiChildSelectionStrError), mbOK, miError, this);
         return;
     }

@@ -207,7 +207,7 @@ void TMDIChild::ReplaceRung(int index, std::unique_ptr<CRung> rung)
     InvalidateLadder();
 }
 
-bool TMDIChild::RestoreConsecutiveRungs(CRungArray& rungs)
+bool TMDIChild::RestoreConsecutiveRungs(CRungArray& rungs, TWinPoint cursor)
 {
     // Rungs that stood one after the other go back in one move, then take their selection as
     // putting them back one at a time gives them: thousands of them move the rest once.
@@ -223,20 +223,29 @@ bool TMDIChild::RestoreConsecutiveRungs(CRungArray& rungs)
     ladder_->InsertRungsAt(static_cast<unsigned short>(at), std::move(rungs));
     rungs.clear();
     ladder_->ReIndex();
-    SelectRestoredRung(at);
+    SelectRestoredRung(at, cursor);
     for (std::size_t k = 1; k < selected.size(); ++k)
         if (selected[k])
             ExtendRungSelection(RungAt(at + static_cast<int>(k)));
     return true;
 }
 
-void TMDIChild::SelectRestoredRung(int index)
+void TMDIChild::SelectRestoredRung(int index, TWinPoint cursor)
 {
+    // The cursor goes into the rung brought back, on a cell of it: putting rungs back makes the
+    // rung after them the current one, and the cell the cursor had may lie outside that rung.
+    SetCursorPosition(index, true, cursor);
     CRung* rung = RungAt(index);
     if (rung && rung->IsRungSelected())
         SelectRung(rung);
-    else
-        SelectCell(index, ladder_->GetCurrentInPos());
+}
+
+void TMDIChild::KeepCursorInItsRung()
+{
+    const CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    const TWinPoint at = rung ? ladder_->GetCurrentInPos() : TWinPoint(0, 0);
+    if (rung && (at.x >= rung->GetLadderColumns() || at.y >= rung->GetLadderLines()))
+        SetCursorPosition(ladder_->GetCurrentRungIndex(), true, at);
 }
 
 void TMDIChild::UndoLastAction()
@@ -283,6 +292,8 @@ void TMDIChild::UndoLastAction()
         UpdatePositionPanel();
         InvalidateLadder();
     }
+    // Whatever a record left, what is typed next goes on a cell of the rung the cursor is in.
+    KeepCursorInItsRung();
     ladder_->SetDirty(true);
 }
 
@@ -370,8 +381,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
             ladder_->InsertRungAt(static_cast<unsigned short>(index), item.TakeRung());
             ladder_->RecalculateRungStartPixels();
             // The cursor goes back into the rung brought back, where it stood.
-            SetCursorPosition(index, true, at);
-            SelectRestoredRung(index);
+            SelectRestoredRung(index, at);
             InvalidateLadder();
         }
         break;
@@ -441,7 +451,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
     case ukRungArrayDelete:
         if (item.count == 1 && ladder_->GetItemsInContainer() == 1)
             ladder_->DeleteRung(0);
-        if (item.rungs && RestoreConsecutiveRungs(*item.rungs)) {
+        if (item.rungs && RestoreConsecutiveRungs(*item.rungs, at)) {
             ladder_->RecalculateRungStartPixels();
             InvalidateLadder();
         } else if (item.rungs) {
@@ -452,7 +462,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
                 ladder_->InsertRungAt(static_cast<unsigned short>(at), std::move(rung));
                 ladder_->ReIndex();
                 if (first)
-                    SelectRestoredRung(at);
+                    SelectRestoredRung(at, item.position);
                 else if (selected)
                     ExtendRungSelection(RungAt(at));
                 first = false;
@@ -465,7 +475,7 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
     case ukContinuationLines:
         if (item.HoldsRung()) {
             ReplaceRung(index, item.TakeRung());
-            SelectRestoredRung(index);
+            SelectRestoredRung(index, at);
         }
         break;
     default:

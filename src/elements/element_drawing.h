@@ -25,6 +25,11 @@ inline std::string CommentOf(const ITagLookup* symbols, const std::string& opera
 // off, and a number as "NG", the PLC's own word for a refusal.
 inline constexpr TColor kRefusedStateColor = clGray;
 inline constexpr const char* kRefusedValueText = "NG";
+// How a monitored value not read yet is drawn: a state in light grey, neither on nor off nor
+// refused, and a number not at all, so that a value from an earlier read never passes for the
+// PLC's.
+inline constexpr TColor kNotReadStateColor = clSilver;
+inline constexpr const char* kNotReadValueText = "";
 
 // Scale of a canvas (1.0 on the screen).
 double ScaleOf(const TCanvas* canvas);

@@ -196,9 +196,9 @@ void DrawMonitorValues(const CRungElement& element, TCanvas* canvas, TCanvas* mo
             continue;
         if (element.GetMonitorType(i, symbols) == 0)
             continue;
-        const std::string text = element.IsCurrentValueRefused(i)
-                                     ? kRefusedValueText
-                                     : MonitorValueText(element.GetDataType(), element.GetCurrentValue(i));
+        const std::string text = element.IsCurrentValueRefused(i)   ? kRefusedValueText
+                                 : element.IsCurrentValueNotRead(i) ? kNotReadValueText
+                                 : MonitorValueText(element.GetDataType(), element.GetCurrentValue(i));
         int c = i;
         int k = 0;
         if (fixed && R >= 2 && i + column >= R) {

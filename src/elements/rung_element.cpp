@@ -275,19 +275,36 @@ void CRungElement::SetCurrentValue(int n, uint32_t value)
     if (index >= currentValues_->size())
         currentValues_->resize(index + 1, 0);
     (*currentValues_)[index] = value;
-    if (index < 32)
+    if (index < 32) {
         refusedValues_ &= ~(1u << index);
+        unreadValues_ &= ~(1u << index);
+    }
 }
 
 void CRungElement::SetCurrentValueRefused(int n)
 {
-    if (n >= 0 && n < 32)
+    if (n >= 0 && n < 32) {
         refusedValues_ |= 1u << n;
+        unreadValues_ &= ~(1u << n);
+    }
 }
 
 bool CRungElement::IsCurrentValueRefused(int n) const
 {
     return n >= 0 && n < 32 && (refusedValues_ & (1u << n)) != 0;
+}
+
+void CRungElement::SetCurrentValueNotRead(int n)
+{
+    if (n >= 0 && n < 32) {
+        unreadValues_ |= 1u << n;
+        refusedValues_ &= ~(1u << n);
+    }
+}
+
+bool CRungElement::IsCurrentValueNotRead(int n) const
+{
+    return n >= 0 && n < 32 && (unreadValues_ & (1u << n)) != 0;
 }
 
 int CRungElement::GetMonitorType(int n, const ITagLookup* symbols) const

@@ -93,6 +93,10 @@ public:
     // A monitored value that the PLC refused to give: drawn as refused until a value comes again.
     void SetCurrentValueRefused(int n);
     bool IsCurrentValueRefused(int n) const;
+    // A monitored value not read yet in this monitoring (the one held is an older one): drawn as
+    // not read until a value or a refusal comes.
+    void SetCurrentValueNotRead(int n);
+    bool IsCurrentValueNotRead(int n) const;
     virtual int GetMonitorType(int n, const ITagLookup* symbols) const;
     virtual int GetRawMonitorType(int n) const;
     virtual bool AppendMnemonic(CMnemonicList* list, const std::string& text) const;
@@ -199,6 +203,7 @@ protected:
     std::unique_ptr<CStringArray> operands_;
     std::unique_ptr<TLongArray> currentValues_;
     uint32_t refusedValues_ = 0;   // one bit per value index
+    uint32_t unreadValues_ = 0;    // one bit per value index
     std::unique_ptr<CIndexList> indexList_;
     std::unique_ptr<CStringArray> communicationData_;
     std::unique_ptr<CByteArray> byteData_;

@@ -17,6 +17,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/write_failure.h"
 #include "ladder/error_list.h"
+#include "ladder/grid_helpers.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
 #include "ladder/ladder_texts.h"
@@ -155,6 +156,7 @@ const CLadder::TProgramIndex& CLadder::ProgramIndex()
         if (rung->IsRungCommented())
             continue;
         for (int k = 0; k < rung->GetItemsInContainer(); ++k) {
+            grid_helpers::PrefetchAhead(*rung, k, rung->GetItemsInContainer());
             const CRungElement* e = (*rung)[k];
             int t = e->GetCoilType();
             std::string key = DuplicateKey(e, plc_.get(), symbols_);
@@ -188,6 +190,7 @@ void CLadder::IsDuplicateOperand(CRung* rung, int rungIndex)
     CErrorList* errors = rung->GetErrorList();
     uint32_t rungNo = static_cast<uint32_t>(rungIndex);
     for (int k = 0; k < rung->GetItemsInContainer(); ++k) {
+        grid_helpers::PrefetchAhead(*rung, k, rung->GetItemsInContainer());
         CRungElement* e = (*rung)[k];
         int t = e->GetCoilType();
         TWinPoint at = e->GetInPos();
@@ -327,6 +330,7 @@ bool CLadder::CheckRungDetails(CRung* rung)
     bool ok = true;
     uint32_t rungNo = rung->GetIndex();
     for (int k = 0; k < rung->GetItemsInContainer(); ++k) {
+        grid_helpers::PrefetchAhead(*rung, k, rung->GetItemsInContainer());
         CRungElement* e = (*rung)[k];
         if (plc_->IsValidInstructionCode(e->GetCoilType())) {
             const std::string unknown = UnknownName(*e, symbols_, *plc_);

@@ -1,6 +1,7 @@
 #pragma once
 // Small shared pieces of the element grid's operations: coil types the grid tests, exact class
 // tests, covering tests and moves. Internal to the grid and the rung.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -81,6 +82,16 @@ inline bool RectangleCovers(const CRungElement& e, TWinPoint p)
     TWinPoint in = e.GetInPos(0);
     TWinSize size = e.Size();
     return in.x <= p.x && p.x <= in.x + size.width - 1 && in.y <= p.y && p.y <= in.y + size.height - 1;
+}
+
+// The element holds the cell: its rectangle (at least its in-pos cell) or its input column. A
+// vertical line and the rails hold no cell; the caller leaves them out.
+inline bool HoldsCell(const CRungElement& e, TWinPoint p)
+{
+    const TWinPoint in = e.GetInPos(0);
+    const TWinSize size = e.Size();
+    return (in.x <= p.x && p.x < in.x + std::max(1, size.width) && in.y <= p.y && p.y < in.y + std::max(1, size.height)) ||
+           InputColumnCovers(e, p);
 }
 
 inline bool HasInputAt(const CRungElement& e, TWinPoint p)

@@ -32,19 +32,37 @@ struct TStretch {
 
 } // namespace
 
-TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::size_t>(grid.GetItemsInContainer()))
+std::vector<TElementFacts> FactsOf(const CRungElementList& grid)
+{
+    const int count = grid.GetItemsInContainer();
+    std::vector<TElementFacts> facts(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        PrefetchAhead(grid, i, count);
+        const CRungElement& e = *grid[i];
+        TElementFacts& f = facts[static_cast<std::size_t>(i)];
+        f.in = e.GetInPos(0);
+        f.out = e.GetOutPos();
+        f.coilType = e.GetCoilType();
+        f.inputs = static_cast<uint8_t>(std::clamp(e.nInputs(), 0, 255));
+        // The coil type first: it tells most elements apart without a look at their class.
+        f.line = f.coilType == kHorizontalLine && IsExactly<CHorizontalLine>(&e);
+        f.vertical = f.coilType == kVerticalLine && IsExactly<CVerticalLine>(&e);
+        f.rail = (f.coilType == kLeftRail && IsExactly<CLeftPowerRail>(&e)) ||
+                 (f.coilType == kRightRail && IsExactly<CRightPowerRail>(&e));
+        f.mustConnect = e.OutputMustBeConnected();
+    }
+    return facts;
+}
+
+TGridIndex::TGridIndex(const CRungElementList& grid, const std::vector<TElementFacts>& facts)
+    : size_(static_cast<std::size_t>(grid.GetItemsInContainer()))
 {
     struct TRaw {
         std::uint64_t key;
         int index;
         bool vertical;
     };
-    std::vector<TRaw> outs;
-    std::vector<TRaw> inputs;
-    std::vector<TRaw> starts;
     std::vector<TStretch> stretches;
-    outs.reserve(size_);
-    inputs.reserve(size_);
     deepestLine_.assign(size_, std::numeric_limits<int>::min());
     int deepest = std::numeric_limits<int>::min();
     // The rectangle every point lies in.
@@ -55,25 +73,39 @@ TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::si
         right = std::max(right, p.x);
         bottom = std::max(bottom, p.y);
     };
+    // The further inputs of the few elements that have them, asked of the elements.
+    std::vector<std::pair<int, TWinPoint>> furtherInputs;
     for (std::size_t n = 1; n < size_; ++n) {
-        const CRungElement& e = *grid[static_cast<int>(n)];
+        const TElementFacts& f = facts[n];
         const int i = static_cast<int>(n);
-        const TWinPoint in = e.GetInPos(0);
-        take(in);
-        take(e.GetOutPos());
-        for (int k = 1; k < e.nInputs(); ++k)
-            take(e.GetInPos(static_cast<uint8_t>(k)));
-        deepest = std::max(deepest, in.y);
+        take(f.in);
+        take(f.out);
+        for (int k = 1; k < f.inputs; ++k) {
+            furtherInputs.emplace_back(i, grid[i]->GetInPos(static_cast<uint8_t>(k)));
+            take(furtherInputs.back().second);
+        }
+        deepest = std::max(deepest, f.in.y);
         deepestLine_[n] = deepest;
-        const bool vertical = e.GetCoilType() == kVerticalLine;
-        outs.push_back({KeyOf(e.GetOutPos()), i, vertical});
-        for (int k = 0; k < e.nInputs(); ++k)
-            inputs.push_back({KeyOf(e.GetInPos(static_cast<uint8_t>(k))), i, vertical});
-        if (IsExactly<CVerticalLine>(&e))
-            starts.push_back({KeyOf(in), i, true});
-        if (vertical && static_cast<std::int64_t>(in.y) + 1 <= e.GetOutPos().y)
-            stretches.push_back({in.x, static_cast<std::int64_t>(in.y) + 1, e.GetOutPos().y, i});
+        if (f.coilType == kVerticalLine && static_cast<std::int64_t>(f.in.y) + 1 <= f.out.y)
+            stretches.push_back({f.in.x, static_cast<std::int64_t>(f.in.y) + 1, f.out.y, i});
     }
+    // Each element's points in index order (its output, its inputs, its top when it is exactly a
+    // vertical line), with whether its coil type is a vertical line's.
+    auto eachPoint = [&](const auto& out, const auto& input, const auto& start) {
+        std::size_t further = 0;
+        for (std::size_t n = 1; n < size_; ++n) {
+            const TElementFacts& f = facts[n];
+            const int i = static_cast<int>(n);
+            const bool vertical = f.coilType == kVerticalLine;
+            out(KeyOf(f.out), i, vertical);
+            if (f.inputs > 0)
+                input(KeyOf(f.in), i, vertical);
+            for (; further < furtherInputs.size() && furtherInputs[further].first == i; ++further)
+                input(KeyOf(furtherInputs[further].second), i, vertical);
+            if (f.vertical)
+                start(KeyOf(f.in), i);
+        }
+    };
 
     // A rectangle of cells no larger than a few per element is kept whole.
     const auto cells = (static_cast<std::int64_t>(right) + 1) * (static_cast<std::int64_t>(bottom) + 1);
@@ -87,23 +119,24 @@ TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::si
             const auto y = static_cast<std::size_t>(key & 0xFFFFFFFFu);
             return cells_[y * static_cast<std::size_t>(width_) + x];
         };
-        // The raw entries come in index order: the first one met is the first.
-        for (const TRaw& r : outs) {
-            TCell& c = cellOf(r.key);
-            c.outFirst = std::min(c.outFirst, r.index);
-            if (!r.vertical)
-                c.outFirstNotVertical = std::min(c.outFirstNotVertical, r.index);
-        }
-        for (const TRaw& r : inputs) {
-            TCell& c = cellOf(r.key);
-            c.inFirst = std::min(c.inFirst, r.index);
-            if (!r.vertical)
-                c.inFirstNotVertical = std::min(c.inFirstNotVertical, r.index);
-        }
-        for (const TRaw& r : starts) {
-            TCell& c = cellOf(r.key);
-            c.verticalStart = std::min(c.verticalStart, r.index);
-        }
+        // In index order: the first one met is the first.
+        eachPoint(
+            [&](std::uint64_t key, int i, bool vertical) {
+                TCell& c = cellOf(key);
+                c.outFirst = std::min(c.outFirst, i);
+                if (!vertical)
+                    c.outFirstNotVertical = std::min(c.outFirstNotVertical, i);
+            },
+            [&](std::uint64_t key, int i, bool vertical) {
+                TCell& c = cellOf(key);
+                c.inFirst = std::min(c.inFirst, i);
+                if (!vertical)
+                    c.inFirstNotVertical = std::min(c.inFirstNotVertical, i);
+            },
+            [&](std::uint64_t key, int i) {
+                TCell& c = cellOf(key);
+                c.verticalStart = std::min(c.verticalStart, i);
+            });
         // Each cell a vertical line passes from above belongs to the first line passing it:
         // the lines in index order paint the cells of their column not painted yet, skipping
         // painted runs (next[j]: the first cell from j on in its column not painted yet; a
@@ -160,6 +193,14 @@ TGridIndex::TGridIndex(const CRungElementList& grid) : size_(static_cast<std::si
         }
         return out;
     };
+    std::vector<TRaw> outs;
+    std::vector<TRaw> inputs;
+    std::vector<TRaw> starts;
+    outs.reserve(size_);
+    inputs.reserve(size_);
+    eachPoint([&](std::uint64_t key, int i, bool vertical) { outs.push_back({key, i, vertical}); },
+              [&](std::uint64_t key, int i, bool vertical) { inputs.push_back({key, i, vertical}); },
+              [&](std::uint64_t key, int i) { starts.push_back({key, i, true}); });
     outs_ = table(outs);
     inputs_ = table(inputs);
     verticalStarts_ = table(starts);

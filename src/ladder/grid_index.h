@@ -13,9 +13,26 @@
 
 class CRungElementList;
 
+// What the index, and the passes of a conversion that ask it, need of one element: read from the
+// element once, in a pass over the list in order (a large rung's elements, read from a file that
+// listed them in another order, lie far apart in memory, and each pass that looks at them all
+// waits for memory at nearly every one).
+struct TElementFacts {
+    TWinPoint in;
+    TWinPoint out;
+    uint16_t coilType = 0;
+    uint8_t inputs = 0;
+    bool line = false;        // exactly a horizontal line
+    bool vertical = false;    // exactly a vertical line
+    bool rail = false;        // exactly a left or right rail
+    bool mustConnect = false;
+};
+std::vector<TElementFacts> FactsOf(const CRungElementList& grid);
+
 class TGridIndex {
 public:
-    explicit TGridIndex(const CRungElementList& grid);
+    // From the facts of the grid's elements, as FactsOf reads them.
+    TGridIndex(const CRungElementList& grid, const std::vector<TElementFacts>& facts);
 
     // As the CRungElementList searches of the same names.
     int FindIndexByOutPos(TWinPoint point) const;

@@ -2,7 +2,6 @@
 // the older formats that the family drivers import.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -348,9 +347,9 @@ private:
     THeldFile previous_;
 };
 
-// How long a save waits for another running copy's save of a pair in the same folder to put its
-// two files in place (two renames: a moment, on any machine that still runs).
-constexpr int kFolderTurnWaitMs = 20000;
+// How long a save waits for another running copy's save of the same pair to put its two files in
+// place (two renames: a moment, on any machine that still runs).
+constexpr int kPairTurnWaitMs = 20000;
 
 // The folder a file lies in ("." for none).
 std::string FolderOfTarget(const std::string& path)
@@ -400,6 +399,7 @@ void TakePairTogether(const std::string& ladder, const std::string& symTarget, c
         for (const std::string& leftover : LeftoverTemporaryFiles(*target, kKeptSuffix))
             if (std::find(keep.begin(), keep.end(), leftover) == keep.end())
                 RemoveLeftover(leftover);
+    RemoveStalePairTurn(ladder);
 }
 
 // A save of another window or running copy of the program in progress beside the two files (its
@@ -415,28 +415,6 @@ bool WaitForSavesInProgress(const std::string& ladder, const std::string& symbol
             any = true;
         }
     return any;
-}
-
-// Where the folder's turn could not be had, the saves of the pair that other running copies have
-// under way (their temporaries beside the files, not those of `ldr` and `sym`), waited for until
-// they are over: a wait the user sees and may end, of the folder's turn's length at most. False
-// when one is still under way.
-bool WaitForOtherSaves(const TAtomicFile& ldr, const TAtomicFile& sym, const std::string& folder)
-{
-    const std::string own[] = {ldr.TemporaryPath(), ldr.TemporaryPath() + kKeptSuffix, sym.TemporaryPath(),
-                               sym.TemporaryPath() + kKeptSuffix};
-    TFileWaitScope wait({folder, std::string()});
-    using std::chrono::steady_clock;
-    const auto end = steady_clock::now() + std::chrono::milliseconds(kFolderTurnWaitMs);
-    for (const std::string& target : {ldr.Target(), sym.Target()})
-        for (const std::string& live : TemporariesInUse(target, kKeptSuffix)) {
-            if (std::find(std::begin(own), std::end(own), live) != std::end(own))
-                continue;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - steady_clock::now());
-            if (!WaitForWriter(live, static_cast<int>(std::max<long long>(left.count(), 0))))
-                return false;
-        }
-    return true;
 }
 
 // The stamp record a file ends with, as its last bytes (none for a file without one).
@@ -625,21 +603,23 @@ bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& sy
         return nothingSaved(symName, sym.File().LastError());
     if (!ldr.File().Sync() || !ldr.File().Close())
         return nothingSaved(ldrName, ldr.File().LastError());
-    // No other running copy's save of a pair in this folder falls between the two renames: the
-    // folder's turn is taken first. The wait for it says what it waits for, and the user may end
-    // it. Once it is this save's, the pair must still be the one the save was checked against
-    // (the user was asked about what they held then); a save of another window or copy that came
-    // in between is not replaced unasked.
+    // No other running copy's save of this pair falls between the two renames: the pair's turn is
+    // taken first (saves of other pairs in the folder go on meanwhile). The wait for it says what it
+    // waits for, and the user may end it. Once it is this save's, the pair must still be the one
+    // the save was checked against (the user was asked about what they held then); a save of
+    // another window or copy that came in between is not replaced unasked.
     const std::string folder = FolderOfTarget(ldr.Target());
-    TFolderTurn turn;
+    TPairTurn turn;
     bool taken = false, cancelled = false;
     {
         TFileWaitScope wait({folder, std::string()});
-        taken = turn.Take(folder, kFolderTurnWaitMs);
+        taken = turn.Take(ldr.Target(), kPairTurnWaitMs);
         cancelled = FileWaitCancelled();
     }
     if (!taken)
-        return nothingSaved(ldrName, LoadResString(cancelled ? ltFolderWaitCancelled : ltFolderBusy));
+        return nothingSaved(ldrName, turn.LastErrorNumber() != 0 ? std::strerror(turn.LastErrorNumber())
+                                                                : LoadResString(cancelled ? ltFolderWaitCancelled
+                                                                                          : ltFolderBusy));
     if (pairAsChecked && OwnPairIdentity() != *pairAsChecked)
         return nothingSaved(ldrName, FormatText(LoadResString(ltSavedMeanwhile), ldrName));
     // The ladder file goes in place first, its previous file kept aside; the symbol file follows
@@ -648,23 +628,23 @@ bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& sy
     TSwappedFile ladder(ldr.TemporaryPath(), ldr.Target());
     if (!ladder.Swap())
         return nothingSaved(ldrName, ladder.LastError());
-    // Where the folder could not be held (a file system whose locks fail), another copy's save may
-    // fall between the two renames. Its ladder file standing where this one's did is its save's:
-    // this save gives way, and takes out only what is still its own.
-    const bool heldFolder = turn.Holds();
+    // The turn is taken from a writer only once that writer seems to have gone; should this save's
+    // have been taken all the same, another copy's save may fall between the two renames. Its
+    // ladder file standing where this one's did is its save's: this save gives way, and takes out
+    // only what is still its own.
     const std::string cameBetween = FormatText(LoadResString(ltSavedMeanwhile), ldrName);
-    if (!heldFolder && !ladder.StillInPlace())
+    if (!turn.StillHeld() && !ladder.StillInPlace())
         return nothingSaved(ldrName, cameBetween);
     TSwappedFile symbols(sym.TemporaryPath(), sym.Target(), true);
     if (!symbols.Swap()) {
         if (ladder.GiveWay())
-            return !heldFolder && symbols.MetAnotherSave() ? nothingSaved(ldrName, cameBetween)
-                                                           : nothingSaved(symName, symbols.LastError());
+            return !turn.StillHeld() && symbols.MetAnotherSave() ? nothingSaved(ldrName, cameBetween)
+                                                                 : nothingSaved(symName, symbols.LastError());
         failure = FormatText(LoadResString(ltErrorWritingFile), symName) + "\n\n" + symbols.LastError() + "\n\n" +
                   FormatText(LoadResString(ltHalfSaved), ldrName, symName);
         return false;
     }
-    if (!heldFolder) {
+    if (!turn.StillHeld()) {
         const auto notSure = [&] {
             failure = FormatText(LoadResString(ltErrorWritingFile), ldrName) + "\n\n" +
                       FormatText(LoadResString(ltPairNotSure), ldrName, symName);
@@ -672,10 +652,7 @@ bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& sy
         };
         if (!ladder.StillInPlace())
             return symbols.GiveWay() ? nothingSaved(ldrName, cameBetween) : notSure();
-        // Another copy's save of the pair still under way may yet put its symbol file over this
-        // one's, or give way in its turn: this save is sure of the pair only once those are over
-        // and both files are still its own.
-        if (!WaitForOtherSaves(ldr, sym, folder) || !ladder.StillInPlace() || !symbols.StillInPlace())
+        if (!symbols.StillInPlace())
             return notSure();
     }
     // The previous files, now under the temporary names, go with the helpers.

@@ -268,8 +268,11 @@ bool TLineGrid::Insert(std::unique_ptr<CRungElement>& element)
         }
         if (line.xs[k] == in.x) {
             if (newIsVertical && IsExactly<CVerticalLine>(e)) {
-                if (element->GetOutPos().y <= e->GetOutPos().y)
-                    return refuse();
+                // As the grid's insert: every line from the cell is asked (a file may hold two).
+                for (std::size_t j = k; j < line.items.size() && line.xs[j] == in.x; ++j)
+                    if (IsExactly<CVerticalLine>(line.items[j].get()) &&
+                        element->GetOutPos().y <= line.items[j]->GetOutPos().y)
+                        return refuse();
                 Take(in.y, k);
                 Put(in.y, k, std::move(element));
                 return true;

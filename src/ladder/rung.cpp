@@ -1,6 +1,10 @@
 #include "ladder/rung.h"
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <typeinfo>
 
 #include "elements/element_registry.h"
 #include "elements/line_elements.h"
@@ -211,12 +215,130 @@ bool CRung::AddRungElement(std::unique_ptr<CRungElement> element)
     return PlaceElement(element);
 }
 
+namespace {
+
+// The lines of copies that lie over another line of the same copies, as other writers draw them:
+// a horizontal line that starts at or inside a longer one on its line (the insert would refuse it,
+// or the longer one would take it out), a vertical line that starts where a longer one starts.
+// They are taken out of `copies` and handed back; the rest keep their order.
+std::vector<std::unique_ptr<CRungElement>> TakeLinesOverOthers(std::vector<std::unique_ptr<CRungElement>>& copies)
+{
+    struct TLine {
+        int y;
+        int x;
+        int length;
+        std::size_t at;
+    };
+    std::vector<TLine> across, down;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const CRungElement* e = copies[i].get();
+        if (IsExactly<CHorizontalLine>(e))
+            across.push_back({e->GetInPos(0).y, e->GetInPos(0).x, e->GetOutPos().x - e->GetInPos(0).x, i});
+        else if (IsExactly<CVerticalLine>(e))
+            down.push_back({e->GetInPos(0).y, e->GetInPos(0).x, e->GetOutPos().y - e->GetInPos(0).y, i});
+    }
+    std::vector<bool> over(copies.size(), false);
+    // Line by line from the left, the longest first where two start in one cell: a line that
+    // starts before the reach of the lines kept lies over one of them.
+    const auto longestFirst = [](const TLine& a, const TLine& b) {
+        return std::tie(a.y, a.x, b.length, a.at) < std::tie(b.y, b.x, a.length, b.at);
+    };
+    std::sort(across.begin(), across.end(), longestFirst);
+    int reach = std::numeric_limits<int>::min();
+    for (std::size_t i = 0; i < across.size(); ++i) {
+        if (i == 0 || across[i].y != across[i - 1].y)
+            reach = std::numeric_limits<int>::min();
+        over[across[i].at] = across[i].x < reach;
+        if (!over[across[i].at])
+            reach = std::max(reach, across[i].x + across[i].length);
+    }
+    std::sort(down.begin(), down.end(), longestFirst);
+    for (std::size_t i = 1; i < down.size(); ++i)
+        over[down[i].at] = down[i].y == down[i - 1].y && down[i].x == down[i - 1].x;
+    std::vector<std::unique_ptr<CRungElement>> taken;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        if (over[i])
+            taken.push_back(std::move(copies[i]));
+        else
+            copies[kept++] = std::move(copies[i]);
+    }
+    copies.resize(kept);
+    return taken;
+}
+
+} // namespace
+
 void CRung::AddRungElements(std::vector<std::unique_ptr<CRungElement>> elements)
 {
     if (PlaceInOnePass(elements))
         return;
     for (auto& e : elements)
         AddRungElement(std::move(e));
+}
+
+void CRung::AddCopiedElements(std::vector<std::unique_ptr<CRungElement>> copies)
+{
+    // The lines of the copy drawn over one another are laid over one another again where the
+    // lines under them were taken; the rest go in by the insert's rules.
+    std::vector<std::unique_ptr<CRungElement>> over = TakeLinesOverOthers(copies);
+    if (over.empty()) {
+        AddRungElements(std::move(copies));
+        return;
+    }
+    const auto same = [](const CRungElement& a, const CRungElement& b) {
+        return typeid(a) == typeid(b) && a.GetInPos(0) == b.GetInPos(0) && a.GetOutPos() == b.GetOutPos();
+    };
+    // How many lines alike the copy holds: a line the rung holds as often already (a copy pasted
+    // over itself) is not laid again.
+    const auto key = [](const CRungElement& e) {
+        return std::make_tuple(IsExactly<CHorizontalLine>(&e), e.GetInPos(0).x, e.GetInPos(0).y, e.GetOutPos().x,
+                               e.GetOutPos().y);
+    };
+    std::map<decltype(key(*over.front())), int> copied;
+    for (const auto& e : over)
+        ++copied[key(*e)];
+    for (const auto& e : copies)
+        if (IsExactly<CHorizontalLine>(e.get()) || IsExactly<CVerticalLine>(e.get()))
+            if (auto it = copied.find(key(*e)); it != copied.end())
+                ++it->second;
+    std::vector<int> alike;
+    for (const auto& e : over)
+        alike.push_back(copied[key(*e)]);
+    AddRungElements(std::move(copies));
+    bool laid = false;
+    for (std::size_t k = 0; k < over.size(); ++k) {
+        auto& line = over[k];
+        const CRungElement& copy = *line;
+        const TWinPoint in = copy.GetInPos(0);
+        const TWinPoint out = copy.GetOutPos();
+        const bool across = IsExactly<CHorizontalLine>(&copy);
+        bool layable = across || in.x > 0;
+        int held = 0;
+        for (int i = 0; layable && i < GetItemsInContainer(); ++i) {
+            const CRungElement& e = *(*this)[i];
+            if (same(e, copy))
+                layable = ++held < alike[k];
+            else if (IsVerticalOrRail(e.GetCoilType()) || IsExactly<CHorizontalLine>(&e))
+                continue;
+            else if (across)
+                // A horizontal line lies over nothing but lines.
+                for (int x = in.x; layable && x < out.x; ++x)
+                    layable = !HoldsCell(e, TWinPoint(x, in.y));
+            else
+                // A vertical line starts where the insert lets one start.
+                layable = e.GetInPos(0).x == in.x || !(InputColumnCovers(e, in) || FirstLineCovers(e, in));
+        }
+        if (!layable)
+            continue;
+        const int needed = std::max(LinesToHold(copy), in.y + 1);
+        Append(std::move(line));
+        if (needed > static_cast<int>(lines_))
+            SetLadderLines(static_cast<unsigned short>(needed));
+        laid = true;
+    }
+    if (laid)
+        RestoreGridOrder();
 }
 
 bool CRung::PlaceInOnePass(std::vector<std::unique_ptr<CRungElement>>& elements)

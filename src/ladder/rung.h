@@ -140,6 +140,10 @@ public:
     // AddRungElement for each element in turn (a paste of many into a large rung), each into
     // its own line of the grid taken apart by line.
     void AddRungElements(std::vector<std::unique_ptr<CRungElement>> elements);
+    // Copies that stood together in one rung (a block pasted): each meets this rung's elements as
+    // AddRungElements places it, but not the other copies, so that lines of the copy drawn over
+    // one another (as other writers draw them) come back so. A line is laid over lines only.
+    void AddCopiedElements(std::vector<std::unique_ptr<CRungElement>> copies);
     // Opens the element's edit dialog: the coil type the dialog left, or 0 when cancelled.
     unsigned short EditObject(TForm* owner, CRungElement* element, CSymbolTable* symbols, CLadder* ladder);
 

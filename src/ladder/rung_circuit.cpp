@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <sstream>
 #include <unordered_map>
 
 #include "elements/rung_element.h"
@@ -145,19 +144,4 @@ TRungCircuit CircuitOf(const CRungElementList& grid)
         circuit.instructions_.push_back(std::move(instruction));
     }
     return circuit;
-}
-
-std::string TRungCircuit::Text() const
-{
-    std::ostringstream out;
-    for (const TInstruction& i : instructions_) {
-        out << i.coilType;
-        for (const std::string& operand : i.operands)
-            out << " " << operand;
-        out << " |";
-        for (int input : i.inputs)
-            out << " " << input;
-        out << " > " << i.output << "\n";
-    }
-    return out.str();
 }

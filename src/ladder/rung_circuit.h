@@ -20,9 +20,6 @@ class CRungElementList;
 class TRungCircuit {
 public:
     bool operator==(const TRungCircuit& other) const = default;
-    // One line per instruction ("coil type operands | input nodes > output node"), for messages
-    // and tests.
-    std::string Text() const;
 
 private:
     friend TRungCircuit CircuitOf(const CRungElementList& grid);

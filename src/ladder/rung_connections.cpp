@@ -25,28 +25,61 @@ constexpr int kHelpNotConnectedOnRight = 22;
 } // namespace
 
 // The point searches of one pass go to an index of the list made at its start (and made again
-// when the list grows on the way); the list's own searches come back at its end.
-class TGridSearchScope {
-public:
-    explicit TGridSearchScope(CRungElementList& grid) : grid_(grid) { Refresh(); }
-    ~TGridSearchScope() { grid_.searchIndex_ = nullptr; }
-    TGridSearchScope(const TGridSearchScope&) = delete;
-    TGridSearchScope& operator=(const TGridSearchScope&) = delete;
+// when the list grows on the way); the list's own searches come back at its end. A scope inside
+// another one asks the outer one's index.
+CRungElementList::TSearchScope::TSearchScope(CRungElementList& grid) : grid_(grid), outer_(grid.searchScope_)
+{
+    if (!outer_)
+        grid_.searchScope_ = this;
+    Refresh();
+}
 
-    void Refresh()
-    {
-        // A small rung is searched as quickly as an index of it is made.
-        constexpr std::size_t kSmallRung = 64;
-        if (grid_.elements_.size() < kSmallRung || (index_ && index_->Size() == grid_.elements_.size()))
-            return;
-        index_ = std::make_unique<TGridIndex>(grid_);
-        grid_.searchIndex_ = index_.get();
+CRungElementList::TSearchScope::~TSearchScope()
+{
+    if (outer_)
+        return;
+    grid_.searchIndex_ = nullptr;
+    grid_.searchFacts_ = nullptr;
+    grid_.searchScope_ = nullptr;
+}
+
+void CRungElementList::TSearchScope::Refresh()
+{
+    if (outer_) {
+        outer_->Refresh();
+        return;
     }
+    if (facts_.size() == grid_.elements_.size() && grid_.searchFacts_ == &facts_)
+        return;
+    facts_ = FactsOf(grid_);
+    grid_.searchFacts_ = &facts_;
+    // A small rung is searched as quickly as an index of it is made.
+    constexpr std::size_t kSmallRung = 64;
+    if (grid_.elements_.size() < kSmallRung)
+        return;
+    index_ = std::make_unique<TGridIndex>(grid_, facts_);
+    grid_.searchIndex_ = index_.get();
+}
 
-private:
-    CRungElementList& grid_;
-    std::unique_ptr<TGridIndex> index_;
-};
+const std::vector<TElementFacts>& CRungElementList::TSearchScope::Facts()
+{
+    Refresh();
+    return outer_ ? outer_->Facts() : facts_;
+}
+
+TWinPoint CRungElementList::InPosOf(std::size_t i) const
+{
+    if (searchFacts_ && searchFacts_->size() == elements_.size())
+        return (*searchFacts_)[i].in;
+    return elements_[i]->GetInPos(0);
+}
+
+TWinPoint CRungElementList::OutPosOf(std::size_t i) const
+{
+    if (searchFacts_ && searchFacts_->size() == elements_.size())
+        return (*searchFacts_)[i].out;
+    return elements_[i]->GetOutPos();
+}
 
 namespace {
 
@@ -65,7 +98,7 @@ public:
             if (e->GetCoilType() == kVerticalLine) {
                 const TWinPoint top = e->GetInPos(0);
                 columns_[top.x].emplace_back(top.y, std::max(top.y, e->GetOutPos().y));
-            } else if (IsExactly<CHorizontalLine>(e.get())) {
+            } else if (e->GetCoilType() == kHorizontalLine && IsExactly<CHorizontalLine>(e.get())) {
                 ends_.insert(KeyOf(e->GetInPos(0)));
                 ends_.insert(KeyOf(e->GetOutPos()));
             }
@@ -121,7 +154,17 @@ bool MetBetweenItsEnds(const CRungElement& e, const TLinePoints& points)
 
 bool CRungElementList::HasLinesMetBetweenTheirEnds() const
 {
-    if (std::none_of(elements_.begin(), elements_.end(), [](const auto& e) { return IsLongLine(*e); }))
+    bool anyLong = false;
+    if (searchFacts_ && searchFacts_->size() == elements_.size()) {
+        for (const TElementFacts& f : *searchFacts_)
+            anyLong = anyLong || (f.line && f.out.x - f.in.x > 1);
+    } else {
+        for (std::size_t i = 0; i < elements_.size() && !anyLong; ++i) {
+            PrefetchAhead(elements_, i);
+            anyLong = IsLongLine(*elements_[i]);
+        }
+    }
+    if (!anyLong)
         return false;
     const TLinePoints points(elements_);
     return std::any_of(elements_.begin(), elements_.end(), [&](const auto& e) { return MetBetweenItsEnds(*e, points); });
@@ -151,8 +194,10 @@ void CRungElementList::CutLinesMetBetweenTheirEnds()
 void CRungElementList::CleanForConversionToMnemonics()
 {
     errorList_->Flush();
-    for (auto& e : elements_)
-        e->CleanForConversionToMnemonics();
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
+        elements_[i]->CleanForConversionToMnemonics();
+    }
 }
 
 bool CRungElementList::IsConnectedAtTop(TWinPoint point) const
@@ -173,34 +218,37 @@ bool CRungElementList::IsConnectedAtBottom(TWinPoint point) const
 bool CRungElementList::CheckConnections()
 {
     const TWinPoint rail = GetRightPowerRailPos();
-    const TGridSearchScope scope(*this);
+    TSearchScope scope(*this);
+    const std::vector<TElementFacts>& facts = scope.Facts();
     const auto rung = static_cast<std::uint32_t>(static_cast<uint16_t>(rungIndex_));
     for (std::size_t i = 1; i < elements_.size(); ++i) {
-        const CRungElement& e = *elements_[i];
-        uint16_t t = e.GetCoilType();
+        const TElementFacts& f = facts[i];
+        const uint16_t t = f.coilType;
         if (IsRail(t))
             continue;
+        // The element itself is looked at only for what it is called in an error, and for the
+        // further inputs of the few elements that have them.
+        const CRungElement& e = *elements_[i];
         if (t == kVerticalLine) {
-            TWinPoint top = e.GetInPos(0);
+            const TWinPoint top = f.in;
             if (top.x == rail.x)
                 continue;
             if (!IsConnectedAtTop(top))
                 errorList_->AddError(rung, top, kHelpNotConnectedAtTop, LoadResString(kSidNotConnectedAtTop),
                                      e.GetCoilDescription());
-            if (!IsConnectedAtBottom(e.GetOutPos()))
+            if (!IsConnectedAtBottom(f.out))
                 errorList_->AddError(rung, top, kHelpNotConnectedAtBottom, LoadResString(kSidNotConnectedAtBottom),
                                      e.GetCoilDescription());
             continue;
         }
-        for (int n = 0; n < e.nInputs(); ++n) {
-            TWinPoint input = e.GetInPos(static_cast<uint8_t>(n));
+        for (int n = 0; n < f.inputs; ++n) {
+            const TWinPoint input = n == 0 ? f.in : e.GetInPos(static_cast<uint8_t>(n));
             if (input.x > 0 && FindIndexEndingAt(input) < 0)
                 errorList_->AddError(rung, input, kHelpNotConnectedOnLeft, LoadResString(kSidNotConnectedOnLeft),
                                      e.GetCoilDescription());
         }
-        TWinPoint out = e.GetOutPos();
-        if (e.OutputMustBeConnected() && out.x != rail.x && FindInputElementIndex(out) < 0 &&
-            FindVerticalLineThrough(out) < 0)
+        const TWinPoint out = f.out;
+        if (f.mustConnect && out.x != rail.x && FindInputElementIndex(out) < 0 && FindVerticalLineThrough(out) < 0)
             errorList_->AddError(rung, out, kHelpNotConnectedOnRight, LoadResString(kSidNotConnectedOnRight),
                                  e.GetCoilDescription());
     }
@@ -215,13 +263,20 @@ void CRungElementList::AddSuccessor(int index, int successor)
     if (!e->GetIndexList())
         e->SetIndexList(std::make_unique<CIndexList>());
     e->GetIndexList()->Add(static_cast<uint32_t>(successor));
+    NoteList(index, e->GetIndexList());
+}
+
+void CRungElementList::NoteList(int index, CIndexList* list)
+{
+    if (listsMade_ && static_cast<std::size_t>(index) < listsMade_->size())
+        (*listsMade_)[static_cast<std::size_t>(index)] = list;
 }
 
 int CRungElementList::FindRightPowerRailIndex()
 {
     auto find = [this]() {
         for (std::size_t i = 1; i < elements_.size(); ++i) {
-            if (IsExactly<CRightPowerRail>(elements_[i].get()))
+            if (elements_[i]->GetCoilType() == kRightRail && IsExactly<CRightPowerRail>(elements_[i].get()))
                 return static_cast<int>(i);
         }
         return -1;
@@ -251,7 +306,7 @@ int CRungElementList::FindBranchSource(TWinPoint point, std::vector<int>& memo) 
             break;
         }
         path.push_back(v);
-        const TWinPoint top = elements_[static_cast<std::size_t>(v)]->GetInPos(0);
+        const TWinPoint top = InPosOf(static_cast<std::size_t>(v));
         const int above = top.y == 0 ? -1 : FindVerticalLineThrough(top);
         if (above < 0) {
             source = FindIndexByOutPos(top);
@@ -275,6 +330,7 @@ void CRungElementList::CopySuccessors(int from, int to)
     if (!target->GetIndexList() || target->GetIndexList()->empty()) {
         // Into an empty list the copy is the list itself (in order, each once).
         target->SetIndexList(std::make_unique<CIndexList>(*source->GetIndexList()));
+        NoteList(to, target->GetIndexList());
         return;
     }
     // A copy first: the two lists could be one if an element were named twice.
@@ -285,7 +341,7 @@ void CRungElementList::CopySuccessors(int from, int to)
 
 void CRungElementList::AddOutputSuccessors(int index)
 {
-    const TWinPoint out = elements_[static_cast<std::size_t>(index)]->GetOutPos();
+    const TWinPoint out = OutPosOf(static_cast<std::size_t>(index));
     int direct = FindInputElementIndex(out);
     if (direct >= 0)
         AddSuccessor(index, direct);
@@ -297,11 +353,11 @@ void CRungElementList::AddOutputSuccessors(int index)
     TWinPoint end = out;
     for (;;) {
         int line = FindVerticalLineStartingAt(end);
-        if (line < 0 || elements_[static_cast<std::size_t>(line)]->GetOutPos().y <= end.y)
+        if (line < 0 || OutPosOf(static_cast<std::size_t>(line)).y <= end.y)
             line = FindVerticalLineThrough(TWinPoint(end.x, end.y + 1));
         if (line < 0)
             break;
-        const int bottom = elements_[static_cast<std::size_t>(line)]->GetOutPos().y;
+        const int bottom = OutPosOf(static_cast<std::size_t>(line)).y;
         for (int y = end.y + 1; y <= bottom; ++y) {
             const int successor = FindInputElementIndex(TWinPoint(end.x, y));
             if (successor >= 0)
@@ -311,7 +367,7 @@ void CRungElementList::AddOutputSuccessors(int index)
     }
 }
 
-void CRungElementList::ResolveHorizontalLines()
+void CRungElementList::ResolveHorizontalLines(const std::vector<CIndexList*>& lists, const std::vector<bool>& isLine)
 {
     // Each list that names a plain line becomes the elements reached through any chain of plain
     // lines (the line's own list, the lines that one names, and so on), each once. Lists of lines
@@ -319,19 +375,41 @@ void CRungElementList::ResolveHorizontalLines()
     // same elements; so every list becomes what the whole chain reaches, and that is worked out
     // once per line: what a line reaches is what its list names besides lines, with what the
     // lines it names reach. Lines feeding each other in a circle (a damaged file) reach the same.
+    //
+    // The lists are found through `lists`, not the elements (a large rung's elements lie far
+    // apart in memory when a file listed them in another order), and each distinct list gets a
+    // number: the elements down one vertical chain share one list, and what is found for a list
+    // is kept by its number.
     const std::size_t count = elements_.size();
-    std::vector<bool> isLine(count, false);
+    std::vector<int> listId(count, -1);
+    std::vector<const std::vector<uint32_t>*> distinct;
     bool anyLine = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        isLine[i] = IsExactly<CHorizontalLine>(elements_[i].get());
-        anyLine = anyLine || isLine[i];
+    {
+        std::unordered_map<const std::vector<uint32_t>*, int> ids;
+        const std::vector<uint32_t>* lastList = nullptr;
+        int lastId = -1;
+        for (std::size_t i = 0; i < count; ++i) {
+            anyLine = anyLine || isLine[i];
+            const CIndexList* list = lists[i];
+            if (!list)
+                continue;
+            const std::vector<uint32_t>* items = &list->Items();
+            if (items != lastList) {
+                const auto [it, added] = ids.try_emplace(items, static_cast<int>(distinct.size()));
+                if (added)
+                    distinct.push_back(items);
+                lastList = items;
+                lastId = it->second;
+            }
+            listId[i] = lastId;
+        }
     }
     if (!anyLine)
         return;
     auto lineEntry = [&](uint32_t index) { return index < count && isLine[index]; };
-    auto listOf = [this](std::size_t i) -> const std::vector<uint32_t>* {
-        const CIndexList* list = elements_[i]->GetIndexList();
-        return list ? &list->Items() : nullptr;
+    // Each element's list as it was: a list is replaced below only when its own element is done.
+    auto listOf = [&](std::size_t i) -> const std::vector<uint32_t>* {
+        return listId[i] < 0 ? nullptr : distinct[static_cast<std::size_t>(listId[i])];
     };
 
     // Strongly connected groups of lines (Tarjan, without recursion), each found after every
@@ -342,9 +420,9 @@ void CRungElementList::ResolveHorizontalLines()
     std::vector<int> group(count, -1);
     std::vector<CIndexList> reaches;
     // The lines down one vertical chain share one list: what a list reaches, once every line it
-    // names is settled in a group of its own, is worked out once and shared. A list so settled
-    // needs no second walk either: the lines it names are all done.
-    std::unordered_map<const std::vector<uint32_t>*, CIndexList> settled;
+    // names is settled in a group of its own, is worked out once and shared (by the group that
+    // reaches it). A list so settled needs no second walk either: the lines it names are all done.
+    std::vector<int> settled(distinct.size(), -1);
     std::vector<std::size_t> stack;
     std::vector<bool> onStack(count, false);
     // Entries met in the current list; an entry naming no element at all (beyond the list) is
@@ -369,9 +447,10 @@ void CRungElementList::ResolveHorizontalLines()
         std::size_t next;
     };
     std::vector<TFrame> frames;
+    std::vector<std::size_t> members;
     auto finishGroup = [&](std::size_t root) {
         const int g = static_cast<int>(reaches.size());
-        std::vector<std::size_t> members;
+        members.clear();
         for (;;) {
             const std::size_t m = stack.back();
             stack.pop_back();
@@ -381,12 +460,10 @@ void CRungElementList::ResolveHorizontalLines()
             if (m == root)
                 break;
         }
-        const std::vector<uint32_t>* single = members.size() == 1 ? listOf(members[0]) : nullptr;
-        if (single) {
-            if (auto known = settled.find(single); known != settled.end()) {
-                reaches.push_back(known->second);
-                return;
-            }
+        const int single = members.size() == 1 ? listId[members[0]] : -1;
+        if (single >= 0 && settled[static_cast<std::size_t>(single)] >= 0) {
+            reaches.push_back(reaches[static_cast<std::size_t>(settled[static_cast<std::size_t>(single)])]);
+            return;
         }
         ++stamp;
         std::vector<uint32_t> reached;
@@ -411,8 +488,8 @@ void CRungElementList::ResolveHorizontalLines()
         }
         sortUnique(reached);
         reaches.push_back(CIndexList::FromSorted(std::move(reached)));
-        if (single && !circle)
-            settled.emplace(single, reaches.back());
+        if (single >= 0 && !circle)
+            settled[static_cast<std::size_t>(single)] = g;
     };
     for (std::size_t start = 0; start < count; ++start) {
         if (!isLine[start] || order[start] != kUnvisited)
@@ -424,7 +501,7 @@ void CRungElementList::ResolveHorizontalLines()
         while (!frames.empty()) {
             TFrame& f = frames.back();
             const std::vector<uint32_t>* items = listOf(f.line);
-            if (items && f.next == 0 && settled.count(items) != 0)
+            if (items && f.next == 0 && settled[static_cast<std::size_t>(listId[f.line])] >= 0)
                 f.next = items->size();
             if (items && f.next < items->size()) {
                 const uint32_t index = (*items)[f.next++];
@@ -449,22 +526,29 @@ void CRungElementList::ResolveHorizontalLines()
         }
     }
 
-    // What an element's list resolves to, by the list it held (held on to, so that no other
-    // list takes its place in memory while this runs).
-    std::unordered_map<const std::vector<uint32_t>*, CIndexList> resolvedLists;
-    std::vector<CIndexList> keptLists;
+    // What an element's list resolves to, by the list it held (each list is held by the
+    // elements not yet done that share it, so it stays in memory while they come).
+    std::vector<int> resolvedLists(distinct.size(), -1);
+    std::vector<CIndexList> resolved;
+    std::vector<signed char> namesLine(distinct.size(), -1);   // -1: not yet asked
     for (std::size_t p = 0; p < count; ++p) {
-        const std::vector<uint32_t>* items = listOf(p);
-        if (!items || std::none_of(items->begin(), items->end(), lineEntry))
+        const int id = listId[p];
+        if (id < 0)
+            continue;
+        const std::vector<uint32_t>* items = distinct[static_cast<std::size_t>(id)];
+        signed char& names = namesLine[static_cast<std::size_t>(id)];
+        if (names < 0)
+            names = std::any_of(items->begin(), items->end(), lineEntry) ? 1 : 0;
+        if (names == 0)
             continue;
         if (isLine[p]) {
             // A line reaches what its group does (a line naming a line of its own group is in a
             // circle with it).
-            elements_[p]->SetIndexList(std::make_unique<CIndexList>(reaches[static_cast<std::size_t>(group[p])]));
+            *lists[p] = reaches[static_cast<std::size_t>(group[p])];
             continue;
         }
-        if (auto known = resolvedLists.find(items); known != resolvedLists.end()) {
-            elements_[p]->SetIndexList(std::make_unique<CIndexList>(known->second));
+        if (const int known = resolvedLists[static_cast<std::size_t>(id)]; known >= 0) {
+            *lists[p] = resolved[static_cast<std::size_t>(known)];
             continue;
         }
         ++stamp;
@@ -484,10 +568,9 @@ void CRungElementList::ResolveHorizontalLines()
             }
         }
         sortUnique(reached);
-        CIndexList resolved = CIndexList::FromSorted(std::move(reached));
-        keptLists.push_back(*elements_[p]->GetIndexList());
-        elements_[p]->SetIndexList(std::make_unique<CIndexList>(resolved));
-        resolvedLists.emplace(items, std::move(resolved));
+        resolvedLists[static_cast<std::size_t>(id)] = static_cast<int>(resolved.size());
+        resolved.push_back(CIndexList::FromSorted(std::move(reached)));
+        *lists[p] = resolved.back();
     }
 }
 
@@ -495,7 +578,7 @@ bool CRungElementList::BuildConnections()
 {
     const TWinPoint rail = GetRightPowerRailPos();
     const TWinPoint left = elements_.empty() ? TWinPoint(0, 0) : elements_[0]->GetInPos(0);
-    TGridSearchScope scope(*this);
+    TSearchScope scope(*this);
     // Branch sources found so far, by point, and the right rail's index; indices, so forgotten
     // when the list changes length (a missing right rail is added on the way).
     std::vector<int> branchSources;
@@ -509,20 +592,29 @@ bool CRungElementList::BuildConnections()
         }
         return railIndex;
     };
+    // Each list made on the way, by its element's place (none where nothing was made: the lists
+    // were emptied before the conversion).
+    std::vector<CIndexList*> lists(elements_.size(), nullptr);
+    listsMade_ = &lists;
     for (std::size_t n = 0; n < elements_.size(); ++n) {
-        scope.Refresh();
+        if (lists.size() != elements_.size())
+            listsMade_ = nullptr;   // a right rail added: the places moved
+        // (A right rail added on the way makes the facts and the index again.)
+        const TElementFacts f = scope.Facts()[n];
         const int i = static_cast<int>(n);
-        const CRungElement* e = elements_[n].get();
-        if (IsExactly<CVerticalLine>(e) || IsExactly<CLeftPowerRail>(e) || IsExactly<CRightPowerRail>(e))
+        if (f.vertical || f.rail)
             continue;
-        if (e->GetInPos(0).x == left.x)
+        if (f.in.x == left.x)
             AddSuccessor(0, i);
-        const TWinPoint out = e->GetOutPos();
+        const TWinPoint out = f.out;
         if (out.x == rail.x) {
             AddSuccessor(i, railOf());
-        } else if (FindVerticalLineThrough(out) < 0 && FindIndexByInputPos(out) < 0 && !e->OutputMustBeConnected()) {
+            continue;
+        }
+        const bool onVerticalLine = FindVerticalLineThrough(out) >= 0;
+        if (!onVerticalLine && FindIndexByInputPos(out) < 0 && !f.mustConnect) {
             AddSuccessor(i, railOf());
-        } else if (FindVerticalLineThrough(out) >= 0) {
+        } else if (onVerticalLine) {
             if (elements_.size() != sourcesFor) {
                 branchSources.assign(elements_.size(), kBranchSourceUnknown);
                 sourcesFor = elements_.size();
@@ -532,7 +624,165 @@ bool CRungElementList::BuildConnections()
             AddOutputSuccessors(i);
         }
     }
-    ResolveHorizontalLines();
+    listsMade_ = nullptr;
+    // The lists as they were made; an element given none on the way is asked for what it holds
+    // (nothing, after the conversion's clean), and where a right rail was added on the way the
+    // places moved and every element is asked. Vertical lines never hold one.
+    const std::vector<TElementFacts>& facts = scope.Facts();
+    if (lists.size() != elements_.size())
+        lists.assign(elements_.size(), nullptr);
+    for (std::size_t n = 0; n < elements_.size(); ++n)
+        if (!lists[n] && !facts[n].vertical)
+            lists[n] = elements_[n]->GetIndexList();
+    std::vector<bool> isLine(elements_.size(), false);
+    for (std::size_t n = 0; n < elements_.size(); ++n)
+        isLine[n] = facts[n].line;
+    ResolveHorizontalLines(lists, isLine);
+    return true;
+}
+
+bool CRungElementList::ConnectByNodes()
+{
+    const std::size_t count = elements_.size();
+    if (count == 0)
+        return false;
+    const int leftColumn = elements_[0]->GetInPos(0).x;
+    const int railColumn = GetRightPowerRailPos().x;
+    const int railIndex = FindRightPowerRailIndex();
+    if (elements_.size() != count)
+        return false;   // a rail was added: the lists name other elements now
+
+    // Nodes by union and find over the points lines join; the rails' columns are nodes 0 and 1.
+    constexpr int kLeftNode = 0;
+    constexpr int kRightNode = 1;
+    std::unordered_map<std::uint64_t, int> points;
+    std::vector<int> parent{kLeftNode, kRightNode};
+    auto find = [&parent](int n) {
+        while (parent[static_cast<std::size_t>(n)] != n) {
+            parent[static_cast<std::size_t>(n)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(n)])];
+            n = parent[static_cast<std::size_t>(n)];
+        }
+        return n;
+    };
+    auto join = [&](int a, int b) {
+        a = find(a);
+        b = find(b);
+        if (a != b)
+            parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);   // the rails stay roots
+    };
+    auto node = [&](TWinPoint p) {
+        const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
+                                  static_cast<std::uint32_t>(p.y);
+        auto [it, added] = points.try_emplace(key, static_cast<int>(parent.size()));
+        if (added) {
+            parent.push_back(it->second);
+            if (p.x == leftColumn)
+                join(it->second, kLeftNode);
+            else if (p.x == railColumn)
+                join(it->second, kRightNode);
+        }
+        return it->second;
+    };
+    std::vector<char> isElement(count, 0);
+    for (std::size_t i = 1; i < count; ++i) {
+        const CRungElement& e = *elements_[i];
+        const TWinPoint in = e.GetInPos(0);
+        if (e.GetCoilType() == kVerticalLine && IsExactly<CVerticalLine>(&e)) {
+            for (int y = in.y + 1; y <= e.GetOutPos().y; ++y)
+                join(node(in), node(TWinPoint(in.x, y)));
+        } else if (e.GetCoilType() == kHorizontalLine && IsExactly<CHorizontalLine>(&e)) {
+            for (int x = in.x + 1; x <= e.GetOutPos().x; ++x)
+                join(node(in), node(TWinPoint(x, in.y)));
+        } else if (!IsRail(e.GetCoilType())) {
+            isElement[i] = 1;
+        }
+    }
+    // What lies on each node: the elements whose inputs are there, and those it is fed by.
+    std::vector<int> outputNode(count, -1);
+    std::vector<std::vector<uint32_t>> inputsOn;
+    std::vector<int> feeders;
+    auto grow = [&](int n) {
+        if (static_cast<std::size_t>(n) >= inputsOn.size()) {
+            inputsOn.resize(static_cast<std::size_t>(n) + 1);
+            feeders.resize(static_cast<std::size_t>(n) + 1, 0);
+        }
+    };
+    std::vector<std::vector<int>> inputNodes(count);
+    for (std::size_t i = 1; i < count; ++i) {
+        if (!isElement[i])
+            continue;
+        const CRungElement& e = *elements_[i];
+        for (int k = 0; k < e.nInputs(); ++k)
+            inputNodes[i].push_back(node(e.GetInPos(static_cast<uint8_t>(k))));
+        outputNode[i] = node(e.GetOutPos());
+    }
+    if (find(kLeftNode) == find(kRightNode))
+        return false;   // the rails joined by lines
+    for (std::size_t i = 1; i < count; ++i) {
+        if (!isElement[i])
+            continue;
+        for (int& n : inputNodes[i])
+            n = find(n);
+        std::sort(inputNodes[i].begin(), inputNodes[i].end());
+        inputNodes[i].erase(std::unique(inputNodes[i].begin(), inputNodes[i].end()), inputNodes[i].end());
+        for (int n : inputNodes[i]) {
+            grow(n);
+            inputsOn[static_cast<std::size_t>(n)].push_back(static_cast<uint32_t>(i));
+        }
+        outputNode[i] = find(outputNode[i]);
+        grow(outputNode[i]);
+        ++feeders[static_cast<std::size_t>(outputNode[i])];
+    }
+    grow(kRightNode);
+
+    // Power going round: the nodes and elements in the order power reaches them (each element once
+    // all nodes of its inputs are reached, each node once all elements feeding it are), and not
+    // all of them reached.
+    std::vector<int> waiting(count, 0);
+    std::size_t elements = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        if (isElement[i]) {
+            waiting[i] = static_cast<int>(inputNodes[i].size());
+            ++elements;
+        }
+    }
+    std::vector<int> ready;
+    for (std::size_t n = 0; n < feeders.size(); ++n)
+        if (feeders[n] == 0)
+            ready.push_back(static_cast<int>(n));
+    std::size_t reached = 0;
+    while (!ready.empty()) {
+        const int n = ready.back();
+        ready.pop_back();
+        for (uint32_t i : inputsOn[static_cast<std::size_t>(n)]) {
+            if (--waiting[i] != 0)
+                continue;
+            ++reached;
+            const int out = outputNode[i];
+            if (--feeders[static_cast<std::size_t>(out)] == 0)
+                ready.push_back(out);
+        }
+    }
+    if (reached != elements)
+        return false;
+
+    // Every element feeding a node lists what lies on it: one list a node, shared.
+    std::vector<CIndexList> lists(inputsOn.size());
+    for (std::size_t n = 0; n < inputsOn.size(); ++n)
+        lists[n] = CIndexList::FromSorted(std::move(inputsOn[n]));   // in grid order, each once
+    const CIndexList toRail = CIndexList::FromSorted({static_cast<uint32_t>(railIndex)});
+    for (std::size_t i = 0; i < count; ++i) {
+        CRungElement& e = *elements_[i];
+        if (i == 0) {
+            e.SetIndexList(std::make_unique<CIndexList>(lists[kLeftNode]));
+        } else if (!isElement[i]) {
+            e.SetIndexList(std::make_unique<CIndexList>());
+        } else {
+            const auto out = static_cast<std::size_t>(outputNode[i]);
+            const bool open = lists[out].empty() && !e.OutputMustBeConnected();
+            e.SetIndexList(std::make_unique<CIndexList>(out == kRightNode || open ? toRail : lists[out]));
+        }
+    }
     return true;
 }
 

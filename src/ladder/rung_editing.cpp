@@ -15,6 +15,7 @@
 #include "ladder/grid_helpers.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
+#include "ladder/vertical_line_cover.h"
 #include "plc/operand.h"
 #include "plc/plc.h"
 
@@ -358,6 +359,26 @@ void CRung::MoveOutputToNextRPR(TSkippedCells* skipped)
         CRungElement* e = (*this)[i];
         if (!IsRail(e->GetCoilType()) && e->ShouldPlaceNextToRPR() && e->GetOutPos().x != rail)
             outputs.push_back(e);
+    }
+    if (!outputs.empty()) {
+        // An output that a vertical line passes over (or ends in) stays where it is, its output
+        // carried to the rail: moved, it would leave a line there that the vertical line joins.
+        const TVerticalLineCover cover(*this);
+        std::vector<CRungElement*> staying;
+        if (!cover.Empty()) {
+            std::erase_if(outputs, [&](CRungElement* e) {
+                const bool stays = e->GetOutPos().x < rail &&
+                                   MovingRightJoinsAVerticalLine(cover, e->GetInPos(0), rail - e->Size().width);
+                if (stays)
+                    staying.push_back(e);
+                return stays;
+            });
+        }
+        for (CRungElement* e : staying) {
+            const TWinPoint out = e->GetOutPos();
+            if (InsertLineRun(out.y, out.x, rail) > 0 && out.y >= static_cast<int>(lines_))
+                SetLadderLines(static_cast<unsigned short>(out.y + 1));
+        }
     }
     if (outputs.size() > 1 && OutputsMoveTogether(*this, outputs, rail)) {
         // A tall rung of outputs fills all its gaps in one pass over the grid.

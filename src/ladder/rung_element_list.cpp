@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "ladder/grid_helpers.h"
 #include "ladder/grid_index.h"
 #include "ladder/paint_index.h"
+#include "ladder/vertical_line_cover.h"
 
 using namespace grid_helpers;
 
@@ -540,8 +542,11 @@ bool CRungElementList::InsertElement(std::unique_ptr<CRungElement>& element)
         }
         if (e->GetInPos(0) == in) {
             if (newIsVertical && IsExactly<CVerticalLine>(e)) {
-                if (element->GetOutPos().y <= e->GetOutPos().y)
-                    return refuse();
+                // The new line is refused where a line from its cell reaches as far (a file may
+                // hold two there: each is asked, or a copy pasted over them would lay one twice).
+                for (std::size_t j = static_cast<std::size_t>(k); j < elements_.size() && elements_[j]->GetInPos(0) == in; ++j)
+                    if (IsExactly<CVerticalLine>(elements_[j].get()) && element->GetOutPos().y <= elements_[j]->GetOutPos().y)
+                        return refuse();
                 elements_[static_cast<std::size_t>(k)] = std::move(element);
                 return true;
             }
@@ -756,6 +761,120 @@ int CRungElementList::FindVerticalLineStartingAt(TWinPoint point) const
             return static_cast<int>(i);
     }
     return -1;
+}
+
+// ---- cells held ----
+
+namespace {
+
+// The cells an element holds, as (line, column) pairs, with whether it is a plain horizontal line.
+struct THeldCell {
+    int y;
+    int x;
+    bool line;
+    bool operator<(const THeldCell& o) const { return std::tie(y, x, line) < std::tie(o.y, o.x, o.line); }
+};
+
+void AddHeldCells(const CRungElement& e, std::vector<THeldCell>& held)
+{
+    const bool line = IsExactly<CHorizontalLine>(&e);
+    const TWinPoint in = e.GetInPos(0);
+    const TWinSize size = e.Size();
+    const int width = std::max(1, size.width), height = std::max(1, size.height);
+    for (int y = in.y; y < in.y + height; ++y)
+        for (int x = in.x; x < in.x + width; ++x)
+            held.push_back({y, x, line});
+    // The input column below the rectangle (a counter's reset input).
+    for (int y = in.y + height; y <= LastInput(e).y; ++y)
+        held.push_back({y, in.x, line});
+}
+
+// The cells of a sorted list held by two or more, not all plain horizontal lines.
+void TwiceIn(const std::vector<THeldCell>& held, std::vector<TWinPoint>& twice)
+{
+    for (std::size_t i = 0; i < held.size();) {
+        std::size_t j = i + 1;
+        bool other = !held[i].line;
+        for (; j < held.size() && held[j].y == held[i].y && held[j].x == held[i].x; ++j)
+            other = other || !held[j].line;
+        if (j - i > 1 && other)
+            twice.emplace_back(held[i].x, held[i].y);
+        i = j;
+    }
+}
+
+} // namespace
+
+std::vector<TWinPoint> CRungElementList::CellsHeldTwice() const
+{
+    // Asked after every placement and paste, of rungs of half a million cells too: the elements of
+    // one line in grid order each start at or after the ones before, so one pass finds where one
+    // starts inside another. Only elements of several lines (few) have their cells sorted, and a
+    // list out of grid order is sorted whole.
+    std::vector<THeldCell> tall;
+    std::vector<TWinPoint> twice;
+    int lastY = std::numeric_limits<int>::min(), lastX = 0;
+    int reachLine = 0, reachOther = 0;   // the farthest column reached on this line, by lines and others
+    bool ordered = true;
+    for (std::size_t i = 0; i < elements_.size() && ordered; ++i) {
+        PrefetchAhead(elements_, i);
+        const CRungElement& e = *elements_[i];
+        if (IsVerticalOrRail(e.GetCoilType()))
+            continue;
+        const TWinPoint in = e.GetInPos(0);
+        if (in.y < lastY || (in.y == lastY && in.x < lastX)) {
+            ordered = false;
+            break;
+        }
+        if (in.y != lastY)
+            reachLine = reachOther = std::numeric_limits<int>::min();
+        lastY = in.y;
+        lastX = in.x;
+        const TWinSize size = e.Size();
+        if (std::max(1, size.height) > 1 || LastInput(e).y > in.y) {
+            AddHeldCells(e, tall);
+            continue;
+        }
+        const bool line = IsExactly<CHorizontalLine>(&e);
+        const int to = in.x + std::max(1, size.width);
+        // Each element before it on the line started at or before it: the one reaching farthest
+        // holds every cell from its start to that reach.
+        const int reach = line ? reachOther : std::max(reachOther, reachLine);
+        for (int x = in.x; x < std::min(to, reach); ++x)
+            twice.emplace_back(x, in.y);
+        int& own = line ? reachLine : reachOther;
+        own = std::max(own, to);
+    }
+    if (!ordered) {
+        std::vector<THeldCell> held;
+        held.reserve(elements_.size());
+        for (const auto& e : elements_)
+            if (!IsVerticalOrRail(e->GetCoilType()))
+                AddHeldCells(*e, held);
+        std::sort(held.begin(), held.end());
+        twice.clear();
+        TwiceIn(held, twice);
+        return twice;
+    }
+    if (!tall.empty()) {
+        // The tall elements' cells among themselves, and against the cells of the one-line ones.
+        std::sort(tall.begin(), tall.end());
+        TwiceIn(tall, twice);
+        for (const auto& e : elements_) {
+            const TWinPoint in = e->GetInPos(0);
+            if (IsVerticalOrRail(e->GetCoilType()) || std::max(1, e->Size().height) > 1 || LastInput(*e).y > in.y)
+                continue;
+            const bool line = IsExactly<CHorizontalLine>(e.get());
+            const int to = in.x + std::max(1, e->Size().width);
+            auto it = std::lower_bound(tall.begin(), tall.end(), THeldCell{in.y, in.x, false});
+            for (; it != tall.end() && it->y == in.y && it->x < to; ++it)
+                if (!(line && it->line))
+                    twice.emplace_back(it->x, it->y);
+        }
+    }
+    std::sort(twice.begin(), twice.end(), [](TWinPoint a, TWinPoint b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
+    twice.erase(std::unique(twice.begin(), twice.end()), twice.end());
+    return twice;
 }
 
 // ---- rails and extent ----
@@ -1391,6 +1510,8 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
         if (held == nullptr || held->GetInPos(0).x <= e.GetInPos(0).x)
             held = &e;
     }
+    // Made when an output is first moved: most rungs move none.
+    std::optional<TVerticalLineCover> cover;
     for (int i = 0; i < count; ++i) {
         CRungElement& e = *elements_[static_cast<std::size_t>(i)];
         uint16_t t = e.GetCoilType();
@@ -1399,6 +1520,14 @@ void CRungElementList::MoveRightRail(int newColumn, int oldColumn)
             e.SetInPos(TWinPoint(newColumn, in.y), 0);
         } else if (e.ShouldPlaceNextToRPR() && nearest[in.y] == &e) {
             int w = e.Size().width;
+            if (newColumn - w > in.x && !cover)
+                cover.emplace(*this);
+            if (cover && MovingRightJoinsAVerticalLine(*cover, in, newColumn - w)) {
+                const TWinPoint out = e.GetOutPos();
+                if (newColumn > out.x)
+                    collected.push_back(std::make_unique<CHorizontalLine>(out, newColumn - out.x));
+                continue;
+            }
             MoveElementTo(e, TWinPoint(newColumn - w, in.y));
             int length = newColumn - w - in.x;
             if (length >= 1)

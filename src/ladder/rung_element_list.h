@@ -17,6 +17,7 @@
 class CErrorList;
 class CRungElement;
 class TGridIndex;
+struct TElementFacts;
 class TOrderedAppendIndex;
 class TPaintIndex;
 
@@ -123,6 +124,14 @@ public:
     int FindVerticalLineThrough(TWinPoint point) const;
     int FindVerticalLineStartingAt(TWinPoint point) const;
 
+    // ---- cells held ----
+    // An element holds the cells FindElementCovering finds it in: its rectangle from its in-pos
+    // over its size, and its input column down to its last input; a vertical line and the rails
+    // stand between cells and hold none. No cell is held by two elements, save by two horizontal
+    // lines drawn over one another (as other writers draw them: the wire is the same). The cells
+    // held otherwise by two or more, line by line; none in a sound rung.
+    std::vector<TWinPoint> CellsHeldTwice() const;
+
     // ---- rails and extent ----
     TWinSize GetExtent() const;
     void AddPowerRails(int columns, int lines);
@@ -166,6 +175,35 @@ public:
     void CleanForConversionToMnemonics();
     bool CheckConnections();
     bool BuildConnections();
+    // While it lives, the passes of one conversion (the connection check and the successor
+    // lists, which search the grid for every element) ask one index of the grid's points and one
+    // reading of what they need of each element, made once for them all; both are made again for
+    // a list of another length (a right rail added on the way). The elements must not move
+    // meanwhile.
+    class TSearchScope {
+    public:
+        explicit TSearchScope(CRungElementList& grid);
+        ~TSearchScope();
+        TSearchScope(const TSearchScope&) = delete;
+        TSearchScope& operator=(const TSearchScope&) = delete;
+        void Refresh();
+        // The facts of the list's elements as it stands, by index.
+        const std::vector<TElementFacts>& Facts();
+
+    private:
+        CRungElementList& grid_;
+        TSearchScope* outer_;
+        std::vector<TElementFacts> facts_;
+        std::unique_ptr<TGridIndex> index_;
+    };
+    // The successor lists made again from the nodes the lines join (every point of a horizontal
+    // or vertical line, the rails' columns): each element lists every element whose input lies on
+    // the node its output lies on. Where the chains BuildConnections follows miss part of a node
+    // (the part a vertical line joins across a box it passes over), elements that feed one node
+    // get lists that differ, which the conversion takes for a short circuit; here they are the
+    // same. False, the lists as they were, when power could go round in a loop through the
+    // elements: that is a short circuit indeed.
+    bool ConnectByNodes();
     bool IndexListContains(const CIndexList* list, int index) const;
 
     // ---- whole-rung re-layouts ----
@@ -191,7 +229,10 @@ protected:
     int FindBranchSource(TWinPoint point, std::vector<int>& memo) const;
     void CopySuccessors(int from, int to);
     void AddOutputSuccessors(int index);
-    void ResolveHorizontalLines();
+    // Each list that names a plain line becomes what the chain of lines reaches; given each
+    // element's list (null for none) and whether it is a plain line: the lists are read and
+    // replaced through these, the elements themselves not looked at.
+    void ResolveHorizontalLines(const std::vector<CIndexList*>& lists, const std::vector<bool>& isLine);
     // Step of AddContinuationLines: opens columns so that no element crosses a segment
     // boundary; answers the number of columns opened.
     int AlignToSegments(int railColumn);
@@ -200,15 +241,22 @@ protected:
     void PlaceContinuationMarks(int railColumn, int lines, int segments, const std::function<int(std::size_t)>& extraOf);
 
 private:
-    // While a pass that searches once or more per element runs (TGridSearchScope), the point
+    // While a pass that searches once or more per element runs (TSearchScope), the point
     // searches ask an index made from the list as it stands; an index made for a list of another
     // length is not asked.
-    friend class TGridSearchScope;
     const TGridIndex* Index() const;
 
     std::vector<std::unique_ptr<CRungElement>> elements_;
     short rungIndex_;
     std::unique_ptr<CErrorList> errorList_;
     const TGridIndex* searchIndex_ = nullptr;
+    TSearchScope* searchScope_ = nullptr;
+    const std::vector<TElementFacts>* searchFacts_ = nullptr;
+    // While BuildConnections runs: each element's list as it is made, by place.
+    std::vector<CIndexList*>* listsMade_ = nullptr;
+    void NoteList(int index, CIndexList* list);
+    // An element's in-pos and out-pos, from the facts of the scope where they describe the list.
+    TWinPoint InPosOf(std::size_t i) const;
+    TWinPoint OutPosOf(std::size_t i) const;
     mutable std::unique_ptr<TPaintIndex> paintIndex_;
 };

@@ -301,6 +301,12 @@ TEST(RungToMnemonics, ALineOfManyCellsIsJoinedBetweenItsEndsAsItsPiecesAre)
           {kContact, 0, 1, {"I0001"}}, {kHLine, 1, 1, {}, 2}, {kContact, 3, 1, {"I0003"}}, {kOut, 4, 1, {"M0001"}},
           {kContact, 0, 2, {"I0002"}}, {kHLine, 1, 2}, {kVLine, 2, 0, {}, 2}},
          true},
+        // The only line met between its ends is met by the bottom of a vertical line: its top
+        // stands where a contact ends and a line begins.
+        {"a vertical line from a junction down to the middle of a line",
+         {{kContact, 0, 0, {"I0000"}}, {kContact, 1, 0, {"I0002"}}, {kHLine, 2, 0, {}, 2}, {kOut, 4, 0, {"M0000"}},
+          {kContact, 0, 1, {"I0001"}}, {kHLine, 1, 1, {}, 3}, {kOut, 4, 1, {"M0001"}}, {kVLine, 2, 0}},
+         true},
         {"a branch down from the middle of a line to a contact",
          {{kContact, 0, 0, {"I0000"}}, {kHLine, 1, 0, {}, 3}, {kOut, 4, 0, {"M0000"}}, {kVLine, 2, 0},
           {kContact, 2, 1, {"I0001"}}, {kHLine, 3, 1}, {kOut, 4, 1, {"M0001"}}},

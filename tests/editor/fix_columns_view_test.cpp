@@ -3,8 +3,8 @@
 // meshes, boxes, outputs in parallel; their lines one element a cell or one element many cells
 // long, as a file from another writer may hold them), converted with Ctrl+M with the rail free,
 // give the same code file, byte for byte, when opened with the rail fixed, after Fix Columns is
-// switched on and off in Ladder Preferences, after each rung is cut, pasted and undone, and
-// after they are saved (or saved as another file) and opened again in a new window with the rail
+// switched on and off in Ladder Preferences, after each rung is cut, pasted and undone (whole,
+// and a rectangle of its cells cut or copied and pasted back where it was), and after they are saved (or saved as another file) and opened again in a new window with the rail
 // free; and they save wherever they saved before. With the rail fixed each rung is shown split at
 // the rail. Undo gives back the rung the window showed.
 // Saved with the rail fixed, a program opens at that rail as its window showed it.
@@ -18,6 +18,7 @@
 
 #include "edit_test_support.h"
 #include "folder_support.h"
+#include "editor/copy_buffer.h"
 #include "editor/ladder_preference.h"
 #include "elements/element_edit_dialog.h"
 #include "elements/mnemonic.h"
@@ -165,35 +166,78 @@ protected:
         ASSERT_EQ(ladder.GetCurrentRungIndex(), r);
     }
 
-    // Each rung but END cut (a click in its margin, Ctrl+X) and given back by Ctrl+Z; cut, pasted
-    // where it stood and both undone; copied (Ctrl+C), pasted above itself and undone. Each time the
-    // window shows the program as before, and the rung pasted is the one cut or copied, element
-    // for element. With `code`, the program with the rung pasted back converts to it, and the
-    // copy converts as the rung it was copied from.
-    void CutPasteAndUndoEachRung(TMDIChild& w, const std::vector<TDrawnRung>& rungs, const std::string& when,
-                                 const TConverted* code = nullptr)
+    // A cell of a rung clicked where the window shows it: its line scrolled into view first.
+    static void ClickCellInView(TMDIChild& w, int r, TWinPoint cell, TShiftState shift = 0)
     {
         CLadder& ladder = *w.GetLadder();
-        enum TWay { kCut, kCutPaste, kCopyPaste };
-        static const char* const kDone[] = {" cut and undone", " cut, pasted and undone", " copied, pasted and undone"};
+        const long fudge = std::max<long>(1, ladder.GetFudgeFactor());
+        const long top = ladder.GetRung(static_cast<unsigned short>(r))->GetStartPixel() +
+                         static_cast<long>(cell.y) * ladder.GetLadderParameters()->GetLadderLineHeight();
+        TRecordingDevice device;
+        TCanvas canvas(&device);
+        TUserInput::Paint(*w.ImgLadder, canvas);
+        TUserInput::Scroll(*w.VertScrollBar, scPosition, static_cast<int>(top / fudge));
+        TUserInput::Paint(*w.ImgLadder, canvas);
+        const TWinPoint at = CellPoint(w, r, cell);
+        ASSERT_TRUE(at.y >= 0 && at.y < w.ImgLadder->Height())
+            << "cell " << cell.x << "," << cell.y << " of rung " << r << " is not in view";
+        TUserInput::ClickAt(*w.ImgLadder, at.x, at.y, shift);
+    }
+
+    // Each rung but END cut (a click in its margin, Ctrl+X) and given back by Ctrl+Z; cut, pasted
+    // where it stood and both undone; copied (Ctrl+C), pasted above itself and undone; a rectangle
+    // of its cells selected (a click, Shift and a click), cut or copied, pasted where it was (the
+    // copy over its own cells) and undone. Each time the window shows the program as before, and
+    // the rung or cells pasted are the ones cut or copied, element for element. With `code`, the program with the rung pasted back converts to it, and the
+    // copy converts as the rung it was copied from.
+    // With `cells` false, whole rungs only.
+    void CutPasteAndUndoEachRung(TMDIChild& w, const std::vector<TDrawnRung>& rungs, const std::string& when,
+                                 const TConverted* code = nullptr, bool cells = true)
+    {
+        CLadder& ladder = *w.GetLadder();
+        enum TWay { kCut, kCutPaste, kCopyPaste, kBlockCutPaste, kBlockCopyPaste };
+        static const char* const kDone[] = {" cut and undone", " cut, pasted and undone", " copied, pasted and undone",
+                                            " cells cut, pasted and undone", " cells copied, pasted and undone"};
         int reported = 0;
         for (int r = 0; r + 1 < ladder.GetItemsInContainer() && reported < 3; ++r) {
-            for (const TWay way : {kCut, kCutPaste, kCopyPaste}) {
+            for (const TWay way : {kCut, kCutPaste, kCopyPaste, kBlockCutPaste, kBlockCopyPaste}) {
+                if (!cells && (way == kBlockCutPaste || way == kBlockCopyPaste))
+                    continue;
                 const std::string at = when + ", rung " + std::to_string(r);
                 const std::vector<std::string> before = Drawn(ladder);
-                ClickMarginInView(w, r);
+                const bool block = way == kBlockCutPaste || way == kBlockCopyPaste;
+                if (block) {
+                    // A rectangle of cells: the whole rung, or every column but the first (the
+                    // elements it meets go, however far they reach), pasted back where it was.
+                    const CRung& rung = *ladder.GetRung(static_cast<unsigned short>(r));
+                    const TWinPoint last(rung.GetLadderColumns() - 1, rung.GetLadderLines() - 1);
+                    ClickCellInView(w, r, TWinPoint(r % 2 == 0 || last.x == 0 ? 0 : 1, 0));
+                    if (!HasFatalFailure())
+                        ClickCellInView(w, r, last, ssShift);
+                } else {
+                    ClickMarginInView(w, r);
+                }
                 if (HasFatalFailure())
                     return;
-                TUserInput::Key(w, way == kCopyPaste ? 'C' : 'X', ssCtrl);
+                TUserInput::Key(w, way == kCopyPaste || way == kBlockCopyPaste ? 'C' : 'X', ssCtrl);
                 std::vector<std::string> expected = before;
                 if (way == kCopyPaste)
                     expected.insert(expected.begin() + r, before[static_cast<std::size_t>(r)]);
                 std::vector<std::string> pasted = expected;
+                if (block) {
+                    const TWinPoint origin = frame->GetCopyBuffer()->GetPosition();
+                    ClickCellInView(w, r, origin);
+                    if (HasFatalFailure())
+                        return;
+                    EXPECT_EQ(ladder.GetCurrentInPos(), origin) << at;
+                }
                 if (way != kCut) {
                     TUserInput::Key(w, 'V', ssCtrl);
                     pasted = Drawn(ladder);
-                    if (code && way == kCutPaste)
-                        ExpectSameCode(*code, Convert(w), rungs, at + " cut and pasted");
+                    // (Cells copied over themselves are drawn as before or the check below fails:
+                    // the code of a drawing is its own, and is not made again for them.)
+                    if (code && (way == kCutPaste || way == kBlockCutPaste))
+                        ExpectSameCode(*code, Convert(w), rungs, at + kDone[way]);
                     if (code && way == kCopyPaste) {
                         // (A copy of a rung with a timer or counter uses its number twice: the
                         // program is refused for that, the rungs' lists are made all the same.)
@@ -204,7 +248,7 @@ protected:
                             << at << " copied and pasted: the copy converts otherwise";
                     }
                 }
-                if (way == kCutPaste)
+                if (way == kCutPaste || way == kBlockCutPaste)
                     TUserInput::Key(w, 'Z', ssCtrl);
                 TUserInput::Key(w, 'Z', ssCtrl);
                 const std::vector<std::string> undone = Drawn(ladder);
@@ -214,7 +258,9 @@ protected:
                 const std::vector<std::string>& was = pastedOtherwise ? expected : before;
                 const std::vector<std::string>& after = pastedOtherwise ? pasted : undone;
                 std::ostringstream out;
-                out << at << (pastedOtherwise ? (way == kCopyPaste ? " copied and pasted" : " cut and pasted") : kDone[way])
+                out << at
+                    << (pastedOtherwise ? (way == kCopyPaste || way == kBlockCopyPaste ? " copied and pasted" : " cut and pasted")
+                                        : kDone[way])
                     << " leaves the program drawn otherwise; the rung was drawn " << Describe(rungs[static_cast<std::size_t>(r)]);
                 for (std::size_t k = 0; k < std::max(was.size(), after.size()); ++k) {
                     const std::string a = k < was.size() ? was[k] : "none";
@@ -252,11 +298,26 @@ protected:
         return rungs;
     }
 
+    // Whether the rung holds two horizontal lines over one column.
+    static bool HasLinesOverLines(const TDrawnRung& drawn)
+    {
+        for (const TCell& a : drawn.cells)
+            for (const TCell& b : drawn.cells)
+                if (&a != &b && a.coilType == kWire && b.coilType == kWire && a.at.y == b.at.y && a.at.x <= b.at.x &&
+                    b.at.x < a.at.x + a.span)
+                    return true;
+        return false;
+    }
+
     // Every rung of these sizes is shown for the fixed rail at column 6: split where it is wider.
+    // One holding lines drawn over one another may stay whole, as wide as its own rail: the split
+    // lays its pieces by the grid's insert, which would take one of them out.
     static void ExpectLaidOutForTheRail(TMDIChild& w, const std::vector<TDrawnRung>& rungs, const std::string& when)
     {
         for (std::size_t r = 0; r < rungs.size(); ++r) {
             const CRung& rung = *w.GetLadder()->GetRung(static_cast<unsigned short>(r));
+            if (rung.GetLadderColumns() == rungs[r].rail && HasLinesOverLines(rungs[r]))
+                continue;
             if (rung.GetLadderColumns() != 6) {
                 ADD_FAILURE() << when << ": rung " << r << " stands " << rung.GetLadderColumns()
                               << " columns wide: " << Describe(rungs[r]);
@@ -351,7 +412,8 @@ TEST_P(FixColumnsProperty, EveryWayOfShowingAProgramConvertsToTheSameCode)
     ExpectLaidOutForTheRail(*w, rungs, "Fix Columns switched on");
     ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on");
     saved.emplace_back(SaveAs(*w, "switched-on"), "saved as after Fix Columns was switched on");
-    CutPasteAndUndoEachRung(*w, rungs, "Fix Columns switched on");
+    // (The rungs are laid out as when opened with the rail fixed: their cells were cut and copied.)
+    CutPasteAndUndoEachRung(*w, rungs, "Fix Columns switched on", nullptr, false);
     Preferences(*w, false);
     ExpectSameCode(free, Convert(*w), rungs, "Fix Columns switched on and off");
     saved.emplace_back(SaveAs(*w, "switched-off"), "saved as after Fix Columns was switched on and off");

@@ -62,7 +62,10 @@ protected:
 
 TEST_F(MonitorKeys, SAndRAndTheMonitorPopupWriteTheBitUnderTheCursor)
 {
-    // The port monitors as Online > Monitor leaves it (the monitor display itself is not needed).
+    // The port monitors as Online > Monitor leaves it, the program's PLC registered there (the
+    // monitor display itself is not needed).
+    frame->RegisterNetworkPlc(W().GetPlc()->GetComPort(), static_cast<unsigned char>(W().GetPlc()->GetDeviceNumber()),
+                              W().GetPlc());
     frame->SetMonitoring(W().GetPlc()->GetComPort(), true);
     W().SetCursorPosition(1, true, TWinPoint(0, 0));   // the contact M0000
     TUserInput::Char(W(), 's');

@@ -245,6 +245,8 @@ TEST_F(MouseGestures, WhileAPortMonitorsClicksOnlyMoveTheCursorAndTheClipboardAn
     ASSERT_EQ(ElementAt(L(), 0, TWinPoint(0, 1)), nullptr);
     L().SetDirty(false);
     ChooseTool(W(), "InsOpen");
+    // Monitoring as Online > Monitor starts it: the program's PLC registered on its port.
+    frame->RegisterNetworkPlc(0, 0, W().GetPlc());
     frame->SetMonitoring(0, true);
     ASSERT_TRUE(frame->IsPortMonitoring(0));
     TUserInput::Key(W(), 'Z', ssCtrl);

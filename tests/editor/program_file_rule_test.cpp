@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/mdi_frame.h"
 #include "dialogs/config/norvet_function_area_dialog.h"
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "editor/print_cover.h"
 #include "editor/program_part_write.h"
+#include "editor/ladder_window.h"
 #include "families/plc_factory.h"
 #include "plc/plc.h"
 #include "support/temp_folder.h"
@@ -216,7 +218,8 @@ TEST_F(ProgramFileRule, AfterALinkIsPointedElsewhereEveryWriterAsksAndNoWritesNo
         }
     }
 
-    // Yes writes beside what is there now, and nothing else.
+    // Yes writes beside what is there now, and nothing else: the other program's code file there
+    // is asked about by its name, and replaced only on a Yes to that.
     PointLink(folder.File("lnk"), folder.File("real1"), true);
     TMDIChild& w = Open(folder.File("lnk/plant.LDR"));
     for (int added = 0; added < 2; ++added) {
@@ -224,12 +227,23 @@ TEST_F(ProgramFileRule, AfterALinkIsPointedElsewhereEveryWriterAsksAndNoWritesNo
         TUserInput::Key(w, 'Q', ssCtrl);
     }
     PointLink(folder.File("lnk"), folder.File("real2"), true);
+    const std::string code = folder.File("lnk/plant.COD");
+    const std::string beside = FormatText(LoadResString(kStrWriteBesideChanged), links[0].changed, code);
     auto before = FolderContents(folder.Path());
     boxes.ClearLog();
-    boxes.Answer(mrYes).Answer(mrNo);   // write it? Yes; the conversion's warnings? No
+    boxes.Answer(mrYes).Answer(mrNo);   // write it beside? Yes; replace the code file there? No
     TUserInput::Key(w, 'M', ssCtrl);
     ASSERT_EQ(boxes.Count(), 2u);
-    EXPECT_EQ(boxes.Log()[1].text.rfind(LoadResString(128), 0), 0u) << boxes.Log()[1].text;
+    EXPECT_EQ(boxes.Log()[0].text, beside);
+    EXPECT_EQ(boxes.Log()[1].text, FormatText(LoadResString(kStrChangedOnDisk), code));
+    EXPECT_EQ(FolderContents(folder.Path()), before);
+    boxes.ClearLog();
+    boxes.Answer(mrYes).Answer(mrYes).Answer(mrNo);   // ... Yes; Yes; the conversion's warnings? No
+    TUserInput::Key(w, 'M', ssCtrl);
+    ASSERT_EQ(boxes.Count(), 3u);
+    EXPECT_EQ(boxes.Log()[0].text, beside);
+    EXPECT_EQ(boxes.Log()[1].text, FormatText(LoadResString(kStrChangedOnDisk), code));
+    EXPECT_EQ(boxes.Log()[2].text.rfind(LoadResString(128), 0), 0u) << boxes.Log()[2].text;
     auto after = FolderContents(folder.Path());
     EXPECT_NE(after["real2/plant.COD"], before["real2/plant.COD"]);
     after.erase("real2/plant.COD");
@@ -319,29 +333,195 @@ TEST_F(ProgramFileRule, AFolderWithOnlyAnotherProgramsFileOfTheNameIsAskedAboutB
         }
     }
     ProgramPartWriter() = {};
+}
 
-    // Yes to Save's question: the program goes beside the other program's file, and the writers
-    // after it ask nothing more about what lay there.
-    PointLink(lnk, folder.File("real1"), true);
-    TMDIChild& w = Open(folder.File("lnk/plant.LDR"));
-    ClickCell(w, 0, TWinPoint(0, 0));
-    TUserInput::Key(w, 'Q', ssCtrl);
-    PointLink(lnk, folder.File("real3"), true);
-    boxes.ClearLog();
-    boxes.Answer(mrYes);
-    TUserInput::Key(w, 'S', ssCtrl);
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_FALSE(w.GetLadder()->IsDirty());
-    EXPECT_TRUE(fs::exists(folder.File("real3/plant.LDR")));
-    boxes.ClearLog();
-    boxes.Answer(mrNo);   // the conversion's warnings: not looked at
-    TUserInput::Key(w, 'M', ssCtrl);
-    ClickMenu(w, "File1", "MenuListCrossReference");
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text.rfind(LoadResString(128), 0), 0u) << boxes.Last().text;
-    EXPECT_NE(FileBytes(folder.File("real3/plant.COD")), FileBytes(folder.File("real2/plant.COD")));
-    EXPECT_TRUE(fs::exists(folder.File("real3/plant.XRF")));
-    CloseWithoutSaving(w);
+// A folder holds another program's code file, listings and cover page, and the user says Yes to
+// writing the program's ladder file beside them, in each way that question comes: Ctrl+S behind a
+// folder link pointed there, Save As, File New named by its first Ctrl+M, an upload named by Ctrl+S
+// or by Ctrl+M. That Yes is leave to write beside them, not to replace them: every writer after it
+// asks about the file it would replace, by its name, and No writes nothing in any folder; Ctrl+S
+// asks nothing more. A Yes to the code file lets Program Compare get as far as its report, which
+// is asked about in turn.
+TEST_F(ProgramFileRule, AYesToTheLadderFileBesideAnotherProgramsFilesIsNoLeaveToReplaceThem)
+{
+    const std::string other = folder.File("other"), lnk = folder.File("lnk");
+    const char* const kOthers[] = {".COD", ".FAS", ".CMP", ".XRF", ".TAG", ".PCV"};
+    TTempFolder work;
+    const TProgramIn program(work.Path());
+    fs::copy_file(folder.File("real1/plant.COD"), work.File("upload.cod"));
+    const CByteArray uploaded = [&] {
+        const std::string bytes = FileBytes(folder.File("real1/plant.COD"));
+        return CByteArray(bytes.begin(), bytes.end());
+    }();
+    const auto edit = [](TMDIChild& w) {
+        ClickCell(w, 0, TWinPoint(0, 0));
+        TUserInput::Key(w, 'Q', ssCtrl);
+    };
+    const auto nameIn = [](const std::string& typed) {
+        Recorder().AnswerDialog(TDialogKind::Save, [typed](TCommonDialog& d) {
+            static_cast<TSaveDialog&>(d).SetFileName(typed);
+            return true;
+        });
+    };
+    const struct {
+        const char* what;
+        std::string stem;   // where the window's files go
+        std::function<TMDIChild&()> reach;   // up to the question about the ladder file
+        std::vector<int> after;   // answers to what follows the Yes in the same command
+    } ways[] = {
+        {"Ctrl+S behind a folder link pointed there", lnk + "/plant",
+         [&]() -> TMDIChild& {
+             PointLink(lnk, folder.File("real1"), true);
+             TMDIChild& w = Open(lnk + "/plant.LDR");
+             edit(w);
+             PointLink(lnk, other, true);
+             TUserInput::Key(w, 'S', ssCtrl);
+             return w;
+         },
+         {}},
+        {"Save As", other + "/plant",
+         [&]() -> TMDIChild& {
+             TMDIChild& w = Open(folder.File("real1/plant.LDR"));
+             nameIn(other + "/plant.ldr");
+             ClickMenu(w, "File1", "MenuFileSaveAs");
+             return w;
+         },
+         {}},
+        {"File New named by its first Ctrl+M", other + "/plant",
+         [&]() -> TMDIChild& {
+             frame->FileNewExecute();
+             TMDIChild& w = *Child(frame->LadderWindowCount() - 1);
+             const std::string untitled = w.GetLadder()->GetFilename();
+             MakeProgram(w, 3);
+             w.GetLadder()->SetFilename(untitled);
+             nameIn(other + "/plant.ldr");
+             TUserInput::Key(w, 'M', ssCtrl);
+             return w;
+         },
+         {mrNo}},   // the code file there: No
+        {"an upload named by Ctrl+S", other + "/plant",
+         [&]() -> TMDIChild& {
+             EXPECT_TRUE(frame->CreateLadderFromCode(CreatePlcByName("Norvet"), kUploadDocumentFileName, uploaded));
+             TMDIChild& w = *Child(frame->LadderWindowCount() - 1);
+             edit(w);
+             nameIn(other + "/plant.ldr");
+             TUserInput::Key(w, 'S', ssCtrl);
+             return w;
+         },
+         {}},
+        {"an upload named by Ctrl+M", other + "/plant",
+         [&]() -> TMDIChild& {
+             EXPECT_TRUE(frame->CreateLadderFromCode(CreatePlcByName("Norvet"), kUploadDocumentFileName, uploaded));
+             TMDIChild& w = *Child(frame->LadderWindowCount() - 1);
+             edit(w);
+             nameIn(other + "/plant.ldr");
+             TUserInput::Key(w, 'M', ssCtrl);
+             return w;
+         },
+         {mrNo}},   // the code file there: No
+    };
+    std::string savedAs;
+    std::vector<TWriter> writers;
+    for (TWriter& writer : Writers(savedAs, {}))
+        if (std::string(writer.extension) != ".LDR")
+            writers.push_back(std::move(writer));
+    const auto compare = [](TMDIChild& w) {
+        TUserInput::OpenMenu(*w.MenuItem("File1"));
+        TUserInput::OpenMenu(*w.MenuItem("Print1"));
+        TUserInput::MenuClick(*w.MenuItem("MenuListProgramCompare"));
+    };
+    writers.push_back({"Program Compare", ".COD", {}, compare});
+    int partWrites = 0;
+    ProgramPartWriter() = [&partWrites](CLadder&) { return ++partWrites > 0; };
+    // Last: it takes a PLC of another family, which is given back.
+    writers.push_back({"Program Part Download (a Lumivex-20)", ".COD", {}, [](TMDIChild& w) {
+                           std::unique_ptr<CPlc> plc = CreatePlcByName("Lumivex");
+                           plc->SetPLCExtensionType(20);
+                           w.SetPlc(std::move(plc));
+                           w.OwnAction("OnlinePartWrite")->Execute();
+                           w.SetPlc(CreatePlcByName("Norvet"));
+                       }});
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        fs::remove_all(other);
+        ASSERT_TRUE(fs::create_directory(other));
+        fs::copy_file(folder.File("real2/plant.COD"), other + "/plant.COD");
+        for (const char* extension : kOthers)
+            if (std::string(extension) != ".COD")
+                WriteFileBytes(other + "/plant" + extension, std::string("the other program's ") + extension);
+        std::string names;
+        for (const char* extension : kOthers)
+            names += (names.empty() ? "" : ", ") + way.stem + extension;
+        boxes.ClearLog();
+        boxes.Answer(mrYes);
+        for (int answer : way.after)
+            boxes.Answer(answer);
+        const auto untouched = FolderContents(other);
+        TMDIChild& w = way.reach();
+        ASSERT_GE(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Log()[0].text, FormatText(LoadResString(kStrWriteBesideChanged), names, way.stem + ".LDR"));
+        EXPECT_EQ(boxes.PendingAnswers(), 0u);
+        EXPECT_EQ(Recorder().PendingDialogAnswers(), 0);
+        ASSERT_FALSE(w.GetLadder()->IsDirty());
+        ASSERT_TRUE(fs::exists(other + "/plant.LDR"));
+        for (const char* extension : kOthers)
+            EXPECT_EQ(FileBytes(other + "/plant" + extension), untouched.at(std::string("plant") + extension))
+                << extension;
+
+        for (const TWriter& writer : writers) {
+            SCOPED_TRACE(writer.what);
+            edit(w);
+            const auto before = FolderContents(folder.Path());
+            const auto workBefore = FolderContents(work.Path());
+            Recorder().ClearHelpAndViewerLogs();
+            boxes.ClearLog();
+            for (int answer : writer.answers)
+                boxes.Answer(answer);
+            boxes.Answer(mrNo);
+            partWrites = 0;
+            writer.run(w);
+            EXPECT_EQ(boxes.Count(), writer.answers.size() + 1);
+            EXPECT_EQ(boxes.Count() ? boxes.Last().text : "",
+                      FormatText(LoadResString(kStrChangedOnDisk), way.stem + writer.extension));
+            EXPECT_EQ(boxes.PendingAnswers(), 0u);
+            EXPECT_EQ(Headless().PendingModalScripts(), 0);
+            EXPECT_TRUE(Recorder().ViewerLog().empty());
+            EXPECT_EQ(partWrites, 0);
+            EXPECT_EQ(FolderContents(folder.Path()), before);
+            EXPECT_EQ(FolderContents(work.Path()), workBefore);
+            EXPECT_TRUE(w.GetLadder()->IsDirty());
+        }
+
+        // The program's own pair is saved without a question.
+        boxes.ClearLog();
+        TUserInput::Key(w, 'S', ssCtrl);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+        EXPECT_FALSE(w.GetLadder()->IsDirty());
+
+        // Yes to the code file: Program Compare converts, then asks about its report; No keeps it.
+        boxes.ClearLog();
+        boxes.Answer(mrYes).Answer(mrNo).Answer(mrNo);
+        edit(w);
+        compare(w);
+        std::vector<std::string> asked;
+        for (const auto& box : boxes.Log())
+            asked.push_back(box.text);
+        const std::vector<std::string> questions = {FormatText(LoadResString(kStrChangedOnDisk), way.stem + ".COD"),
+                                                    FormatText(LoadResString(kStrChangedOnDisk), way.stem + ".CMP")};
+        ASSERT_GE(asked.size(), 2u);
+        EXPECT_EQ(asked.front(), questions[0]);
+        EXPECT_EQ(asked.back(), questions[1]);
+        EXPECT_NE(FileBytes(other + "/plant.COD"), untouched.at("plant.COD"));
+        for (const char* extension : kOthers) {
+            if (std::string(extension) != ".COD") {
+                EXPECT_EQ(FileBytes(other + "/plant" + extension), untouched.at(std::string("plant") + extension))
+                    << extension;
+            }
+        }
+        EXPECT_TRUE(Recorder().ViewerLog().empty());
+        CloseWithoutSaving(w);
+    }
+    ProgramPartWriter() = {};
 }
 
 } // namespace

@@ -9,13 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 
 #include "edit_test_support.h"
@@ -646,11 +650,11 @@ TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
 }
 
 // Two running copies of the program save one pair at the same moment, one of them held by the
-// disk between its two renames while the other saves: the pair on disk stays one save's, the copy
-// whose save did not stay says so and keeps its edit, and nothing is left beside the files. Both
-// press Ctrl+S before either has renamed anything, or the second presses it while the first is
-// held (and replaces the ladder file it finds changed); where the file system's locks work, and
-// where they fail.
+// disk between its two renames while the other saves: the second waits for the pair's turn, the
+// pair on disk stays one save's, the copy whose save did not stay says so and keeps its edit, and
+// nothing is left beside the files. Both press Ctrl+S before either has renamed anything, or the
+// second presses it while the first is held (and replaces the ladder file it finds changed); where
+// the file system's locks work, and where they fail.
 TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
 {
     L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
@@ -663,12 +667,11 @@ TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
         const char* what;
         bool bothFirst;   // both checked before either renamed
         bool locksFail;
-        char winner;
     } cases[] = {
-        {"both at once", true, false, 'A'},
-        {"both at once, locks failing", true, true, 'A'},
-        {"the second while the first is held", false, false, 'A'},
-        {"the second while the first is held, locks failing", false, true, 'B'},
+        {"both at once", true, false},
+        {"both at once, locks failing", true, true},
+        {"the second while the first is held", false, false},
+        {"the second while the first is held, locks failing", false, true},
     };
     int row = 0;
     for (const auto& c : cases) {
@@ -720,18 +723,15 @@ TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
             ASSERT_EQ(b.Next(), 'c');
         }
         b.Send('g');
-        // B waits for A's turn in the folder, or, where it cannot be had, for A's save to be over
-        // once its own files are in place (and, where A put its ladder file first, gives way at
-        // once); then A is let go.
-        const char next = b.Next();
-        EXPECT_EQ(next, c.bothFirst && c.locksFail ? 'e' : 'w');
+        // B waits for A's turn in the pair, locks or none; then A is let go, and B finds the pair
+        // it was checked against replaced.
+        EXPECT_EQ(b.Next(), 'w');
         a.Send('r');
-        const TRunningCopy::TReport ra = a.Ended(), rb = b.Ended();
-        const TRunningCopy::TReport& won = c.winner == 'A' ? ra : rb;
-        const TRunningCopy::TReport& lost = c.winner == 'A' ? rb : ra;
+        const TRunningCopy::TReport won = a.Ended(), lost = b.Ended();
         EXPECT_FALSE(won.dirty);
-        EXPECT_EQ(won.boxes, c.winner == 'B' ? 1 : 0) << won.lastBox;   // B is asked about A's ladder file
+        EXPECT_EQ(won.boxes, 0) << won.lastBox;
         EXPECT_TRUE(lost.dirty);
+        EXPECT_EQ(lost.boxes, c.bothFirst ? 1 : 2);   // B is asked about A's ladder file
         EXPECT_EQ(std::string(lost.lastBox), gaveWay);
 
         // The pair is the winner's, whole: opened, no box, its contact and its tag agree.
@@ -741,9 +741,8 @@ TEST_F(SaveUserFaults, TwoCopiesSavingOnePairNeverMixIt)
         boxes.ClearLog();
         ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
         EXPECT_EQ(boxes.Count(), 0u);
-        const std::string operand = c.winner == 'A' ? byA : byB;
-        EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0), operand);
-        EXPECT_EQ(L().GetSymbolTable()->GetComment("STEP"), operand);
+        EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0), byA);
+        EXPECT_EQ(L().GetSymbolTable()->GetComment("STEP"), byA);
         auto after = Tree(folder.Path());
         for (const std::string& path : {ladder, symbols}) {
             EXPECT_EQ(after.erase(path), 1u);
@@ -819,10 +818,11 @@ TMDIChild& AnotherProgram(TMDIFrame& frame)
 }
 
 // A copy of the program stopped in the middle of its save (held between its two renames, as a
-// debugger or a suspended terminal holds it) keeps the folder's turn and its files: this copy's
-// Ctrl+S of another program of the folder, and its File Open of the pair, wait for it, say what
-// they wait for, and Cancel or Esc ends the wait (nothing is saved, nothing is opened, no file
-// changes). A save that waits goes through once the other copy goes on.
+// debugger or a suspended terminal holds it) keeps its pair's turn and its files. This copy's
+// Ctrl+S of another program of the folder goes through at once; its Ctrl+S of the same pair, and
+// its File Open of the pair, wait for it, say what they wait for, and Cancel or Esc ends the wait
+// (nothing is saved, nothing is opened, no file changes). A save of the pair that waits ends when
+// the other copy's save is done: that save came in between, and this one says so.
 TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
 {
     L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
@@ -848,23 +848,37 @@ TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
         return SaveAsACopy(W(), boxes, "M0007", {mrOk});
     });
     ASSERT_EQ(a.Next(), 'h');
-    const auto before = Tree(folder.Path());
     const std::string waitingToSave = FormatText(LoadResString(9385), folder.Path()) + "|" + LoadResString(9387);
 
-    // Ctrl+S of another program of the folder: the wait shows; Cancel.
+    // Ctrl+S of another program of the folder: no wait, saved.
     {
         TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Click(*wait.CmdCancel); });
         boxes.ClearLog();
-        boxes.Answer(mrOk);
         TUserInput::Activate(other);
         TUserInput::Key(other, 'S', ssCtrl);
+        EXPECT_TRUE(user.said.empty());
+    }
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    EXPECT_FALSE(other.GetLadder()->IsDirty());
+    EXPECT_TRUE(std::filesystem::exists(press));
+    const auto before = Tree(folder.Path());
+
+    // Ctrl+S of the pair the other copy puts in place: the wait shows; Cancel.
+    const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)))->SetOperand(0, "M0008");
+    L().SetDirty(true);
+    {
+        TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Click(*wait.CmdCancel); });
+        boxes.ClearLog();
+        boxes.Answer(mrYes).Answer(mrOk);   // the pair changed on the disk: replace it? Yes
+        TUserInput::Activate(W());
+        TUserInput::Key(W(), 'S', ssCtrl);
         EXPECT_EQ(user.said, std::vector<std::string>{waitingToSave});
         EXPECT_FALSE(user.Shown());
     }
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().text, "Error writing file '" + press + "'\n\n" + LoadResString(9397) +
-                                     "\n\nNothing was saved: " + press + " and " + pressTags + " are as they were.");
-    EXPECT_TRUE(other.GetLadder()->IsDirty());
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + ladder + "'\n\n" + LoadResString(9397) +
+                                     "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.");
+    EXPECT_TRUE(L().IsDirty());
     EXPECT_TRUE(Tree(folder.Path()) == before);
 
     // File Open of the pair, which the other copy has cut apart for the moment: the wait shows; Esc.
@@ -884,26 +898,36 @@ TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_TRUE(Tree(folder.Path()) == before);
 
-    // Ctrl+S again, and the other copy goes on while the wait shows: the save goes through once
-    // the other copy's is done, and each pair is its save's whole.
+    // Save As of the other program onto the pair, and the other copy goes on while the wait shows:
+    // the wait ends with the other copy's save, which came in between; this save says so and
+    // writes nothing.
+    other.GetLadder()->SetDirty(true);
     {
         TUserAtTheFileWait user(frame, [&a](TFileWait&) { a.Send('r'); });
         boxes.ClearLog();
-        TUserInput::Key(other, 'S', ssCtrl);
+        boxes.Answer(mrYes).Answer(mrOk);   // replace plant.LDR and plant.SYM? Yes
+        Recorder().AnswerDialog(TDialogKind::Save, [&ladder](TCommonDialog& d) {
+            static_cast<TSaveDialog&>(d).SetFileName(ladder);
+            return true;
+        });
+        SaveAsFromMenu(&other);
         EXPECT_EQ(user.said, std::vector<std::string>{waitingToSave});
-        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
     }
-    EXPECT_FALSE(other.GetLadder()->IsDirty());
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + ladder + "'\n\n" + FormatText(LoadResString(9395), ladder) +
+                                     "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.");
+    EXPECT_TRUE(other.GetLadder()->IsDirty());
+    EXPECT_EQ(other.GetLadder()->GetFilename(), press);
     const TRunningCopy::TReport& saved = a.Ended();
     EXPECT_FALSE(saved.dirty);
     EXPECT_EQ(saved.boxes, 0) << saved.lastBox;
     ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
-    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(boxes.Count(), 2u);
     TMDIChild& reopened = *Child(frame->LadderWindowCount() - 1);
     EXPECT_EQ(ElementAt(*reopened.GetLadder(), 0, TWinPoint(0, 0))->GetOperand(0), "M0007");
     EXPECT_EQ(reopened.GetLadder()->GetSymbolTable()->GetComment("STEP"), "M0007");
     auto after = Tree(folder.Path());
-    for (const std::string& path : {ladder, symbols, press, pressTags})
+    for (const std::string& path : {ladder, symbols})
         EXPECT_EQ(after.erase(path), 1u) << path;
     // What the other copy held beside the files while it was stopped has gone with its save.
     auto expected = before;
@@ -1012,12 +1036,12 @@ TEST_F(SaveUserFaults, ALostRacesBoxKeepsNoOtherCopyWaiting)
         EXPECT_EQ(path.find("/."), std::string::npos) << path;
 }
 
-// Where the file system's locks fail, two running copies save one pair at the same moment, their
-// renames interleaved step by step: whatever the order, the pair on the disk is one save's whole,
-// a copy that says it saved finds its own pair there, and the other says that it gave way or that
-// it cannot be sure, keeping its edit. Where two names can be exchanged at once, and where they
-// cannot (a network file system).
-TEST_F(SaveUserFaults, WhereLocksFailInterleavedSavesOfOnePairNeverLeaveItMixed)
+// Where the file system's locks fail, two running copies save one pair at the same moment, each
+// held by the disk at every rename of the pair: only one of them is ever between the two renames.
+// The other waits for the pair's turn, finds the pair replaced since it was checked, says so and
+// keeps its edit; the pair on the disk is the first one's whole, and nothing is left beside it.
+// Where two names can be exchanged at once, and where they cannot (a network file system).
+TEST_F(SaveUserFaults, WhereLocksFailTwoSavesOfOnePairTakeTurns)
 {
     L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
     TUserInput::Key(W(), 'S', ssCtrl);
@@ -1025,96 +1049,325 @@ TEST_F(SaveUserFaults, WhereLocksFailInterleavedSavesOfOnePairNeverLeaveItMixed)
     const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
     const std::string gaveWay = "Error writing file '" + ladder + "'\n\n" + FormatText(LoadResString(9395), ladder) +
                                 "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.";
-    const std::string notSure =
-        "Error writing file '" + ladder + "'\n\n" + FormatText(LoadResString(9398), ladder, symbols);
-    const struct {
-        const char* what;
-        // Which copy takes its next step on the disk (a rename or exchange of the ladder file 'L'
-        // or the symbol file 'S'), in order; then each goes on to its end.
-        const char* steps;
-    } orders[] = {
-        {"both ladder files, then both symbol files, the second copy's before the first gives way", "ABAB"},
-        {"both ladder files, then the second copy's symbol file before the first's", "ABBA"},
-        {"the second copy all between the first's two files", "ABBAA"},
-    };
     int row = 0;
-    for (const bool exchanges : {true, false})
-        for (const auto& order : orders) {
-            SCOPED_TRACE(std::string(order.what) + (exchanges ? "" : ", no exchange"));
-            if (frame->LadderWindowCount() == 0) {
-                ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
-            }
-            ++row;
-            const std::string byA = FormatText("M%04d", 2 * row - 1), byB = FormatText("M%04d", 2 * row);
-            const auto before = Tree(folder.Path());
-            TNoExchangeDisk disk(exchanges);
-            const auto save = [&](const std::string& operand) {
-                return [&, operand](TRunningCopy& self) {
-                    disk.onReplace = [&self, &ladder, &symbols](const std::string& to) {
-                        if (to == ladder || to == symbols) {
-                            self.Tell(to == ladder ? 'L' : 'S');
-                            self.Await();
-                        }
-                    };
-                    const TToldFileWait told(self);
-                    // Each copy saves what it had read: the other's save comes in between.
-                    return SaveAsACopy(W(), boxes, operand, {mrOk});
-                };
-            };
-            TRunningCopy a(save(byA)), b(save(byB));
-            char at[2] = {a.Next(), b.Next()};
-            ASSERT_EQ(at[0], 'L');
-            ASSERT_EQ(at[1], 'L');
-            // A step lets a copy held at a rename go on to its next one (or its end, or a wait for
-            // the other, which it leaves by itself once the other is done).
-            const auto step = [&](int copy) {
-                TRunningCopy& c = copy == 0 ? a : b;
-                if (at[copy] == 'e' || at[copy] == 'w')
-                    return;
-                c.Send('g');
-                at[copy] = c.Next();
-            };
-            for (const char* s = order.steps; *s; ++s)
-                step(*s == 'A' ? 0 : 1);
-            while ((at[0] != 'e' && at[0] != 'w') || (at[1] != 'e' && at[1] != 'w')) {
-                step(0);
-                step(1);
-            }
-            const TRunningCopy::TReport reports[2] = {a.Ended(), b.Ended()};
-
-            // Opened, the pair is one save's whole (no box, its contact and its tag agree), or the
-            // open says it is mixed.
-            L().SetDirty(false);
-            W().Close();
-            Application()->ProcessReleases();
-            boxes.ClearLog();
+    for (const bool exchanges : {true, false}) {
+        SCOPED_TRACE(exchanges ? "exchange" : "no exchange");
+        if (frame->LadderWindowCount() == 0) {
             ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
-            EXPECT_EQ(boxes.Count(), 0u);
-            const std::string onDisk = ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0);
-            EXPECT_EQ(L().GetSymbolTable()->GetComment("STEP"), onDisk);
-            int saved = 0;
-            for (int copy = 0; copy < 2; ++copy) {
-                SCOPED_TRACE(copy == 0 ? "copy A" : "copy B");
-                const TRunningCopy::TReport& r = reports[copy];
-                if (!r.dirty) {
-                    ++saved;
-                    EXPECT_EQ(onDisk, copy == 0 ? byA : byB);
-                    EXPECT_EQ(r.boxes, 0) << r.lastBox;
-                } else {
-                    EXPECT_EQ(r.boxes, 1);
-                    EXPECT_TRUE(r.lastBox == gaveWay || r.lastBox == notSure) << r.lastBox;
-                }
-            }
-            EXPECT_LE(saved, 1);
-            auto after = Tree(folder.Path());
-            for (const std::string& path : {ladder, symbols}) {
-                EXPECT_EQ(after.erase(path), 1u);
-            }
-            auto expected = before;
-            expected.erase(ladder);
-            expected.erase(symbols);
-            EXPECT_TRUE(after == expected);
         }
+        ++row;
+        const std::string by[2] = {FormatText("M%04d", 2 * row - 1), FormatText("M%04d", 2 * row)};
+        const auto before = Tree(folder.Path());
+        TNoExchangeDisk disk(exchanges);
+        const auto save = [&](const std::string& operand) {
+            return [&, operand](TRunningCopy& self) {
+                disk.onReplace = [&self, &ladder, &symbols](const std::string& to) {
+                    if (to == ladder || to == symbols) {
+                        self.Tell(to == ladder ? 'L' : 'S');
+                        self.Await();
+                    }
+                };
+                const TToldFileWait told(self);
+                return SaveAsACopy(W(), boxes, operand, {mrOk});
+            };
+        };
+        TRunningCopy a(save(by[0])), b(save(by[1]));
+        TRunningCopy* copies[2] = {&a, &b};
+        const char at[2] = {a.Next(), b.Next()};
+        const int first = at[0] == 'L' ? 0 : 1;
+        ASSERT_EQ(at[first], 'L');
+        ASSERT_EQ(at[1 - first], 'w');
+        // The first goes from rename to rename; the other waits all along.
+        copies[first]->Send('g');
+        ASSERT_EQ(copies[first]->Next(), 'S');
+        copies[first]->Send('g');
+        const TRunningCopy::TReport won = copies[first]->Ended(), lost = copies[1 - first]->Ended();
+        EXPECT_FALSE(won.dirty);
+        EXPECT_EQ(won.boxes, 0) << won.lastBox;
+        EXPECT_TRUE(lost.dirty);
+        EXPECT_EQ(std::string(lost.lastBox), gaveWay);
+
+        // Opened, the pair is the first one's whole: no box, its contact and its tag agree.
+        L().SetDirty(false);
+        W().Close();
+        Application()->ProcessReleases();
+        boxes.ClearLog();
+        ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+        EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0), by[first]);
+        EXPECT_EQ(L().GetSymbolTable()->GetComment("STEP"), by[first]);
+        auto after = Tree(folder.Path());
+        for (const std::string& path : {ladder, symbols}) {
+            EXPECT_EQ(after.erase(path), 1u);
+        }
+        auto expected = before;
+        expected.erase(ladder);
+        expected.erase(symbols);
+        EXPECT_TRUE(after == expected);
+    }
+}
+
+// Where the file system's locks fail, a running copy whose save has put both files in place is held
+// before its save ends (the disk holds it at its next step, if it takes one, as a busy machine
+// holds it), and a second copy saves the pair meanwhile: the second is not kept waiting for the
+// first to end, and the first, let go, has nothing to wait for either. Both say they saved; the
+// pair on the disk is the second's whole.
+TEST_F(SaveUserFaults, WhereLocksFailASaveThatPutItsFilesInPlaceKeepsNoOtherSaveOfThePairWaiting)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    TSteppedDisk disk(true);
+    TRunningCopy a([&](TRunningCopy& self) {
+        bool placed = false, held = false;
+        disk.onReplace = [&placed, &symbols](const std::string& to) { placed = placed || to == symbols; };
+        disk.onLock = [&self, &placed, &held](int, int, int) {
+            if (placed && !held) {
+                held = true;
+                self.Tell('x');
+                self.Await();
+            }
+        };
+        return SaveAsACopy(W(), boxes, "M0021", {mrOk});
+    });
+    // Held after its renames, or ended.
+    const char first = a.Next();
+    TRunningCopy b([&](TRunningCopy& self) {
+        const TToldFileWait told(self);
+        return SaveAsACopy(W(), boxes, "M0022", {mrYes, mrOk});   // the pair changed: replace it? Yes
+    });
+    EXPECT_EQ(b.Next(), 'e');
+    if (first == 'x')
+        a.Send('g');
+    const TRunningCopy::TReport ra = a.Ended(), rb = b.Ended();
+    EXPECT_FALSE(ra.dirty) << ra.lastBox;
+    EXPECT_FALSE(rb.dirty) << rb.lastBox;
+    EXPECT_EQ(rb.boxes, 1) << rb.lastBox;
+    L().SetDirty(false);
+    W().Close();
+    Application()->ProcessReleases();
+    boxes.ClearLog();
+    ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0), "M0022");
+    EXPECT_EQ(L().GetSymbolTable()->GetComment("STEP"), "M0022");
+    for (const auto& [path, bytes] : Tree(folder.Path()))
+        EXPECT_EQ(path.find("/."), std::string::npos) << path;
+}
+
+// A running copy of the program that saves its window's program round after round, each round
+// when the test says, every box answered as the user answers it (Yes to a question, OK to a
+// message): what each Ctrl+S came to, and how long it took.
+class TSavingCopy {
+public:
+    struct TRound {
+        bool saved = false;
+        bool onlyAllowedBoxes = true;   // no box but the question about the pair and `lastBox`
+        long long micros = 0;
+        // When the save ended, and when its wait for the other copy ended (0: it did not wait),
+        // by the machine's monotonic clock, which all processes share.
+        long long endedAt = 0, waitEndedAt = 0;
+        char lastBox[1024] = {};
+    };
+    // `save` runs in the copy for each round.
+    TSavingCopy(std::function<TRound(int round)> save)
+    {
+        if (::pipe(toCopy_) != 0 || ::pipe(fromCopy_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(toCopy_[1]);
+            ::close(fromCopy_[0]);
+            char word = 0;
+            for (int round = 0; ::read(toCopy_[0], &word, 1) == 1; ++round) {
+                const TRound result = save(round);
+                if (::write(fromCopy_[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
+                    ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ::close(toCopy_[0]);
+        ::close(fromCopy_[1]);
+    }
+    ~TSavingCopy()
+    {
+        ::close(toCopy_[1]);
+        if (pid_ > 0 && !finished_)
+            ::kill(pid_, SIGKILL);
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+        ::close(fromCopy_[0]);
+    }
+    TSavingCopy(const TSavingCopy&) = delete;
+    TSavingCopy& operator=(const TSavingCopy&) = delete;
+
+    void Go() const { ASSERT_EQ(::write(toCopy_[1], "g", 1), 1); }
+    bool Result(TRound& round) const
+    {
+        char* into = reinterpret_cast<char*>(&round);
+        for (std::size_t got = 0; got < sizeof round;) {
+            const ssize_t n = ::read(fromCopy_[0], into + got, sizeof round - got);
+            if (n <= 0)
+                return false;
+            got += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    // No more rounds: the copy ends by itself.
+    void Finish()
+    {
+        ::close(toCopy_[1]);
+        toCopy_[1] = -1;
+        finished_ = true;
+    }
+
+private:
+    int toCopy_[2] = {-1, -1}, fromCopy_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool finished_ = false;
+};
+
+// The monotonic clock, in microseconds.
+long long MonotonicMicros()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Notes when the waits for another running copy end.
+class TWaitEnds : public IFileWaitWindow {
+public:
+    TWaitEnds() { SetFileWaitWindow(this); }
+    ~TWaitEnds() override { SetFileWaitWindow(nullptr); }
+    void Waiting(const TFileWaitState&) override {}
+    void Done() override { lastEnd = MonotonicMicros(); }
+    long long lastEnd = 0;
+};
+
+// The user of a running copy: Yes to a question, OK to a message; every text kept.
+class TUserAnswers : public IMessageBoxService {
+public:
+    TUserAnswers() : previous_(&GetMessageBoxService()) { SetMessageBoxService(this); }
+    ~TUserAnswers() override { SetMessageBoxService(previous_); }
+    int Show(const TMessageBoxRequest& request) override
+    {
+        texts.push_back(request.text);
+        return request.buttons == mbYesNo || request.buttons == mbYesNoCancel ? mrYes : mrOk;
+    }
+    std::vector<std::string> texts;
+
+private:
+    IMessageBoxService* previous_;
+};
+
+// Where the file system's locks fail, two running copies of the program press Ctrl+S on one pair
+// at the same moment, round after round: a save fails only where the other copy's save came in
+// between, and says so (never that the other copy did not finish, never that it cannot be sure of
+// the pair); each round one save at least goes through, and the pair on the disk is one save's
+// whole, with nothing left beside it. VARNOLT_SAVE_ROUNDS sets the number of rounds (1000 for a
+// stress run, which prints the slowest saves); the test runs a few.
+TEST_F(SaveUserFaults, WhereLocksFailTwoCopiesSavingOnePairAtOnceNeverMixItAndSayEachFailure)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    // The question a save asks where the other copy's save changed the pair (or, in the middle of
+    // it, one of its files) since this copy's window read or saved it.
+    const std::vector<std::string> changed = {FormatText(LoadResString(9215), ladder + ", " + symbols),
+                                              FormatText(LoadResString(9215), ladder),
+                                              FormatText(LoadResString(9215), symbols)};
+    const std::string gaveWay = "Error writing file '" + ladder + "'\n\n" + FormatText(LoadResString(9395), ladder) +
+                                "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.";
+    const char* asked = std::getenv("VARNOLT_SAVE_ROUNDS");
+    const int rounds = asked ? std::max(1, std::atoi(asked)) : 6;
+    const auto operand = [](int round, int copy) { return FormatText("M%04d", (round % 1000) * 2 + copy); };
+    const TSteppedDisk disk(true);
+    const auto saving = [&](int copy) {
+        return [&, copy](int round) {
+            TUserAnswers user;
+            TWaitEnds waits;
+            CLadder& doc = *W().GetLadder();
+            const std::string value = operand(round, copy);
+            const_cast<CRungElement*>(ElementAt(doc, 0, TWinPoint(0, 0)))->SetOperand(0, value);
+            doc.GetSymbolTable()->SetComment("STEP", value);
+            doc.SetDirty(true);
+            const auto start = std::chrono::steady_clock::now();
+            TUserInput::Key(W(), 'S', ssCtrl);
+            TSavingCopy::TRound result;
+            result.micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                                  start).count();
+            result.endedAt = MonotonicMicros();
+            result.waitEndedAt = waits.lastEnd;
+            result.saved = !doc.IsDirty();
+            for (std::size_t i = 0; i < user.texts.size(); ++i)
+                if (std::find(changed.begin(), changed.end(), user.texts[i]) == changed.end() &&
+                    (i + 1 < user.texts.size() || user.texts[i] != gaveWay))
+                    result.onlyAllowedBoxes = false;
+            if (!user.texts.empty())
+                std::snprintf(result.lastBox, sizeof result.lastBox, "%s", user.texts.back().c_str());
+            return result;
+        };
+    };
+    TSavingCopy a(saving(0)), b(saving(1));
+    // This copy only looks at what they saved.
+    L().SetDirty(false);
+    W().Close();
+    Application()->ProcessReleases();
+    // Each save's time, with that of the other copy's save of its round.
+    std::vector<std::pair<long long, long long>> micros;
+    // How long after the other copy's save each wait ended, at most.
+    long long outlasted = std::numeric_limits<long long>::min();
+    int failed = 0, waited = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        a.Go();
+        b.Go();
+        TSavingCopy::TRound results[2];
+        ASSERT_TRUE(a.Result(results[0]));
+        ASSERT_TRUE(b.Result(results[1]));
+        std::vector<std::string> saved;
+        for (int copy = 0; copy < 2; ++copy) {
+            const TSavingCopy::TRound& r = results[copy];
+            micros.emplace_back(r.micros, results[1 - copy].micros);
+            if (r.waitEndedAt != 0) {
+                ++waited;
+                outlasted = std::max(outlasted, r.waitEndedAt - results[1 - copy].endedAt);
+            }
+            EXPECT_TRUE(r.onlyAllowedBoxes) << r.lastBox;
+            if (r.saved) {
+                saved.push_back(operand(round, copy));
+            } else {
+                ++failed;
+                EXPECT_EQ(std::string(r.lastBox), gaveWay);
+            }
+        }
+        ASSERT_FALSE(saved.empty());
+        boxes.ClearLog();
+        ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+        EXPECT_EQ(boxes.Count(), 0u);
+        CLadder& onDisk = *Child(frame->LadderWindowCount() - 1)->GetLadder();
+        const std::string value = ElementAt(onDisk, 0, TWinPoint(0, 0))->GetOperand(0);
+        EXPECT_EQ(onDisk.GetSymbolTable()->GetComment("STEP"), value);
+        EXPECT_NE(std::find(saved.begin(), saved.end(), value), saved.end()) << value;
+        CloseLast(*frame);
+        for (const auto& [path, bytes] : Tree(folder.Path()))
+            EXPECT_EQ(path.find("/."), std::string::npos) << path;
+        if (HasFatalFailure() || HasFailure())
+            break;
+    }
+    a.Finish();
+    b.Finish();
+    if (asked) {
+        std::sort(micros.begin(), micros.end());
+        const std::size_t slowest = micros.size() - 1 - micros.size() / 100;
+        std::printf("two copies saving one pair, %d rounds: %d of %zu saves failed, each saying so; slowest 1%% "
+                    "from %.3f s, slowest %.3f s (the other copy's save of its round %.3f s); %d waited for the "
+                    "other copy, the latest ending %.3f s after the other copy's save had ended\n",
+                    rounds, failed, micros.size(), micros[slowest].first / 1e6, micros.back().first / 1e6,
+                    micros.back().second / 1e6, waited, waited ? outlasted / 1e6 : 0.0);
+    }
 }
 
 // The symbol file that cannot follow the ladder file into place: the previous ladder file comes

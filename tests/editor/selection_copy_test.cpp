@@ -4,12 +4,15 @@
 // a name that means another address there is asked about; a tag renamed in the program copied
 // from is renamed in the copy too; an operand that names no tag converts with an error naming it.
 #include <algorithm>
+#include <filesystem>
 
 #include "families/plc_factory.h"
 #include "edit_test_support.h"
+#include "folder_support.h"
 #include "editor/copy_buffer.h"
 #include "editor/mdi_child.h"
 #include "editor/tag_browser.h"
+#include "elements/line_elements.h"
 #include "elements/rung_element.h"
 #include "families/sorbel/sorbel_family.h"
 #include "foundation/format.h"
@@ -19,6 +22,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
+#include "platform/system/modal_result.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
@@ -214,6 +218,58 @@ TEST_F(SelectionAndCopy, DeletingARectangleTakesEveryElementItTouches)
 // The plant (window 0) with its tags: START for I0000 on rung 0's first contact, PUMP+1 naming an
 // offset from PUMP on its second, and the comment of Q0000 without a tag. Window 1 is a new
 // Norvet program to paste into.
+// A Norvet line as another writer draws it: I0000, a line over columns 1-2 and another over
+// columns 2-3 (they overlap in column 2), M0000 at the rail in column 5. Every cell of it
+// selected (a click on the contact, Shift and a click on the output), cut and pasted at column 0:
+// the line is drawn as it was, element for element, and converts as before.
+TEST_F(SelectionAndCopy, ABlockCutAndPastedBackKeepsLinesDrawnOverOneAnother)
+{
+    L().DetachRung(1);
+    CRung& rung = *L().GetRung(0);
+    rung.Flush();
+    rung.Append(std::make_unique<CLeftPowerRail>(TWinPoint(0, 0), 1));
+    const auto put = [&](int coilType, TWinPoint at, const char* operand) {
+        std::unique_ptr<CRungElement> e = MakeRungElement(static_cast<uint16_t>(coilType), at);
+        e->SetOperand(0, operand);
+        rung.Append(std::move(e));
+    };
+    put(1001, TWinPoint(0, 0), "I0000");
+    rung.Append(std::make_unique<CHorizontalLine>(TWinPoint(1, 0), 2));
+    rung.Append(std::make_unique<CHorizontalLine>(TWinPoint(2, 0), 2));
+    put(1003, TWinPoint(4, 0), "M0000");
+    rung.Append(std::make_unique<CRightPowerRail>(TWinPoint(5, 0), 1));
+    rung.SetLadderColumns(5);
+    rung.SetLadderLines(1);
+    L().RecalculateRungStartPixels();
+    const auto drawn = [&] {
+        std::string text;
+        const CRung& now = *L().GetRung(0);
+        for (int i = 0; i < now.GetItemsInContainer(); ++i)
+            text += " " + std::to_string(now[i]->GetCoilType()) + "@" + std::to_string(now[i]->GetInPos(0).x) + ">" +
+                    std::to_string(now[i]->GetOutPos().x);
+        return text;
+    };
+    const auto convert = [&] {
+        const std::string code = L().GetFilenameCode();
+        std::filesystem::remove(code);
+        boxes.Answer(mrNo);   // "Code file created." or: view the errors? No
+        TUserInput::Key(W(), 'M', ssCtrl);
+        return FileBytes(code);
+    };
+    const std::string shown = drawn();
+    const std::string code = convert();
+    ASSERT_FALSE(code.empty());
+
+    ClickCell(W(), 0, TWinPoint(0, 0));
+    ClickCell(W(), 0, TWinPoint(4, 0), ssShift);
+    TUserInput::Key(W(), 'X', ssCtrl);
+    ASSERT_TRUE(L().GetRung(0)->HasOnlyPowerRails());
+    ClickCell(W(), 0, TWinPoint(0, 0));
+    TUserInput::Key(W(), 'V', ssCtrl);
+    EXPECT_EQ(drawn(), shown);
+    EXPECT_TRUE(convert() == code);
+}
+
 class CopyTags : public PlantTest {
 protected:
     void SetUp() override

@@ -1,4 +1,5 @@
 #include <functional>
+#include <random>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -337,4 +338,126 @@ TEST(ElementGridOrder, MoveRightRailCarriesOutputsAndTimerLines)
 
     grid.MoveRightRail(5, 6); // never narrows
     EXPECT_EQ(grid.GetRightPowerRailPos(), TWinPoint(6, 0));
+}
+
+// Copies of a block pasted together meet the rung's own elements by the insert's rules, not one
+// another: lines the block held drawn over one another (as other writers draw them) come back as
+// they were, in any order of the copies; a line of the copy over an element the rung holds is
+// refused, and a copy pasted over itself is not laid twice.
+TEST(ElementGridInsert, PastedCopiesKeepTheirLinesDrawnOverOneAnother)
+{
+    const struct {
+        const char* name;
+        std::function<Elements()> rung;     // besides the rails (right rail at 6, two lines)
+        std::function<Elements()> copies;
+        std::vector<std::string> after;    // without the rails
+    } cases[] = {
+        {"two lines overlapping in a column",
+         [] { return Elements(); },
+         [] { return Of({[] { return Contact(0, 0); }, [] { return HLine(1, 0, 2); }, [] { return HLine(2, 0, 2); },
+                         [] { return Coil(4, 0); }}); },
+         {"A 0,0>1,0", "HL 1,0>3,0", "HL 2,0>4,0", "OUT 4,0>5,0"}},
+        {"the same, copies last first",
+         [] { return Elements(); },
+         [] { return Of({[] { return Coil(4, 0); }, [] { return HLine(2, 0, 2); }, [] { return HLine(1, 0, 2); },
+                         [] { return Contact(0, 0); }}); },
+         {"A 0,0>1,0", "HL 1,0>3,0", "HL 2,0>4,0", "OUT 4,0>5,0"}},
+        {"a short line from a long one's cell, and vertical lines from one cell",
+         [] { return Elements(); },
+         [] { return Of({[] { return HLine(1, 0, 1); }, [] { return HLine(1, 0, 3); }, [] { return VLine(2, 0, 1); },
+                         [] { return VLine(2, 0, 2); }}); },
+         {"HL 1,0>2,0", "HL 1,0>4,0", "VL 2,0>2,1", "VL 2,0>2,2"}},
+        {"a line the copy holds twice",
+         [] { return Elements(); },
+         [] { return Of({[] { return VLine(2, 0, 1); }, [] { return VLine(2, 0, 1); }}); },
+         {"VL 2,0>2,1", "VL 2,0>2,1"}},
+        {"a copied line over a contact of the rung is refused",
+         [] { return Of({[] { return Contact(3, 0); }}); },
+         [] { return Of({[] { return HLine(1, 0, 2); }, [] { return HLine(2, 0, 2); }}); },
+         {"HL 1,0>3,0", "A 3,0>4,0"}},
+        {"copies pasted over themselves",
+         [] { return Of({[] { return HLine(1, 0, 2); }, [] { return HLine(2, 0, 2); }, [] { return VLine(2, 0, 2); },
+                         [] { return VLine(2, 0, 1); }}); },
+         [] { return Of({[] { return HLine(1, 0, 2); }, [] { return HLine(2, 0, 2); }, [] { return VLine(2, 0, 2); },
+                         [] { return VLine(2, 0, 1); }}); },
+         {"HL 1,0>3,0", "VL 2,0>2,1", "VL 2,0>2,2", "HL 2,0>4,0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRung rung(nullptr, 0);
+        rung.RemovePowerRails();
+        rung.Append(LeftRail(2));
+        for (auto& e : c.rung())
+            rung.Append(std::move(e));
+        rung.Append(RightRail(6, 2));
+        rung.RestoreGridOrder();
+        rung.SetLadderColumns(6);
+        rung.SetLadderLines(2);
+        rung.AddCopiedElements(c.copies());
+        EXPECT_EQ(LayoutWithoutRails(rung), c.after);
+        EXPECT_TRUE(rung.CellsHeldTwice().empty());
+    }
+}
+
+// Two elements never hold one cell, save two horizontal lines: an element over another's cell, in
+// its rectangle or its input column, is told with the cell.
+TEST(ElementGridInsert, CellsHeldTwiceAreThoseOfAnElementOverAnother)
+{
+    const struct {
+        const char* name;
+        std::function<Elements()> elements;
+        std::vector<TWinPoint> twice;
+    } cases[] = {
+        {"lines over lines and vertical lines hold no cell twice",
+         [] { return Of({[] { return HLine(1, 0, 2); }, [] { return HLine(2, 0, 2); }, [] { return VLine(2, 0, 1); },
+                         [] { return VLine(2, 0, 1); }, [] { return Contact(4, 0); }}); },
+         {}},
+        {"a contact on a coil's cell", [] { return Of({[] { return Coil(3, 0); }, [] { return Contact(3, 0); }}); },
+         {{3, 0}}},
+        {"a line through a box", [] { return Of({[] { return HLine(0, 0, 3); }, [] { return Box(1, 0); }}); },
+         {{1, 0}, {2, 0}}},
+        {"the same listed out of grid order", [] { return Of({[] { return Box(1, 0); }, [] { return HLine(0, 0, 3); }}); },
+         {{1, 0}, {2, 0}}},
+        {"a contact on a counter's reset input", [] { return Of({[] { return Counter(2, 0); }, [] { return Contact(2, 1); }}); },
+         {{2, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRungElementList grid(0);
+        grid.Append(LeftRail(2));
+        for (auto& e : c.elements())
+            grid.Append(std::move(e));
+        grid.Append(RightRail(6, 2));
+        std::vector<TWinPoint> twice = grid.CellsHeldTwice();
+        EXPECT_EQ(twice, c.twice);
+    }
+}
+
+// The pass over a grid in order finds the cells the sort of every cell finds (a grid listed in
+// another order is sorted whole): random elements of every shape, many over one another.
+TEST(ElementGridInsert, CellsHeldTwiceAreFoundAlikeInAnyOrder)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::function<std::unique_ptr<CRungElement>()>> made;
+        for (int i = 0; i < 12; ++i) {
+            const int x = pick(8), y = pick(4), n = 1 + pick(3);
+            switch (pick(6)) {
+            case 0: made.push_back([=] { return Contact(x, y); }); break;
+            case 1: made.push_back([=] { return Box(x, y, n); }); break;
+            case 2: made.push_back([=] { return Counter(x, y); }); break;
+            case 3: made.push_back([=] { return VLine(1 + x, y, n); }); break;
+            default: made.push_back([=] { return HLine(x, y, n); }); break;
+            }
+        }
+        CRungElementList listed(0), ordered(0);
+        for (const auto& make : made) {
+            listed.Append(make());
+            ordered.Append(make());
+        }
+        ordered.RestoreGridOrder();
+        SCOPED_TRACE(round);
+        EXPECT_EQ(listed.CellsHeldTwice(), ordered.CellsHeldTwice());
+    }
 }

@@ -125,7 +125,7 @@ TEST(GridIndex, AnswersEverySearchAsTheListDoes)
     TScopedTestElements elements;
     int compared = 0;
     for (const auto& grid : RandomGrids(400)) {
-        const TGridIndex index(*grid);
+        const TGridIndex index(*grid, FactsOf(*grid));
         for (int x = -1; x <= 10; ++x) {
             for (int y = -1; y <= 10; ++y) {
                 const TWinPoint p(x, y);
@@ -171,7 +171,13 @@ TEST(GridIndex, LinesResolveAsFollowingEachChainDid)
             grid[i]->SetIndexList(std::move(list));
         }
         const TLists expected = ResolvedByFollowingEachChain(grid, ListsOf(grid));
-        grid.ResolveHorizontalLines();
+        std::vector<CIndexList*> lists;
+        std::vector<bool> isLine;
+        for (int i = 0; i < grid.GetItemsInContainer(); ++i) {
+            lists.push_back(grid[i]->GetIndexList());
+            isLine.push_back(typeid(*grid[i]) == typeid(CHorizontalLine));
+        }
+        grid.ResolveHorizontalLines(lists, isLine);
         EXPECT_EQ(ListsOf(grid), expected);
     }
 }

@@ -151,6 +151,30 @@ TEST_F(ContinuationTest, EachNetworkIsSplitOnItsOwnAndCountersStayWhole)
     EXPECT_EQ(rung->FindElementAt({9, 1})->GetCoilType(), 1003);
 }
 
+// A rung whose segments take exactly the lines a rung can have is split: lines of six contacts
+// and an output, two segments each. Neither count made before the split refuses it.
+TEST_F(ContinuationTest, ARungSplitIntoExactlyTheMostLinesIsSplit)
+{
+    const CRung::TQuietGrowth quiet;
+    const int lines = CRung::kMaxLines / 2;
+    auto rung = std::make_unique<CRung>(&parameters, 0);
+    rung->AddPowerRails(7, lines);
+    for (int y = 0; y < lines; ++y) {   // laid as a file holds them: placing each costs a search
+        for (int x = 0; x < 6; ++x)
+            rung->Append(Contact(x, y));
+        rung->Append(Coil(6, y));
+    }
+    rung->RestoreGridOrder();
+    rung->SetLadderColumns(7);
+    rung->SetLadderLines(lines);
+    EXPECT_FALSE(rung->SplitCertainlyTooTall(6));
+    TWinPoint cursor;
+    EXPECT_TRUE(rung->SplitForRail(rung->GetExtent(), 6, cursor, true, 2));
+    EXPECT_TRUE(rung->HasContinuationLines());
+    EXPECT_EQ(rung->GetLadderLines(), CRung::kMaxLines);
+    EXPECT_EQ(rung->GetLadderColumns(), 6);
+}
+
 TEST_F(ContinuationTest, UnpairedOrMisalignedMarksLeaveTheRungAsItWas)
 {
     {

@@ -89,6 +89,8 @@ TEST_F(QtLinkDialogs, ShowsTheCommunicationAndForceDialogs)
     SaveScreenshot(Window(map.get()), "TLinkMap", "dialogs");
     map->Hide();
 
+    // The force editor acts on the PLC reached where it is registered: device 1 of the 1:N line.
+    jorvan.SetDeviceNumber(1);
     TOwned<TForceEditor> force(new TForceEditor(nullptr));
     force->ShowForDevice(0, 1);
     Settle();

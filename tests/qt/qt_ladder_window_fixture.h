@@ -23,6 +23,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "qt_test_fixture.h"
+#include "x_server_state.h"
 #include "sim/norvet_plc_sim.h"
 #include "support/temp_folder.h"
 #include "support/application_probe.h"
@@ -30,7 +31,8 @@
 #include "support/settings_file.h"
 
 // The main window as the program starts it with these command-line arguments, shown, 1000 by
-// 700, and active.
+// 700, and active; on an X server placed and framed by the window manager, so that what a test
+// asks of it next comes after that.
 inline TMDIFrame* ShowMainWindow(std::vector<std::string> arguments = {"varnolt"})
 {
     TFrameOptions options;
@@ -41,7 +43,7 @@ inline TMDIFrame* ShowMainWindow(std::vector<std::string> arguments = {"varnolt"
     frame->Show();
     QtTest::Settle();
     frame->FormActivate();
-    QtTest::Settle();
+    RwDesktopSettled();
     return frame;
 }
 

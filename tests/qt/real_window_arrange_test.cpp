@@ -303,8 +303,9 @@ TEST_F(QtRealWindowArrange, EveryArrangedWindowShowsItsLadderAtTheStartingSizeAn
         if (maximised) {
             ASSERT_TRUE(RwMaximise(Main()));
         } else {
-            // The size the main window gives itself at start.
+            // The size the main window gives itself at start, once the window manager gave it.
             frame->SetBounds(frame->Left(), frame->Top(), 800, 560);
+            ASSERT_TRUE(RwMainWindowSized(*frame, Main(), 800, 560));
         }
         Settle();
         for (int count = 2; count <= 6; ++count) {

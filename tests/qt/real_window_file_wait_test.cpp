@@ -1,5 +1,5 @@
-// A save on the real Qt windows that meets another running copy of the program putting its files
-// in place in the same folder: the wait window says what it waits for, the program keeps
+// A save on the real Qt windows that meets another running copy of the program putting the same
+// pair's files in place: the wait window says what it waits for, the program keeps
 // painting, and Esc or Cancel ends the wait at once; nothing is written and the box says so. Once
 // the other copy is done, the same save goes through.
 #include "app/mdi_frame.h"
@@ -35,10 +35,10 @@ TEST_F(QtRealWindowFileWait, AWaitForAnotherCopySaysWhatItWaitsForAndEscOrCancel
 {
     window->GetLadder()->SetFilename(folder + "/plant.ldr");
     window->GetLadder()->SetDirty(true);
-    // The folder's turn, as another running copy holds it between the two renames of its save.
-    TFolderTurn otherCopy;
-    ASSERT_TRUE(otherCopy.Take(folder, 0));
-    ASSERT_TRUE(otherCopy.Holds());
+    // The pair's turn, as another running copy holds it between the two renames of its save.
+    TPairTurn otherCopy;
+    ASSERT_TRUE(otherCopy.Take(folder + "/plant.LDR", 0));
+    ASSERT_TRUE(otherCopy.StillHeld());
     const std::string said = FormatText(LoadResString(9385), folder);
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Esc" : "Cancel");

@@ -91,22 +91,26 @@ protected:
         TQtHelpWindow* help = QtHelpWindow(false);
         ASSERT_NE(help, nullptr);
         ASSERT_TRUE(RwEventually([&] { return help->isVisible(); }));
-        // Placed and framed by the window manager once it has answered.
+        // Both where the screen shows them, once the window manager has placed and framed them.
         const QRect screen = help->screen()->availableGeometry();
-        const QRect from = asked->frameGeometry();
-        const int room = std::max(from.left() - screen.left(), screen.right() - from.right());
-        RwEventually([&] {
-            return screen.contains(help->frameGeometry()) && (room < 400 || !help->frameGeometry().intersects(from));
-        });
+        QRect from, at;
+        int room = 0;
+        const auto placed = [&] {
+            from = RwServerFrame(asked);
+            at = RwServerFrame(help);
+            room = std::max(from.left() - screen.left(), screen.right() - from.right());
+            return screen.contains(at) && (room < 400 || !at.intersects(from));
+        };
+        RwEventually([&] { return RwDesktopSettled() && placed(); });
         Settle();
-        EXPECT_TRUE(screen.contains(help->frameGeometry())) << picture;
+        placed();
+        EXPECT_TRUE(screen.contains(at)) << picture;
         // Beside it where the screen has room for a help window on either side (an offscreen
         // screen of 800 by 600 has none beside a box in its middle).
         if (room >= 400) {
-            EXPECT_FALSE(help->frameGeometry().intersects(from))
-                << picture << ": help at " << help->frameGeometry().x() << "," << help->frameGeometry().y() << " "
-                << help->frameGeometry().width() << "x" << help->frameGeometry().height() << ", asked from "
-                << from.x() << "," << from.y() << " " << from.width() << "x" << from.height();
+            EXPECT_FALSE(at.intersects(from))
+                << picture << ": help at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                << ", asked from " << from.x() << "," << from.y() << " " << from.width() << "x" << from.height();
         }
         const QRect heading = HeadingInView(*HelpBrowser(*help), HelpAnchor(*help));
         ASSERT_FALSE(heading.isNull()) << picture << ": " << HelpAnchor(*help).toStdString();

@@ -42,7 +42,8 @@ namespace monitored_desktop {
 
 // A click where the user points on the screen: the window system hands it to the window on top
 // there, and a window that a modal window blocks ignores it. False when the click went nowhere
-// or was ignored.
+// or was ignored. The screen's points are the X server's (Qt learns where a window lies a round
+// trip or more later).
 bool ClickOnScreen(QPoint global)
 {
     QWidget* under = QApplication::widgetAt(global);
@@ -51,7 +52,7 @@ bool ClickOnScreen(QPoint global)
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != nullptr && under->window() != modal)
         return false;
-    const QPoint at = under->mapFromGlobal(global);
+    const QPoint at = global - RwServerPoint(under, QPoint(0, 0));
     QtTest::PressWidget(under, at, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
     QtTest::PressWidget(under, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
     QtTest::PressWidget(under, at, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
@@ -62,7 +63,7 @@ bool ClickOnScreen(QPoint global)
 // area (its frame is the window manager's).
 bool ShownOnTop(QWidget* window)
 {
-    const QRect r = window->geometry().adjusted(2, 2, -2, -2);
+    const QRect r = RwServerClient(window).adjusted(2, 2, -2, -2);
     for (const QPoint p : {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
         QWidget* under = QApplication::widgetAt(p);
         if (under == nullptr || under->window() != window)
@@ -111,7 +112,7 @@ private:
         }
         // The window manager stacks a new window a round trip after it is shown.
         if (!QtTest::WaitFor([box] { return ShownOnTop(box); })) {
-            QWidget* under = QApplication::widgetAt(box->frameGeometry().center());
+            QWidget* under = QApplication::widgetAt(RwServerFrame(box).center());
             fault_ = "the question lies under " +
                      (under != nullptr ? under->window()->windowTitle().toStdString() : std::string("nothing"));
             QtTest::ClickWidget(button);
@@ -126,7 +127,7 @@ private:
         if (shot_)
             shot_();
         const QPointer<QMessageBox> open(box);
-        if (!ClickOnScreen(button->mapToGlobal(button->rect().center()))) {
+        if (!ClickOnScreen(RwServerPoint(button, button->rect().center()))) {
             fault_ = "the click on " + answer_.toStdString() + " was not taken";
             QtTest::ClickWidget(button);
             return;
@@ -357,10 +358,12 @@ TEST_F(QtRealWindowMonitoredDesktop, TheCloseQuestionComesAboveTheWindowsThatSta
         ASSERT_NE(staying, nullptr);
         QWidget* shown = Window(staying);
         ASSERT_TRUE(WaitFor([&] { return shown->isVisible() && ShownOnTop(shown); }));
-        // Where the question comes up: over the middle of the main window.
-        const QPoint middle = Main()->frameGeometry().center();
+        // Where the question comes up: over the middle of the main window, as the screen shows
+        // both once the window manager has moved it there.
+        ASSERT_TRUE(RwDesktopSettled());
+        const QPoint middle = RwServerFrame(Main()).center();
         shown->move(middle - QPoint(shown->frameGeometry().width() / 2, shown->frameGeometry().height() / 2));
-        ASSERT_TRUE(WaitFor([&] { return shown->frameGeometry().contains(middle) && ShownOnTop(shown); }));
+        ASSERT_TRUE(WaitFor([&] { return RwDesktopSettled() && RwServerFrame(shown).contains(middle) && ShownOnTop(shown); }));
         // The user goes back to the ladder to close it: a click into it, which the window manager
         // answers by making the main window the active one, and the keys go there.
         Main()->activateWindow();
@@ -546,13 +549,22 @@ TEST_F(QtRealWindowMonitoredDesktop, TiledWindowsShowEveryStatusPanelWhole)
     frame->SetBounds(frame->Left(), frame->Top(), 800, 560);
     window->GetLadder()->SetDirty(false);
     ASSERT_NE(SecondProgram(), nullptr);
+    // The windows are tiled in the main window at that size: the window manager gives it the size
+    // a round trip or more later, and the program takes the size it reports.
+    QMdiArea* area = qobject_cast<QMdiSubWindow*>(Window(window))->mdiArea();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(RwMainWindowSized(*frame, Main(), 800, 560))
+        << "the main window is " << Main()->width() << " by " << Main()->height() << ", the program's "
+        << frame->Width() << " by " << frame->Height();
     ASSERT_TRUE(RwClickMenu(Main(), {"Window1", "MenuTileVertical1"}));
-    // Each window's bar as wide as its tile, once the window has taken its new size.
+    // Side by side across the area, each window's bar as wide as its tile, once the windows have
+    // taken their new sizes.
     const auto tiled = [&] {
         for (int i = 0; i < frame->LadderWindowCount(); ++i) {
             QWidget* bar = Widget(Program(i)->StatusBar);
             auto* sub = qobject_cast<QMdiSubWindow*>(Window(Program(i)));
-            if (sub->isMaximized() || sub->width() > 500 || bar->width() > sub->width())
+            if (sub->isMaximized() || sub->width() * frame->LadderWindowCount() > area->width() ||
+                bar->width() > sub->width())
                 return false;
         }
         return true;

@@ -51,6 +51,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -248,10 +249,39 @@ protected:
     QPoint pressed_;
 };
 
+// The first file dialog opens above the run's folders, in the temporary folder the process was
+// given, as its parent button takes it there: the user takes it back (no fault, a path the trace
+// must name as it names the run's folders).
+class TPlantedUpFolder : public QObject {
+public:
+    explicit TPlantedUpFolder(TMonkeyReport& report) : report_(report) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(watched);
+        if (event->type() == QEvent::Show && dialog != nullptr && !done_) {
+            done_ = true;
+            dialog->setDirectory(QString::fromStdString(TProcessFolder::RealTemp()));
+            report_.Add("planted: the file dialog in " + TProcessFolder::RealTemp());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TMonkeyReport& report_;
+    bool done_ = false;
+};
+
 void QtMonkey::InstallPlant(TMonkeyUser& user, TMonkeyReport& report, const std::string& plant)
 {
     if (plant.empty())
         return;
+    if (plant == "upfolder") {
+        plantFilter_ = std::make_unique<TPlantedUpFolder>(report);
+        qApp->installEventFilter(plantFilter_.get());
+        return;
+    }
     if (plant == "exit") {
         std::atexit([] {
             std::fputs("planted: the process's exit crashes\n", stderr);
@@ -404,14 +434,19 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     const TOutsideWrites outside;
 
     TMonkeyReport& report = TMonkeyReport::Start(seed);
-    // The run's folders differ from run to run; the trace names them, so that it is the same.
+    // The run's folders differ from run to run, and so may the temporary folder the process was
+    // given (a file dialog goes up into it); the trace names them, so that it is the same.
     std::string program = GetProgramDirectory();
     while (program.size() > 1 && program.back() == '/')
         program.pop_back();
+    std::string temp = TProcessFolder::RealTemp();
+    while (temp.size() > 1 && temp.back() == '/')
+        temp.pop_back();
     report.SetPathNames({{folder, "<run>"},
                          {program, "<program>"},
                          {std::filesystem::current_path().string(), "<work>"},
-                         {TProcessFolder::Root(), "<process>"}});
+                         {TProcessFolder::Root(), "<process>"},
+                         {temp, "<tmp>"}});
     TMonkeyUser user(*frame, report, seed, folder);
     user.goodProgram = goodProgram_;
     user.goodSymbols = goodSymbols_;
@@ -667,16 +702,20 @@ struct TMonkeyChild {
 
 // Runs one seed of the random user in a process of its own, with a fault planted.
 // A run by time (`seconds` above 0) instead of a number of inputs: its time is one the plant ends.
+// `temp` gives the run a temporary folder of its own instead of this process's.
 TMonkeyChild RunPlanted(const std::string& plant, unsigned seed, long inputs, const std::string& folder,
-                        const std::string& name = "", int seconds = 0)
+                        const std::string& name = "", int seconds = 0, const std::string& temp = "")
 {
     const std::string out = folder + "/" + (name.empty() ? plant : name) + ".out";
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string v = *e;
-        if (v.rfind("VARNOLT_MONKEY_", 0) != 0 && v.rfind("GTEST_", 0) != 0 && v.rfind("VARNOLT_ARTIFACTS=", 0) != 0)
+        if (v.rfind("VARNOLT_MONKEY_", 0) != 0 && v.rfind("GTEST_", 0) != 0 && v.rfind("VARNOLT_ARTIFACTS=", 0) != 0 &&
+            (temp.empty() || v.rfind("TMPDIR=", 0) != 0))
             env.push_back(v);
     }
+    if (!temp.empty())
+        env.push_back("TMPDIR=" + temp);
     if (!plant.empty())
         env.push_back("VARNOLT_MONKEY_PLANT=" + plant);
     env.push_back("VARNOLT_MONKEY_SEED=" + std::to_string(seed));
@@ -790,19 +829,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, QtMonkeyPlant, ::testing::ValuesIn(kPlants),
                          [](const ::testing::TestParamInfo<TPlantCase>& info) { return std::string(info.param.plant); });
 
 // A run is a function of its seed and its number of inputs: two runs of one seed give the same
-// trace, byte for byte, and a replay never writes over the trace of a run that failed. The run
-// switches programs as a desktop user does.
+// trace, byte for byte, also each in a temporary folder of its own that a file dialog goes up
+// into, and a replay never writes over the trace of a run that failed. The run switches programs
+// as a desktop user does.
 TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
 {
     const std::string first = temp_.Path() + "/first", second = temp_.Path() + "/second";
-    std::filesystem::create_directories(first);
-    std::filesystem::create_directories(second);
+    // As long as each other: a path shown in a field is as wide in both runs.
+    const std::string firstTemp = temp_.Path() + "/temp-1", secondTemp = temp_.Path() + "/temp-2";
+    for (const std::string& made : {first, second, firstTemp, secondTemp})
+        std::filesystem::create_directories(made);
     const TMonkeyChild failed = RunPlanted("expectation", 4256, 400, first, "failed");
     const std::string failedTrace = TraceNamedIn(failed.output);
     ASSERT_NE(failedTrace.find("planted expectation"), std::string::npos) << failed.output;
 
-    const TMonkeyChild one = RunPlanted("", 4256, 400, first, "one");
-    const TMonkeyChild two = RunPlanted("", 4256, 400, second, "two");
+    const TMonkeyChild one = RunPlanted("upfolder", 4256, 400, first, "one", 0, firstTemp);
+    const TMonkeyChild two = RunPlanted("upfolder", 4256, 400, second, "two", 0, secondTemp);
     EXPECT_TRUE(WIFEXITED(one.status) && WEXITSTATUS(one.status) == 0) << one.output;
     EXPECT_TRUE(WIFEXITED(two.status) && WEXITSTATUS(two.status) == 0) << two.output;
     const std::string a = TTempFolder::Read(first + "/monkey/seed4256.trace");
@@ -816,6 +858,9 @@ TEST_F(QtMonkeyCatches, ASeedReplaysItsRunInputForInput)
         ADD_FAILURE() << "the runs part at line " << line + 1 << ":\n  first:  " << a.substr(from, a.find('\n', at) - from)
                       << "\n  second: " << b.substr(from, b.find('\n', at) - from);
     }
+    // The dialog was taken back from the temporary folder, which the trace names.
+    EXPECT_NE(a.find("in \"<tmp>\", type \"<run>\" and Return to go back"), std::string::npos) << a;
+    EXPECT_EQ(a.find(firstTemp), std::string::npos) << a;
     // The failed run's trace is still there as it was.
     EXPECT_EQ(TTempFolder::Read(first + "/monkey/seed4256-failed.trace"), failedTrace);
     // What a desktop user does between programs is among the inputs.

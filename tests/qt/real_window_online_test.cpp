@@ -2,6 +2,7 @@
 // the window keeps turning while a request waits for its reply, a long wait says what it waits
 // for and ends at once by Esc or Cancel, and the failure is reported.
 #include "app/mdi_frame.h"
+#include "families/norvet/norvet_frame.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
 #include "plc/link/communication_data.h"
@@ -127,16 +128,21 @@ TEST_F(QtRealWindowOnline, ASilentPlcKeepsTheWindowTurningAndIsReported)
     for (const TOnlineWaitCase& c : kOnlineWaitCases) {
         SCOPED_TRACE(c.what);
         // The far end takes the requests and never answers. A beat while the first request is
-        // the only one sent is the window turning in the middle of an exchange.
+        // the only one sent (or the step probe after the end of a block the PLC may await) is
+        // the window turning in the middle of an exchange.
         std::string received;
         int beatsInFirstWait = 0;
+        const std::string probe = NorvetStepProbe("FF");
         const std::vector<std::string> boxes = RunOnlineWaitCase(Main(), c, [&] {
             received += pty.ReadSome(4096, 0);
-            if (std::count(received.begin(), received.end(), '\r') == 1)
+            const auto frames = std::count(received.begin(), received.end(), '\r');
+            const bool probeAfterEnd = frames == 2 && received.size() > probe.size() &&
+                                       received.compare(received.size() - probe.size(), probe.size(), probe) == 0;
+            if (frames == 1 || probeAfterEnd)
                 ++beatsInFirstWait;
         });
         // After the first case's silence the line is out of step: a command sends the step probe
-        // first, and fails when its answer does not come either.
+        // first, and its request once the line has been quiet long enough.
         const long sends = &c == &kOnlineWaitCases[0] ? 2 : 1;
         EXPECT_GE(std::count(received.begin(), received.end(), '\r'), sends) << "the request was not sent again";
         EXPECT_GT(beatsInFirstWait, 0) << "the window stood still while the PLC did not answer";

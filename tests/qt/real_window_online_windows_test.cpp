@@ -197,20 +197,23 @@ TEST_F(QtRealWindowOnlineWindows, EachOnlineWindowOpensWhereItHidesNoOther)
         RwExpectPlaced(shown, Main(), item);
         opened.push_back(shown);
         // Each window opened before shows the corner of its client area by its title bar: no
-        // window opened after it lies over that corner.
+        // window opened after it lies over that corner. Where the windows lie is the screen's, as
+        // the window manager placed them, asked once it has.
         for (std::size_t i = 0; i + 1 < opened.size(); ++i) {
-            const QPoint corner = opened[i]->mapToGlobal(QPoint(3, 3));
+            const auto corner = [&] { return RwServerPoint(opened[i], QPoint(3, 3)); };
             for (std::size_t later = i + 1; later < opened.size(); ++later) {
-                EXPECT_TRUE(RwEventually([&] { return !opened[later]->frameGeometry().contains(corner); }))
+                EXPECT_TRUE(RwEventually([&] { return RwDesktopSettled() && !RwServerFrame(opened[later]).contains(corner()); }))
                     << opened[i]->windowTitle().toStdString() << " lies under "
                     << opened[later]->windowTitle().toStdString();
             }
             // On the desktop, the window manager shows it there.
             if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                QWidget* under = nullptr;
                 EXPECT_TRUE(RwEventually([&] {
-                    QWidget* under = QApplication::widgetAt(corner);
+                    under = RwDesktopSettled() ? QApplication::widgetAt(corner()) : nullptr;
                     return under != nullptr && under->window() == opened[i];
-                })) << opened[i]->windowTitle().toStdString();
+                })) << opened[i]->windowTitle().toStdString() << " at " << corner().x() << "," << corner().y() << " lies under "
+                    << (under != nullptr ? under->window()->windowTitle().toStdString() : std::string("nothing"));
             }
         }
     }

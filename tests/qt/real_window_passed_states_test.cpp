@@ -40,7 +40,8 @@ protected:
 TEST_F(QtRealWindowPassedStates, TheTilingNoteGoesWithTheArrangementItDescribes)
 {
     frame->SetBounds(frame->Left(), frame->Top(), 800, 560);
-    Settle();
+    // Tiled at that size once the window manager gave it.
+    ASSERT_TRUE(RwMainWindowSized(*frame, Main(), 800, 560));
     const auto tile = [&] {
         ASSERT_TRUE(RwClickMenu(Main(), {"Window1", "MenuTileHorizontal1"}));
         Settle();

@@ -38,13 +38,18 @@ protected:
         const auto placed = [](int middle, int size, int low, int high) {
             return std::max(low, std::min(middle - size / 2, high - size));
         };
-        // Placed and framed by the window manager once it has answered.
+        // Where the screen shows it, once the window manager has placed and framed it.
         RwEventually([&] {
-            const QRect now = shown->frameGeometry();
+            if (!RwDesktopSettled())
+                return false;
+            const QRect now = RwServerFrame(shown);
             return std::abs(now.left() - placed(area.center().x(), now.width(), screen.left(), screen.right() + 1)) <= 12 + slack &&
                    std::abs(now.top() - placed(area.center().y(), now.height(), screen.top(), screen.bottom() + 1)) <= 20 + slack;
         });
-        const QRect at = shown->frameGeometry();
+        const QRect at = RwServerFrame(shown);
+        SCOPED_TRACE(testing::Message() << "placed at " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                                        << " (Qt: " << shown->frameGeometry().x() << "," << shown->frameGeometry().y() << " "
+                                        << shown->frameGeometry().width() << "x" << shown->frameGeometry().height() << ")");
         const int left = placed(area.center().x(), at.width(), screen.left(), screen.right() + 1);
         const int top = placed(area.center().y(), at.height(), screen.top(), screen.bottom() + 1);
         EXPECT_LE(std::abs(at.left() - left), 12 + slack) << "left " << at.left() << ", area " << area.left() << ".." << area.right();
@@ -84,10 +89,13 @@ protected:
 
 TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
 {
-    // The user has moved the main window away from the screen's corner.
+    // The user has moved the main window away from the screen's corner: the windows open over
+    // where the screen shows it once the window manager has moved it there, and the program knows.
     Main()->move(70, 45);
-    RW_EXPECT_EQ(frame->Left(), 70);
-    const QRect main = Main()->frameGeometry();
+    ASSERT_TRUE(RwWindowSettled(Main(), [&] {
+        return RwServerFrame(Main()).topLeft() == QPoint(70, 45) && frame->Left() == 70 && frame->Top() == 45;
+    })) << "the main window is at " << RwServerFrame(Main()).x() << "," << RwServerFrame(Main()).y();
+    const QRect main = RwServerFrame(Main());
 
     // Edit > Find: a modeless window.
     ASSERT_TRUE(RwClickMenu(Main(), {"Edit1", "MenuFind1"}));
@@ -160,11 +168,11 @@ TEST_F(QtRealWindowPlacement, WindowsOpenOverTheMainWindowWhereverItIs)
     // A dialog wider than the main window (the Kvx Word Comparison) opens whole on the screen
     // where the screen is wide enough, with its left edge in sight where it is not.
     Main()->setGeometry(QRect(QPoint(0, 0), QSize(800, 560)));
-    Settle();
+    ASSERT_TRUE(RwWindowSettled(Main()));
     IniWriteString(folder + "/Varnolt.ini", "Preferences", "Default PLC", "Jorvan (QXC)");
     ASSERT_TRUE(RwClickMenu(Main(), {"File1", "CM_FILENEW"}));
     ASSERT_TRUE(RwEventually([&] { return frame->LadderWindowCount() == 2; }));
-    ExpectDialogOver(MakeRungElement(1175, TWinPoint(1, 0)), Main()->frameGeometry(), "Word Comparison");
+    ExpectDialogOver(MakeRungElement(1175, TWinPoint(1, 0)), RwServerFrame(Main()), "Word Comparison");
     frame->GetActiveLadder()->SetDirty(false);
     window->GetLadder()->SetDirty(false);
 }

@@ -101,7 +101,7 @@ TEST_F(QtRealWindowSmallFaults, ADownloadsResultBoxOpensOverItsDialog)
     Main()->showMaximized();
     // Maximised (the window manager answers later than the window asks), and the main window's
     // new size taken by the program.
-    ASSERT_TRUE(RwEventually([&] {
+    ASSERT_TRUE(RwWindowSettled(Main(), [&] {
         return Main()->isMaximized() && Main()->width() != restored &&
                frame->ClientWidth() == Main()->centralWidget()->width();
     }));
@@ -117,14 +117,17 @@ TEST_F(QtRealWindowSmallFaults, ADownloadsResultBoxOpensOverItsDialog)
     const TPictureMessageService messages;
     QRect dialogAt, boxAt;
     TRwModalScript script;
+    // Where the screen shows each, once the window manager has placed it.
     script.Then([&](QWidget* dialog) {
-        dialogAt = dialog->frameGeometry();
+        RwDesktopSettled();
+        dialogAt = RwServerFrame(dialog);
         TRwModalScript::PressButton(dialog, QStringLiteral("Download"));
         RwCloseBox(dialog);
     });
     script.Then([&](QWidget* box) {
         EXPECT_NE(box->findChild<QWidget*>(QStringLiteral("LblMessage")), nullptr) << "not the result box";
-        boxAt = box->frameGeometry();
+        RwDesktopSettled();
+        boxAt = RwServerFrame(box);
         QtTest::KeyInto(box, Qt::Key_Escape);
     });
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuDownload1"}));
@@ -161,8 +164,8 @@ TEST_F(QtRealWindowSmallFaults, ANarrowMainWindowShowsEveryButtonOfItsToolBar)
 {
     Main()->resize(360, 480);
     // Laid out once the window has the size the window manager gave it.
-    RW_ASSERT_EQ(Main()->width(), 360);
-    RW_ASSERT_EQ(Main()->centralWidget()->width(), 360);
+    ASSERT_TRUE(RwWindowSettled(Main(), [&] { return Main()->width() == 360 && Main()->centralWidget()->width() == 360; }))
+        << Main()->width() << " wide";
     Settle();
     QWidget* bar = Widget(frame->longBar);
     ASSERT_TRUE(bar->isVisible());

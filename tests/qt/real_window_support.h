@@ -36,6 +36,7 @@
 #include "platform/ui/form.h"
 #include "plc/link/serial_io.h"
 #include "qt_test_fixture.h"
+#include "x_server_state.h"
 
 // Answers the modal windows that come up, in order: each step waits for the window it expects
 // and acts on it as the user would. A modal window that no step expects is closed with Escape and
@@ -256,6 +257,30 @@ inline bool RwEventually(const std::function<bool()>& holds, int limitMs = kRwSt
 #define RW_EXPECT_NE(a, b) RW_EVENTUALLY_((a) != (b), EXPECT_NE(a, b))
 #define RW_ASSERT_NE(a, b) RW_EVENTUALLY_((a) != (b), ASSERT_NE(a, b))
 
+// A top-level window has the place and size the window manager gave it, in Qt as on the screen,
+// once what was asked of the manager has been done, and `holds` holds then (the program took the
+// size reported, say). A window shown, moved or resized gets its place and size a round trip or
+// more after it asked for them; what a test does next with it waits for that. False when it
+// never comes.
+inline bool RwWindowSettled(QWidget* top, const std::function<bool()>& holds = {})
+{
+    return RwEventually([&] {
+        return RwDesktopSettled() && RwServerClient(top) == top->window()->geometry() && (!holds || holds());
+    });
+}
+
+// The program's main window at the bounds the program gave it (`width` by `height`), as the window
+// manager gave them: the program has the size the manager reported, and the client area it lays
+// out is the window's.
+inline bool RwMainWindowSized(const TForm& frame, QMainWindow* main, int width, int height)
+{
+    return RwWindowSettled(main, [&] {
+        const QWidget* client = main->centralWidget();
+        return frame.Width() == width && frame.Height() == height && client != nullptr &&
+               client->width() == frame.ClientWidth() && client->height() == frame.ClientHeight();
+    });
+}
+
 // A top-level window maximised as its title bar's button does: on an X server the window manager
 // says so and gives it the screen's free area later than the window asks for it; done once it has
 // its new size. False when that never comes.
@@ -265,9 +290,7 @@ inline bool RwMaximise(QWidget* top)
         return true;
     const QSize before = top->size();
     top->showMaximized();
-    const bool done = RwEventually([&] { return top->isMaximized() && top->size() != before; });
-    QtTest::Settle();
-    return done;
+    return RwWindowSettled(top, [&] { return top->isMaximized() && top->size() != before; });
 }
 
 // The bar menu whose model item has that name, or null.
@@ -351,19 +374,21 @@ inline void RwWatchClosing(QWidget* modal, std::function<void()> stayed, int lim
 }
 
 // A window the program opened lies whole on the screen's free area (where it fits there) and at
-// least partly over the main window, where the user works.
+// least partly over the main window, where the user works: where the screen shows them, once the
+// window manager has placed and framed the window.
 inline void RwExpectPlaced(QWidget* shown, QWidget* main, const std::string& what)
 {
     const QRect screen = shown->screen()->availableGeometry();
-    // Placed and framed by the window manager once it has answered.
     RwEventually([&] {
-        const QRect now = shown->frameGeometry();
+        if (!RwDesktopSettled())
+            return false;
+        const QRect now = RwServerFrame(shown);
         return now.left() >= screen.left() && now.top() >= screen.top() &&
                (now.width() > screen.width() || now.right() <= screen.right()) &&
                (now.height() > screen.height() || now.bottom() <= screen.bottom()) &&
-               (main == nullptr || now.intersects(main->frameGeometry()));
+               (main == nullptr || now.intersects(RwServerFrame(main)));
     });
-    const QRect at = shown->frameGeometry();
+    const QRect at = RwServerFrame(shown);
     EXPECT_GE(at.left(), screen.left()) << what;
     EXPECT_GE(at.top(), screen.top()) << what;
     if (at.width() <= screen.width()) {
@@ -373,7 +398,7 @@ inline void RwExpectPlaced(QWidget* shown, QWidget* main, const std::string& wha
         EXPECT_LE(at.bottom(), screen.bottom()) << what << ": " << at.height() << " high at " << at.top();
     }
     if (main != nullptr) {
-        EXPECT_TRUE(at.intersects(main->frameGeometry())) << what << " lies beside the main window";
+        EXPECT_TRUE(at.intersects(RwServerFrame(main))) << what << " lies beside the main window";
     }
 }
 

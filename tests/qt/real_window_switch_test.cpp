@@ -214,7 +214,7 @@ TEST_F(QtRealWindowSwitch, AClickIntoAnotherWindowMakesItActiveAndTheContactType
         const std::map<std::string, std::string> before = Folder();
         QWidget* image = Widget(clicked->ImgLadder);
         const QPoint at = CellPointIn(clicked, TWinPoint(0, 0));
-        RW_ASSERT_EQ(QApplication::widgetAt(image->mapToGlobal(at)), image) << "the cell is not in sight";
+        RW_ASSERT_EQ(QApplication::widgetAt(RwServerPoint(image, at)), image) << "the cell is not in sight";
         ClickWidget(image, at);
         ExpectActive(clicked, false, arrangement.name);
         // The contact goes to the cell clicked, in the program clicked.

@@ -95,6 +95,12 @@ void TNorvetPlcSim::SetFurtherDeviceNumbers(std::vector<int> numbers)
     furtherDevices_ = std::move(numbers);
 }
 
+bool NorvetIsCheckRefusal(const unsigned char* line, std::size_t length)
+{
+    return line && length == kNorvetStepAnswerLength && line[0] == kNorvetNak && (line[3] == '0' || line[3] == '2') &&
+           line[4] == '0' && line[5] == '0' && NorvetCheckFrame(line, length) == TNorvetFrameCheck::Ok;
+}
+
 std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames)
 {
     std::vector<std::string> checked;
@@ -276,18 +282,59 @@ void TNorvetPlcSim::SetLateAtRandom(int percent, int minMs, int maxMs, unsigned 
     lateDraws_.seed(seed);
 }
 
-bool TNorvetPlcSim::SendReply(const std::string& reply)
+void TNorvetPlcSim::SetLostAndDoubledAtRandom(int lostPercent, int doubledPercent, unsigned seed)
+{
+    std::lock_guard lock(mutex_);
+    lostPercent_ = std::clamp(lostPercent, 0, 100);
+    doubledPercent_ = std::clamp(doubledPercent, 0, 100);
+    lineDraws_.seed(seed);
+}
+
+void TNorvetPlcSim::SetIndependentlyLateDevice(int number, int percent, int framesLate, unsigned seed)
+{
+    std::lock_guard lock(mutex_);
+    apartDevice_ = NorvetHexByte(static_cast<unsigned>(number));
+    apartPercent_ = std::clamp(percent, 0, 100);
+    apartFrames_ = std::max(framesLate, 1);
+    apartDraws_.seed(seed);
+}
+
+void TNorvetPlcSim::OtherDeviceFrame(const std::string& frame)
+{
+    std::vector<std::string> due;
+    {
+        std::lock_guard lock(mutex_);
+        if (apartDevice_.empty() || frame.size() < 3 || frame.compare(1, 2, apartDevice_) == 0)
+            return;
+        for (auto it = heldApart_.begin(); it != heldApart_.end();) {
+            if (--it->second <= 0) {
+                due.push_back(it->first);
+                it = heldApart_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const std::string& reply : due) {
+        log_.Sent(reply);
+        line_.Send(reply);
+    }
+}
+
+bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
 {
     if (reply.empty())
         return true;
     int lateMs = 0;
     int gapMs = 0;
     bool lost = false;
+    bool doubled = false;
     // The scripted faults aim at the answers to what the PLC takes in; the refusal of a frame it
     // cannot check (the link's step probe, what ends a block) goes out as it is.
-    const bool checkRefused = NorvetIsStepAnswer(reinterpret_cast<const unsigned char*>(reply.data()), reply.size());
+    const bool checkRefused =
+        checkFailure || NorvetIsCheckRefusal(reinterpret_cast<const unsigned char*>(reply.data()), reply.size());
     std::string ahead;
-    const std::string out = checkRefused ? reply : faults_.Apply(reply, lateMs, &gapMs, &lost, &ahead);
+    const std::string out = faults_.Apply(reply, lateMs, &gapMs, &lost, &ahead, checkRefused);
     if (!ahead.empty()) {
         log_.Sent(ahead);
         line_.Send(ahead);
@@ -304,9 +351,28 @@ bool TNorvetPlcSim::SendReply(const std::string& reply)
             lateMs = late;
             ++lateAtRandom_;
         }
+        // The device that answers apart from the others keeps its own draws.
+        if (!apartDevice_.empty() && out.size() >= 3 && out.compare(1, 2, apartDevice_) == 0 &&
+            std::uniform_int_distribution<int>(0, 99)(apartDraws_) < apartPercent_) {
+            ++lateAtRandom_;
+            heldApart_.emplace_back(out, apartFrames_);
+            return true;
+        }
+        const int lostDraw = std::uniform_int_distribution<int>(0, 99)(lineDraws_);
+        const int doubledDraw = std::uniform_int_distribution<int>(0, 99)(lineDraws_);
+        if (lostDraw < lostPercent_) {
+            ++lostAtRandom_;
+            lost = true;
+        } else if (doubledDraw < doubledPercent_) {
+            ++doubledAtRandom_;
+            doubled = true;
+        }
     }
     if (lateMs > 0)
         line_.Pty().Hold(lateMs, stop_);
+    // Lost on its way: the PLC acted, the port gets nothing.
+    if (lost)
+        return true;
     log_.Sent(out);
     if (gapMs > 0) {
         const std::size_t half = out.size() / 2;
@@ -317,6 +383,11 @@ bool TNorvetPlcSim::SendReply(const std::string& reply)
         return true;
     }
     line_.Send(out, lateMs == 0);
+    if (doubled) {
+        // The copy right behind it on the line.
+        log_.Sent(out);
+        line_.Send(out);
+    }
     log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
     return true;
 }
@@ -396,6 +467,7 @@ void TNorvetPlcSim::Run()
             }
             if (observer)
                 observer(frame);
+            OtherDeviceFrame(frame);
             const std::string reply = OnFrame(frame);
             if (state_ == TState::kAwaitBlock) {
                 blockTimeOuts = PseudoTerminalReadTimeOuts(device);
@@ -403,7 +475,7 @@ void TNorvetPlcSim::Run()
             }
             // Known before the reply goes (a late one holds this thread).
             PublishAwaiting();
-            if (!SendReply(reply))
+            if (!SendReply(reply, answeringCheckFailure_))
                 state_ = TState::kCommand;
             PublishAwaiting();
         }
@@ -462,9 +534,23 @@ std::string TNorvetPlcSim::OnFrame(const std::string& frame)
     if (!ours)
         return std::string();
     replyDevice_ = device;
+    answeringCheckFailure_ = false;
     const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
-    if (frame.size() < 8 || NorvetCheckFrame(bytes, frame.size()) != TNorvetFrameCheck::Ok)
-        return NorvetFrame(kNorvetNak, device, std::string("00") + kNakBcc);
+    if (frame.size() < 8 || NorvetCheckFrame(bytes, frame.size()) != TNorvetFrameCheck::Ok) {
+        answeringCheckFailure_ = true;
+        switch (checkFailureAnswer_.load()) {
+        case TCheckFailureAnswer::kNak:
+            return NorvetFrame(kNorvetNak, device, std::string("00") + kNakBcc);
+        case TCheckFailureAnswer::kNakAsNg:
+            return NorvetFrame(kNorvetNak, device, std::string("20") + kNakBcc);
+        case TCheckFailureAnswer::kRunAsIfRight:
+            if (frame.size() >= 6)
+                return OnCommand(device, frame.substr(3, frame.size() - 6));
+            return NorvetFrame(kNorvetNak, device, std::string("00") + kNakBcc);
+        case TCheckFailureAnswer::kSilent:
+            return std::string();
+        }
+    }
     return OnCommand(device, frame.substr(3, frame.size() - 6));
 }
 

@@ -75,6 +75,22 @@ public:
     void SetLateAtRandom(int percent, int minMs, int maxMs, unsigned seed);
     // The replies sent late at random so far.
     int RepliesLateAtRandom() const { return lateAtRandom_; }
+    // A noisy line: each reply (of every kind) is lost on its way with the chance `lostPercent` in
+    // 100 (the PLC did what it answers), or comes twice, the copy right behind it, with the chance
+    // `doubledPercent`; the draws follow `seed`.
+    void SetLostAndDoubledAtRandom(int lostPercent, int doubledPercent, unsigned seed);
+    int RepliesLostAtRandom() const { return lostAtRandom_; }
+    int RepliesDoubledAtRandom() const { return doubledAtRandom_; }
+    // What the PLC does with a command frame whose block check fails (the link's step probe, a
+    // request garbled on the line): refuses it with NAK, device, "000" (the default), or with NAK,
+    // device, "200" (laid out as an NG reply); runs it as if the check were right; or says nothing.
+    enum class TCheckFailureAnswer { kNak, kNakAsNg, kRunAsIfRight, kSilent };
+    void SetCheckFailureAnswer(TCheckFailureAnswer answer) { checkFailureAnswer_ = answer; }
+    // On a one-to-N line, a PLC of its own at device `number` whose replies come late at random
+    // (with the chance `percent` in 100, draws following `seed`) while the others answer
+    // meanwhile: a late reply is held until the PLCs have taken `framesLate` frames of other
+    // devices, and goes out as the last of them has come in, ahead of its answer.
+    void SetIndependentlyLateDevice(int number, int percent, int framesLate, unsigned seed);
 
     void SetBit(char area, int number, bool on);
     bool Bit(char area, int number) const;
@@ -101,8 +117,9 @@ public:
     void SetCheckImages(bool check);
 
     // Scripted faults apply, in order, to the replies to the frames the PLC takes in; a frame whose
-    // block check fails (the link's step probe, what ends a block) is refused plainly, late only at
-    // random (SetLateAtRandom).
+    // block check fails (the link's step probe, what ends a block) is answered as the PLC answers a
+    // bad check (SetCheckFailureAnswer), changed only by the faults that aim at such answers
+    // (TNorvetSimFault::checkFailures) and late at random (SetLateAtRandom).
     void Inject(const TNorvetSimFault& fault) { faults_.Add(fault); }
     // Every request whose command text (after the device number) begins with `text` is answered
     // with an NG reply of that digit from now on, besides those refused before; an empty text
@@ -221,8 +238,12 @@ private:
     std::string Protect(const std::string& fields);
     std::string Clear(char kind);
     // False when a fault silenced the reply: the PLC is taken not to have heard the request (a
-    // reply lost on its way, kLost, leaves what the request did done).
-    bool SendReply(const std::string& reply);
+    // reply lost on its way, kLost, leaves what the request did done). `checkFailure`: the reply
+    // answers a frame whose block check failed, which the scripted faults leave alone.
+    bool SendReply(const std::string& reply, bool checkFailure = false);
+    // A frame of another device than the independently late one came in: its held replies whose
+    // time has come go out.
+    void OtherDeviceFrame(const std::string& frame);
 
     // Indexes into the memory; -1 when the number is outside the area.
     int BitIndex(char area, int number) const;
@@ -242,6 +263,16 @@ private:
     std::atomic<bool> blockFromStart_ {false};
     std::atomic<std::size_t> ignoredBeforeBlocks_ {0};
     std::atomic<int> lateAtRandom_ {0};
+    std::atomic<int> lostAtRandom_ {0};
+    std::atomic<int> doubledAtRandom_ {0};
+    std::atomic<TCheckFailureAnswer> checkFailureAnswer_ {TCheckFailureAnswer::kNak};
+    bool answeringCheckFailure_ = false;   // the serving thread's own
+    int lostPercent_ = 0, doubledPercent_ = 0;
+    std::mt19937 lineDraws_;
+    std::string apartDevice_;
+    int apartPercent_ = 0, apartFrames_ = 0;
+    std::mt19937 apartDraws_;
+    std::vector<std::pair<std::string, int>> heldApart_;   // reply, frames of others still to come
     // The random lateness (SetLateAtRandom), drawn by the serving thread under mutex_.
     int latePercent_ = 0, lateMinMs_ = 0, lateMaxMs_ = 0;
     std::mt19937 lateDraws_;
@@ -278,6 +309,10 @@ private:
 // The frames of `frames` but those an ENQ begins whose block check fails: the link sends such
 // frames to be refused (its step probe, what ends a block); the rest stay in order.
 std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames);
+
+// Whether `line` is the refusal of a frame whose block check failed (kNorvetStepAnswerLength):
+// NAK, a device field, '0' or '2', the code "00", its block check and CR.
+bool NorvetIsCheckRefusal(const unsigned char* line, std::size_t length);
 
 // A Lumivex code image of the model (extension type) with `programBytes` of program, its size in
 // the function area; the other bytes follow the seed and include CR and zero bytes.

@@ -104,7 +104,10 @@ void TNorvetSimLine::Arrived(std::size_t count, Clock::time_point lastArrival, C
     // byte time after another.
     const unsigned long portPauses = PseudoTerminalStreamPauses(pty_.DevicePath());
     std::lock_guard lock(mutex_);
-    const bool portKnows = byteTime != Clock::duration::zero() && lastArrival + forgivenLag_ >= now;
+    // Without a line time of its own the device still answers nothing before the port's line has
+    // brought it the bytes: a device sees the last bytes a few characters ahead (once the port
+    // can no longer take them back).
+    const bool portKnows = lastArrival + forgivenLag_ >= now;
     pausesBefore_ = portPauses >= portPauses_ ? portPauses - portPauses_ : 0;
     portPauses_ = portPauses;
     received_ = portKnows ? std::max(received_, lastArrival)
@@ -130,8 +133,10 @@ void TNorvetSimLine::AwaitReceived()
 bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
 {
     const auto byteTime = ByteTime();
+    // Without a line time the bytes are there at once, from now.
     if (byteTime == Clock::duration::zero())
-        return pty_.WriteAll(bytes);
+        return pty_.WriteAll(bytes, 2000, Clock::now() + std::chrono::nanoseconds(bytes.size()),
+                             std::chrono::nanoseconds(1));
     Clock::time_point start;
     bool atTheirTime = false;
     {
@@ -225,6 +230,8 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
         return frame;
     case TNorvetSimFault::kNoText:
         return Reframe(lead, frame, std::string());
+    case TNorvetSimFault::kDoubled:
+        return frame + frame;
     }
     return frame;
 }
@@ -232,7 +239,7 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
 } // namespace
 
 std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int* gapMs, bool* lost,
-                                     std::string* ahead)
+                                     std::string* ahead, bool checkFailure)
 {
     lateMs = 0;
     if (ahead)
@@ -243,6 +250,8 @@ std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int*
         *lost = false;
     std::lock_guard lock(mutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        if (it->checkFailures != checkFailure)
+            continue;
         if (it->after > 0) {
             --it->after;
             return frame;
@@ -250,8 +259,9 @@ std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int*
         const TNorvetSimFault fault = *it;
         if (it->times > 0 && --it->times == 0)
             faults_.erase(it);
+        // Any fault may come late; a late frame keeps its time.
+        lateMs = fault.lateMs;
         if (fault.kind == TNorvetSimFault::kLate) {
-            lateMs = fault.lateMs;
             if (gapMs)
                 *gapMs = fault.gapMs;
         }

@@ -88,6 +88,7 @@ struct TNorvetSimFault {
         kLate,          // the frame unchanged, sent `lateMs` (on the link's clock) late
         kNoText,        // lead and device only, cut before the status (block check made right)
         kNoiseAhead,    // a line of noise (no lead byte of the protocol) at once, the frame `lateMs` later
+        kDoubled,       // the frame twice, the copy right behind it
     };
     Kind kind = kSilent;
     char digit = '0';
@@ -95,6 +96,9 @@ struct TNorvetSimFault {
     int times = 1;   // frames it changes; -1 for every one
     int lateMs = 0;  // kLate, kNoiseAhead: how late
     int gapMs = 0;   // kLate: above 0, the frame goes in two halves, the second this much later
+    // The fault aims at the answers to frames whose block check failed (the link's step probe),
+    // which the other faults leave alone; it leaves the other answers alone.
+    bool checkFailures = false;
 };
 
 // The scripted faults of a device, applied in order to each frame it sends.
@@ -106,8 +110,9 @@ public:
     // how long (on the link's clock) to hold it back first, `gapMs` (when asked) how long to hold
     // back its second half; `lost` (when asked) tells a frame lost on its way from silence; `ahead`
     // (when asked) is what goes at once, ahead of the frame and its lateness.
+    // `checkFailure`: the frame answers one whose block check failed.
     std::string Apply(const std::string& frame, int& lateMs, int* gapMs = nullptr, bool* lost = nullptr,
-                      std::string* ahead = nullptr);
+                      std::string* ahead = nullptr, bool checkFailure = false);
 
 private:
     std::mutex mutex_;

@@ -3,8 +3,13 @@
 #include <cerrno>
 #include <chrono>
 
+#include <algorithm>
+#include <vector>
+
 #include <poll.h>
 #include <unistd.h>
+
+#include "sim/pty_line.h"
 
 TScriptedPeer::TScriptedPeer(TPtyPair& pty) : pty_(pty) {}
 
@@ -124,9 +129,15 @@ bool TScriptedPeer::ReadInto(int realMs)
         return false;
     if (pty_.AwaitInput(realMs)) {
         char buf[4096];
+        const std::uint64_t offset = PseudoTerminalBytesTaken(pty_.DevicePath());
         const long n = pty_.Take(buf, sizeof buf);
-        if (n > 0)
+        if (n > 0) {
             pending_.append(buf, static_cast<std::size_t>(n));
+            std::vector<TPortByteArrival> arrivals;
+            PseudoTerminalPortBytes(pty_.DevicePath(), offset, static_cast<std::size_t>(n), arrivals);
+            if (!arrivals.empty())
+                lastArrival_ = std::max(lastArrival_, arrivals.back().at);
+        }
     }
     return !stop_;
 }
@@ -181,7 +192,11 @@ void TScriptedPeer::RunSteps()
             for (;;) {
                 if (!pending_.empty()) {
                     std::string reply = step.raw(pending_);
-                    if (!reply.empty() && !pty_.WriteAll(reply))
+                    // A peer with no line time of its own still answers nothing before the
+                    // port's line has brought it what it answers.
+                    const auto at = std::max(std::chrono::steady_clock::now(), lastArrival_) +
+                                    std::chrono::nanoseconds(reply.size());
+                    if (!reply.empty() && !pty_.WriteAll(reply, 2000, at, std::chrono::nanoseconds(1)))
                         Fail("could not send a reply");
                 }
                 if (!ReadInto(10))

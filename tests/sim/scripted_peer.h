@@ -2,6 +2,7 @@
 // The far end of a pty pair, played by a thread from a script: expect bytes, send bytes, stay
 // silent, or serve requests with a handler. Simulated PLCs and the fake modem build on Serve.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -62,6 +63,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};
     std::string pending_;
+    // When the last byte taken arrived over the port's line: an answer served comes no earlier.
+    std::chrono::steady_clock::time_point lastArrival_ {};
     mutable std::mutex mutex_;
     std::vector<std::string> received_;
     std::string failure_;

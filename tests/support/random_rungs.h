@@ -13,7 +13,7 @@
 // Horizontal lines too: in one rung of two, the wire of each line is drawn in elements of many
 // cells cut at random places, not at its junctions, so that vertical lines start, end and pass
 // between the ends of a horizontal line (a junction in its middle), as another writer may draw
-// them.
+// them; now and then such a piece starts inside the one before it (two lines over one column).
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
@@ -220,7 +220,9 @@ private:
                 const int span = 1 + Pick(to - from + 2);
                 const int end = std::min(to, from + span);
                 kept.push_back({kWire, TWinPoint(from, y), {}, end - from});
-                from = end;
+                // Now and then the next piece starts inside this one: a wire drawn on over the
+                // end of the last (the two overlap, as other writers draw them).
+                from = end < to && end - from >= 2 && Pick(3) == 0 ? end - 1 - Pick(end - from - 1) : end;
             }
             i = j;
         }

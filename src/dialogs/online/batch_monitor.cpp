@@ -157,6 +157,9 @@ void TBatchMonitor::CmdChangeClick()
 {
     if (letter_ == ' ')
         return;
+    // The change goes to the dialog's own PLC or nowhere; the dialogs it opens look it up again.
+    if (!CommandPlc())
+        return;
     if (IsBitType()) {
         auto dialog = MakeOwned<TBatchSet>(this, host_, letter_);
         dialog->ShowFor(ComPort(), DeviceNumber());

@@ -104,9 +104,12 @@ THvcCommStatus::~THvcCommStatus()
 
 void THvcCommStatus::ShowForDevice(int port, unsigned char deviceNumber)
 {
-    port_ = port;
-    device_ = deviceNumber;
     opener_ = dynamic_cast<CHalvic*>(FindPlc(port, deviceNumber));
+    own_.Set(port, deviceNumber, opener_ ? opener_->GetPlcName() : std::string());
+    // Every field at the PLC's next turn, however the last window went.
+    if (opener_)
+        if (MonitorValues* values = opener_->GetMonitorValues())
+            values->commStatusRefresh = 1;
     Show();
 }
 
@@ -156,8 +159,14 @@ void THvcCommStatus::ClosePlcWindow()
 
 void THvcCommStatus::FollowMonitoring()
 {
-    auto* halvic = dynamic_cast<CHalvic*>(FindPlc(port_, device_));
-    const bool fed = halvic && IsPortMonitoring(port_) && halvic->GetCommStatusDialog() == this;
+    // Its program moved the PLC to another port or device: that PLC feeds the window no more.
+    if (opener_ && !own_.Own(opener_)) {
+        if (opener_->GetCommStatusDialog() == this)
+            opener_->SetCommStatusDialog(nullptr);
+        opener_ = nullptr;
+    }
+    auto* halvic = dynamic_cast<CHalvic*>(own_.Own(FindPlc(own_.Port(), own_.Device())));
+    const bool fed = halvic && halvic == opener_ && IsPortMonitoring(own_.Port()) && halvic->GetCommStatusDialog() == this;
     if (!title_.Show(*this, fed) || fed)
         return;
     for (TStaticText* field : {LblBaudRate, LblDataBits, LblParityBit, LblStopBits, LblTimeOut, LblCommMode,
@@ -171,7 +180,7 @@ void THvcCommStatus::FollowMonitoring()
 
 void THvcCommStatus::CmdHelpClick()
 {
-    if (CPlc* plc = FindPlc(port_, device_))
+    if (CPlc* plc = FindPlc(own_.Port(), own_.Device()))
         Application()->HelpFileContext(plc->HelpFileName(), kCommStatusHelpContext);
 }
 

@@ -3,6 +3,7 @@
 // user communication and modem mode, receive and transmit state and selector switches. The PLC
 // records it and feeds it at each monitoring turn; Close and Help are its only commands.
 #include "dialogs/online/monitored_title.h"
+#include "dialogs/online/window_plc.h"
 #include "families/norvet/norvet_dialogs.h"
 #include "platform/ui/form.h"
 #include "plc/main_window_services.h"
@@ -62,8 +63,7 @@ public:
     TButton* CmdHelp = nullptr;
 
 private:
-    int port_ = 0;
-    unsigned char device_ = 0;
+    TWindowPlc own_;
     // The PLC that opened the window, looked up when it opened: closing clears its record even
     // when the port settings no longer find it. Cleared when that PLC goes away first.
     CHalvic* opener_ = nullptr;

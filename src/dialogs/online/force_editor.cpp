@@ -122,13 +122,21 @@ TRadioGroup* TForceEditor::GetStateGroup(int row) const
 
 CJorvanC* TForceEditor::FindPlc() const
 {
-    return dynamic_cast<CJorvanC*>(GetMainWindowServices().GetNetworkPlc(port_, device_));
+    return dynamic_cast<CJorvanC*>(own_.Own(GetMainWindowServices().GetNetworkPlc(own_.Port(), own_.Device())));
+}
+
+CJorvanC* TForceEditor::CommandPlc()
+{
+    CJorvanC* plc = FindPlc();
+    if (!plc)
+        own_.RefuseCommand(this);
+    return plc;
 }
 
 void TForceEditor::ShowForDevice(int port, unsigned char deviceNumber)
 {
-    port_ = port;
-    device_ = deviceNumber;
+    const CPlc* opener = GetMainWindowServices().GetNetworkPlc(port, deviceNumber);
+    own_.Set(port, deviceNumber, opener ? opener->GetPlcName() : std::string());
     Show();
     ReadForcedOperands();
 }
@@ -223,9 +231,9 @@ void TForceEditor::ForceRow(int row, bool on)
             // Only a plain bit operand names a point: an indirect operand or a formula symbol,
             // which the model check also takes, is never sent.
             CKvxSeriesOperand bit(text);
-            CJorvanC* plc = FindPlc();
-            if (plc && text[0] != '#' && bit.IsValid() && ForcePointOf(bit, area, point))
-                plc->ForcePoint(area, point, on ? 1 : 0);
+            if (text[0] != '#' && bit.IsValid() && ForcePointOf(bit, area, point))
+                if (CJorvanC* plc = CommandPlc())
+                    plc->ForcePoint(area, point, on ? 1 : 0);
         }
     }
     if (!valid)
@@ -235,8 +243,10 @@ void TForceEditor::ForceRow(int row, bool on)
 
 void TForceEditor::CmdReleaseClick()
 {
+    if (!CommandPlc())
+        return;
     auto dialog = MakeOwned<TForceRelease>(this);
-    dialog->Execute(port_, device_);
+    dialog->Execute(own_.Port(), own_.Device());
 }
 
 void TForceEditor::CmdAllReleaseClick()
@@ -245,7 +255,7 @@ void TForceEditor::CmdAllReleaseClick()
     const int answer = MessageBox(LoadResString(kStrAllClearQuestion), LoadResString(kStrAllClearCaption), mbYesNo,
                                   miQuestion, this);
     if (answer == mrYes) {
-        if (CJorvanC* plc = FindPlc())
+        if (CJorvanC* plc = CommandPlc())
             plc->ReleaseAllForcedPoints();
         // Read back like every other change: forces the PLC kept stay on screen.
         ReadForcedOperands();

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "dialogs/online/window_plc.h"
 #include "platform/ui/form.h"
 
 class CJorvanC;
@@ -51,11 +52,13 @@ private:
     void ClearRow(int row);
     void CmdReleaseClick();
     void CmdAllReleaseClick();
-    // The JorvanC registered for the editor's port and device, looked up afresh; null when none.
+    // The JorvanC registered for the editor's port and device, looked up afresh, when it is the
+    // one the editor was opened for (not one its program has moved since); null when none.
     CJorvanC* FindPlc() const;
+    // The same for a command; null after a box that says why nothing is sent.
+    CJorvanC* CommandPlc();
 
-    int port_ = 0;
-    unsigned char device_ = 0;
+    TWindowPlc own_;
     // Set while the rows are filled in code, so that the groups' clicks send nothing.
     bool filling_ = false;
 };

@@ -82,36 +82,54 @@ TPlkStatus::TPlkStatus(TComponent* owner) : TForm(owner)
 
     CmdPlcStart->OnClick = [this](TComponent*) { CmdPlcStartClick(); };
     CmdTimCntClear->OnClick = [this](TComponent*) {
-        if (CPlc* plc = FindPlc())
+        if (CPlc* plc = CommandPlc())
             plc->ClearTimerCounterPresetValues();
     };
     CmdErrorCancel->OnClick = [this](TComponent*) {
-        if (CPlc* plc = FindPlc())
+        if (CPlc* plc = CommandPlc())
             plc->ClearErrorStatus();
     };
     CmdErrorDetails->OnClick = [this](TComponent*) {
-        if (CPlc* plc = FindPlc())
+        if (CPlc* plc = CommandPlc())
             plc->ExcutePLCErrorDialog(this);
     };
     CmdHelp->OnClick = [this](TComponent*) {
-        if (CPlc* plc = FindPlc())
+        if (CPlc* plc = opener_ ? opener_ : FindPlc())
             Application()->HelpFileContext(plc->HelpFileName(), kStatusHelp);
     };
     CmdClose->OnClick = [this](TComponent*) { Close(); };
     OnClose = [this](TComponent*, TCloseAction& action) { FormClose(action); };
 }
 
-CPlc* TPlkStatus::FindPlc() const { return GetMainWindowServices().GetNetworkPlc(port_, device_); }
+CPlc* TPlkStatus::FindPlc() const
+{
+    return own_.Own(GetMainWindowServices().GetNetworkPlc(own_.Port(), own_.Device()));
+}
+
+CPlc* TPlkStatus::CommandPlc()
+{
+    CPlc* plc = FindPlc();
+    if (!plc)
+        own_.RefuseCommand(this);
+    return plc;
+}
+
+bool TPlkStatus::IsFed() const
+{
+    return opener_ && FindPlc() == opener_ && IsPortMonitoring(own_.Port()) && opener_->GetPLCStatusDialog() == this;
+}
 
 void TPlkStatus::ShowForDevice(int port, unsigned char deviceNumber)
 {
-    port_ = port;
-    device_ = deviceNumber;
-    opener_ = FindPlc();
+    opener_ = GetMainWindowServices().GetNetworkPlc(port, deviceNumber);
+    own_.Set(port, deviceNumber, opener_ ? opener_->GetPlcName() : std::string());
     if (CPlc* plc = opener_) {
         SetCaption(plc->GetPlcName() + " " + LoadResString(kStatusCaption));
         LblRunStop->SetCaption("");
         CmdPlcStart->SetCaption(LoadResString(kKvxStatusUnknown));
+        // Every field at the PLC's next turn, however the last window went.
+        if (MonitorValues* values = plc->GetMonitorValues())
+            values->statusRefresh = 1;
     }
     Show();
 }
@@ -132,7 +150,7 @@ void TPlkStatus::SetScanTime(int current, int, int, int) { LblScanTime->SetCapti
 
 void TPlkStatus::SetFirmwareVersion(unsigned int version)
 {
-    CPlc* plc = FindPlc();
+    const CPlc* plc = opener_ ? opener_ : FindPlc();
     LblVersion->SetCaption(PlcFormat(plc && plc->Features().decimalFirmwareVersion ? "%u" : "%4X", version));
 }
 
@@ -142,7 +160,7 @@ void TPlkStatus::SetErrorStatus(const std::vector<unsigned short>& errorWords)
     LblErrorCode->SetCaption(word ? PlcFormat("%04X", word) : std::string());
 }
 
-void TPlkStatus::SetDeviceNumber() { LblDeviceNumber->SetCaption(PlcFormat("%d", device_)); }
+void TPlkStatus::SetDeviceNumber() { LblDeviceNumber->SetCaption(PlcFormat("%d", own_.Device())); }
 
 void TPlkStatus::FocusWindow()
 {
@@ -165,10 +183,19 @@ void TPlkStatus::ClosePlcWindow()
 
 void TPlkStatus::FollowMonitoring()
 {
-    CPlc* plc = FindPlc();
-    const bool fed = plc && IsPortMonitoring(port_) && plc->GetPLCStatusDialog() == this;
-    if (!title_.Show(*this, fed) || fed)
+    // Its program moved the PLC to another port or device: that PLC is another one now.
+    if (opener_ && !own_.Own(opener_)) {
+        if (opener_->GetPLCStatusDialog() == this)
+            opener_->SetPLCStatusDialog(nullptr);
+        opener_ = nullptr;
+    }
+    const bool fed = IsFed();
+    if (!title_.Show(*this, fed))
         return;
+    if (fed) {
+        CmdPlcStart->SetCaption(LoadResString(kKvxStatusUnknown));
+        return;
+    }
     for (TStaticText* field : {LblRunStop, LblTimCntChanged, LblErrorCode, LblScanTime, LblVersion, LblDeviceNumber})
         field->SetCaption("");
     CmdPlcStart->SetCaption(LoadResString(kKvxStatusUnknown));
@@ -179,7 +206,8 @@ void TPlkStatus::FollowMonitoring()
 
 void TPlkStatus::CmdPlcStartClick()
 {
-    CPlc* plc = FindPlc();
+    // Whether or not monitoring reads it, but only the window's own PLC.
+    CPlc* plc = CommandPlc();
     if (!plc)
         return;
     // Only "Start" starts: an unknown state stops, the safe way round.

@@ -1,10 +1,11 @@
 #pragma once
 // The Kvx line's modeless "PLC Status" window and its modal "PLC Error Status" dialog: smaller
 // than the Norvet-series ones. The window keeps no PLC: each handler looks it up by port and
-// device.
+// device, and acts only on the PLC the window was opened for.
 #include <vector>
 
 #include "dialogs/online/monitored_title.h"
+#include "dialogs/online/window_plc.h"
 #include "families/kvx/kvx_dialogs.h"
 #include "platform/ui/form.h"
 #include "plc/main_window_services.h"
@@ -32,8 +33,10 @@ public:
     void SetDeviceNumber() override;
     void FocusWindow() override;
     void ClosePlcWindow() override;
-    // IMonitoredWindow: empty fields and a title that says so while monitoring does not feed it.
+    // IMonitoredWindow: empty fields and a title that says so while monitoring does not feed it;
+    // a PLC that its program has moved to another port or device feeds it no more.
     void FollowMonitoring() override;
+    bool IsFed() const;
 
     void CmdPlcStartClick();
     void FormClose(TCloseAction& action);
@@ -58,9 +61,11 @@ public:
     TButton* CmdHelp = nullptr;
 
 private:
+    // The PLC registered at the window's port and device when it is the window's, or null.
     CPlc* FindPlc() const;
-    int port_ = 0;
-    unsigned char device_ = 0;
+    // The same for a command; null after a box that says why nothing is sent.
+    CPlc* CommandPlc();
+    TWindowPlc own_;
     // The PLC that opened the window: closing clears its record even when the port settings no
     // longer find it. Cleared when that PLC goes away first.
     CPlc* opener_ = nullptr;

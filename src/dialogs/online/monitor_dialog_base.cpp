@@ -15,6 +15,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/timer.h"
 #include "foundation/format.h"
+#include "ladder/ladder.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/monitor/monitor_cycle.h"
@@ -61,9 +62,26 @@ void TMonitorDialogBase::BeforeDestruction()
     TForm::BeforeDestruction();
 }
 
+void TMonitorDialogBase::SetDevice(int port, unsigned char deviceNumber)
+{
+    const CLadder* ladder = host_.ActiveLadder();
+    const CPlc* plc = ladder ? ladder->GetPlc() : nullptr;
+    if (!plc || plc->GetComPort() != port || plc->GetDeviceNumber() != deviceNumber)
+        plc = host_.GetNetworkPlc(port, deviceNumber);
+    plc_.Set(port, deviceNumber, plc ? plc->GetPlcName() : std::string());
+}
+
 CPlc* TMonitorDialogBase::Plc() const
 {
-    return host_.GetNetworkPlc(port_, device_);
+    return plc_.Own(host_.GetNetworkPlc(plc_.Port(), plc_.Device()));
+}
+
+CPlc* TMonitorDialogBase::CommandPlc()
+{
+    CPlc* plc = Plc();
+    if (!plc)
+        plc_.RefuseCommand(this);
+    return plc;
 }
 
 void TMonitorDialogBase::SetRowFields(std::vector<TCustomEdit*> fields, int keyString)
@@ -129,7 +147,7 @@ bool TMonitorDialogBase::IsRowInEngine(int row) const
 bool TMonitorDialogBase::IsRead() const
 {
     IMonitorHost* monitor = host_.MonitorHost();
-    return !left_ && monitor && monitor->IsPortMonitoring(port_) && Plc();
+    return !left_ && monitor && monitor->IsPortMonitoring(plc_.Port()) && Plc();
 }
 
 void TMonitorDialogBase::FollowMonitoring()
@@ -137,9 +155,12 @@ void TMonitorDialogBase::FollowMonitoring()
     if (left_)
         return;
     const bool read = IsRead();
-    // What was last read is not the PLC's value now: nothing is shown as if it were.
-    if (title_.Show(*this, read) && !read)
+    // What was last read is not the PLC's value now: nothing is shown as if it were, and nothing
+    // more is read for the dialog (the rows it wants are asked for again once its PLC is read).
+    if (title_.Show(*this, read) && !read) {
+        MonitoredOperands().RemoveItems(kind_, this, -1);
         ClearShownValues();
+    }
     if (read)
         RenewDroppedRows();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/online/monitored_title.h"
+#include "dialogs/online/window_plc.h"
 #include "platform/ui/form.h"
 #include "plc/monitor/monitor_view.h"
 
@@ -53,9 +54,12 @@ public:
     // The controls go before the destructor runs: the rows are saved while they still exist.
     void BeforeDestruction() override;
 
-    int ComPort() const { return port_; }
-    unsigned char DeviceNumber() const { return device_; }
-    // The PLC registered on the dialog's port and device now, or null.
+    int ComPort() const { return plc_.Port(); }
+    unsigned char DeviceNumber() const { return plc_.Device(); }
+    // The PLC the dialog was opened for, as the user knows it.
+    const TWindowPlc& OwnPlc() const { return plc_; }
+    // The PLC registered on the dialog's port and device now when it is the dialog's own (not one
+    // of another model, nor one its program has moved since), or null.
     CPlc* Plc() const;
 
     // Writes the rows to the settings file and leaves the engine; called once, on closing or
@@ -66,7 +70,7 @@ public:
     // stopped and started, or the row was handled while nothing monitored).
     void RenewDroppedRows();
 
-    // Whether monitoring reads the dialog's PLC now: its port monitors and a PLC is registered
+    // Whether monitoring reads the dialog's PLC now: its port monitors and its PLC is registered
     // for its port and device.
     bool IsRead() const;
     // IMonitoredWindow: a dialog whose PLC is no longer read shows no values and says so in its
@@ -74,7 +78,11 @@ public:
     void FollowMonitoring() override;
 
 protected:
-    void SetDevice(int port, unsigned char deviceNumber) { port_ = port; device_ = deviceNumber; }
+    // The dialog is for the PLC at that port and device: the active program's when it is there
+    // (opened from its menu), else the one registered there.
+    void SetDevice(int port, unsigned char deviceNumber);
+    // The dialog's PLC for a command; null after a box that says why nothing is sent.
+    CPlc* CommandPlc();
     // Settings: the rows' operand fields and the key format string of the dialog.
     void SetRowFields(std::vector<TCustomEdit*> fields, int keyString);
     void LoadRowTexts();
@@ -102,8 +110,7 @@ private:
 
     unsigned char kind_;
     int helpContext_;
-    int port_ = 0;
-    unsigned char device_ = 0;
+    TWindowPlc plc_;
     int keyString_ = 0;
     std::vector<bool> wanted_;
     bool left_ = false;

@@ -202,13 +202,13 @@ void TOperandWrite::WriteNewValue(int rowNumber)
     const int row = rowNumber - 1;
     if (row < 0 || row >= kRows)
         return;
-    CPlc* plc = Plc();
-    if (!plc)
-        return;
     const std::string text = TxtWordOperand[row]->Text();
     const std::string value = TxtWordNewValue[row]->Text();
     COperand operand(text);
     if (text.size() < 2 || value.empty() || !operand.HasAllocationNumberForm())
+        return;
+    CPlc* plc = CommandPlc();
+    if (!plc)
         return;
     const bool dbl = IsDoubleWordType(row);
     if (!plc->IsValidRange(&operand, dbl ? 2 : 1))

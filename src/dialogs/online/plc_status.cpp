@@ -7,7 +7,9 @@
 #include "dialogs/online/plc_start_stop.h"
 #include "families/norvet/norvet_series_plc.h"
 #include "families/tesrin/tesrin.h"
+#include "foundation/format.h"
 #include "foundation/resource_strings.h"
+#include "platform/system/message_box.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/main_window_services.h"
@@ -20,6 +22,8 @@
 
 namespace {
 constexpr int kPlcStatusUnknown = 465;
+constexpr int kStartStop = 9683;
+constexpr int kRunStateNotKnown = 9684;
 constexpr int kPlcStatusCaption = 544;
 constexpr int kStatusHelpContext = 117;
 
@@ -123,22 +127,38 @@ TNvtSeriesPLCStatus::~TNvtSeriesPLCStatus()
 
 void TNvtSeriesPLCStatus::SetLink(int port, unsigned char deviceNumber, CPlc* plc)
 {
-    port_ = port;
-    device_ = deviceNumber;
     plc_ = plc;
+    const CPlc* named = plc ? plc : GetMainWindowServices().GetNetworkPlc(port, deviceNumber);
+    own_.Set(port, deviceNumber, named ? named->GetPlcName() : std::string());
 }
 
-CPlc* TNvtSeriesPLCStatus::FindPlc() const { return GetMainWindowServices().GetNetworkPlc(port_, device_); }
+CPlc* TNvtSeriesPLCStatus::FindPlc() const
+{
+    return own_.Own(GetMainWindowServices().GetNetworkPlc(own_.Port(), own_.Device()));
+}
+
+CPlc* TNvtSeriesPLCStatus::CommandPlc()
+{
+    CPlc* plc = FindPlc();
+    if (!plc)
+        own_.RefuseCommand(this);
+    return plc;
+}
+
+bool TNvtSeriesPLCStatus::IsFed() const
+{
+    return plc_ && FindPlc() == plc_ && IsPortMonitoring(own_.Port()) && plc_->GetPLCStatusDialog() == this;
+}
 
 bool TNvtSeriesPLCStatus::ConfirmsPresets() const
 {
-    CPlc* plc = FindPlc();
+    const CPlc* plc = plc_ ? plc_ : FindPlc();
     return plc && plc->Features().confirmsPresets;
 }
 
 void TNvtSeriesPLCStatus::Initialize()
 {
-    CPlc* plc = FindPlc();
+    CPlc* plc = plc_ ? plc_ : FindPlc();
     if (!plc)
         return;
     SetCaption(plc->GetPlcName() + " " + LoadResString(kPlcStatusCaption));
@@ -147,6 +167,10 @@ void TNvtSeriesPLCStatus::Initialize()
     LblRunStop->SetCaption("");
     CmdPlcStart->SetCaption(LoadResString(kPlcStatusUnknown));
     CmdConfirm->SetEnabled(plc->Features().confirmsPresets);
+    // A new window is given every field at its PLC's next turn, also where no turn found the PLC
+    // without a window since the last one closed (monitoring ended meanwhile).
+    if (MonitorValues* values = plc->GetMonitorValues())
+        values->statusRefresh = 1;
 }
 
 void TNvtSeriesPLCStatus::SetRunStop(int digit)
@@ -177,7 +201,7 @@ void TNvtSeriesPLCStatus::SetProtectStatus(int digit)
 
 void TNvtSeriesPLCStatus::SetPlcTypeCode(int digit)
 {
-    if (CPlc* plc = FindPlc()) {
+    if (CPlc* plc = plc_ ? plc_ : FindPlc()) {
         const std::string model = plc->GetPlcTypeName(digit);
         if (!model.empty()) {
             LblPlcType->SetCaption(model);
@@ -208,18 +232,18 @@ void TNvtSeriesPLCStatus::SetCalendar(const std::string& calendar) { TxtCalender
 
 void TNvtSeriesPLCStatus::SetFirmwareVersion(unsigned int version)
 {
-    CPlc* plc = FindPlc();
+    const CPlc* plc = plc_ ? plc_ : FindPlc();
     const bool decimal = plc && plc->Features().decimalFirmwareVersion;
     LblVersion->SetCaption(PlcFormat(decimal ? "%4u" : "%4X", version));
 }
 
 void TNvtSeriesPLCStatus::SetDeviceNumber()
 {
-    CPlcNetwork* network = GetPortNetwork(port_);
+    CPlcNetwork* network = GetPortNetwork(own_.Port());
     if (!network)
         return;
     const bool oneToN = network->GetCommunicationData().GetNetworkType() != 0;
-    LblNumeric->SetCaption(PlcFormat("%d", oneToN ? device_ : 255));
+    LblNumeric->SetCaption(PlcFormat("%d", oneToN ? own_.Device() : 255));
 }
 
 void TNvtSeriesPLCStatus::FocusWindow()
@@ -237,16 +261,27 @@ void TNvtSeriesPLCStatus::ClosePlcWindow()
 
 void TNvtSeriesPLCStatus::FollowMonitoring()
 {
-    CPlc* plc = FindPlc();
-    const bool fed = plc && IsPortMonitoring(port_) && plc->GetPLCStatusDialog() == this;
-    if (!title_.Show(*this, fed) || fed)
+    // Its program moved the PLC to another port or device: that PLC is another one now, which
+    // neither feeds nor closes this window (a new PLC Status window is its own).
+    if (plc_ && !own_.Own(plc_)) {
+        if (plc_->GetPLCStatusDialog() == this)
+            plc_->SetPLCStatusDialog(nullptr);
+        plc_ = nullptr;
+    }
+    const bool fed = IsFed();
+    if (!title_.Show(*this, fed))
         return;
-    // Nothing read before is the PLC's state now: the fields are as a new window has them, and
-    // the PLC's next turn writes every one of them.
+    if (fed) {
+        // The run state is not known until the PLC's next turn writes it.
+        CmdPlcStart->SetCaption(LoadResString(kPlcStatusUnknown));
+        return;
+    }
+    // Nothing read before is the PLC's state now: the fields are empty, the button says what it
+    // is for, and the PLC's next turn writes every field.
     for (TStaticText* field : {LblRunStop, LblTimCntChanged, LblErrorCode, TxtCalender, LblProtectStatus, LblScanTime,
                                LblScanTimeMax, LblPlcType, LblVersion, LblNumeric})
         field->SetCaption("");
-    CmdPlcStart->SetCaption(LoadResString(kPlcStatusUnknown));
+    CmdPlcStart->SetCaption(LoadResString(kStartStop));
     if (plc_)
         if (MonitorValues* values = plc_->GetMonitorValues())
             values->statusRefresh = 1;
@@ -254,65 +289,64 @@ void TNvtSeriesPLCStatus::FollowMonitoring()
 
 void TNvtSeriesPLCStatus::CmdPlcStartClick()
 {
-    CPlc* plc = FindPlc();
-    if (!plc)
+    // Started or stopped only while its state is read: the click would act on a state the window
+    // does not show.
+    if (!IsFed()) {
+        TCommunicationBusy busy;
+        MessageBox(FormatText(LoadResString(kRunStateNotKnown), own_.Text()), Caption(), mbOK, miInformation, this);
         return;
-    bool monitoring = false;
-    for (int port = 0; port < 4; ++port)
-        monitoring = monitoring || IsPortMonitoring(port);
-    if (!monitoring)
-        return;
+    }
     TCommunicationBusy busy;
     // Only "Start" starts: an unknown state stops, the safe way round.
-    StartOrStopPlc(*plc, this, CmdPlcStart->Caption() == LoadResString(kStart));
+    StartOrStopPlc(*plc_, this, CmdPlcStart->Caption() == LoadResString(kStart));
 }
 
 void TNvtSeriesPLCStatus::CmdTimCntClearClick()
 {
-    if (CPlc* plc = FindPlc())
+    if (CPlc* plc = CommandPlc())
         plc->ClearTimerCounterPresetValues();
 }
 
 void TNvtSeriesPLCStatus::CmdConfirmClick()
 {
     // Only a Lumivex PLC takes changed presets as its own.
-    if (auto* lumivex = dynamic_cast<CTesrin*>(FindPlc()))
+    if (auto* lumivex = dynamic_cast<CTesrin*>(CommandPlc()))
         lumivex->ConfirmTCPresetValue();
 }
 
 void TNvtSeriesPLCStatus::CmdErrorCancelClick()
 {
-    if (CPlc* plc = FindPlc())
+    if (CPlc* plc = CommandPlc())
         plc->ClearErrorStatus();
 }
 
 void TNvtSeriesPLCStatus::CmdErrorDetailsClick()
 {
-    if (CPlc* plc = FindPlc(); plc && plc->GetMonitorValues())
+    if (CPlc* plc = CommandPlc(); plc && plc->GetMonitorValues())
         plc->ExcutePLCErrorDialog(this);
 }
 
 void TNvtSeriesPLCStatus::CmdCalendarModifyClick()
 {
-    if (FindPlc())
-        RunCalendar(this, port_, device_);
+    if (CommandPlc())
+        RunCalendar(this, own_.Port(), own_.Device());
 }
 
 void TNvtSeriesPLCStatus::CmdProtectModifyClick()
 {
-    if (CPlc* plc = FindPlc())
+    if (CPlc* plc = CommandPlc())
         plc->ExcutePasswordDialog(this, LblProtectStatus->Caption().c_str(), plc);
 }
 
 void TNvtSeriesPLCStatus::CmdInitComPortClick()
 {
-    if (auto* plc = dynamic_cast<CNorvetSeriesPlc*>(FindPlc()))
+    if (auto* plc = dynamic_cast<CNorvetSeriesPlc*>(CommandPlc()))
         plc->InitializeDataLinkCommunication();
 }
 
 void TNvtSeriesPLCStatus::CmdSystemResetClick()
 {
-    if (auto* plc = dynamic_cast<CNorvetSeriesPlc*>(FindPlc()))
+    if (auto* plc = dynamic_cast<CNorvetSeriesPlc*>(CommandPlc()))
         plc->ResetPLC();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The modeless "PLC Status" window of a Norvet-series PLC (Norvet, Halvic, Lumivex, Dravon). The
 // PLC creates it, records it and feeds it through the setters at each monitoring turn; the
-// window never reads the PLC itself. Its buttons look the PLC up again by port and device.
+// window never reads the PLC itself. Its buttons look the PLC up again by port and device, and
+// act only on the PLC the window was opened for.
 #include <string>
 #include <vector>
 
 #include "dialogs/online/monitored_title.h"
+#include "dialogs/online/window_plc.h"
 #include "families/norvet/norvet_dialogs.h"
 #include "platform/ui/form.h"
 #include "plc/main_window_services.h"
@@ -41,8 +43,11 @@ public:
     void ClosePlcWindow() override;
     // IMonitoredWindow: while monitoring does not feed the window (its port stopped, or another
     // PLC object is registered for its port and device), its fields are empty and its title says
-    // so; fed again, the next turn writes every field.
+    // so; fed again, the next turn writes every field. A PLC that its program has moved to another
+    // port or device leaves the window: it feeds it no more.
     void FollowMonitoring() override;
+    // Whether the window's PLC feeds it now (monitoring reads it).
+    bool IsFed() const;
 
     void CmdPlcStartClick();
     void CmdTimCntClearClick();
@@ -56,8 +61,8 @@ public:
     void CmdHelpClick();
     void FormClose(TCloseAction& action);
 
-    int Port() const { return port_; }
-    unsigned char DeviceNumber() const { return device_; }
+    int Port() const { return own_.Port(); }
+    unsigned char DeviceNumber() const { return own_.Device(); }
 
     TLabel* Label1 = nullptr;
     TLabel* Label2 = nullptr;
@@ -92,12 +97,13 @@ public:
     TButton* CmdHelp = nullptr;
 
 private:
-    // The PLC registered on the window's port and device now, or null.
+    // The PLC registered on the window's port and device now when it is the window's, or null.
     CPlc* FindPlc() const;
+    // The same for a command; null after a box that says why nothing is sent.
+    CPlc* CommandPlc();
     bool ConfirmsPresets() const;
 
-    int port_ = 0;
-    unsigned char device_ = 0;
+    TWindowPlc own_;
     CPlc* plc_ = nullptr;   // the PLC that recorded the window, cleared when it goes away
     TMonitoredTitle title_;
     TOnlineDialogCount counted_;

@@ -121,8 +121,10 @@ void TSetReset::WriteBit(int rowNumber, unsigned short value)
     if (row < 0 || row >= kRows)
         return;
     const std::string text = TxtBitOperand[row]->Text();
-    CPlc* plc = Plc();
-    if (text.size() < 2 || !plc || !plc->IsAllocationNumberValid(text))
+    if (text.size() < 2)
+        return;
+    CPlc* plc = CommandPlc();
+    if (!plc || !plc->IsAllocationNumberValid(text))
         return;
     if (plc->WriteOneBitOperand(COperand(text), value) != 1)
         ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), text), text, BitText));

@@ -107,8 +107,8 @@ void CNormallyOpen::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoi
     {
         TPenBrushKeeper keep(target);
         target->Brush.SetStyle(bsSolid);
-        if (IsCurrentValueRefused(0)) {
-            target->Brush.SetColor(kRefusedStateColor);
+        if (IsCurrentValueRefused(0) || IsCurrentValueNotRead(0)) {
+            target->Brush.SetColor(IsCurrentValueRefused(0) ? kRefusedStateColor : kNotReadStateColor);
             target->Pen.SetColor(clBlack);
         } else if (ShowsOn(GetCurrentValue(0))) {
             target->Brush.SetColor(MonitorCoilOnStatusBrush);
@@ -177,6 +177,7 @@ void COutput::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint poi
         TPenBrushKeeper keep(target);
         target->Brush.SetStyle(bsSolid);
         target->Brush.SetColor(IsCurrentValueRefused(0)        ? kRefusedStateColor
+                               : IsCurrentValueNotRead(0)    ? kNotReadStateColor
                                : ShowsOn(GetCurrentValue(0)) ? MonitorCoilOnStatusBrush
                                                              : MonitorCoilOffStatusBrush);
         Ellipse(target, f);

@@ -111,6 +111,8 @@ void CFun147::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint poi
         char text[16];
         if (IsCurrentValueRefused(0))
             std::snprintf(text, sizeof text, "%s", kRefusedValueText);
+        else if (IsCurrentValueNotRead(0))
+            std::snprintf(text, sizeof text, "%s", kNotReadValueText);
         else
             std::snprintf(text, sizeof text, "%05u", static_cast<unsigned>(GetCurrentValue(0)));
         TTextToolsKeeper keep(target);

@@ -35,6 +35,8 @@ void DrawValue(const CRungElement& element, TCanvas* canvas, TCanvas* monitorCan
     char text[32];
     if (element.IsCurrentValueRefused(i))
         std::snprintf(text, sizeof text, "%s", kRefusedValueText);
+    else if (element.IsCurrentValueNotRead(i))
+        std::snprintf(text, sizeof text, "%s", kNotReadValueText);
     else if (i == 1)
         std::snprintf(text, sizeof text, "%05lu", static_cast<unsigned long>(element.GetCurrentValue(i)));
     else

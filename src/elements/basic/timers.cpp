@@ -99,9 +99,10 @@ void CTimer::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint poin
     const TBrushStyle keptBrushStyle = target->Brush.Style();
     const TColor keptFontColor = target->Font.Color();
 
-    target->Brush.SetColor(IsCurrentValueRefused(1) ? kRefusedStateColor
-                           : on                     ? MonitorCoilOnStatusBrush
-                                                    : MonitorCoilOffStatusBrush);
+    target->Brush.SetColor(IsCurrentValueRefused(1)   ? kRefusedStateColor
+                           : IsCurrentValueNotRead(1) ? kNotReadStateColor
+                           : on                       ? MonitorCoilOnStatusBrush
+                                                      : MonitorCoilOffStatusBrush);
     target->FillRect(TRect(Scaled(x + f.d, s), Scaled(y, s), Scaled(x + f.W - f.d, s),
                            Scaled(y + f.S + f.L + f.C - 2, s)));
 
@@ -113,7 +114,9 @@ void CTimer::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint poin
     target->Brush.SetColor(clWindow);
     target->Font.SetColor(on ? parameters->GetCoilNameColor() : clRed);
     target->TextOut(Scaled(x + f.L + 4, s), Scaled(y1 + f.L + 3, s),
-                    IsCurrentValueRefused(0) ? kRefusedValueText : timer_box::FourDigitValue(GetCurrentValue(0)));
+                    IsCurrentValueRefused(0)   ? kRefusedValueText
+                    : IsCurrentValueNotRead(0) ? kNotReadValueText
+                                               : timer_box::FourDigitValue(GetCurrentValue(0)));
 
     target->Font.SetColor(keptFontColor);
     target->Brush.SetColor(keptBrushColor);

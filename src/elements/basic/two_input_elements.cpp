@@ -150,9 +150,10 @@ void CTwoInputElements::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWi
     const int y = point.y;
     const int p = (GetInPos(static_cast<uint8_t>(nInputs() - 1)).y - inPos_.y) * H;
     const bool on = GetCurrentValue(1) == 1;
-    const TColor status = IsCurrentValueRefused(1) ? kRefusedStateColor
-                          : on                     ? MonitorCoilOnStatusBrush
-                                                   : MonitorCoilOffStatusBrush;
+    const TColor status = IsCurrentValueRefused(1)   ? kRefusedStateColor
+                          : IsCurrentValueNotRead(1) ? kNotReadStateColor
+                          : on                       ? MonitorCoilOnStatusBrush
+                                                     : MonitorCoilOffStatusBrush;
 
     const TColor keptBrushColor = target->Brush.Color();
     const TBrushStyle keptBrushStyle = target->Brush.Style();
@@ -169,7 +170,9 @@ void CTwoInputElements::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWi
     target->Brush.SetColor(status);
     target->Font.SetColor(on ? parameters->GetCoilNameColor() : clRed);
     target->TextOut(Scaled(x + f.L + 4, s), Scaled(y1 + 3 - f.L, s),
-                    IsCurrentValueRefused(0) ? kRefusedValueText : timer_box::FourDigitValue(GetCurrentValue(0)));
+                    IsCurrentValueRefused(0)   ? kRefusedValueText
+                    : IsCurrentValueNotRead(0) ? kNotReadValueText
+                                               : timer_box::FourDigitValue(GetCurrentValue(0)));
 
     target->Font.SetColor(keptFontColor);
     target->Brush.SetColor(keptBrushColor);

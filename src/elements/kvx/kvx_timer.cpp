@@ -19,7 +19,8 @@ void CT10MS::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint poin
 {
     CWGE::MonitorCoil(canvas, monitorCanvas, point, symbols, parameters);
     const bool refused = IsCurrentValueRefused(3);
-    if (!refused && (GetCurrentValue(3) & 1u) == 0)
+    const bool notRead = !refused && IsCurrentValueNotRead(3);
+    if (!refused && !notRead && (GetCurrentValue(3) & 1u) == 0)
         return;
     TCanvas* fill = monitorCanvas ? monitorCanvas : canvas;
     const double s = ScaleOf(canvas);
@@ -33,7 +34,7 @@ void CT10MS::MonitorCoil(TCanvas* canvas, TCanvas* monitorCanvas, TWinPoint poin
     // Left of the first column the box would reach into the left rail.
     const int x0 = std::max(point.x, W);
 
-    fill->Brush.SetColor(refused ? kRefusedStateColor : MonitorCoilOnStatusBrush);
+    fill->Brush.SetColor(refused ? kRefusedStateColor : notRead ? kNotReadStateColor : MonitorCoilOnStatusBrush);
     Rectangle(fill, s, x0 + b, point.y, x0 + b + w, point.y + H + h);
     fill->Brush.SetColor(MonitorCoilOffStatusBrush);
 

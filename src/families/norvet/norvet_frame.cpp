@@ -82,13 +82,43 @@ std::string NorvetStepProbe(const std::string& deviceField)
     return frame;
 }
 
-bool NorvetIsStepAnswer(const unsigned char* line, std::size_t length)
+namespace {
+
+// The device fields of two frames name the same device ("0a" and "0A" alike).
+bool SameDevice(const unsigned char* a, const unsigned char* b)
 {
-    if (!line || length < kNorvetStepAnswerLength)
+    unsigned long x = 0, y = 0;
+    return NorvetParseHex(a, 2, x) && NorvetParseHex(b, 2, y) && x == y;
+}
+
+// Lead, device field, block check and CR: the least a frame holds.
+constexpr std::size_t kShortestFrame = 6;
+
+} // namespace
+
+bool NorvetEndsInProbeAnswer(const std::string& probe, const unsigned char* line, std::size_t length, bool oneToN)
+{
+    if (!line || length < kShortestFrame || probe.size() < 3)
         return false;
-    const unsigned char* answer = line + length - kNorvetStepAnswerLength;
-    return answer[0] == kNorvetNak && answer[3] == '0' && answer[4] == '0' && answer[5] == '0' &&
-           NorvetCheckFrame(answer, kNorvetStepAnswerLength) == TNorvetFrameCheck::Ok;
+    const auto* probed = reinterpret_cast<const unsigned char*>(probe.data());
+    for (std::size_t at = length - kShortestFrame + 1; at-- > 0;) {
+        if (line[at] != kNorvetNak)
+            continue;
+        const unsigned char* frame = line + at;
+        if (NorvetCheckFrame(frame, length - at) == TNorvetFrameCheck::Ok && (!oneToN || SameDevice(frame + 1, probed + 1)))
+            return true;
+    }
+    return false;
+}
+
+TNorvetReplyOwner NorvetReplyOwner(const std::string& request, const unsigned char* line, std::size_t length,
+                                   bool oneToN)
+{
+    if (!oneToN || !line || length < kShortestFrame || request.size() < 3 ||
+        (line[0] != kNorvetAck && line[0] != kNorvetNak) || NorvetCheckFrame(line, length) != TNorvetFrameCheck::Ok)
+        return TNorvetReplyOwner::kMayBeOwn;
+    const auto* requested = reinterpret_cast<const unsigned char*>(request.data());
+    return SameDevice(line + 1, requested + 1) ? TNorvetReplyOwner::kMayBeOwn : TNorvetReplyOwner::kOtherDevice;
 }
 
 TNorvetFrameCheck NorvetCheckFrame(const unsigned char* frame, std::size_t length)

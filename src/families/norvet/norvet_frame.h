@@ -34,17 +34,27 @@ std::string NorvetFrame(unsigned char lead, const std::string& deviceField, cons
 // block check and CR.
 std::string NorvetRequest(unsigned char device, const std::string& text);
 
-// The step probe: a status request whose block check is wrong on purpose. A PLC of the series
-// refuses it, whatever it is doing, with a NAK of the block-check digit, and does nothing else.
-// The replies do not say which request they answer: the link sends the probe after a reply owed
-// and not seen, and what comes before its answer belongs to earlier requests. Only a frame the
-// PLC cannot check is answered so (a request garbled on the line, what ends a block cut short),
-// never a request it takes.
+// The step probe: a status request whose block check is wrong on purpose. The replies do not say
+// which request they answer: the link sends the probe after a reply owed and not seen, and what
+// comes before its answer belongs to earlier requests. What a PLC does with a frame it cannot
+// check is its own: it may refuse it with a NAK (of whatever layout), run it as if the check were
+// right, or say nothing; the link goes by a NAK when one comes and by a quiet line otherwise.
 std::string NorvetStepProbe(const std::string& deviceField);
-// The answer to a step probe: NAK, a device field, "000", block check, CR. A line that ends in one
-// is that answer (what comes before it on the line is the rest of something cut short).
+// The refusal of a frame whose block check failed, as the PLCs of the series send it: NAK, a
+// device field, the digit or status '0' or '2', the code "00", block check, CR. The step probe's
+// answer looks so, and so does the answer to a request garbled on the line.
 inline constexpr std::size_t kNorvetStepAnswerLength = 9;
-bool NorvetIsStepAnswer(const unsigned char* line, std::size_t length);
+// Whether a line read after the step probe `probe` ends in a NAK frame of any layout (lead,
+// device field, any text, a block check that matches, CR), of the probe's own device on a
+// one-to-N line: what comes before it on the line is the rest of something cut short.
+bool NorvetEndsInProbeAnswer(const std::string& probe, const unsigned char* line, std::size_t length, bool oneToN);
+
+// Whose a line read after a request may be, from the two alone: on a one-to-N line a whole frame
+// (ACK or NAK, its block check right) that names another device is that device's answer; anything
+// else may be the request's own, and the reply check judges it.
+enum class TNorvetReplyOwner { kMayBeOwn, kOtherDevice };
+TNorvetReplyOwner NorvetReplyOwner(const std::string& request, const unsigned char* line, std::size_t length,
+                                   bool oneToN);
 
 enum class TNorvetFrameCheck {
     Ok,

@@ -33,17 +33,19 @@ constexpr unsigned int kEnderWriteWait = 510;
 // byte among its check characters and is refused.
 const std::string kCutFrameEnd("\0\r", 2);
 
-// How long the step probe waits for its answer, as a reply budget (reset by every byte that comes):
-// the longest a PLC of the series takes to answer (a program written in), after what it still owed.
-constexpr unsigned int kStepAnswerBudget = 6000;
-// The same once a probe went unanswered (the PLC silent): a command's own wait.
-constexpr unsigned int kStepAnswerAgainBudget = 500;
-// An answer that may have been an earlier one's: the line quiet this long after it, it was the probe's.
-constexpr unsigned int kStepQuietBudget = 500;
+// How long the line must stay quiet (no byte for this long, on the link's clock) before nothing
+// owed can come any more: a PLC of the series answers within its longest budget (6 s, a program
+// written in); one held up longer still (a long scan, a slow converter or radio link) is given
+// twice that. A reply later than this cannot be told from the answer to what the link sends next.
+constexpr unsigned int kLongestReplyMs = 12000;
 // The probe's wait reads the line in pieces of this many bytes.
 constexpr int kStepPiece = 32;
 // A line that keeps talking is given up on once it has sent this much beyond a block's rest it owes.
 constexpr std::size_t kStepMostTalk = 4096;
+// Whole frames of other devices let pass while a request waits for its own reply, at most.
+constexpr int kMostOtherDevicesLines = 16;
+// What is read at most of a line that had begun before the request was whole.
+constexpr int kLongestStaleRest = 4096;
 
 // The innermost announcement of a block (TNorvetAnnouncedBlock).
 const TNorvetAnnouncedBlock* g_announced = nullptr;
@@ -123,25 +125,39 @@ bool NorvetOpenCommandPort(int port)
 
 namespace {
 
-// The line is in step again: nothing is owed any more.
-void InStep(CPlcNetwork& network)
+bool OneToN(int port)
 {
-    network.SetReplyOverdue(false);
-    network.SetIncomingRest(0);
-    network.SetStepAnswersOwed(0);
-    network.SetStepProbeUnanswered(false);
+    CPlcNetwork* network = GetPortNetwork(port);
+    return network && network->GetCommunicationData().GetNetworkType() == 1;
 }
 
-// Sends the step probe and reads the line until its answer: every line before it is dropped,
-// and so is an answer that looks like it but may be an earlier one's (StepAnswersOwed), unless the
-// line stays quiet after it. False when the answer did not come, the line kept talking, or the
-// user ended the wait: the probe's answer is then owed too.
+// The line is in step again for the device (on a one-to-N line), or for all of it.
+void InStep(CPlcNetwork& network, const std::string& deviceField, bool wholeLine)
+{
+    network.SetIncomingRest(0);
+    network.SetStepAnswersOwed(0);
+    if (wholeLine) {
+        network.SetReplyOverdue(false);
+        network.SetStepAnswerMayCome(false);
+    } else {
+        network.SetInStepDevice(deviceField);
+    }
+}
+
+// Brings the line back into step. Answers come in the order of the frames the PLC took, so the
+// link sends the step probe and lets pass everything before its answer: a NAK (of any layout,
+// the probe's device on a one-to-N line), after as many NAKs as earlier probes and what ended a
+// block may still bring (StepAnswersOwed). Whatever the PLC does with the probe, the line regains
+// step at the latest once it has been quiet for longer than any reply comes (kLongestReplyMs):
+// nothing owed can come then, and what came before is dropped. False (nothing more sent) when the
+// user ended the wait or the line kept talking: what is owed stays owed.
 bool RegainStep(int port, const std::string& deviceField)
 {
     CPlcNetwork* network = GetPortNetwork(port);
     TSerialPort* line = GetPortHandle(port);
     if (!network || !line)
         return false;
+    const bool oneToN = OneToN(port);
     int owed = network->StepAnswersOwed();
     const std::string probe = NorvetStepProbe(deviceField);
     const auto size = static_cast<int>(probe.size());
@@ -153,55 +169,118 @@ bool RegainStep(int port, const std::string& deviceField)
             NorvetBlockAwaited(port, kCutFrameEnd);
         return false;
     }
-    unsigned int budget = network->StepProbeUnanswered() ? kStepAnswerAgainBudget : kStepAnswerBudget;
     // A line that keeps talking (one that trickles too, after a long stretch of real time) is not
     // waited for beyond what a block's rest and a few replies carry.
     const std::size_t most = network->IncomingRest() + kStepMostTalk;
     using Clock = std::chrono::steady_clock;
     const auto lineTime = std::chrono::duration_cast<std::chrono::milliseconds>(line->CharacterTime() *
                                                                                 static_cast<long>(most));
-    const auto giveUp = Clock::now() + lineTime + std::chrono::milliseconds(kLongestStretchMs);
-    bool heard = false;
+    const auto giveUp = Clock::now() + lineTime + std::chrono::milliseconds(kLongestStretchMs) +
+                        std::chrono::milliseconds(line->RealMilliseconds(kLongestReplyMs));
     std::size_t talked = 0;
     std::string tail;
     std::vector<unsigned char> piece;
     int n = 0;
-    while ((n = AwaitPortLine(port, piece, kStepPiece, budget)) > 0) {
+    while ((n = AwaitPortLine(port, piece, kStepPiece, kLongestReplyMs)) > 0) {
         talked += static_cast<std::size_t>(n);
         tail.append(piece.begin(), piece.end());
         if (tail.back() == static_cast<char>(kNorvetCr)) {
-            if (NorvetIsStepAnswer(reinterpret_cast<const unsigned char*>(tail.data()), tail.size())) {
+            if (NorvetEndsInProbeAnswer(probe, reinterpret_cast<const unsigned char*>(tail.data()), tail.size(),
+                                        oneToN)) {
                 if (owed == 0) {
-                    InStep(*network);
+                    // The probe's answer: what the device owed came before it. Another NAK owed may
+                    // have stood in for it (a request garbled on the line is refused alike).
+                    InStep(*network, deviceField, !oneToN);
+                    network->SetStepAnswerMayCome(true);
                     return true;
                 }
                 --owed;
-                heard = true;
-                budget = kStepQuietBudget;
             }
             tail.clear();
-        } else if (tail.size() > kNorvetStepAnswerLength) {
+        } else if (tail.size() > kLongestStaleRest) {
             // Only its end may begin the answer.
-            tail.erase(0, tail.size() - kNorvetStepAnswerLength);
+            tail.erase(0, tail.size() - kLongestStaleRest);
         }
         if (talked >= most || Clock::now() >= giveUp)
             break;
     }
-    if (n == 0 && heard) {
-        // Nothing came after it: the answer was the probe's (an earlier one's never came).
-        InStep(*network);
+    if (n == 0) {
+        // Quiet for longer than any reply comes: nothing owed comes any more, on the whole line,
+        // but for the answer to this probe, which a PLC held up as long again may still send.
+        InStep(*network, deviceField, true);
+        network->SetStepAnswerMayCome(true);
         return true;
     }
     network->SetStepAnswersOwed(owed + 1);
     network->SetIncomingRest(network->IncomingRest() - std::min(network->IncomingRest(), talked));
-    if (n == 0) {
-        // The PLC is silent: the next probe waits as a command does.
-        network->SetStepProbeUnanswered(true);
-        ReportCommError(port, ceReplyTimeout);
-    } else if (n > 0) {
+    if (n > 0)
         ReportCommError(port, ceInvalidReplyCode);
+    return false;
+}
+
+// The bytes that came in before `at` (the request whole at the PLC) cannot answer it: a reply sent
+// twice, or the rest of a late one. They are dropped, and where they end in the middle of a line,
+// so is the rest of that line. False when that rest did not end within `budget` (counted as a
+// reply time-out) or the read failed.
+bool DropWhatCameBefore(int port, std::chrono::steady_clock::time_point at, unsigned int budget)
+{
+    TSerialPort* line = GetPortHandle(port);
+    std::size_t stale = line ? line->InputArrivedBy(at) : 0;
+    if (stale == 0)
+        return true;
+    char buffer[256];
+    char last = 0;
+    while (stale > 0) {
+        const int n = ReadPort(port, buffer, static_cast<int>(std::min(stale, sizeof buffer)));
+        if (n <= 0)
+            return false;
+        last = buffer[n - 1];
+        stale -= static_cast<std::size_t>(n);
+    }
+    if (last == static_cast<char>(kNorvetCr))
+        return true;
+    std::vector<unsigned char> rest;
+    if (AwaitPortLine(port, rest, kLongestStaleRest, budget) > 0 && rest.back() == kNorvetCr)
+        return true;
+    if (!rest.empty() || !LinkExchangeCancelled()) {
+        if (CPlcNetwork* network = GetPortNetwork(port))
+            network->SetReplyOverdue(true);
+        if (!LinkExchangeCancelled())
+            ReportCommError(port, ceReplyTimeout);
     }
     return false;
+}
+
+// Reads the reply line of the request just written (whole at the PLC at `whole`): nothing that
+// came before is taken, and on a one-to-N line no whole frame of another device. The line's
+// length, or -1 when no line that may be its own came (counted as ReadPortLine counts).
+int ReadOwnReply(int port, const std::string& request, std::chrono::steady_clock::time_point whole,
+                 std::vector<unsigned char>& reply, int maxLength, unsigned int budget)
+{
+    reply.clear();
+    if (!DropWhatCameBefore(port, whole, budget))
+        return -1;
+    const bool oneToN = OneToN(port);
+    for (int other = 0;; ++other) {
+        const int n = ReadPortLine(port, reply, maxLength, budget);
+        if (n < 0 || NorvetReplyOwner(request, reply.data(), reply.size(), oneToN) == TNorvetReplyOwner::kMayBeOwn)
+            return n;
+        // Another device's late answer: its own wait is over. This request's may still come.
+        if (other + 1 >= kMostOtherDevicesLines) {
+            NorvetReplyNotAwaited(port, ceInvalidReplyCode);
+            reply.clear();
+            return -1;
+        }
+    }
+}
+
+// When the frame last written on each port is whole at the PLC at the earliest: its bytes went to
+// the driver no sooner than its write began, and each takes a character's time on the line.
+std::chrono::steady_clock::time_point g_frameWholeAt[kComPortCount];
+
+std::chrono::steady_clock::time_point FrameWholeAt(int port)
+{
+    return port >= 0 && port < kComPortCount ? g_frameWholeAt[port] : std::chrono::steady_clock::time_point {};
 }
 
 } // namespace
@@ -239,10 +318,12 @@ bool NorvetBeginExchange(int port, const std::string& deviceField)
             return false;
         // The PLC refuses what it took, and answers that: an answer that may look like the probe's.
         network->SetDataPhaseBits(0);
+        const int owed = network->StepAnswersOwed();
         network->SetReplyOverdue(true);
-        network->SetStepAnswersOwed(network->StepAnswersOwed() + 1);
+        network->SetStepAnswersOwed(owed + 1);
     }
-    if (!network->ReplyOverdue())
+    // Nothing owed, or only by other devices of a one-to-N line, whose frames name them.
+    if (!network->ReplyOverdue() || (OneToN(port) && network->InStepDevice(deviceField)))
         return true;
     // The rest of a block that streams in is what the line waits for first.
     if (network->IncomingRest() > 0 && !ending)
@@ -252,18 +333,35 @@ bool NorvetBeginExchange(int port, const std::string& deviceField)
 
 bool NorvetStaleStepAnswer(int port, const unsigned char* line, std::size_t length)
 {
-    if (!NorvetIsStepAnswer(line, length))
+    CPlcNetwork* network = GetPortNetwork(port);
+    if (!network || !network->StepAnswerMayCome())
         return false;
-    if (CPlcNetwork* network = GetPortNetwork(port)) {
-        network->SetReplyOverdue(true);
-        network->SetCommandInDoubt(true);
-    }
+    // Answers come in order: a probe's answer still to come would have come first. A NAK there
+    // may be it, whatever its layout.
+    network->SetStepAnswerMayCome(false);
+    if (!line || length < 3 || line[0] != kNorvetNak || NorvetCheckFrame(line, length) != TNorvetFrameCheck::Ok)
+        return false;
+    network->SetReplyOverdue(true);
+    network->SetCommandInDoubt(true);
     return true;
+}
+
+void NorvetFrameGoes(int port, std::size_t bytes)
+{
+    if (port < 0 || port >= kComPortCount)
+        return;
+    const TSerialPort* line = GetPortHandle(port);
+    g_frameWholeAt[port] =
+        std::chrono::steady_clock::now() +
+        (line ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(line->CharacterTime() *
+                                                                                static_cast<long>(bytes))
+              : std::chrono::steady_clock::duration::zero());
 }
 
 bool NorvetWriteRequest(int port, const std::string& request)
 {
     CPlcNetwork* network = GetPortNetwork(port);
+    NorvetFrameGoes(port, request.size());
     const auto size = static_cast<int>(request.size());
     std::size_t delivered = 0;
     const bool whole = WritePortDefault(port, request.data(), size, &delivered) == size;
@@ -307,10 +405,18 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
             break;
         if (!NorvetWriteRequest(port, request))
             return noWriteFailed;
-        const int n = ReadPortLine(port, reply, read.maxLength, read.budget);
+        CPlcNetwork* network = GetPortNetwork(port);
+        const bool probeMayAnswer = network && network->StepAnswerMayCome();
+        const int n = ReadOwnReply(port, request, FrameWholeAt(port), reply, read.maxLength, read.budget);
         if (n >= 0) {
             // A request refused is no block announced; an earlier probe's answer refuses nothing.
             const bool stale = NorvetStaleStepAnswer(port, reply.data(), reply.size());
+            // A status request's answer and that of a probe the PLC ran as one are alike: whichever
+            // this was, a status just read, the other may follow.
+            const std::string probe = NorvetStepProbe(device);
+            if (!stale && probeMayAnswer && network && request.size() == probe.size() &&
+                request.compare(0, probe.size() - 3, probe, 0, probe.size() - 3) == 0)
+                network->SetReplyOverdue(true);
             if (announcing && !stale && NorvetReplyRefuses(reply.data(), reply.size()))
                 NorvetBlockAwaited(port, std::string());
             reply.push_back(0);
@@ -325,6 +431,13 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
     }
     reply.clear();
     return noNoReply;
+}
+
+int NorvetReadReply(int port, const std::string& deviceField, std::vector<unsigned char>& reply, int maxLength,
+                    unsigned int budget)
+{
+    return ReadOwnReply(port, std::string(1, static_cast<char>(kNorvetEnq)) + deviceField, FrameWholeAt(port),
+                        reply, maxLength, budget);
 }
 
 TNorvetOutcome NorvetCommandTo(CNorvetSeriesPlc& plc, unsigned char device, const std::string& text,

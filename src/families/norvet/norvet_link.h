@@ -34,9 +34,23 @@ bool NorvetOpenCommandPort(int port);
 // not part of it. Returns noWriteFailed, noNoReply or the line's length. The first send begins the
 // exchange (NorvetBeginExchange; noNoReply, nothing sent, when the line is not in step); a send
 // again follows only this request's own sends, and whichever of their answers comes first is this
-// command's, the others then owed. A request the user stopped half-way is ended before the next.
+// command's, the others then owed. No line is taken whose first byte came before the request was
+// whole at the PLC (a reply sent twice, the rest of a late one), nor on a one-to-N line a frame of
+// another device. A request the user stopped half-way is ended before the next.
 int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned char>& reply,
                       const TNorvetReplyRead& read);
+
+// A frame of `bytes` bytes begins to go on the port (NorvetWriteRequest says so of a request, a
+// program block says so before it goes): the PLC has it whole no sooner than their line time from
+// now, and nothing that came before answers it.
+void NorvetFrameGoes(int port, std::size_t bytes);
+
+// Reads the reply line of the frame just written (a transfer's request or block, of the device
+// field `deviceField`), as NorvetSendAndRead reads a reply: nothing that came before the frame was
+// whole at the PLC is taken, nor on a one-to-N line a frame of another device. The line's length
+// (the line without a zero byte after it), or -1 as ReadPortLine.
+int NorvetReadReply(int port, const std::string& deviceField, std::vector<unsigned char>& reply, int maxLength,
+                    unsigned int budget);
 
 // Writes a request frame. A write the user stopped leaves with the PLC what went of it: a frame it
 // holds whole is answered (the reply is owed, CPlcNetwork::ReplyOverdue), one cut short is ended
@@ -48,14 +62,18 @@ bool NorvetWriteRequest(int port, const std::string& request);
 // the port's network keeps for it (DataPhaseRest), which the PLC refuses. Then, where a reply is
 // owed and was not seen (that refusal's too), the line is brought back into step: the replies do
 // not say which request they answer, so the link sends the step probe (NorvetStepProbe) and lets
-// pass everything before its answer. True when the line is in step; false (nothing more sent)
-// when the probe's answer did not come, or the user ended the wait: the command then fails, and
-// the next one tries again.
+// pass everything before its answer, or, whatever the PLC does with the probe, everything until
+// the line has been quiet for longer than any reply comes. On a one-to-N line a device that
+// regained step needs no probe for another device's late reply, whose frame names that device.
+// True when the line is in step; false (nothing more sent) when the user ended the wait or the
+// line kept talking: the command then fails, and the next one tries again.
 bool NorvetBeginExchange(int port, const std::string& deviceField);
 
-// A line read as a request's reply that is the answer to a step probe: one that came later than its
-// probe waited (or the request garbled on the line). The request's own reply may still come: it is
-// owed, and what the PLC did with the request is not known. True for such a line.
+// A line read as a request's reply right after the line regained step on a probe's answer that
+// another NAK owed may have stood in for, or on a quiet line with the probe's answer not seen: where
+// it is a NAK (of any layout), it may be the probe's own answer, come only now. The request's own
+// reply may still come: it is owed, and what the PLC did with the request is not known. True for
+// such a line.
 bool NorvetStaleStepAnswer(int port, const unsigned char* line, std::size_t length);
 
 // What ends a block of `length` bytes (a frame of the device field `deviceField`) of which the PLC

@@ -32,6 +32,8 @@ namespace {
 constexpr unsigned int kWriteWait = 510;
 constexpr TNorvetReplyRead kDownloadRequestReply {80, 500, 4};
 constexpr int kReplyLength = 80;
+// The budget of ReadPortLineDefault, for the acknowledgement of an upload request.
+constexpr unsigned int kDefaultReplyBudget = 500;
 constexpr unsigned int kBinaryFinalBudget = 3000;
 constexpr unsigned int kAsciiFinalBudget = 6000;
 constexpr unsigned int kLoaderRequestBudget = 65535;
@@ -220,6 +222,7 @@ bool NorvetSwitchToEightBits(int port, int pauseMs)
 bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress, std::size_t* delivered)
 {
     const auto length = static_cast<unsigned int>(block.size());
+    NorvetFrameGoes(port, block.size());
     SetProgress(progress, static_cast<int>(length), true);
     // The block is one frame: it goes to the driver whole and the bar follows what has left.
     return WritePortStream(port, block.data(), length, kWriteWait, NorvetBlockPieceSize(length),
@@ -349,7 +352,7 @@ int CNorvetSeriesPlc::SendProgramImage(const TDownloadImageReader& readImage, TP
         GetPortErrors(port);
         std::vector<unsigned char> reply;
         const int n =
-            ReadPortLine(port, reply, kReplyLength, binary ? kBinaryFinalBudget : kAsciiFinalBudget);
+            NorvetReadReply(port, device, reply, kReplyLength, binary ? kBinaryFinalBudget : kAsciiFinalBudget);
         if (n >= 0 && network && NorvetReplyIsConclusive(reply.data(), reply.size()))
             network->SetProgramCut(TProgramCut::kNone);
         if (n < 0 || VerifyReply(reply.data(), static_cast<unsigned int>(n)) != 1)
@@ -428,7 +431,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveBinary(const std::st
         const TLinkAttempt attempt(send + 1, kUploadRequestSends);
         if (SendRequestProgramTransfer('R', 'p', device.data(), anySize.data()) != 1)
             return nullptr;
-        answered = ReadPortLineDefault(port, ack, kReplyLength) >= 0;
+        answered = NorvetReadReply(port, device, ack, kReplyLength, kDefaultReplyBudget) >= 0;
     }
     if (!answered)
         return nullptr;
@@ -481,7 +484,7 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveAscii(const std::str
     std::vector<unsigned char> ack;
     if (!NorvetBeginExchange(port, device) ||
         SendRequestProgramTransfer('R', 'P', device.data(), anySize.data()) != 1 ||
-        ReadPortLineDefault(port, ack, kReplyLength) < 0)
+        NorvetReadReply(port, device, ack, kReplyLength, kDefaultReplyBudget) < 0)
         return nullptr;
     bool refused = false;
     const std::size_t imageSize = CheckUploadAcknowledgement(*this, ack, refused);

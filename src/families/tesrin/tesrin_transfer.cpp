@@ -79,7 +79,7 @@ std::string PartDataEnder(const std::string& device)
 void ExpectAcceptedReply(CTesrin& plc, int port, unsigned int budget, const char* what, CPlcNetwork* network = nullptr)
 {
     std::vector<unsigned char> reply;
-    const int n = ReadPortLine(port, reply, kReplyLength, budget);
+    const int n = NorvetReadReply(port, NorvetHexByte(plc.NetGetDeviceNumber()), reply, kReplyLength, budget);
     if (n >= 0 && network && NorvetReplyIsConclusive(reply.data(), reply.size())) {
         network->SetProgramCut(TProgramCut::kNone);
         network->SetCommandInDoubt(false);

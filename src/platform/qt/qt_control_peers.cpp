@@ -335,6 +335,26 @@ QLineEdit* MakeLineEdit(TQtBackend&, TCustomEdit&, QWidget* parent)
     return line;
 }
 
+// A control's colour of its own, or the platform's again once its colour is a system one: a
+// control whose colour goes back (a batch point no longer lit) does not keep the last one shown.
+void ShowOwnColor(QWidget& widget, QPalette::ColorRole role, int color, bool own)
+{
+    const bool fills = role == QPalette::Window;
+    if (own) {
+        QPalette pal = widget.palette();
+        pal.setColor(role, ResolvedColor(color));
+        widget.setPalette(pal);
+        if (fills)
+            widget.setAutoFillBackground(true);
+        return;
+    }
+    if (!widget.testAttribute(Qt::WA_SetPalette))
+        return;
+    widget.setPalette(QPalette());
+    if (fills)
+        widget.setAutoFillBackground(false);
+}
+
 void SyncLineEdit(TQtBackend&, TCustomEdit& edit, QLineEdit& line)
 {
     const QString text = FromBytes(edit.Text());
@@ -343,11 +363,7 @@ void SyncLineEdit(TQtBackend&, TCustomEdit& edit, QLineEdit& line)
     line.setEchoMode(edit.PasswordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
     line.setReadOnly(edit.ReadOnly());
     ShowSelection(line, edit);
-    if (!IsSystemColor(edit.Color())) {
-        QPalette pal = line.palette();
-        pal.setColor(QPalette::Base, ResolvedColor(edit.Color()));
-        line.setPalette(pal);
-    }
+    ShowOwnColor(line, QPalette::Base, edit.Color(), !IsSystemColor(edit.Color()));
 }
 
 void SyncButton(TQtBackend&, TButton& model, QPushButton& button)
@@ -666,12 +682,7 @@ void SyncLabel(TQtBackend&, TLabel& label, QLabel& l)
             left -= (width - label.Width()) / 2;
         l.setGeometry(left, label.Top(), width, height);
     }
-    if (!label.Transparent() && !IsSystemColor(label.Color())) {
-        QPalette pal = l.palette();
-        pal.setColor(QPalette::Window, ResolvedColor(label.Color()));
-        l.setPalette(pal);
-        l.setAutoFillBackground(true);
-    }
+    ShowOwnColor(l, QPalette::Window, label.Color(), !label.Transparent() && !IsSystemColor(label.Color()));
 }
 
 void SyncStaticText(TQtBackend&, TStaticText& stat, QLabel& l)
@@ -692,12 +703,7 @@ void SyncPanel(TQtBackend&, TPanel& panel, QFrame& frame)
     frame.setFrameStyle(outer == bvNone ? QFrame::NoFrame
                         : (QFrame::Panel | (outer == bvLowered ? QFrame::Sunken : QFrame::Raised)));
     frame.setLineWidth(std::max(1, panel.BevelWidth()));
-    if (!IsSystemColor(panel.Color())) {
-        QPalette pal = frame.palette();
-        pal.setColor(QPalette::Window, ResolvedColor(panel.Color()));
-        frame.setPalette(pal);
-        frame.setAutoFillBackground(true);
-    }
+    ShowOwnColor(frame, QPalette::Window, panel.Color(), !IsSystemColor(panel.Color()));
     // A panel's caption sits in its middle (the children cover it where they lie).
     const QString text = FromBytes(panel.Text());
     auto* caption = frame.findChild<QLabel*>(QStringLiteral("caption"), Qt::FindDirectChildrenOnly);

@@ -538,6 +538,19 @@ void TSerialPort::PurgeInput()
         tcflush(fd_, TCIFLUSH);
 }
 
+std::size_t TSerialPort::InputArrivedBy(Clock::time_point at)
+{
+    if (fd_ < 0)
+        return 0;
+    ISerialLine::TArrivals line;
+    if (Line().Arrived(line, at))
+        return line.arrived;
+    int queued = 0;
+    if (ioctl(fd_, FIONREAD, &queued) != 0 || queued < 0)
+        return 0;
+    return static_cast<std::size_t>(queued);
+}
+
 bool TSerialPort::SetDtr(bool on)
 {
     if (fd_ < 0)

@@ -108,6 +108,9 @@ public:
     void Purge();
     // Drops what has arrived and not been read; what is being sent goes on.
     void PurgeInput();
+    // How many of the bytes come in and not read had arrived by `at`. A line that keeps no times
+    // of its own answers with all it holds now, which may be more, never fewer.
+    std::size_t InputArrivedBy(std::chrono::steady_clock::time_point at);
     // Drops what the driver still holds to send (a stream the user stopped) and says how many
     // bytes that was; what the transmitter itself holds goes out all the same.
     std::size_t PurgeOutput();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
@@ -77,8 +78,21 @@ std::size_t WriterMarkAt(const std::string& name, std::size_t at)
 
 constexpr char kProbePrefix[] = ".varnolt-probe-";
 
-// Whether the writer a file's name carries may still be running: a process of this machine that
-// is still there, or any of another machine (which cannot be asked). A name without a writer
+// Whether the writer whose mark stands at `at` in `text` may still be running: a process of this
+// machine that is still there, or any of another machine (which cannot be asked). No mark there:
+// none running.
+bool MarkMayRun(const std::string& text, std::size_t at)
+{
+    if (at == std::string::npos || WriterMarkAt(text, at) == 0)
+        return false;
+    const std::size_t sign = text.find('@', at);
+    if (text.compare(sign + 1, 8, MachineMark()) != 0)
+        return true;
+    const long pid = std::strtol(text.c_str() + at, nullptr, 10);
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// Whether the writer a file's name carries may still be running. A name without a writer
 // (written by an earlier version) has none running.
 bool WriterMayRun(const std::string& path)
 {
@@ -88,14 +102,7 @@ bool WriterMayRun(const std::string& path)
         at = sizeof kProbePrefix - 1;
     else if (const std::size_t infix = name.rfind(kTemporaryInfix); infix != std::string::npos)
         at = infix + sizeof kTemporaryInfix - 1;
-    const std::size_t length = at == std::string::npos ? 0 : WriterMarkAt(name, at);
-    if (length == 0)
-        return false;
-    const std::size_t sign = name.find('@', at);
-    if (name.compare(sign + 1, 8, MachineMark()) != 0)
-        return true;
-    const long pid = std::strtol(name.c_str() + at, nullptr, 10);
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    return MarkMayRun(name, at);
 }
 
 std::size_t LongestName(const std::string& dir)
@@ -104,22 +111,29 @@ std::size_t LongestName(const std::string& dir)
     return longest > 0 ? static_cast<std::size_t>(longest) : 255;
 }
 
-// The start of the temporary names of the target `base` in `dir`. A name near the file system's
-// longest keeps its start, and a hash of the whole tells it from other names of that start.
-std::string TemporaryPrefix(const std::string& dir, const std::string& base)
+// The start of the names of the target `base` in `dir` that a writer makes beside it: a dot, the
+// name and `infix`. A name near the file system's longest keeps its start, and a hash of the whole
+// tells it from other names of that start.
+std::string NamePrefix(const std::string& dir, const std::string& base, const char* infix)
 {
-    const std::size_t fixed = 1 + sizeof kTemporaryInfix - 1 + kWriterRoom + kRandomPart + kTemporarySuffixRoom;
+    const std::size_t fixed = 1 + std::strlen(infix) + kWriterRoom + kRandomPart + kTemporarySuffixRoom;
     const std::size_t longest = LongestName(dir);
     const std::size_t room = longest > fixed ? longest - fixed : 0;
     if (base.size() <= room)
-        return "." + base + kTemporaryInfix;
+        return "." + base + infix;
     uint64_t hash = 0xCBF29CE484222325ull;
     for (unsigned char c : base)
         hash = (hash ^ c) * 0x100000001B3ull;
     char tail[10];
     std::snprintf(tail, sizeof tail, "~%08X", static_cast<unsigned>(hash ^ (hash >> 32)));
     const std::size_t kept = room > sizeof tail - 1 ? room - (sizeof tail - 1) : 0;
-    return "." + base.substr(0, kept) + tail + kTemporaryInfix;
+    return "." + base.substr(0, kept) + tail + infix;
+}
+
+// The start of the temporary names of the target `base` in `dir`.
+std::string TemporaryPrefix(const std::string& dir, const std::string& base)
+{
+    return NamePrefix(dir, base, kTemporaryInfix);
 }
 
 void SplitPath(const std::string& path, std::string& dir, std::string& base)
@@ -381,38 +395,142 @@ bool WaitForWriter(const std::string& path, int maxMs)
     return free;
 }
 
-bool TFolderTurn::Take(const std::string& folder, int maxMs)
+namespace {
+
+// The claim of a pair's turn: a dot, the ladder file's name and this, beside the ladder file.
+constexpr char kTurnInfix[] = ".turn";
+// How long a claim may be without the writer it names before it counts as left by a writer stopped
+// while it made it (a writer names itself at once: this is a matter of microseconds).
+constexpr int kClaimMadeSeconds = 10;
+
+std::string TurnClaimOf(const std::string& ladderTarget)
+{
+    std::string dir, base;
+    SplitPath(ResolveTarget(ladderTarget), dir, base);
+    return dir + NamePrefix(dir, base, kTurnInfix);
+}
+
+// Whether the writer of the claim open at `fd` may still be running: it holds the claim (its
+// lock), or, where the file system's locks fail, the writer the claim names may run. A claim that
+// names no writer yet is being made, unless it has been so for long.
+bool ClaimIsLive(int fd)
+{
+    bool lockHad = false;
+    if (DiskInUse().Lock(fd, LOCK_SH | LOCK_NB) == 0)
+        lockHad = true;
+    else if (errno == EWOULDBLOCK)
+        return true;
+    char text[kWriterRoom + 1] = {};
+    const ssize_t n = ::pread(fd, text, kWriterRoom, 0);
+    if (n <= 0) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 && ::time(nullptr) - st.st_mtime < kClaimMadeSeconds;
+    }
+    // A writer locks its claim before it names itself: a lock had on a named claim means that its
+    // writer has gone, whatever process has its number now.
+    return !lockHad && MarkMayRun(std::string(text, static_cast<std::size_t>(n)), 0);
+}
+
+// Takes away the claim at `path` when its writer has gone. True when the claim's name may be free
+// now (taken away, or gone meanwhile); false while a live writer's claim is there, or something
+// other than a claim has the name.
+bool RemoveStaleClaim(const std::string& path)
+{
+    const int fd = OpenForLock(path);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat claim {};
+    if (::fstat(fd, &claim) != 0 || !S_ISREG(claim.st_mode) || ClaimIsLive(fd)) {
+        ::close(fd);
+        return false;
+    }
+    // Taken aside under a name of this writer's own first, so that a claim another writer made
+    // meanwhile under that name is never the one removed: such a claim is put back.
+    std::string dir, base;
+    SplitPath(path, dir, base);
+    std::string aside = dir + TemporaryPrefix(dir, base) + WriterMark() + "XXXXXX";
+    const int made = ::mkostemp(aside.data(), O_CLOEXEC);
+    if (made < 0) {
+        ::close(fd);
+        return false;
+    }
+    ::close(made);
+    // A claim that cannot be moved (a folder where only its owner may) stays, and is waited for.
+    bool free = false;
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        free = errno == ENOENT;
+    } else {
+        struct stat taken {};
+        free = ::lstat(aside.c_str(), &taken) == 0 && SameFile(taken, claim);
+        if (!free)
+            free = ::link(aside.c_str(), path.c_str()) != 0 && errno != EEXIST;
+    }
+    ::unlink(aside.c_str());
+    ::close(fd);
+    return free;
+}
+
+} // namespace
+
+bool TPairTurn::Take(const std::string& ladderTarget, int maxMs)
 {
     Release();
-    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // A folder that cannot be opened for its lock keeps no one out (as a file system without locks).
-    if (fd_ < 0)
-        return true;
+    error_ = 0;
+    path_ = TurnClaimOf(ladderTarget);
     const auto end = WaitEnd(maxMs);
     for (;;) {
-        if (DiskInUse().Lock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            held_ = true;
+        const int fd = DiskInUse().Open(path_, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            // Held, and named after its writer: where locks fail, the name speaks for it.
+            HoldOwnFile(fd);
+            const std::string mark = WriterMark();
+            struct stat made {};
+            if (::write(fd, mark.data(), mark.size()) != static_cast<ssize_t>(mark.size()) || ::fstat(fd, &made) != 0) {
+                error_ = errno != 0 ? errno : EIO;
+                ::unlink(path_.c_str());
+                ::close(fd);
+                return false;
+            }
+            fd_ = fd;
+            claim_ = {made.st_dev, made.st_ino};
             return true;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            Release();
-            return true;
-        }
-        // The user may stop waiting (the wait window's Cancel): as a wait that ran out.
-        if (std::chrono::steady_clock::now() >= end || !FileWaitGoesOn()) {
-            Release();
+        if (errno != EEXIST) {
+            error_ = errno;
             return false;
         }
+        // A claim whose writer has gone is taken away, and the turn asked for again at once.
+        if (RemoveStaleClaim(path_))
+            continue;
+        // The user may stop waiting (the wait window's Cancel): as a wait that ran out.
+        if (std::chrono::steady_clock::now() >= end || !FileWaitGoesOn())
+            return false;
         ::usleep(2000);
     }
 }
 
-void TFolderTurn::Release()
+bool TPairTurn::StillHeld() const
 {
+    struct stat named {};
+    return fd_ >= 0 && ::lstat(path_.c_str(), &named) == 0 && named.st_dev == claim_.first &&
+           named.st_ino == claim_.second;
+}
+
+void TPairTurn::Release()
+{
+    // Only this writer's claim goes: one another writer took over (this one was judged stopped)
+    // stays.
+    if (StillHeld())
+        ::unlink(path_.c_str());
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    held_ = false;
+}
+
+bool RemoveStalePairTurn(const std::string& ladderTarget)
+{
+    const std::string path = TurnClaimOf(ladderTarget);
+    return ::access(path.c_str(), F_OK) != 0 || RemoveStaleClaim(path);
 }
 
 bool THeldFile::Hold(const std::string& path)

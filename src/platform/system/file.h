@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -161,28 +163,41 @@ bool RemoveLeftover(const std::string& path);
 // holds it any more.
 bool WaitForWriter(const std::string& path, int maxMs);
 
-// A folder's turn for putting a pair of files in place (the ladder and symbol files of one save):
-// while one writer has it, the writers of other running copies wait for it, so that no other save
-// of the pair falls between its two renames. Held from Take until Release or the object goes.
-// Where the folder cannot be locked (the file system's locks fail), no one is kept out: Take
-// succeeds without it (Holds is false), and the writer checks afterwards what it put in place.
-class TFolderTurn {
+// A pair's turn for putting its files in place (the ladder and symbol files of one save): while one
+// writer has it, the writers of other running copies that save the same pair wait for it, so that
+// no other save of the pair falls between its two renames; saves of other pairs in the folder go
+// on. The turn is a claim beside the ladder file (a dot, its name and ".turn"), made only where no
+// other is, held (flock) and naming its writer ("<pid>@<machine>."), and removed on Release. A
+// claim whose writer has gone (its lock free, or, where the file system's locks fail, the process
+// it names no longer there) is taken away by the next writer: a stopped save holds up only the
+// saves of its own pair, and only while it is there.
+class TPairTurn {
 public:
-    TFolderTurn() = default;
-    ~TFolderTurn() { Release(); }
-    TFolderTurn(const TFolderTurn&) = delete;
-    TFolderTurn& operator=(const TFolderTurn&) = delete;
-    // Waits while another writer has the folder's turn, at most about `maxMs` milliseconds (the
-    // wait shows itself and may be cancelled, file_wait.h); false when it still has it then, or
-    // the user cancelled the wait (FileWaitCancelled says which).
-    bool Take(const std::string& folder, int maxMs);
-    bool Holds() const { return held_; }
+    TPairTurn() = default;
+    ~TPairTurn() { Release(); }
+    TPairTurn(const TPairTurn&) = delete;
+    TPairTurn& operator=(const TPairTurn&) = delete;
+    // Waits while another writer has the turn of the pair of that ladder file (the file a link
+    // leads to), at most about `maxMs` milliseconds (the wait shows itself and may be cancelled,
+    // file_wait.h); false when it still has it then, the user cancelled the wait (FileWaitCancelled
+    // says which), or the claim could not be made (LastErrorNumber is then the system's reason).
+    bool Take(const std::string& ladderTarget, int maxMs);
+    // True while this writer has the turn and the claim's name still leads to its claim (another
+    // writer takes it over only when it took this one for stopped).
+    bool StillHeld() const;
     void Release();
+    int LastErrorNumber() const { return error_; }
 
 private:
+    std::string path_;
     int fd_ = -1;
-    bool held_ = false;
+    int error_ = 0;
+    std::pair<dev_t, ino_t> claim_{};
 };
+
+// Takes away the claim of the pair of that ladder file that a writer stopped in its save left
+// (none of a running writer's). True when no claim is left.
+bool RemoveStalePairTurn(const std::string& ladderTarget);
 
 // Holds a file against cleaners as a writer does while it is the writer's (RemoveLeftover leaves
 // it alone): the lock goes with the object, or on Release.
@@ -238,7 +253,7 @@ bool LinkFile(const std::string& from, const std::string& to);
 
 // The disk's steps a save can fail at: every open and write of a TFile, the rename, exchange or
 // link of ReplaceFile, ExchangeFiles and LinkFile, and the locks that hold a writer's files (its temporaries, the
-// folder's turn). The plain disk is the system's; another one (a disk that fills up, a file
+// pair's turn). The plain disk is the system's; another one (a disk that fills up, a file
 // system whose locks fail) is set for every file from then on.
 class IDisk {
 public:

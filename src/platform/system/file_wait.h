@@ -2,13 +2,13 @@
 // A wait for another running copy of the program (its save putting a pair of files in place)
 // must not freeze the window the user works in: while it lasts, the wait window says what it
 // waits for, the program goes on painting, and Cancel (or Esc) ends the wait at once. The waits
-// of the files (TFolderTurn::Take, WaitForWriter) call the installed window about twenty times a
+// of the files (TPairTurn::Take, WaitForWriter) call the installed window about twenty times a
 // second; a command that waits opens a TFileWaitScope around them, which says what the user is
 // waiting for and, when it ends, takes the window away and forgets a Cancel given to it.
 #include <string>
 
 struct TFileWaitState {
-    // A save waits for the folder's turn: the folder the other copy puts its files in.
+    // A save waits for its pair's turn: the folder the other copy puts the pair's files in.
     std::string folder;
     // An open waits for the save of the file it reads: that file (empty for a save's wait).
     std::string file;

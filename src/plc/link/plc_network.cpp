@@ -88,6 +88,17 @@ void CPlcNetwork::SetCommunicationParameters(const std::string& portName, const 
     data_.SetStopBitsText(stopBits);
 }
 
+bool CPlcNetwork::InStepDevice(const std::string& field) const
+{
+    return std::find(inStepDevices_.begin(), inStepDevices_.end(), field) != inStepDevices_.end();
+}
+
+void CPlcNetwork::SetInStepDevice(const std::string& field)
+{
+    if (!InStepDevice(field))
+        inStepDevices_.push_back(field);
+}
+
 int CPlcNetwork::OpenPort()
 {
     return OpenComPort(data_.GetPortIndex(), data_.GetBaudRateText(), data_.GetParityText(),

@@ -119,15 +119,27 @@ public:
     TProgramCut ProgramCut() const { return programCut_; }
     void SetProgramCut(TProgramCut cut) { programCut_ = cut; }
     // The last reply or character did not come within its budget, so it may still come, in the
-    // middle of the next exchange too (DiscardStaleInput; the Norvet series' step probe).
+    // middle of the next exchange too (DiscardStaleInput; the Norvet series' step probe). Setting
+    // it puts every device of the line out of step (InStepDevice).
     bool ReplyOverdue() const { return replyOverdue_; }
-    void SetReplyOverdue(bool overdue) { replyOverdue_ = overdue; }
+    void SetReplyOverdue(bool overdue)
+    {
+        replyOverdue_ = overdue;
+        inStepDevices_.clear();
+    }
+    // While a reply is overdue on a one-to-N line: the devices (by the device field of their
+    // frames) that regained step since, whose replies no other device's late one can be taken for.
+    bool InStepDevice(const std::string& field) const;
+    void SetInStepDevice(const std::string& field);
     // Answers that may still come and look like the answer to the Norvet series' step probe (an
-    // earlier probe's, the refusal of what ended a block), and whether the last probe had none.
+    // earlier probe's, the refusal of what ended a block).
     int StepAnswersOwed() const { return stepAnswersOwed_; }
     void SetStepAnswersOwed(int owed) { stepAnswersOwed_ = owed; }
-    bool StepProbeUnanswered() const { return stepProbeUnanswered_; }
-    void SetStepProbeUnanswered(bool unanswered) { stepProbeUnanswered_ = unanswered; }
+    // The line regained step on the answer to a probe that another NAK owed may have stood in
+    // for (a request garbled on the line is refused alike): a refusal of a bad check that comes
+    // to the next command may be the probe's own.
+    bool StepAnswerMayCome() const { return stepAnswerMayCome_; }
+    void SetStepAnswerMayCome(bool may) { stepAnswerMayCome_ = may; }
     // What the PLC still sends of a block the link stopped reading (IncomingBlockLeft), in bytes.
     std::size_t IncomingRest() const { return incomingRest_; }
     void SetIncomingRest(std::size_t bytes) { incomingRest_ = bytes; }
@@ -155,7 +167,8 @@ private:
     TProgramCut programCut_ = TProgramCut::kNone;
     bool replyOverdue_ = false;
     int stepAnswersOwed_ = 0;
-    bool stepProbeUnanswered_ = false;
+    bool stepAnswerMayCome_ = false;
+    std::vector<std::string> inStepDevices_;
     std::size_t incomingRest_ = 0;
     std::chrono::steady_clock::time_point lineBusyUntil_ {};
     int dataPhaseBits_ = 0;

@@ -8,6 +8,7 @@
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "plc/main_window_services.h"
+#include "plc/monitor/monitored_plc.h"
 #include "plc/plc.h"
 
 namespace {
@@ -70,12 +71,22 @@ bool IsLadderWindowStillRegistered(COperandsToMonitorArray& operands, const IMon
     return false;
 }
 
-IMonitorView* FirstLadderWindow(COperandsToMonitorArray& operands)
+// Whether the step that serves `served` reads the entry: it holds an operand of that PLC.
+bool IsServedBy(const COperandToMonitor& entry, const TMonitoredPlc& served, const CPlcNetwork* network)
 {
-    for (auto& entry : operands.Entries())
+    return IsSamePlc(entry.GetPlc(), served, network);
+}
+
+IMonitorView* FirstLadderWindow(COperandsToMonitorArray& operands, const TMonitoredPlc& served,
+                                const CPlcNetwork* network)
+{
+    for (auto& entry : operands.Entries()) {
+        if (!IsServedBy(*entry, served, network))
+            continue;
         for (auto& item : entry->Items())
             if (item->kind == mkLadderWindow)
                 return item->view;
+    }
     return nullptr;
 }
 
@@ -217,7 +228,7 @@ void RegisterMonitoredOperand(IMonitorHost& host, unsigned char kind, IMonitorVi
     item->key = key;
     item->unit = unit;
     item->bit = 0;
-    MonitoredOperands().AddOperand(monitored, std::move(item));
+    MonitoredOperands().AddOperand(monitored, std::move(item), TMonitoredPlc::Of(*plc));
 }
 
 void UnregisterMonitoredOperands(IMonitorHost&, unsigned char kind, IMonitorView* view, int key)
@@ -265,7 +276,9 @@ void MonitorCycle(IMonitorHost& host)
         noPlcFound = false;
     }
 
-    IMonitorView* ladderWindow = FirstLadderWindow(operands);
+    // Each step reads the operands of the PLC it serves, never another PLC's through it.
+    const TMonitoredPlc served = TMonitoredPlc::Of(*plc);
+    IMonitorView* ladderWindow = FirstLadderWindow(operands, served, host.GetPortNetwork(port));
 
     if (plc->Features().selectsDevices) {
         CPlcNetwork* network = host.GetPortNetwork(port);
@@ -302,7 +315,7 @@ void MonitorCycle(IMonitorHost& host)
     bool ladderRefreshed = false;
     for (std::size_t i = first; i < operands.Count(); ++i) {
         COperandToMonitor& entry = operands.Entry(i);
-        if (!entry.HasLiveItems())
+        if (!entry.HasLiveItems() || !IsServedBy(entry, served, host.GetPortNetwork(port)))
             continue;
         if (giveWay(i)) {
             if (ladderRefreshed && IsLadderWindowStillRegistered(operands, ladderWindow))
@@ -381,4 +394,20 @@ bool TNetworkMonitorHost::IsPlcRegistered(const CPlc* plc)
         }
     }
     return false;
+}
+
+CPlc* TNetworkMonitorHost::ServedPlc(const TMonitoredPlc& shown)
+{
+    if (shown.port < 0 || !IsPortMonitoring(shown.port))
+        return nullptr;
+    CPlcNetwork* network = networks_.GetNetwork(shown.port);
+    if (!network)
+        return nullptr;
+    for (int slot = 0; slot < kDeviceSlotCount; ++slot) {
+        CDevice* device = network->GetDevice(slot);
+        CPlc* plc = device ? device->GetPlc() : nullptr;
+        if (plc && IsReachedAt(*plc, shown.port, device->GetDeviceNumber(), network) && IsSamePlc(shown, *plc, network))
+            return plc;
+    }
+    return nullptr;
 }

@@ -2,6 +2,7 @@
 // The monitoring step and the registration calls of the views. The main window's 200 ms timer
 // runs one step per tick; each step serves one PLC, taken in turn from the port networks.
 #include "plc/monitor/monitor_view.h"
+#include "plc/monitor/monitored_plc.h"
 #include "plc/monitor/operands_to_monitor.h"
 
 class CPlcNetworkArray;
@@ -33,6 +34,10 @@ public:
     CPlcNetwork* GetPortNetwork(int port) override;
     bool IsCommunicationBusy() const override;
     bool IsPlcRegistered(const CPlc* plc) override;
+    // The PLC object through which monitoring reads the PLC `shown` names: one registered on its
+    // port, still reached where it was registered, that stands for it; null when its port does
+    // not monitor or no such PLC is registered.
+    CPlc* ServedPlc(const TMonitoredPlc& shown);
 
 private:
     CPlcNetworkArray& networks_;

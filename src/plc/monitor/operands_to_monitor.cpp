@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "plc/monitor/monitor_view.h"
 
@@ -18,8 +19,8 @@ bool IsGone(const CItemToUpdate& item)
 } // namespace
 
 COperandToMonitor::COperandToMonitor(const COperand& operand, unsigned char unit,
-                                     std::unique_ptr<CItemToUpdate> firstItem)
-    : operand_(operand), unit_(unit)
+                                     std::unique_ptr<CItemToUpdate> firstItem, TMonitoredPlc plc)
+    : operand_(operand), plc_(std::move(plc)), unit_(unit)
 {
     if (firstItem)
         items_.push_back(std::move(firstItem));
@@ -96,7 +97,8 @@ char TypeLetter(const COperand& operand)
 
 } // namespace
 
-void COperandsToMonitorArray::AddOperand(const COperand& given, std::unique_ptr<CItemToUpdate> item)
+void COperandsToMonitorArray::AddOperand(const COperand& given, std::unique_ptr<CItemToUpdate> item,
+                                         const TMonitoredPlc& plc)
 {
     if (!item)
         return;
@@ -141,7 +143,7 @@ void COperandsToMonitorArray::AddOperand(const COperand& given, std::unique_ptr<
             // A double word holds the register after it too: a view of the word alone does not
             // share its read, nor the other way round.
             const bool sameWidth = (unit == kDoubleWordUnit) == (entry->GetUnit() == kDoubleWordUnit);
-            if (!sameWidth || !entry->GetOperand().IsSameAs(operand))
+            if (!sameWidth || entry->GetPlc() != plc || !entry->GetOperand().IsSameAs(operand))
                 continue;
             entry->Items().push_back(std::move(item));
             entry->SetChanged(true);
@@ -150,7 +152,7 @@ void COperandsToMonitorArray::AddOperand(const COperand& given, std::unique_ptr<
             return;
         }
     }
-    entries_.push_back(std::make_unique<COperandToMonitor>(operand, unit, std::move(item)));
+    entries_.push_back(std::make_unique<COperandToMonitor>(operand, unit, std::move(item), plc));
 }
 
 void COperandsToMonitorArray::RemoveItems(unsigned char kind, const IMonitorView* view, int key)

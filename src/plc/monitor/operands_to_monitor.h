@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "plc/monitor/monitored_plc.h"
 #include "plc/operand.h"
 
 class IMonitorView;
@@ -30,9 +31,12 @@ protected:
 
 class COperandToMonitor : public CItemToUpdateList {
 public:
-    COperandToMonitor(const COperand& operand, unsigned char unit, std::unique_ptr<CItemToUpdate> firstItem);
+    COperandToMonitor(const COperand& operand, unsigned char unit, std::unique_ptr<CItemToUpdate> firstItem,
+                      TMonitoredPlc plc = {});
 
     const COperand& GetOperand() const { return operand_; }
+    // The PLC whose operand it is: only a step that serves that PLC reads it.
+    const TMonitoredPlc& GetPlc() const { return plc_; }
     unsigned char GetUnit() const { return unit_; }
     void SetUnit(unsigned char unit) { unit_ = unit; }
     bool IsChanged() const { return changed_ != 0; }
@@ -56,6 +60,7 @@ public:
 
 private:
     COperand operand_;
+    TMonitoredPlc plc_;
     unsigned char unit_;
     std::unique_ptr<std::vector<int>> lastValues_;
     unsigned char changed_ = 1;
@@ -64,8 +69,9 @@ private:
 
 class COperandsToMonitorArray {
 public:
-    // Bit items are re-addressed to their word; ladder-window items share one entry per operand.
-    void AddOperand(const COperand& operand, std::unique_ptr<CItemToUpdate> item);
+    // Bit items are re-addressed to their word; ladder-window items share one entry per operand
+    // of one PLC.
+    void AddOperand(const COperand& operand, std::unique_ptr<CItemToUpdate> item, const TMonitoredPlc& plc = {});
     void RemoveItems(unsigned char kind, const IMonitorView* view, int key);
     void Clear();
 

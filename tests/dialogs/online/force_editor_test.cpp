@@ -257,7 +257,7 @@ TEST_F(ForceEditor, TheReleaseDialogReleasesOneOperand)
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
 }
 
-TEST_F(ForceEditor, ARefreshDuringARefreshAndAnUnregisteredPlcDoNothing)
+TEST_F(ForceEditor, ARefreshDuringARefreshDoesNothingAndAnUnregisteredPlcIsSentNothing)
 {
     plc->forced = {{{'X', 3}, 1}};
     TForceEditor* e = Open();
@@ -272,15 +272,23 @@ TEST_F(ForceEditor, ARefreshDuringARefreshAndAnUnregisteredPlcDoNothing)
     EXPECT_EQ(plc->searches, 2) << "the first search and its next; the nested refresh asked nothing";
     plc->duringSearch = nullptr;
 
-    // The editor looks its PLC up for every action: gone from the network, nothing is sent.
+    // The editor looks its PLC up for every action: gone from the network, nothing is sent, and
+    // the force and the release say so.
     frame->GetNetworkArray()->DetachAllPlcs();
     plc->searches = 0;
+    const std::size_t before = boxes.Count();
+    boxes.Answer(mrOk);
     Choose(*e, 2, "I5", 0);
-    boxes.Answer(mrYes);
+    boxes.Answer(mrYes).Answer(mrOk);
     TUserInput::Click(*e->CmdAllRelease);
     EXPECT_TRUE(plc->sent.empty());
     EXPECT_EQ(plc->searches, 0);
     EXPECT_TRUE(Rows(*e).empty());
+    ASSERT_EQ(boxes.Count(), before + 3);
+    for (std::size_t i : {before, before + 2}) {
+        EXPECT_NE(boxes.Log()[i].text.find("Nothing was sent"), std::string::npos) << boxes.Log()[i].text;
+        EXPECT_EQ(boxes.Log()[i].owner, e);
+    }
 
     TUserInput::Click(*e->CmdClose);
     Application()->ProcessReleases();

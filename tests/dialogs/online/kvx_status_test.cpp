@@ -31,6 +31,8 @@ protected:
     {
         Headless().Reset();
         SetMainWindowServices(&services);
+        plc.SetComPort(1);
+        plc.SetDeviceNumber(3);
         services.RegisterNetworkPlc(1, 3, &plc);
         window = dynamic_cast<TPlkStatus*>(GetKvxDialogs().CreatePlcStatusWindow(nullptr, 1, 3));
         plc.SetPLCStatusDialog(window);

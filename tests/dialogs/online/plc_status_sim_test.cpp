@@ -71,11 +71,21 @@ TEST_F(PlcStatusSim, StartAndStopDriveTheRunRelayAndAnUnknownStateStops)
     EXPECT_FALSE(services.IsCommunicationBusy());
     EXPECT_GT(services.BusyChanges(), 0);
 
-    // Nothing happens while no port monitors.
+    // While no port monitors the run state is not known: the button says what it is for, and a
+    // click says why it neither starts nor stops the PLC.
     link.Host().RecordPortMonitoring(0, false);
-    Refresh();
+    window->FollowMonitoring();
+    EXPECT_EQ(window->CmdPlcStart->Caption(), "Start/Stop");
+    EXPECT_EQ(window->LblRunStop->Caption(), "");
+    const std::size_t requests = sim.Requests().size();
+    boxes.Answer(mrOk);
     TUserInput::Click(*window->CmdPlcStart);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Last().text.find("Norvet on COM1 is not known while it is not monitored"), std::string::npos)
+        << boxes.Last().text;
+    EXPECT_EQ(boxes.Last().owner, window);
     EXPECT_TRUE(sim.Running());
+    EXPECT_EQ(sim.Requests().size(), requests) << "nothing is sent";
 }
 
 TEST_F(PlcStatusSim, ASilentPlcOffersRetryOrCancelForStartAndStop)

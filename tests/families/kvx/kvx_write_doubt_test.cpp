@@ -545,5 +545,105 @@ TEST_F(KvxCrEcho, TheReplyTellsWhatThePlcDid)
     }
 }
 
+// --- What a read back tells -------------------------------------------------------------------------
+
+// The Jorvan A's word of sixteen relays from M23 (three bytes shared with the relays around it)
+// written, and the "c" after its data lost: the link reads the bytes back before it writes them
+// again. What the read back shows is judged in the operand's own bits: a relay around it that the
+// PLC's program switched meanwhile stays as the PLC left it, and the write, read back done, says
+// so however its second try would have gone; a second try left in doubt names no value read
+// before it.
+class KvxReadBack : public KvxOneToOneLink, public ::testing::Test {
+protected:
+    int Write() { return plain.WriteWordOperand(0x5AA5, COperand("M23")); }
+    uint32_t Word() const
+    {
+        uint32_t value = 0;
+        for (int k = 0; k < 16; ++k)
+            value |= sim.Bit('M', RelayAfterM23(k)) ? 1u << k : 0u;
+        return value;
+    }
+    // The letters the PLC answered (its data left out), in order.
+    std::vector<std::string> LetterReplies() const
+    {
+        std::vector<std::string> letters;
+        for (const std::string& reply : sim.Replies())
+            if (!reply.empty() && reply[0] >= 'a' && reply[0] <= 'z')
+                letters.push_back(reply);
+        return letters;
+    }
+};
+
+TEST_F(KvxReadBack, TheReadBackIsJudgedInTheOperandsBitsAndTrusted)
+{
+    // The letters before the "c" after the data: the relays read first, the write's command.
+    const int beforeData = 2;
+    {
+        SCOPED_TRACE("a relay around the word switched by the PLC while the link waits");
+        Reset();
+        // M20 shares the word's first byte; the PLC's program switches it after the data came.
+        const bool m20 = sim.Bit('M', 20);
+        class TPlcSwitchesM20 : public ILinkWaitWindow {
+        public:
+            TPlcSwitchesM20(TKvxPlcSim& sim, std::size_t requests) : sim_(sim), requests_(requests) { SetLinkWaitWindow(this); }
+            ~TPlcSwitchesM20() override { SetLinkWaitWindow(nullptr); }
+            void Waiting(const TLinkWaitState& state) override
+            {
+                // The relays read, the write's command and its data taken.
+                if (!switched && state.kind == TLinkWaitKind::Reply && sim_.Requests().size() >= requests_ + 3) {
+                    sim_.SetBit('M', 20, !sim_.Bit('M', 20));
+                    switched = true;
+                }
+            }
+            bool switched = false;
+
+        private:
+            TKvxPlcSim& sim_;
+            std::size_t requests_;
+        } plc(sim, sim.Requests().size());
+        sim.Inject({TKvxSimFault::kLostReply, '0', beforeData});
+        EXPECT_EQ(Write(), 1);
+        sim.ClearFaults();
+        ASSERT_TRUE(plc.switched);
+        EXPECT_EQ(Word(), 0x5AA5u);
+        EXPECT_EQ(sim.Bit('M', 20), !m20);
+        EXPECT_FALSE(link.Network(0).CommandInDoubt());
+        EXPECT_TRUE(NextCommandWorks());
+    }
+    {
+        SCOPED_TRACE("the read back shows the write done; a second try would have lost its c too");
+        Reset();
+        // The second: after the read back's letter and the second write's command.
+        sim.Inject({TKvxSimFault::kLostReply, '0', beforeData});
+        sim.Inject({TKvxSimFault::kLostReply, '0', 2});
+        EXPECT_EQ(Write(), 1);
+        sim.ClearFaults();
+        EXPECT_EQ(Word(), 0x5AA5u);
+        EXPECT_FALSE(link.Network(0).CommandInDoubt());
+        EXPECT_TRUE(NextCommandWorks());
+    }
+    {
+        SCOPED_TRACE("a data byte lost, then the second try's command left in doubt");
+        // A dry run: which letter answers the second try's command.
+        Reset();
+        sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, 1});
+        const std::size_t letters = LetterReplies().size();
+        ASSERT_EQ(Write(), 1);
+        const std::vector<std::string> after = LetterReplies();
+        ASSERT_GE(after.size(), letters + 2);
+        // The last two: the second try's command and its data.
+        const int secondCommand = static_cast<int>(after.size() - letters) - 2;
+        Reset();
+        sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, 1});
+        sim.Inject({TKvxSimFault::kLostReply, '0', secondCommand});
+        EXPECT_EQ(Write(), -1);
+        sim.ClearFaults();
+        EXPECT_TRUE(link.Network(0).CommandInDoubt());
+        // The read before the second try is no value the PLC may hold now.
+        EXPECT_FALSE(link.Network(0).ValueReadBack().has_value());
+        EXPECT_TRUE(NextCommandWorks());
+    }
+}
+
 } // namespace
 } // namespace kvx_write_doubt

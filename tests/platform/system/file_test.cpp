@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -213,6 +214,74 @@ TEST(AtomicFileTest, WhereLocksFailTheWriterInTheNameKeepsASaveInProgress)
     out.File().Write("new", 3);
     ASSERT_TRUE(out.Commit()) << out.LastError();
     EXPECT_EQ(folder.EntryCount(), 1u);
+}
+
+// A pair's turn keeps out the other writers of that pair only: another pair of the folder has its
+// turn at once. A claim left by a writer that has ended is taken away by the next writer (and by
+// RemoveStalePairTurn); one of a running writer is not, nor, where locks fail, one of another
+// machine. Where locks work and where they fail; the claim fits the longest name and goes on
+// Release.
+TEST(AtomicFileTest, APairsTurnKeepsOutOnlyThatPairAndOutlivesNoWriter)
+{
+    TTempFolder folder;
+    const long longest = ::pathconf(folder.Dir().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(longest, 16);
+    const std::string plant = folder.File("plant.LDR"), press = folder.File("press.LDR");
+    const std::string longName = folder.File(std::string(static_cast<std::size_t>(longest) - 4, 'p') + ".LDR");
+    // The writer mark of this process's files, from a temporary's name.
+    TAtomicFile probe(folder.File("x"));
+    ASSERT_TRUE(probe.Open());
+    const std::string temporary = probe.TemporaryPath();
+    const std::string ownMark = temporary.substr(temporary.find(".tmp-") + 5, kTemporarySuffixRoom + 4);
+    probe.Discard();
+    for (const bool locksFail : {false, true}) {
+        SCOPED_TRACE(locksFail ? "locks fail" : "locks work");
+        const TSteppedDisk disk(locksFail);
+        TPairTurn held, same, other, longOne;
+        ASSERT_TRUE(held.Take(plant, 0));
+        EXPECT_TRUE(held.StillHeld());
+        EXPECT_FALSE(same.Take(plant, 0));
+        EXPECT_EQ(same.LastErrorNumber(), 0);
+        EXPECT_FALSE(same.StillHeld());
+        EXPECT_TRUE(other.Take(press, 0));
+        EXPECT_TRUE(longOne.Take(longName, 0)) << std::strerror(longOne.LastErrorNumber());
+        EXPECT_FALSE(RemoveStalePairTurn(plant));
+        EXPECT_EQ(folder.EntryCount(), 3u);
+        held.Release();
+        other.Release();
+        longOne.Release();
+        EXPECT_EQ(folder.EntryCount(), 0u);
+
+        // A writer that ended while it had the turn (its claim is left), twice.
+        for (int left = 0; left < 2; ++left) {
+            const pid_t writer = ::fork();
+            ASSERT_GE(writer, 0);
+            if (writer == 0) {
+                TPairTurn stopped;
+                ::_exit(stopped.Take(plant, 0) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ASSERT_EQ(folder.EntryCount(), 1u);
+            if (left == 0) {
+                TPairTurn next;
+                EXPECT_TRUE(next.Take(plant, 0));
+            } else {
+                EXPECT_TRUE(RemoveStalePairTurn(plant));
+            }
+            EXPECT_EQ(folder.EntryCount(), 0u);
+        }
+
+        // A claim of another machine's writer, which cannot be asked: kept where locks fail.
+        std::string otherMachine = "12@" + ownMark.substr(ownMark.find('@') + 1, 8) + ".";
+        otherMachine[3] = otherMachine[3] == '0' ? '1' : '0';
+        TTempFolder::Write(folder.File(".plant.LDR.turn"), otherMachine);
+        EXPECT_EQ(same.Take(plant, 0), !locksFail);
+        same.Release();
+        std::filesystem::remove(folder.File(".plant.LDR.turn"));
+        EXPECT_EQ(folder.EntryCount(), 0u);
+    }
 }
 
 // The writability probe holds its file while it exists and names the reason it failed; a probe

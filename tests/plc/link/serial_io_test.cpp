@@ -350,10 +350,15 @@ TEST_F(SerialIoTest, EveryWaitSaysWhatItWaitsForAndEndsAtOnceWhenCancelled)
     };
     for (const auto& w : waits) {
         SCOPED_TRACE(w.what);
+        link.Network(0).SetReplyOverdue(false);
         int turns = 0;
         TLinkWaitScope scope([&turns] { ++turns; });
         TRecordingWaitWindow window;
         EXPECT_TRUE(w.fails());
+        // What was awaited of the far end may still come: the next exchange lets it pass first.
+        if (w.kind == TLinkWaitKind::Reply || w.kind == TLinkWaitKind::Character) {
+            EXPECT_TRUE(link.Network(0).ReplyOverdue());
+        }
         ASSERT_EQ(window.seen.size(), 1u);
         EXPECT_EQ(window.seen[0].port, 0);
         EXPECT_EQ(window.seen[0].kind, w.kind);
@@ -368,6 +373,37 @@ TEST_F(SerialIoTest, EveryWaitSaysWhatItWaitsForAndEndsAtOnceWhenCancelled)
         link.Far(0).Discard();
     }
     EXPECT_FALSE(LinkExchangeCancelled());
+}
+
+// The user ends the wait for a reply line or a character (an echo) just as a read of it times out,
+// the window taking its turn between two reads: what was awaited may still come, and the next
+// exchange lets it pass first.
+TEST_F(SerialIoTest, AWaitEndedAsAReadTimesOutLeavesWhatWasAwaitedOwed)
+{
+    const struct {
+        const char* what;
+        std::function<bool()> fails;
+    } waits[] = {
+        {"a reply line", [] {
+             std::vector<unsigned char> line;
+             return ReadPortLine(0, line, 20, 65535) == -1;
+         }},
+        {"a character", [] {
+             unsigned char c = 0;
+             return ReadPortByte(0, &c, 65535) == -1;
+         }},
+    };
+    for (const auto& w : waits) {
+        SCOPED_TRACE(w.what);
+        link.Network(0).SetReplyOverdue(false);
+        TRecordingWaitWindow window;
+        // The window has just had its turn: the next comes after a read that timed out.
+        LinkWindowServiced();
+        EXPECT_TRUE(w.fails());
+        EXPECT_EQ(window.seen.size(), 1u);
+        EXPECT_TRUE(link.Network(0).ReplyOverdue());
+        EXPECT_EQ(Count(csAllErrors), 0);
+    }
 }
 
 // A block that the driver of a USB adapter had taken whole when the user cancelled still goes

@@ -1,6 +1,7 @@
 // The monitoring step against PLCs that answer from a table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "monitor_test_support.h"
@@ -158,6 +159,58 @@ TEST_F(MonitorCycleTest, AKvxPlcWhoseDeviceCannotBeSelectedIsNotRead)
             EXPECT_EQ(shown, (Log {"panels"}));
         }
     }
+}
+
+// Two PLCs registered on the port that monitors, each with a window: a step reads only the operands
+// of the PLC it serves, and hands them only to that PLC's window. On a one-to-N line two devices of
+// one model are two PLCs; on a one-to-one line a program of another model names another PLC (its
+// operands would go to the PLC in frames of another kind), and two programs of one model name the
+// one PLC at the line's end whatever device numbers they give.
+TEST_F(MonitorCycleTest, AStepReadsOnlyTheOperandsOfThePlcItServes)
+{
+    struct Case {
+        const char* what;
+        int networkType;
+        const char* otherName;
+        int otherDevice;
+        unsigned long otherValue;   // what the second PLC object reads
+        Log served, other;          // what each window is shown over two steps
+    };
+    const Case cases[] = {
+        {"two devices of one model on a one-to-N line", 1, "Test", 2, 2, {"item 0=1"}, {"item 0=2"}},
+        {"a program of another model on a one-to-one line", 0, "Kvx", 0, 2, {"item 0=1"}, {"item 0=2"}},
+        // One PLC: each step reads it for both windows, which are shown its value once.
+        {"two programs of one model on a one-to-one line", 0, "Test", 2, 1, {"item 0=1"}, {"item 0=1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearMonitoredOperands();
+        CPlcNetwork network;
+        network.GetCommunicationData().SetNetworkType(c.networkType);
+        TTestMonitorHost twoPlcs;
+        twoPlcs.network = &network;
+        TTablePlc first, second;
+        first.SetDeviceNumber(1);
+        second.SetDeviceNumber(static_cast<unsigned char>(c.otherDevice));
+        second.name = c.otherName;
+        first.words["D0001"] = 1;
+        second.words["D0001"] = c.otherValue;
+        twoPlcs.plcs = {&first, &second};
+        TRecordingView firstWindow, secondWindow;
+        firstWindow.recordPanels = secondWindow.recordPanels = false;
+        TOnePlcMonitorHost ofFirst(twoPlcs, first), ofSecond(twoPlcs, second);
+        RegisterMonitoredOperand(ofFirst, mkLadderWindow, &firstWindow, 3, COperand("D0001"), 0);
+        RegisterMonitoredOperand(ofSecond, mkLadderWindow, &secondWindow, 3, COperand("D0001"), 0);
+        MonitorCycle(twoPlcs);
+        MonitorCycle(twoPlcs);
+        const auto values = [](Log log) {
+            log.erase(std::remove(log.begin(), log.end(), "refresh"), log.end());
+            return log;
+        };
+        EXPECT_EQ(values(firstWindow.Take()), c.served);
+        EXPECT_EQ(values(secondWindow.Take()), c.other);
+    }
+    ClearMonitoredOperands();
 }
 
 // A view that, when handed a value, takes the PLC out of its slot (as closing its window

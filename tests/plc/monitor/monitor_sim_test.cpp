@@ -98,17 +98,19 @@ TEST_F(MonitorSimTest, ASilentPlcIsCountedAndTheNextPlcIsServed)
     silent.SetDeviceNumber(7);
     link.Host().Networks().RegisterPlc(0, 7, &silent);
     sim.SetWord('D', 1, 11);
-    Register(mkLadderWindow, &window, 3, "D0001", 0);
-    Register(mkLadderWindow, &window, 3, "D0002", 1);
+    // The window of the PLC that answers registers its operands on its behalf.
+    TOnePlcMonitorHost own(host, plc);
+    RegisterMonitoredOperand(own, mkLadderWindow, &window, 3, COperand("D0001"), 0);
+    RegisterMonitoredOperand(own, mkLadderWindow, &window, 3, COperand("D0002"), 1);
 
-    // Each registration took the next PLC's turn: the step after them serves the first PLC.
     MonitorCycle(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=11", "item 1=0", "refresh", "panels"}));
     EXPECT_EQ(Count(0), 0);
 
-    // The silent one: its failure is counted and the step ends.
+    // The silent one: its failure is counted and the step ends; the window of the other PLC is
+    // told nothing of it.
     MonitorCycle(host);
-    EXPECT_EQ(window.Take(), (Log {"panels"}));
+    EXPECT_EQ(window.Take(), Log {});
     EXPECT_GT(Count(csFirstKind + 6), 0);
     const int errors = Count(0);
 

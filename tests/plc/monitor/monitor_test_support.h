@@ -54,6 +54,7 @@ public:
     std::vector<std::string> reads;   // "unit:text" of every read, in order
     int failAfter = -1;               // reads that succeed before every further read fails
     std::string model;                // the real model it plays; empty: a PLC of no family
+    std::string name = "Test";        // the model the user knows it by
     int selectAnswer = 1;
     int statusMonitorRuns = 0;
 
@@ -79,6 +80,7 @@ public:
         return true;
     }
     TPlcFeatures Features() const override { return model.empty() ? TPlcFeatures() : FeaturesOfModel(model); }
+    std::string GetPlcName() const override { return name; }
     int SelectDevice(int) override { return selectAnswer; }
     void RunPLCStatusMonitor(MonitorValues*) override { ++statusMonitorRuns; }
 

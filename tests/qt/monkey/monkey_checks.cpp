@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -194,6 +195,15 @@ void TMonkeyUser::CheckGrids()
                             "\n  now:    " + shown[key]);
                     return;
                 }
+            }
+            // Nor does a cell hold two elements, unless both are horizontal lines drawn over one
+            // another: a contact typed onto an output's cell is drawn over it, saved so and left out
+            // of the code.
+            if (const std::vector<TWinPoint> twice = rung.CellsHeldTwice(); !twice.empty()) {
+                Finding("rung " + std::to_string(r) + " of " + doc->GetFilename() + " holds two elements at " +
+                        std::to_string(twice.front().x) + "," + std::to_string(twice.front().y) +
+                        ":\n  before: " + shownBefore_[key] + "\n  now:    " + shown[key]);
+                return;
             }
         }
     }

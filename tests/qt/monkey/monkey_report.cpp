@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -177,12 +178,32 @@ TMonkeyReport::~TMonkeyReport()
 
 std::string TMonkeyReport::Named(const std::string& text) const
 {
-    std::string what = text;
-    for (const auto& [path, name] : pathNames_) {
-        if (path.empty())
-            continue;
-        for (std::size_t at = what.find(path); at != std::string::npos; at = what.find(path, at + name.size()))
-            what.replace(at, path.size(), name);
+    // A path is named where it stands whole: not inside a longer name ("/tmp" in "/x/tmp" or
+    // "/tmpx"), the longest named path first where they nest ("/tmp/run" inside "/tmp"), and
+    // what a name took is not read again.
+    const auto partOfName = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '-';
+    };
+    std::string what;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::pair<std::string, std::string>* found = nullptr;
+        if (at == 0 || !partOfName(text[at - 1])) {
+            for (const auto& named : pathNames_) {
+                const std::string& path = named.first;
+                const std::size_t end = at + path.size();
+                if (!path.empty() && text.compare(at, path.size(), path) == 0 &&
+                    (end == text.size() || !partOfName(text[end])) &&
+                    (found == nullptr || path.size() > found->first.size()))
+                    found = &named;
+            }
+        }
+        if (found != nullptr) {
+            what += found->second;
+            at += found->first.size();
+        } else {
+            what += text[at++];
+        }
     }
     return what;
 }

@@ -29,10 +29,11 @@ public:
     TMonkeyReport& operator=(const TMonkeyReport&) = delete;
 
     unsigned Seed() const { return seed_; }
-    // Paths written as a name instead (the run's folders, which differ from run to run), so that
-    // two runs of one seed give the same trace.
+    // Paths written as a name instead (the run's folders, which differ from run to run, and the
+    // temporary folder the process was given), so that two runs of one seed give the same trace.
     void SetPathNames(std::vector<std::pair<std::string, std::string>> names) { pathNames_ = std::move(names); }
-    // The text with the named paths written as their names.
+    // The text with the named paths written as their names: each where it stands whole, the
+    // longest where they nest.
     std::string Named(const std::string& text) const;
     // One input or event of the run, as it is sent.
     void Add(const std::string& what);

@@ -1,5 +1,6 @@
-// The random user's report: how a failing run ends is told with the run's folders named as every
-// input before it names them, in the trace and in what the run prints.
+// The random user's report: the run's folders are named in its trace wherever they stand whole, and
+// how a failing run ends is told with them named as every input before it names them, in the trace
+// and in what the run prints.
 #include "qt/monkey/monkey_report.h"
 
 #include "support/temp_folder.h"
@@ -40,6 +41,28 @@ TEST(QtMonkeyReport, TheEndOfAFailingRunNamesItsFoldersAsItsInputsDo)
     EXPECT_EQ(trace.substr(last == std::string::npos ? 0 : last + 1), "end: " + said + "\n");
     EXPECT_EQ(trace.find(run), std::string::npos) << trace;
     EXPECT_EQ(printed.find(run), std::string::npos) << printed;
+}
+
+TEST(QtMonkeyReport, APathIsNamedWhereItStandsWhole)
+{
+    monkey::TMonkeyReport report(4712);
+    report.SetPathNames({{"/tmp/p/run", "<run>"}, {"/tmp/p", "<process>"}, {"/tmp", "<tmp>"}});
+    const struct {
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {"folder /tmp/p/run", "folder <run>"},
+        {"open (/tmp/p/run/plant.ldr)", "open (<run>/plant.ldr)"},
+        {"in \"/tmp\", type \"/tmp/p/run\"", "in \"<tmp>\", type \"<run>\""},
+        // The process's own temporary folder inside it is no other named path.
+        {"/tmp/p/tmp/x", "<process>/tmp/x"},
+        {"file:///tmp/p/home", "file://<process>/home"},
+        // A longer name, or a path that only ends the same way, is not the named one.
+        {"/tmp/p/run2/a", "<process>/run2/a"},
+        {"/tmpfile /x/tmp /tmp.old", "/tmpfile /x/tmp /tmp.old"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report.Named(c.text), c.named) << c.text;
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+// The Norvet-series line on a faulty line, per family and mix of faults (tests/sim/
+// norvet_line_mix.h: replies late at random by up to ten seconds, lost, sent twice, the PLC
+// answering a bad check in each way): reads of two operands one after the other, with a write
+// after every two reads, half of them refused by the PLC. The link's clock runs at a two-hundredth
+// of real time, so that a thousand reads of a late mix take a minute or two.
+// Reported: the reads that gave the other operand's value, the refused writes reported done and
+// the taken writes reported failed without doubt (wrong_answers, which must stay 0); the reads
+// that failed per 1000; and, on the link's clock, the time from a fault (the start of the first
+// command that failed) to the end of the next read that worked, its median and its worst.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plc/link/plc_network.h"
+#include "sim/norvet_line_mix.h"
+#include "sim/norvet_plc_sim.h"
+#include "sim/sim_link.h"
+
+#include "message_box_bench_support.h"
+
+// Named, so that its helpers stay apart from those of the other files of its batch.
+namespace norvet_line_faults_bench {
+namespace {
+
+constexpr int kBaud = 9600;
+constexpr double kClock = 0.005;
+
+void BM_NorvetLineFaults(benchmark::State& state)
+{
+    const auto& family = norvet_line_mix::Families()[static_cast<std::size_t>(state.range(0))];
+    const auto& mix = norvet_line_mix::Mixes()[static_cast<std::size_t>(state.range(1))];
+    const int reads = static_cast<int>(state.range(2));
+    state.SetLabel(std::string(family.name) + " " + mix.name);
+    norvet_line_mix::TTally tally;
+    std::vector<double> recoveries;
+    for (auto _ : state) {
+        TQuietBoxes boxes;
+        TSimLink link(1, "[COM1]\r\nBaudRate=" + std::to_string(kBaud) + "\r\n", kClock);
+        TNorvetPlcSim sim(link.Far(0));
+        sim.SetFamily(family.family, family.lumivexType);
+        sim.SetLineRate(kBaud);
+        norvet_line_mix::PrepareMemory(sim);
+        norvet_line_mix::ApplyMix(sim, mix, 20261216u + static_cast<unsigned>(state.range(0) * 31 + state.range(1)));
+        sim.Start();
+        const auto plc = family.make();
+        plc->SetComPort(0);
+        link.Host().SetPortMonitoring(0, true);
+        if (link.Network(0).OpenPort() < 0) {
+            state.SkipWithError("the port does not open");
+            break;
+        }
+        std::optional<std::chrono::steady_clock::time_point> faultAt;
+        for (int step = 0; tally.reads < reads; ++step) {
+            if (step % 4 == 2)
+                continue;
+            const int failedBefore = tally.failedReads, readsBefore = tally.reads;
+            const int wrongBefore = static_cast<int>(tally.wrong.size());
+            const auto start = std::chrono::steady_clock::now();
+            const bool worked = norvet_line_mix::RunStep(*plc, sim, link.Network(0), step, tally);
+            const auto end = std::chrono::steady_clock::now();
+            const bool failed = tally.failedReads > failedBefore ||
+                                (tally.reads == readsBefore && link.Network(0).CommandInDoubt()) ||
+                                static_cast<int>(tally.wrong.size()) > wrongBefore;
+            if (failed && !faultAt)
+                faultAt = start;
+            if (worked && faultAt) {
+                recoveries.push_back(std::chrono::duration<double>(end - *faultAt).count() / kClock);
+                faultAt.reset();
+            }
+        }
+        link.Host().SetPortMonitoring(0, false);
+        sim.Stop();
+        link.Network(0).ClosePort();
+    }
+    // The first wrong answer, named, so that a run that has one says which.
+    if (!tally.wrong.empty())
+        state.SetLabel(std::string(family.name) + " " + mix.name + ": " + tally.wrong.front());
+    std::sort(recoveries.begin(), recoveries.end());
+    state.counters["wrong_answers"] = static_cast<double>(tally.otherValues + tally.refusedReportedDone +
+                                                          tally.takenReportedFailed);
+    state.counters["failed_reads_per_1000"] = tally.reads > 0 ? 1000.0 * tally.failedReads / tally.reads : 0;
+    state.counters["recoveries"] = static_cast<double>(recoveries.size());
+    state.counters["recovery_median_s"] = recoveries.empty() ? 0 : recoveries[recoveries.size() / 2];
+    state.counters["recovery_worst_s"] = recoveries.empty() ? 0 : recoveries.back();
+}
+
+void Shapes(benchmark::internal::Benchmark* b)
+{
+    const auto mixes = static_cast<long>(norvet_line_mix::Mixes().size());
+    // The Norvet entries read a thousand times, the other families 250 times.
+    for (long mix = 0; mix < mixes; ++mix)
+        b->Args({0, mix, 1000});
+    for (long family = 1; family < static_cast<long>(norvet_line_mix::Families().size()); ++family)
+        for (long mix = 0; mix < mixes; ++mix)
+            b->Args({family, mix, 250});
+}
+
+BENCHMARK(BM_NorvetLineFaults)
+    ->ArgNames({"family", "mix", "reads"})
+    ->Apply(Shapes)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+} // namespace
+} // namespace norvet_line_faults_bench

@@ -1,0 +1,400 @@
+// Whose a reply is. The replies of the Norvet series do not say which request they answer: after a
+// reply owed and not seen the line regains step before it takes another, whatever the PLC does
+// with the step probe (a NAK as the link sends it, a NAK laid out as an NG reply, the probe run as
+// if its check were right, or nothing); a reply that came before its request was whole (a reply
+// sent twice) is never taken, nor on a one-to-N line a frame of another device.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "../../../plc/monitor/monitor_test_support.h"
+#include "families/norvet/norvet_frame.h"
+#include "families/norvet/norvet_models.h"
+#include "families/tesrin/tesrin.h"
+#include "foundation/exceptions.h"
+#include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
+#include "plc/monitor/monitor_cycle.h"
+#include "plc/monitor/monitor_view.h"
+#include "sim/norvet_line_mix.h"
+#include "sim/norvet_plc_sim.h"
+#include "sim/sim_link.h"
+#include "support/scripted_message_boxes.h"
+
+// Named, so that its helpers stay apart from those of the other files of its batch.
+namespace norvet_line_step {
+namespace {
+
+using norvet_line_mix::ApplyMix;
+using norvet_line_mix::Families;
+using norvet_line_mix::kFirst;
+using norvet_line_mix::kRefusedValue;
+using norvet_line_mix::kSecond;
+using norvet_line_mix::Mixes;
+using norvet_line_mix::PrepareMemory;
+using norvet_line_mix::RunStep;
+using norvet_line_mix::TFamily;
+using norvet_line_mix::TMix;
+using norvet_line_mix::TTally;
+
+const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+std::string Nak(const std::string& device, const std::string& text) { return NorvetFrame(kNorvetNak, device, text); }
+std::string Ack(const std::string& device, const std::string& text) { return NorvetFrame(kNorvetAck, device, text); }
+std::string CheckBroken(std::string frame)
+{
+    char& c = frame[frame.size() - 2];
+    c = c == '0' ? '1' : '0';
+    return frame;
+}
+
+// Byte strings in, whose they may be out: the device field counts on a one-to-N line only, and
+// only in a whole frame; a probe's answer is a NAK frame of any layout ending the line.
+TEST(NorvetReplyJudge, DeviceFieldsAndProbeAnswersAreToldFromTheBytes)
+{
+    const std::string request = NorvetRequest(0x01, "0RD001002");
+    const std::string badCheck = CheckBroken(Ack("02", "01111"));
+    const struct {
+        const char* what;
+        std::string line;
+        bool oneToN;
+        TNorvetReplyOwner owner;
+    } owners[] = {
+        {"its own device", Ack("01", "01111"), true, TNorvetReplyOwner::kMayBeOwn},
+        {"another device", Ack("02", "01111"), true, TNorvetReplyOwner::kOtherDevice},
+        {"another device's NAK", Nak("02", "000"), true, TNorvetReplyOwner::kOtherDevice},
+        {"another device, one-to-one", Ack("02", "01111"), false, TNorvetReplyOwner::kMayBeOwn},
+        {"a garbled frame names nobody", badCheck, true, TNorvetReplyOwner::kMayBeOwn},
+        {"too short for a device field", "\x06\r", true, TNorvetReplyOwner::kMayBeOwn},
+        {"a lead of no reply", NorvetFrame('?', "02", "0"), true, TNorvetReplyOwner::kMayBeOwn},
+    };
+    for (const auto& c : owners) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NorvetReplyOwner(request, Bytes(c.line), c.line.size(), c.oneToN), c.owner);
+    }
+    const std::string lower = Ack("0a", "01111");
+    EXPECT_EQ(NorvetReplyOwner(NorvetRequest(0x0A, "0RS"), Bytes(lower), lower.size(), true),
+              TNorvetReplyOwner::kMayBeOwn);
+
+    const std::string probe = NorvetStepProbe("01");
+    const struct {
+        const char* what;
+        std::string line;
+        bool oneToN;
+        bool answer;
+    } answers[] = {
+        {"NAK 000", Nak("01", "000"), true, true},
+        {"NAK laid out as NG", Nak("01", "200"), true, true},
+        {"NAK of a command error", Nak("01", "003"), false, true},
+        {"NAK with no text", Nak("01", ""), false, true},
+        {"after the rest of a cut line", "12\x06" "0" + Nak("01", "000"), false, true},
+        {"another device's NAK", Nak("02", "000"), true, false},
+        {"another device's NAK, one-to-one", Nak("02", "000"), false, true},
+        {"an acknowledgement", Ack("01", "000"), false, false},
+        {"a NAK whose check fails", CheckBroken(Nak("01", "000")), false, false},
+        {"a NAK cut before its CR", Nak("01", "000").substr(0, 8), false, false},
+        {"a NAK followed by more", Nak("01", "000") + "0\r", false, false},
+    };
+    for (const auto& c : answers) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NorvetEndsInProbeAnswer(probe, Bytes(c.line), c.line.size(), c.oneToN), c.answer);
+    }
+
+    EXPECT_TRUE(NorvetIsCheckRefusal(Bytes(Nak("FF", "000")), 9));
+    EXPECT_TRUE(NorvetIsCheckRefusal(Bytes(Nak("FF", "200")), 9));
+    EXPECT_FALSE(NorvetIsCheckRefusal(Bytes(Nak("FF", "003")), 9));
+    EXPECT_FALSE(NorvetIsCheckRefusal(Bytes(Ack("FF", "000")), 9));
+}
+
+// A reply that comes twice, the copy right behind it: the copy comes while the next request goes,
+// before the PLC could have that request whole, and is never taken for its answer. D0010, D0020,
+// D0010, D0020 read as their own values, and the PLC saw no probe: nothing was owed.
+TEST(NorvetDoubledReply, TheCopyIsNotTheNextRequestsAnswer)
+{
+    for (const TFamily& family : Families()) {
+        SCOPED_TRACE(family.name);
+        TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
+        TNorvetPlcSim sim(link.Far(0));
+        sim.SetFamily(family.family, family.lumivexType);
+        sim.SetLineRate(9600);
+        PrepareMemory(sim);
+        sim.Start();
+        const std::unique_ptr<CNorvetSeriesPlc> plc = family.make();
+        plc->SetComPort(0);
+        TNorvetSimFault doubled {TNorvetSimFault::kDoubled};
+        doubled.times = 2;
+        sim.Inject(doubled);
+        for (int read = 0; read < 4; ++read) {
+            const bool first = read % 2 == 0;
+            unsigned short word = 0;
+            EXPECT_EQ(plc->ReadOneWordOperand(COperand(first ? "D0010" : "D0020"), word), 1) << read;
+            EXPECT_EQ(word, first ? kFirst : kSecond) << read;
+        }
+        EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), sim.Requests().size());
+        link.Network(0).ClosePort();
+        sim.Stop();
+    }
+}
+
+// A read's request garbled on the line is refused as a bad check, late: the link, regaining step,
+// takes that refusal for the probe's answer, and the probe's own comes after the next request, a
+// write, has gone. That answer is not the write's: the write says the operand may have changed
+// (the PLC took it), and the read after it has its own value.
+TEST(NorvetProbeAnswer, ARefusalThatStoodInForItLeavesTheNextCommandInDoubt)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(9600);
+    PrepareMemory(sim);
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    TNorvetSimFault refusedLate {TNorvetSimFault::kNak, '0'};
+    refusedLate.lateMs = 3000;
+    sim.Inject(refusedLate);
+    unsigned short word = 0;
+    ASSERT_NE(plc.ReadOneWordOperand(COperand("D0010"), word), 1);
+    TNorvetSimFault probeLate {TNorvetSimFault::kLate};
+    probeLate.lateMs = 600;
+    probeLate.checkFailures = true;
+    sim.Inject(probeLate);
+    EXPECT_NE(plc.WriteOneWordOperand(COperand("D0040"), 0x4242), 1);
+    EXPECT_TRUE(link.Network(0).CommandInDoubt());
+    word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, kSecond);
+    EXPECT_EQ(sim.Word('D', 40), 0x4242);
+    link.Network(0).ClosePort();
+    sim.Stop();
+}
+
+// A download whose request's acknowledgement comes twice: the copy comes while the block goes, and
+// the PLC's own answer to the block (its check value refused) is what the download reports.
+TEST(NorvetDoubledReply, TheCopyIsNotTheBlocksAnswer)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(9600);
+    const CByteArray held = NorvetSimImage(0, 3);
+    sim.SetProgram(held);
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    CByteArray damaged = NorvetSimImage(0, 4);
+    damaged[100] ^= 0x5A;
+    sim.Inject({TNorvetSimFault::kDoubled});
+    EXPECT_THROW(plc.ProgramDownload(1, 1, damaged, nullptr), CommunicationErrorException);
+    EXPECT_TRUE(sim.Program() == held);
+    EXPECT_EQ(sim.LastReply(), NorvetFrame(kNorvetAck, "FF", "204"));
+    EXPECT_EQ(link.Network(0).ProgramCut(), TProgramCut::kNone);
+    sim.Stop();
+}
+
+// A Lumivex download during run whose data the PLC refuses in a reply the link reads: the PLC
+// did not take the change, and the port says no more than that (no change in doubt).
+TEST(LumivexPartDataRefused, TheRefusalLeavesNothingInDoubt)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetFamily(TSimFamily::kLumivex, CTesrin::Lumivex24);
+    sim.SetLineRate(9600);
+    sim.SetProgram(LumivexSimImage(CTesrin::Lumivex24, 90, 2));
+    sim.Start();
+    CTesrin plc;
+    plc.SetPLCExtensionType(static_cast<unsigned char>(CTesrin::Lumivex24));
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    CByteArray data(200, 0x11);
+    data[16 + 3] = 90;
+    data[16 + 4] = 0;
+    data[16 + 5] = 0;
+    // The request is taken, its data refused ("CRC Error").
+    TNorvetSimFault refused {TNorvetSimFault::kNg, '4'};
+    refused.after = 1;
+    sim.Inject(refused);
+    EXPECT_THROW(plc.ProgramPartDownload(1, 0, 90, 0, 0, 0, 0x38, &data, nullptr), CommunicationErrorException);
+    EXPECT_FALSE(link.Network(0).CommandInDoubt());
+    EXPECT_EQ(link.Network(0).ProgramCut(), TProgramCut::kNone);
+    sim.Stop();
+}
+
+using TAnswer = TNorvetPlcSim::TCheckFailureAnswer;
+
+const struct {
+    const char* name;
+    TAnswer answer;
+} kAnswers[] = {
+    {"Nak", TAnswer::kNak},
+    {"NakAsNg", TAnswer::kNakAsNg},
+    {"RunAsIfRight", TAnswer::kRunAsIfRight},
+    {"Silent", TAnswer::kSilent},
+};
+
+// A PLC of each family that answers a bad check in each way. A read's reply is lost (the PLC did
+// the read), later one comes seconds late: after each, the link works again at once, and every
+// value read is its operand's.
+class MissedReply : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(MissedReply, TheLineWorksAgainAndEveryReadIsItsOperands)
+{
+    const TFamily& family = Families()[static_cast<std::size_t>(std::get<0>(GetParam()))];
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetFamily(family.family, family.lumivexType);
+    sim.SetLineRate(9600);
+    sim.SetCheckFailureAnswer(kAnswers[std::get<1>(GetParam())].answer);
+    PrepareMemory(sim);
+    sim.Start();
+    const std::unique_ptr<CNorvetSeriesPlc> plc = family.make();
+    plc->SetComPort(0);
+    TScriptedMessageBoxes boxes;
+
+    TNorvetSimFault lost {TNorvetSimFault::kLost};
+    TNorvetSimFault late {TNorvetSimFault::kLate};
+    late.lateMs = 3000;
+    for (const TNorvetSimFault* fault : {&lost, &late}) {
+        SCOPED_TRACE(fault == &lost ? "after a lost reply" : "after a late reply");
+        sim.Inject(*fault);
+        unsigned short word = 0;
+        ASSERT_NE(plc->ReadOneWordOperand(COperand("D0010"), word), 1);
+        for (int read = 0; read < 4; ++read) {
+            const bool first = read % 2 == 1;
+            word = 0;
+            EXPECT_EQ(plc->ReadOneWordOperand(COperand(first ? "D0010" : "D0020"), word), 1) << read;
+            EXPECT_EQ(word, first ? kFirst : kSecond) << read;
+        }
+    }
+    link.Network(0).ClosePort();
+    sim.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamilyAndAnswer, MissedReply,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(Families().size())),
+                                            ::testing::Range(0, static_cast<int>(std::size(kAnswers)))),
+                         [](const auto& info) {
+                             return std::string(Families()[static_cast<std::size_t>(std::get<0>(info.param))].name) +
+                                    kAnswers[std::get<1>(info.param)].name;
+                         });
+
+// A session of reads, writes and monitored rows on a line that loses, doubles and delays replies
+// at random, the PLC answering a bad check in each way: commands may fail, and are repeated, but
+// none reports another's answer. The benchmark runs the same mixes a thousand reads long.
+class LineFaultMixes : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(LineFaultMixes, NoCommandReportsAnotherCommandsAnswer)
+{
+    const TFamily& family = Families()[static_cast<std::size_t>(std::get<0>(GetParam()))];
+    const TMix& mix = Mixes()[static_cast<std::size_t>(std::get<1>(GetParam()))];
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.02);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetFamily(family.family, family.lumivexType);
+    sim.SetLineRate(9600);
+    PrepareMemory(sim);
+    sim.Start();
+    const std::unique_ptr<CNorvetSeriesPlc> plc = family.make();
+    plc->SetComPort(0);
+    TScriptedMessageBoxes boxes;
+
+    TNetworkMonitorHost host(link.Host().Networks(), link.Host());
+    link.Host().Networks().RegisterPlc(0, 0, plc.get());
+    link.Host().SetPortMonitoring(0, true);
+    ASSERT_GE(link.Network(0).OpenPort(), 0);
+    TRecordingView rows;
+    rows.recordPanels = false;
+    auto cycle = [&] {
+        ClearMonitoredOperands();
+        RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0010"), 0);
+        RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0020"), 1);
+        MonitorCycle(host);
+        return rows.Take();
+    };
+    const std::vector<std::string> ownRows = {"row 0=" + std::to_string(kFirst), "row 1=" + std::to_string(kSecond)};
+
+    ApplyMix(sim, mix, 20261216u + static_cast<unsigned>(std::get<0>(GetParam()) * 31 + std::get<1>(GetParam())));
+    TTally tally;
+    for (int step = 0; step < 32; ++step) {
+        if (step % 4 == 2) {
+            for (const std::string& row : cycle())
+                EXPECT_TRUE(row == ownRows[0] || row == ownRows[1]) << "step " << step << ": " << row;
+        } else {
+            RunStep(*plc, sim, link.Network(0), step, tally);
+        }
+    }
+    for (const std::string& what : tally.wrong)
+        ADD_FAILURE() << what;
+    RecordProperty("failed_reads", tally.failedReads);
+    RecordProperty("late", sim.RepliesLateAtRandom());
+    RecordProperty("lost", sim.RepliesLostAtRandom());
+    RecordProperty("doubled", sim.RepliesDoubledAtRandom());
+    EXPECT_LT(tally.failedReads, tally.reads);
+
+    // The faults end and the PLC catches up: the next commands work at once.
+    ApplyMix(sim, {"none", 0, 0, 0, 0, 0, mix.checkFailure}, 1);
+    ASSERT_TRUE(link.WaitUntilFarEndCaughtUp(0));
+    unsigned short word = 0;
+    EXPECT_EQ(plc->ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, kSecond);
+    EXPECT_EQ(cycle(), ownRows);
+    EXPECT_EQ(plc->WriteOneWordOperand(COperand("D0040"), 0x5555), 1);
+    EXPECT_EQ(sim.Word('D', 40), 0x5555);
+    EXPECT_EQ(sim.Word('D', 30), kRefusedValue);
+
+    ClearMonitoredOperands();
+    link.Host().SetPortMonitoring(0, false);
+    link.Network(0).ClosePort();
+    link.Host().Networks().DetachAllPlcs();
+    sim.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamilyAndMix, LineFaultMixes,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(Families().size())),
+                                            ::testing::Range(0, static_cast<int>(Mixes().size()))),
+                         [](const auto& info) {
+                             return std::string(Families()[static_cast<std::size_t>(std::get<0>(info.param))].name) +
+                                    Mixes()[static_cast<std::size_t>(std::get<1>(info.param))].name;
+                         });
+
+// Two PLCs on a one-to-N line, device 1 answering late at random while device 2 answers at once:
+// a late answer of device 1 comes while the link waits for device 2's (as device 2 takes its
+// second frame after it). No read reports the other device's answer, and both keep working.
+TEST(NorvetOneToNLine, ALateDevicesAnswerIsNeverTakenForAnothers)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\nNetwork=1ToN\r\n", 0.05);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(9600);
+    sim.SetDeviceNumber(1);
+    sim.SetFurtherDeviceNumbers({2});
+    sim.SetIndependentlyLateDevice(1, 50, 2, 4u);
+    PrepareMemory(sim);
+    sim.Start();
+    CNorvet late, prompt;
+    late.SetComPort(0);
+    late.SetDeviceNumber(1);
+    prompt.SetComPort(0);
+    prompt.SetDeviceNumber(2);
+    TScriptedMessageBoxes boxes;
+    int worked[2] = {};
+    for (int read = 0; read < 24; ++read) {
+        SCOPED_TRACE(read);
+        // Device 1 is read for D0010, device 2 for D0020.
+        const bool first = read % 2 == 0;
+        unsigned short word = 0;
+        if ((first ? late : prompt).ReadOneWordOperand(COperand(first ? "D0010" : "D0020"), word) == 1) {
+            EXPECT_EQ(word, first ? kFirst : kSecond);
+            ++worked[first ? 0 : 1];
+        }
+    }
+    EXPECT_GT(sim.RepliesLateAtRandom(), 3);
+    EXPECT_GT(worked[0], 0);
+    EXPECT_EQ(worked[1], 12);
+    link.Network(0).ClosePort();
+    sim.Stop();
+}
+
+} // namespace
+} // namespace norvet_line_step
