@@ -221,6 +221,7 @@ protected:
             return {};
         script_ = &script;
         next_ = 0;
+        waited_ = 0;
         stuck_ = false;
         moment_ = moment;
         bursts_.seed(seed);
@@ -328,7 +329,12 @@ private:
                 if (next_ % 5 == 0)
                     Tick();
             } else {
+                const std::size_t before = next_;
                 DuringNextExchange();
+                // The user waits for what the input that waits brings (a dialog it opens); when
+                // that input never runs, the script goes no further.
+                waited_ = next_ == before ? waited_ + 1 : 0;
+                ASSERT_LT(waited_, 20) << "the input that waits never ran: " << (*script_)[next_].Describe();
             }
         }
     }
@@ -488,6 +494,7 @@ private:
     TBatchMonitor* batch_ = nullptr;
     const std::vector<TStep>* script_ = nullptr;
     std::size_t next_ = 0;
+    int waited_ = 0;   // exchanges in a row that took none of the script
     TMoment moment_ = TMoment::BetweenExchanges;
     std::mt19937 bursts_;
     std::function<void()> turn_;
