@@ -202,6 +202,7 @@ class InputDuringExchanges : public EditorTest {
 protected:
     void SetUp() override
     {
+        previousBackend_ = &UiBackend();
         SetUiBackend(&desktop_);
         EditorTest::SetUp();
         InstallMonitorDialogs();
@@ -211,7 +212,8 @@ protected:
         EndSession();
         EditorTest::TearDown();
         desktop_.modalLoop = nullptr;
-        SetUiBackend(nullptr);
+        // The test program's own backend again, with the answers the next tests script.
+        SetUiBackend(previousBackend_);
     }
 
     TEnd Run(const std::vector<TStep>& script, TMoment moment, unsigned seed)
@@ -488,6 +490,7 @@ private:
     }
 
     TUserDesktop desktop_;
+    IUiBackend* previousBackend_ = nullptr;
     std::unique_ptr<TSimLink> link_;
     std::unique_ptr<TNorvetPlcSim> sim_;
     std::unique_ptr<TAnsweredBoxes> boxes_;
