@@ -1,10 +1,17 @@
-// How long a click takes to act while the program monitors a Dravon on a line at its real speed
-// (every byte at its time), against the same click in edit mode. The click comes through the X
-// server at a moment of its own, as a hand's does, whatever the program is doing then: on Online
-// in the menu bar (the menu opens) or on a cell of the ladder (the cursor goes there). Median and
-// worst of 50 clicks, in milliseconds; the goal is 300 ms ("goal_ratio" is the worst over it). A
-// click that has not acted 5 s after it came counts as lost ("lost"), and the next one follows.
-// It needs an X server: run it under xvfb-run with QT_QPA_PLATFORM=xcb; elsewhere it says so.
+// How long the user's input takes to act while the program monitors a PLC on a line at its real
+// speed (every byte at its time), against the same input in edit mode, for every family. The input
+// comes through the X server at a moment of its own, as a hand's does, whatever the program is
+// doing then:
+// - a click on Online in the menu bar (the menu opens);
+// - a click on a cell of the ladder (the cursor goes there);
+// - an arrow key in the ladder (the cursor moves; right and left by turns);
+// - `s` and `r` by turns on a relay's contact while monitoring (until the contact shows the state
+//   written: the write, then the read that brings it back);
+// - a digit or Backspace by turns in Point Write's value field (the field shows it).
+// Median and worst of 50 inputs, in milliseconds; the goal is 300 ms ("goal_ratio" is the worst
+// over it). An input that has not acted 5 s after it came counts as lost ("lost"), and the next
+// one follows. It needs an X server: run it under xvfb-run with QT_QPA_PLATFORM=xcb; elsewhere it
+// says so.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -18,12 +25,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/mdi_frame.h"
+#include "app/monitor_dialog_makers.h"
+#include "dialogs/online/operand_write.h"
 #include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
@@ -34,14 +45,18 @@
 #include "ladder/rung_display.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
+#include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
 #include "qt/x_server_input.h"
+#include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/application_probe.h"
 
+#include "independent_client_bench_support.h"
 #include "message_box_bench_support.h"
 #include "qt_backend_bench_support.h"
 #include "window_bench_support.h"
@@ -50,27 +65,95 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kClicks = 50;
+constexpr int kInputs = 50;
 constexpr double kGoalMs = 300;
 constexpr auto kLostAfter = std::chrono::seconds(5);
+constexpr std::uint32_t kRight = 0xff53, kLeft = 0xff51, kBackSpace = 0xff08;
 
-enum class TClickOn { MenuBar, LadderCell };
+enum class TInput { MenuBar, LadderCell, ArrowKey, SetReset, DialogField };
 
-// Rung by rung, contacts to outputs, a move of registers and two timers (a Dravon reads a timer
-// in a block, the longest read of monitoring): the reads of a small machine's program, then END.
-void PutProgram(CLadder& ladder)
+struct TFamily {
+    const char* name;
+    const char* model;
+    bool kvx;
+    TSimFamily family;
+    int lumivexType;
+    // The operands of the program: a contact and its output, a relay's contact and its output,
+    // and (Norvet series) a move of registers and a timer, the longest read of a Dravon.
+    const char *input, *output, *relay, *relayOut;
+    bool advanced;
+};
+
+const TFamily kFamilies[] = {
+    {"Norvet", "Norvet", false, TSimFamily::kNorvet, 0, "I0000", "Q0000", "M0000", "M0001", true},
+    {"Halvic", "Halvic", false, TSimFamily::kNorvet, 0, "I0000", "Q0000", "M0000", "M0001", true},
+    {"Lumivex", "Lumivex", false, TSimFamily::kLumivex, 16, "I0000", "Q0000", "M0000", "M0001", true},
+    {"Dravon", "Dravon", false, TSimFamily::kDravon, 0, "I0000", "Q0000", "M0000", "M0001", true},
+    {"Kvx", "Jorvan (QXA)", true, TSimFamily::kNorvet, 0, "I0", "Q0", "M17", "M100", false},
+};
+
+// The simulated PLC of the family on a line at its speed.
+class TFamilyLine {
+public:
+    TFamilyLine(const TFamily& family, int baud)
+    {
+        if (family.kvx) {
+            kvx_ = std::make_unique<TKvxRealLine>(baud);
+            kvx_->sim.SetRunning(true);
+            return;
+        }
+        short port = 0;
+        std::string rate, dataBits, parity, stopBits;
+        CreatePlcByName(family.model)->GetPlcDefaultComParameter(port, rate, dataBits, parity, stopBits);
+        link_ = std::make_unique<TSimLink>(1,
+                                           "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=" + dataBits +
+                                               "\r\nParity=" + parity + "\r\nStopBits=" + stopBits + "\r\n",
+                                           1.0);
+        sim_ = std::make_unique<TNorvetPlcSim>(link_->Far(0));
+        if (family.family != TSimFamily::kNorvet)
+            sim_->SetFamily(family.family, family.lumivexType);
+        sim_->SetRunning(true);
+        sim_->SetLineRate(baud);
+        sim_->SetDeliveredAtTheirTime(true);
+        sim_->Start();
+    }
+    ~TFamilyLine()
+    {
+        if (sim_)
+            sim_->Stop();
+    }
+    TFamilyLine(const TFamilyLine&) = delete;
+    TFamilyLine& operator=(const TFamilyLine&) = delete;
+
+    TSimLink& Link() { return kvx_ ? kvx_->link : *link_; }
+    std::size_t Requests() const { return kvx_ ? kvx_->sim.Requests().size() : sim_->Requests().size(); }
+
+private:
+    std::unique_ptr<TKvxRealLine> kvx_;
+    std::unique_ptr<TSimLink> link_;
+    std::unique_ptr<TNorvetPlcSim> sim_;
+};
+
+void PutProgram(CLadder& ladder, const TFamily& family)
 {
     struct TRow {
         int rung, coilType, x;
         std::vector<std::string> operands;
     };
-    const TRow rows[] = {
-        {0, 1001, 0, {"I0000"}},        {0, 1003, 1, {"Q0000"}},        {1, 1001, 0, {"I0001"}},
-        {1, 1003, 1, {"M0000"}},        {2, 1001, 0, {"M0000"}},        {2, 1052, 1, {"", "D0000", "D0010"}},
-        {3, 1019, 0, {"T000", "0010"}}, {4, 1019, 0, {"T001", "0020"}}, {5, 1014, 0, {}},
+    std::vector<TRow> rows = {
+        {0, 1001, 0, {family.input}}, {0, 1003, 1, {family.output}}, {1, 1001, 0, {family.relay}},
+        {1, 1003, 1, {family.relayOut}},
     };
-    for (int rung = 1; rung <= 5; ++rung)
+    if (family.advanced) {
+        rows.push_back({2, 1001, 0, {family.relay}});
+        rows.push_back({2, 1052, 1, {"", "D0000", "D0010"}});
+        rows.push_back({3, 1019, 0, {"T000", "0010"}});
+        rows.push_back({4, 1019, 0, {"T001", "0020"}});
+    }
+    const int rungs = family.advanced ? 6 : 3;
+    for (int rung = 1; rung < rungs; ++rung)
         ladder.AppendRung();
+    rows.push_back({rungs - 1, 1014, 0, {}});
     for (const TRow& row : rows) {
         std::unique_ptr<CRungElement> e = MakeRungElement(row.coilType, TWinPoint(row.x, 0));
         for (std::size_t i = 0; i < row.operands.size(); ++i)
@@ -100,23 +183,30 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void BM_ClickWhileMonitoring(benchmark::State& state, TClickOn on)
+void Turn()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TurnFor(std::chrono::milliseconds span)
+{
+    const auto until = Clock::now() + span;
+    while (Clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
+// One input of the hand: what it sends, and whether the program has done what it asks.
+struct THand {
+    std::function<void(int i)> send;
+    std::function<bool(int i)> acted;
+};
+
+void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TInput input)
 {
     const int baud = static_cast<int>(state.range(0));
     const bool monitoring = state.range(1) != 0;
-    short port = 0;
-    std::string rate, dataBits, parity, stopBits;
-    CreatePlcByName("Dravon")->GetPlcDefaultComParameter(port, rate, dataBits, parity, stopBits);
-    TSimLink link(1,
-                  "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=" + dataBits + "\r\nParity=" + parity +
-                      "\r\nStopBits=" + stopBits + "\r\n",
-                  1.0);
-    TNorvetPlcSim sim(link.Far(0));
-    sim.SetFamily(TSimFamily::kDravon);
-    sim.SetRunning(true);
-    sim.SetLineRate(baud);
-    sim.SetDeliveredAtTheirTime(true);
-    sim.Start();
+    TFamilyLine line(family, baud);
 
     static int argc = 1;
     static char name[] = "varnolt_bench";
@@ -129,16 +219,12 @@ void BM_ClickWhileMonitoring(benchmark::State& state, TClickOn on)
     {
         TXServerInput x;
         TQuietBoxes boxes;
-        TMDIFrame* frame = CreateBenchMainWindow(link.IniFile(), "Dravon");
+        TMDIFrame* frame = CreateBenchMainWindow(line.Link().IniFile(), family.model);
         frame->SetBounds(0, 0, 1000, 700);
         frame->Show();
-        const auto turn = [] {
-            for (int i = 0; i < 5; ++i)
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-        };
-        turn();
+        Turn();
         frame->FormActivate();
-        turn();
+        Turn();
         auto* window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
         auto* main = qobject_cast<QMainWindow*>(TQtBackend::Instance()->WindowOf(frame));
         if (!x.Ready()) {
@@ -146,94 +232,174 @@ void BM_ClickWhileMonitoring(benchmark::State& state, TClickOn on)
         } else if (window == nullptr || main == nullptr) {
             state.SkipWithError("no ladder window");
         } else {
-            PutProgram(*window->GetLadder());
+            CLadder& ladder = *window->GetLadder();
+            PutProgram(ladder, family);
+            window->SetCursorPosition(1, true, TWinPoint(0, 0));
             window->InvalidateLadder();
-            turn();
+            Turn();
             if (monitoring)
                 window->OwnAction("OnlineMonitor")->Execute();
-            // The monitoring reads are under way before the first click.
-            readsBefore = sim.Requests().size();
-            const auto settle = Clock::now() + std::chrono::seconds(2);
-            while (Clock::now() < settle)
-                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-            readsBefore = sim.Requests().size() - readsBefore;
-
-            // Where the hand clicks, and what it brings about.
+            // What the hand acts on, and when the program has done it: the effects are looked at
+            // after every action and tick of the program (its idle moment) and as the ladder is
+            // painted, the menu as it opens, the click as the ladder takes it.
+            std::atomic<bool> effect {false};
+            Clock::time_point effectAt;
+            std::function<bool()> effectHolds;
+            const auto seen = [&] {
+                if (!effect && effectHolds && effectHolds()) {
+                    effectAt = Clock::now();
+                    effect = true;
+                }
+            };
+            // A value shows when the ladder is painted with it.
+            const auto ownPaint = window->ImgLadder->OnPaint;
+            window->ImgLadder->OnPaint = [&, ownPaint](TComponent* sender) {
+                if (ownPaint)
+                    ownPaint(sender);
+                seen();
+            };
+            const auto ownIdle = Application()->OnIdle;
+            Application()->OnIdle = [&, ownIdle] {
+                if (ownIdle)
+                    ownIdle();
+                seen();
+            };
             QMenuBar* bar = main->menuBar();
             QAction* online = nullptr;
             for (QAction* action : bar->actions())
                 if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == QStringLiteral("Online"))
                     online = action;
             QWidget* image = TQtBackend::Instance()->WidgetOf(window->ImgLadder);
-            std::atomic<bool> effect {false};
-            Clock::time_point effectAt;
-            if (online != nullptr)
-                QObject::connect(online->menu(), &QMenu::aboutToShow, [&] {
-                    effectAt = Clock::now();
-                    effect = true;
-                });
-            const auto own = window->ImgLadder->OnMouseDown;
-            window->ImgLadder->OnMouseDown = [&, own](TComponent* sender, TMouseButton b, TShiftState s, int px, int py) {
-                own(sender, b, s, px, py);
-                effectAt = Clock::now();
-                effect = true;
-            };
-            std::mt19937 hand(20240611);
-            std::uniform_int_distribution<int> pause(0, 400);
             const std::uint32_t target = TXServerInput::Window(main);
-            for (auto _ : state) {
-                for (int i = 0; i < kClicks && online != nullptr && image != nullptr; ++i) {
-                    QPoint local, global;
-                    if (on == TClickOn::MenuBar) {
-                        const QPoint at = bar->actionGeometry(online).center();
-                        local = bar->mapTo(main, at);
-                        global = bar->mapToGlobal(at);
-                    } else {
-                        const QPoint at = CellMiddle(*window->GetLadder(), i % 3);
-                        local = image->mapTo(main, at);
-                        global = image->mapToGlobal(at);
-                    }
-                    effect = false;
-                    std::atomic<bool> sent {false};
-                    Clock::time_point sentAt;
-                    const int wait = pause(hand);
-                    std::thread clicker([&] {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-                        sentAt = Clock::now();
-                        x.Click(target, local, global);
-                        sent = true;
+            THand hand;
+            QMetaObject::Connection menuShown;
+            const auto ownMouseDown = window->ImgLadder->OnMouseDown;
+            TOperandWrite* write = nullptr;
+            switch (input) {
+            case TInput::MenuBar:
+                if (online != nullptr)
+                    menuShown = QObject::connect(online->menu(), &QMenu::aboutToShow, [&] {
+                        effectAt = Clock::now();
+                        effect = true;
                     });
-                    while (!sent)
-                        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-                    clicker.join();
-                    const auto bound = sentAt + kLostAfter;
-                    while (!effect && Clock::now() < bound)
-                        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-                    // (What a click lost before brings about late is not this click's.)
-                    if (effect && effectAt >= sentAt)
-                        latencies.push_back(std::chrono::duration<double, std::milli>(effectAt - sentAt).count());
-                    else
-                        ++lost;
-                    if (on == TClickOn::MenuBar) {
+                hand.send = [&](int) {
+                    const QPoint at = bar->actionGeometry(online).center();
+                    x.Click(target, bar->mapTo(main, at), bar->mapToGlobal(at));
+                };
+                hand.acted = [&](int) {
+                    if (online->menu()->isVisible()) {
                         online->menu()->close();
                         while (online->menu()->isVisible())
                             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
                     }
+                    return true;
+                };
+                break;
+            case TInput::LadderCell:
+                window->ImgLadder->OnMouseDown = [&, ownMouseDown](TComponent* sender, TMouseButton b, TShiftState s,
+                                                                   int px, int py) {
+                    ownMouseDown(sender, b, s, px, py);
+                    effectAt = Clock::now();
+                    effect = true;
+                };
+                hand.send = [&](int i) {
+                    const QPoint at = CellMiddle(ladder, i % 3);
+                    x.Click(target, image->mapTo(main, at), image->mapToGlobal(at));
+                };
+                break;
+            case TInput::ArrowKey:
+                hand.send = [&](int i) {
+                    const TWinPoint before = ladder.GetCurrentInPos();
+                    effectHolds = [&ladder, before] { return ladder.GetCurrentInPos().x != before.x; };
+                    x.Key(target, i % 2 == 0 ? kRight : kLeft, false);
+                };
+                break;
+            case TInput::SetReset:
+                hand.send = [&](int i) {
+                    // The relay's contact on the cursor shows the state written.
+                    const bool set = i % 2 == 0;
+                    effectHolds = [&ladder, set] {
+                        const CRung* rung = ladder.GetRung(1);
+                        const CRungElement* contact = rung ? rung->FindElementCovering(TWinPoint(0, 0)) : nullptr;
+                        return contact != nullptr && (contact->GetCurrentValue(0) != 0) == set;
+                    };
+                    x.Key(target, set ? 's' : 'r', false);
+                };
+                break;
+            case TInput::DialogField: {
+                InstallMonitorDialogs();
+                frame->Find<TAction>("OnlineWriteOperand")->Execute();
+                for (int i = 0; i < frame->ComponentCount() && write == nullptr; ++i)
+                    write = dynamic_cast<TOperandWrite*>(frame->Components(i));
+                if (write != nullptr) {
+                    TUserInput::Retype(*write->TxtWordOperand[0], "D0010");
+                    TUserInput::Key(*write, VK_RETURN);
+                    TUserInput::Focus(*write->TxtWordNewValue[0]);
+                    QWidget* box = TQtBackend::Instance()->WindowOf(write);
+                    box->activateWindow();
+                    TurnFor(std::chrono::milliseconds(300));
+                    const std::uint32_t boxWindow = TXServerInput::Window(box);
+                    hand.send = [&, boxWindow](int i) {
+                        const std::string before = write->TxtWordNewValue[0]->Text();
+                        effectHolds = [write, before] { return write->TxtWordNewValue[0]->Text() != before; };
+                        x.Key(boxWindow, i % 2 == 0 ? '1' : kBackSpace, false);
+                    };
+                }
+                break;
+            }
+            }
+            // The monitoring reads are under way before the first input.
+            readsBefore = line.Requests();
+            TurnFor(std::chrono::seconds(2));
+            readsBefore = line.Requests() - readsBefore;
+
+            std::mt19937 moments(20240611);
+            std::uniform_int_distribution<int> pause(0, 250);
+            for (auto _ : state) {
+                for (int i = 0; i < kInputs && hand.send; ++i) {
+                    effect = false;
+                    effectHolds = nullptr;
+                    std::atomic<bool> sent {false};
+                    Clock::time_point sentAt;
+                    const int wait = pause(moments);
+                    std::thread sender([&] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+                        sentAt = Clock::now();
+                        hand.send(i);
+                        sent = true;
+                    });
+                    while (!sent)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+                    sender.join();
+                    const auto bound = sentAt + kLostAfter;
+                    while (!effect && Clock::now() < bound) {
+                        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+                        seen();
+                    }
+                    // (What an input lost before brings about late is not this input's.)
+                    if (effect && effectAt >= sentAt)
+                        latencies.push_back(std::chrono::duration<double, std::milli>(effectAt - sentAt).count());
+                    else
+                        ++lost;
+                    if (hand.acted)
+                        hand.acted(i);
                 }
             }
-            window->ImgLadder->OnMouseDown = own;
+            QObject::disconnect(menuShown);
+            window->ImgLadder->OnMouseDown = ownMouseDown;
+            Application()->OnIdle = ownIdle;
+            window->ImgLadder->OnPaint = ownPaint;
             if (monitoring && frame->IsAnyPortMonitoring())
                 frame->StopAllMonitoring();
         }
         FreeBenchMainWindow(frame);
-        turn();
+        Turn();
         // The windows Qt deletes later go while their backend is there.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         UninstallBenchEditor();
     }
     UninstallBenchQtBackend();
     TApplicationProbe::ResetState(*Application());
-    sim.Stop();
     state.counters["lost"] = lost;
     if (latencies.empty())
         return;
@@ -243,10 +409,26 @@ void BM_ClickWhileMonitoring(benchmark::State& state, TClickOn on)
     state.counters["reads_in_2s"] = static_cast<double>(readsBefore);
 }
 
-// Args: the line's rate, and 1 while monitoring (0: edit mode, the line idle).
-BENCHMARK_CAPTURE(BM_ClickWhileMonitoring, menu_bar, TClickOn::MenuBar)
-    ->Args({9600, 0})->Args({9600, 1})->Args({19200, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ClickWhileMonitoring, ladder_cell, TClickOn::LadderCell)
-    ->Args({9600, 0})->Args({9600, 1})->Args({19200, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Every family and input at 9600 and 19200 baud while monitoring, and in edit mode (the line idle)
+// at 9600; `s`/`r` only while monitoring.
+const int kRegistered = [] {
+    const struct {
+        TInput input;
+        const char* name;
+    } inputs[] = {
+        {TInput::MenuBar, "menu_bar"},     {TInput::LadderCell, "ladder_cell"}, {TInput::ArrowKey, "arrow_key"},
+        {TInput::SetReset, "set_reset"}, {TInput::DialogField, "dialog_field"},
+    };
+    for (const TFamily& family : kFamilies)
+        for (const auto& in : inputs) {
+            auto* b = benchmark::RegisterBenchmark(
+                (std::string("BM_InputWhileMonitoring/") + family.name + "/" + in.name).c_str(),
+                [&family, input = in.input](benchmark::State& state) { BM_InputWhileMonitoring(state, family, input); });
+            if (in.input != TInput::SetReset)
+                b->Args({9600, 0});
+            b->Args({9600, 1})->Args({19200, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
+    return 0;
+}();
 
 } // namespace

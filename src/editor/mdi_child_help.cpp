@@ -10,6 +10,7 @@
 #include "ladder/symbol_table.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
+#include "plc/monitor/monitor_cycle.h"
 #include "plc/operand.h"
 #include "plc/plc.h"
 
@@ -75,8 +76,11 @@ bool TMDIChild::WriteMonitoredBit(unsigned short value)
             text = allocation;
     }
     // A write the PLC did not take is said, not passed over; the link has counted its error.
-    if (plc->WriteOneBitOperand(COperand(text), value) == 1)
+    if (plc->WriteOneBitOperand(COperand(text), value) == 1) {
+        // The contact shows the new state a read later, not a round of reads later.
+        ReadWrittenOperandFirst(*plc, COperand(text));
         return true;
+    }
     SetFrameStatusText(FormatText(LoadResString(kWriteNotTakenText), text));
     return false;
 }

@@ -3,6 +3,7 @@
 // monitoring tick stays away while a command of the user's talks to the PLC. The input comes in
 // the middle of an exchange with a simulated Norvet PLC, which answers only once the program's
 // windows have had their turn in the wait.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -246,6 +247,59 @@ TEST_F(InputWhileWaiting, PlcStatusReadsGiveWayToItsStopButton)
     ASSERT_GT(requests.size(), static_cast<std::size_t>(ArrivedAt()));
     EXPECT_FALSE(Writes(requests[static_cast<std::size_t>(ArrivedAt() - 1)]));
     EXPECT_TRUE(Writes(requests[static_cast<std::size_t>(ArrivedAt())])) << "a status read came before the stop";
+}
+
+} // namespace
+
+namespace {
+
+// "s" pressed during the last read of a monitoring step: the step gives way after that read, and
+// the bit is written before the step's status read.
+TEST_F(InputWhileWaiting, AKeyDuringTheLastReadOfAStepActsBeforeTheStatusRead)
+{
+    const auto statusRead = [](const std::string& frame) { return frame.size() > 6 && frame.compare(3, 3, "0RS") == 0; };
+    Monitor();
+    Tick();
+    // A step as it goes without input: its reads, then the status of the PLC.
+    const int from = RequestCount();
+    Tick();
+    const std::vector<std::string> all = Requests();
+    const std::vector<std::string> step(all.begin() + from, all.end());
+    const auto status = std::find_if(step.begin(), step.end(), statusRead);
+    ASSERT_TRUE(status != step.end() && status != step.begin());
+    const std::string lastRead = *(status - 1);
+    ASSERT_FALSE(Writes(lastRead));
+    W().SetCursorPosition(1, true, TWinPoint(0, 0));   // the contact M0000
+    InputDuringNextExchange([&] { TUserInput::Char(W(), 's'); }, [lastRead](const std::string& frame) { return frame == lastRead; });
+    Tick();
+    ASSERT_TRUE(Taken());
+    ASSERT_GT(RequestCount(), ArrivedAt());
+    EXPECT_TRUE(Writes(Requests()[static_cast<std::size_t>(ArrivedAt())])) << "the step read on before the key acted";
+    EXPECT_TRUE(sim.Bit('M', 0));
+}
+
+} // namespace
+
+namespace {
+
+// "s" on a relay while monitoring: the next step reads that relay first, so that its contact shows
+// the state written a read later rather than after the rest of the round.
+TEST_F(InputWhileWaiting, ARelayWrittenWithSIsReadFirstInTheNextStep)
+{
+    Monitor();
+    Tick();
+    W().SetCursorPosition(1, true, TWinPoint(0, 2));   // the contact M0001
+    TUserInput::Char(W(), 's');
+    const std::vector<std::string> all = Requests();
+    ASSERT_FALSE(all.empty());
+    const std::string write = all.back();
+    ASSERT_TRUE(Writes(write));
+    const int before = RequestCount();
+    Tick();
+    ASSERT_GT(RequestCount(), before);
+    const std::string next = Requests()[static_cast<std::size_t>(before)];
+    // The read of the relays' word that holds M0001.
+    EXPECT_EQ(next.substr(3, 7), "0RM0000") << next << " after " << write;
 }
 
 } // namespace

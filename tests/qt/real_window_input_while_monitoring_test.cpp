@@ -14,17 +14,21 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "app/mdi_frame.h"
+#include "dialogs/online/batch_monitor.h"
+#include "dialogs/online/batch_value.h"
 #include "dialogs/online/operand_write.h"
 #include "editor/mdi_child.h"
 #include "families/plc_factory.h"
 #include "ladder/ladder.h"
 #include "platform/ui/user_input.h"
+#include "plc/link/serial_io.h"
 #include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
@@ -159,13 +163,31 @@ protected:
             std::lock_guard lock(mutex_);
             send = send_;
         }
-        const int want = x.Sent() + 2;
         sentReplies_ = Replies();
         sentAt_ = Requests();
         send();
+        const int want = x.Sent();
         const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (x.Taken() < want && std::chrono::steady_clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sentDone_ = true;
+    }
+    // The input goes to the server in the middle of the next read and the PLC answers once the
+    // program has taken it; returns once the read's answer is in (the input then runs).
+    void SendDuringRead(std::function<void()> send)
+    {
+        sentDone_ = false;
+        SendAtNextRequest(std::move(send));
+        ASSERT_TRUE(RwEventually([&] { return sentDone_ && Replies() > AnsweredBefore(); }));
+    }
+    // The input goes to the server while no exchange is in its middle (between two reads), and
+    // returns once the program has taken it.
+    void SendBetweenReads(const std::function<void()>& send)
+    {
+        ASSERT_TRUE(RwEventually([] { return !IsWaitingForLink(); }));
+        send();
+        const int want = x.Sent();
+        ASSERT_TRUE(RwEventually([&] { return x.Taken() >= want; }));
     }
     int SentAt() const { return sentAt_; }
     // The PLC's answers sent when the input went: the read under way had none yet.
@@ -198,6 +220,7 @@ protected:
     std::atomic<bool> armed_ {false};
     std::atomic<int> sentAt_ {-1};
     std::atomic<int> sentReplies_ {-1};
+    std::atomic<bool> sentDone_ {false};
 };
 
 TEST_F(QtRealWindowInputWhileMonitoring, MenuBarCtrlTabBoxAndCtrlF4ActBeforeTheNextRead)
@@ -261,8 +284,10 @@ TEST_F(QtRealWindowInputWhileMonitoring, MenuBarCtrlTabBoxAndCtrlF4ActBeforeTheN
             const std::uint32_t window = TXServerInput::Window(box);
             SendAtNextRequest([&, window] { x.Key(window, TXServerInput::kReturn, false); });
         });
-        // (The monitoring menus have no Open: its key opens the file.)
-        ASSERT_TRUE(RwKey(Qt::Key_O, Qt::ControlModifier));
+        // (The monitoring menus have no Open: its key opens the file.) It comes during a read.
+        ASSERT_NE(RwWaitForKeyboard(), nullptr);
+        const std::uint32_t main = TXServerInput::Window(Main());
+        SendDuringRead([&, main] { x.Key(main, 'o', true); });
         RW_ASSERT_TRUE(script.Done() && QApplication::activeModalWidget() == nullptr);
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
         ASSERT_GE(closed.requests, 0) << "the box did not close";
@@ -293,19 +318,23 @@ TEST_F(QtRealWindowInputWhileMonitoring, MenuBarCtrlTabBoxAndCtrlF4ActBeforeTheN
 
 // A box that came up while monitoring closes at the first Enter or click on its OK that comes in
 // the middle of a read, before the PLC gets another request; the reads go on after it. The boxes:
-// a damaged file's (Ctrl+O) and Point Write's for a value out of range.
+// a damaged file's (Ctrl+O) and Point Write's for a value out of range (Enter in its field); the
+// key that brings each up comes through the server during a read or between two reads.
 TEST_F(QtRealWindowInputWhileMonitoring, ABoxThatCameUpWhileMonitoringClosesAtTheFirstEnterOrClick)
 {
     enum class TBox { DamagedFile, ValueOutOfRange };
     enum class TAnswer { Enter, ClickOk };
+    enum class TOpened { DuringARead, BetweenReads };
     const struct {
         TBox box;
+        TOpened opened;
         TAnswer answer;
         const char* what;
     } cases[] = {
-        {TBox::DamagedFile, TAnswer::ClickOk, "a damaged file's box, OK clicked"},
-        {TBox::ValueOutOfRange, TAnswer::Enter, "Point Write's range box, Enter"},
-        {TBox::ValueOutOfRange, TAnswer::ClickOk, "Point Write's range box, OK clicked"},
+        {TBox::DamagedFile, TOpened::DuringARead, TAnswer::ClickOk, "a damaged file's box, OK clicked"},
+        {TBox::DamagedFile, TOpened::BetweenReads, TAnswer::Enter, "a damaged file's box, Enter"},
+        {TBox::ValueOutOfRange, TOpened::BetweenReads, TAnswer::Enter, "Point Write's range box, Enter"},
+        {TBox::ValueOutOfRange, TOpened::DuringARead, TAnswer::ClickOk, "Point Write's range box, OK clicked"},
     };
     Monitor();
     TOperandWrite* write = nullptr;
@@ -340,13 +369,24 @@ TEST_F(QtRealWindowInputWhileMonitoring, ABoxThatCameUpWhileMonitoringClosesAtTh
             const QPoint local = ok->mapTo(box, at), global = ok->mapToGlobal(at);
             SendAtNextRequest([&, window, local, global] { x.Click(window, local, global); });
         });
+        // The key that brings the box up: Ctrl+O in the program (the monitoring menus have no
+        // Open: its key opens the file), Enter in Point Write's value field.
+        std::uint32_t window = 0;
+        std::uint32_t key = TXServerInput::kReturn;
         if (c.box == TBox::DamagedFile) {
-            // (The monitoring menus have no Open: its key opens the file.)
-            ASSERT_TRUE(RwKey(Qt::Key_O, Qt::ControlModifier));
+            ASSERT_NE(RwWaitForKeyboard(), nullptr);
+            window = TXServerInput::Window(Main());
+            key = 'o';
         } else {
+            ASSERT_TRUE(RwWaitUntilActive(Window(write)));
             TUserInput::Retype(*write->TxtWordNewValue[0], "99999999999");
-            ASSERT_TRUE(RwKey(Qt::Key_Return));
+            window = TXServerInput::Window(Window(write));
         }
+        const bool ctrl = c.box == TBox::DamagedFile;
+        if (c.opened == TOpened::DuringARead)
+            SendDuringRead([&, window, key, ctrl] { x.Key(window, key, ctrl); });
+        else
+            SendBetweenReads([&, window, key, ctrl] { x.Key(window, key, ctrl); });
         RW_ASSERT_TRUE(script.Done() && QApplication::activeModalWidget() == nullptr);
         EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
         ASSERT_GE(closed.requests, 0) << "the box did not close";
@@ -355,6 +395,111 @@ TEST_F(QtRealWindowInputWhileMonitoring, ABoxThatCameUpWhileMonitoringClosesAtTh
     }
     EXPECT_EQ(frame->LadderWindowCount(), 3);
     EXPECT_EQ(sim.Word('D', 10), 0) << "a value out of range was written";
+}
+
+// Change clicked in the Batch Monitor during a read: the Change Value dialog that the click opens
+// once the read is over takes what is typed into it between the reads and during them, in the
+// order typed, and its Execute and Close clicked during reads act: the 40 points are written and
+// the dialog goes.
+TEST_F(QtRealWindowInputWhileMonitoring, AValueDialogOpenedDuringAReadTakesEveryKeyAndClickGivenIt)
+{
+    Monitor();
+    ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuBatchMonitor2"}));
+    TBatchMonitor* batch = nullptr;
+    ASSERT_TRUE(RwEventually([&] {
+        for (TForm* form : Application()->Forms())
+            if (auto* b = dynamic_cast<TBatchMonitor*>(form); b != nullptr && b->Visible())
+                batch = b;
+        return batch != nullptr;
+    }));
+    ASSERT_TRUE(RwWaitUntilActive(Window(batch)));
+    for (int i = 0; i < batch->CboBatchSpecSym->Items().Count(); ++i)
+        if (batch->CboBatchSpecSym->Items().Strings(i).rfind("D", 0) == 0)
+            TUserInput::Select(*batch->CboBatchSpecSym, i);
+    TUserInput::Retype(*batch->TxtBatchSpecNo, "0100");
+
+    bool typed = false;
+    TRwModalScript script;
+    script.ThenIn(QStringLiteral("BatchValue"), [&](QWidget* dialog) {
+        TBatchValue* value = nullptr;
+        for (TForm* form : Application()->Forms())
+            if (auto* v = dynamic_cast<TBatchValue*>(form); v != nullptr && v->Visible())
+                value = v;
+        ASSERT_NE(value, nullptr);
+        TUserInput::Retype(*value->TxtVNo, "0100");
+        TUserInput::Retype(*value->TxtVPoint, "40");
+        TUserInput::Retype(*value->TxtValue, "");
+        ASSERT_TRUE(RwKeyboardIn(Widget(value->TxtValue)));
+        const std::uint32_t window = TXServerInput::Window(dialog);
+        SendBetweenReads([&, window] { x.Key(window, '1', false); });
+        SendDuringRead([&, window] { x.Key(window, '2', false); });
+        SendBetweenReads([&, window] { x.Key(window, '3', false); });
+        RW_EXPECT_TRUE(value->TxtValue->Text() == "123");
+        typed = value->TxtValue->Text() == "123";
+        const auto at = [&](TControl* button) {
+            QWidget* w = Widget(button);
+            const QPoint middle = w->rect().center();
+            return std::make_pair(w->mapTo(dialog, middle), w->mapToGlobal(middle));
+        };
+        const auto [executeLocal, executeGlobal] = at(value->CmdExecute);
+        const auto [closeLocal, closeGlobal] = at(value->CmdCancel);
+        // Execute and Close, both in the middle of one read: the writes first, then the dialog goes.
+        SendAtNextRequest([&, window, executeLocal, executeGlobal, closeLocal, closeGlobal] {
+            x.Click(window, executeLocal, executeGlobal);
+            x.Click(window, closeLocal, closeGlobal);
+        });
+    });
+    const QPoint middle = Widget(batch->CmdChange)->rect().center();
+    const QPoint local = Widget(batch->CmdChange)->mapTo(Window(batch), middle);
+    const QPoint global = Widget(batch->CmdChange)->mapToGlobal(middle);
+    const std::uint32_t window = TXServerInput::Window(Window(batch));
+    SendDuringRead([&, window, local, global] { x.Click(window, local, global); });
+    RW_ASSERT_TRUE(script.Done() && QApplication::activeModalWidget() == nullptr);
+    EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
+    EXPECT_TRUE(typed) << "the keys did not all land in the value field";
+    int written = 0;
+    for (int point = 0; point < 40; ++point)
+        written += sim.Word('D', 100 + point) == 123 ? 1 : 0;
+    EXPECT_EQ(written, 40);
+    EXPECT_EQ(sim.Word('D', 140), 0);
+    ExpectReadsAfter(Requests());
+}
+
+// Ctrl+Tab and then `s`, both during a read, with the cursor of each program on a relay of its own:
+// the program Ctrl+Tab makes active sets its relay, and the one active before keeps its own off.
+TEST_F(QtRealWindowInputWhileMonitoring, AKeyAfterCtrlTabDuringAReadActsInTheProgramMadeActive)
+{
+    // The cursor of each program on a contact of its own relay, M0010 to M0012.
+    std::map<TForm*, int> relayOf;
+    for (int n = 0; n < frame->LadderWindowCount(); ++n) {
+        auto* window = dynamic_cast<TMDIChild*>(frame->LadderWindow(n));
+        ASSERT_NE(window, nullptr);
+        CLadder& ladder = *window->GetLadder();
+        // (press.LDR has its rung on the first line: the relay goes on the second.)
+        const TWinPoint cell(0, n == 0 ? 1 : 0);
+        PutElement(ladder, 0, 1001, cell, {"M00" + std::to_string(10 + n)});
+        ladder.RecalculateRungStartPixels();
+        ladder.SetDirty(false);
+        window->SetCursorPosition(0, true, cell);
+        window->InvalidateLadder();
+        relayOf[window] = 10 + n;
+    }
+    Monitor();
+    ASSERT_NE(RwWaitForKeyboard(), nullptr);
+    TForm* before = frame->ActiveMDIChild();
+    ASSERT_NE(before, nullptr);
+    const std::uint32_t main = TXServerInput::Window(Main());
+    SendDuringRead([&, main] {
+        x.Key(main, TXServerInput::kTab, true);
+        x.Key(main, 's', false);
+    });
+    RW_ASSERT_TRUE(frame->ActiveMDIChild() != before);
+    TForm* after = frame->ActiveMDIChild();
+    ASSERT_NE(after, nullptr);
+    RW_EXPECT_TRUE(sim.Bit('M', relayOf[after]) || sim.Bit('M', relayOf[before]));
+    EXPECT_TRUE(sim.Bit('M', relayOf[after])) << "the program made active did not take the key";
+    EXPECT_FALSE(sim.Bit('M', relayOf[before])) << "the key went to the program that was active before";
+    ExpectReadsAfter(SentAt());
 }
 
 } // namespace

@@ -22,7 +22,7 @@ public:
 
     bool Ready() const;
 
-    // Keysyms of the keys the tests press.
+    // Keysyms of the keys the tests press (a letter, a digit: its lower-case character's code).
     static constexpr std::uint32_t kTab = 0xff09;
     static constexpr std::uint32_t kReturn = 0xff0d;
     static constexpr std::uint32_t kF4 = 0xffc1;

@@ -149,9 +149,12 @@ bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
         atTheirTime = atTheirTime_;
     }
     if (atTheirTime) {
+        // Each byte goes in at its time and says so: a port that asks what had come by an
+        // earlier moment (before its request was whole) does not count it.
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             std::this_thread::sleep_until(start + byteTime * static_cast<long>(i + 1));
-            if (!pty_.WriteAll(bytes.substr(i, 1)))
+            const auto at = std::max(start + byteTime * static_cast<long>(i + 1), Clock::now());
+            if (!pty_.WriteAll(bytes.substr(i, 1), 2000, at, std::chrono::duration_cast<std::chrono::nanoseconds>(byteTime)))
                 return false;
         }
         return true;

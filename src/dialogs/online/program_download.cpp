@@ -25,6 +25,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
 
 namespace {
 
@@ -366,7 +367,9 @@ void TProgramDownload::CmdOkClick(TComponent*)
     if (!toPlc) {
         SetHeight(kPromptHeight);
         ShowLoaderPrompt(true);
-        // The user reads the prompt before pressing the keys the transfer waits for.
+        // The user reads the prompt before pressing the keys the transfer waits for. What the user
+        // does meanwhile waits for the download (a second OK would start one inside this one).
+        TUserInput::THold hold;
         PaintNow(*this);
     }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
 
 namespace {
 
@@ -270,6 +271,9 @@ void TProgramUpload::CmdOKClick()
         SetHeight(kPromptHeight);
         ShowLoaderPrompt(true);
         Invalidate();
+        // What the user does while the prompt is painted waits for the upload (a second OK would
+        // start one inside this one).
+        TUserInput::THold hold;
         Application()->ProcessMessages();
     }
     // The transfer's own failure box gives way to this dialog's, which names the reason.

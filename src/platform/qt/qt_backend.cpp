@@ -342,10 +342,35 @@ void TQtBackend::RunModalLoop(TForm& form)
     // A timer wakes the loop now and then so that a result set outside an event is seen.
     QTimer wake;
     wake.start(50);
+    // What the user did before the window came, and meant for it, comes before anything new.
+    RunHeldInput();
     while (!form.ModalEnded() && !Application()->Terminated()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        Deliver([] { TUserInput::RunHeldInput(); });
+        RunHeldInput();
     }
+}
+
+void TQtBackend::RunHeldInput()
+{
+    bool ran = false;
+    Deliver([&] { ran = TUserInput::RunHeldInput(); });
+    // The keyboard goes where the input that waited left it (a window it activated, a dialog it
+    // opened, a field it clicked into), as after input that acts at once.
+    if (ran)
+        AfterInput(TUserInput::KeyboardForm());
+}
+
+void TQtBackend::HeldInputDue()
+{
+    if (heldInputPosted_)
+        return;
+    heldInputPosted_ = true;
+    QTimer::singleShot(0, qApp, [this] {
+        if (Instance() != this)
+            return;
+        heldInputPosted_ = false;
+        RunHeldInput();
+    });
 }
 
 void TQtBackend::ProcessMessages()
@@ -366,7 +391,7 @@ void TQtBackend::RunMainLoop()
     };
     while (!Application()->Terminated() && anyVisible()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        Deliver([] { TUserInput::RunHeldInput(); });
+        RunHeldInput();
     }
 }
 

@@ -84,6 +84,11 @@ public:
     // Called by the input part after every user action it reported. The action may have freed
     // the component: it is looked at only while the backend still shows it.
     void AfterInput(TComponent* component);
+    // The input held while the program was in the middle of its work, run from a loop's turn.
+    void RunHeldInput();
+    // Qt fires no timer again while its event is handled: the input that waited for a tick runs
+    // from an event of its own.
+    void HeldInputDue() override;
     // Runs something the model does for a native event. No exception of the model crosses Qt's
     // event loop: one that comes this far is reported (a message box unless quiet, and the
     // error log) and the windows are brought back in step with the model.
@@ -136,6 +141,7 @@ private:
     bool keyboardMayMove_ = false;       // a window of ours went, and the keyboard has not come back
     int mdiRequests_ = 0;                // the model is asking an area: it follows once the area is done
     bool reportingError_ = false;
+    bool heldInputPosted_ = false;
     std::map<const TForm*, std::string> menuSignatures_;
 };
 

@@ -60,6 +60,10 @@ public:
     // It runs the input held meanwhile (TUserInput::RunHeldInput) after each turn, as a modal
     // loop does.
     virtual void RunMainLoop() = 0;
+    // A timer's tick is over and input may wait for the loop (TUserInput::RunHeldInput). Headless
+    // it runs at once; a backend whose timers do not fire again while one of them is handled runs
+    // it from the loop's next turn instead, so that a window it opens leaves the timers going.
+    virtual void HeldInputDue();
     // Milliseconds of the backend's clock (virtual when headless).
     virtual long long TickCount() = 0;
 

@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/user_input.h"
+#include "platform/ui/user_input_steps.h"
 
 namespace {
 IUiBackend* g_backend = nullptr;
@@ -16,6 +17,7 @@ TSize IUiBackend::MdiChildFrame() { return TSize(8, 30); }
 bool IUiBackend::RequestMdiActivation(TForm&) { return false; }
 bool IUiBackend::RequestMdiWindowState(TForm&, TWindowState) { return false; }
 bool IUiBackend::RequestMdiNext(TForm&, bool) { return false; }
+void IUiBackend::HeldInputDue() { TUserInput::RunHeldInput(); }
 
 TSize IUiBackend::WrappedTextExtent(const TFont& font, const std::string& text, int width) {
     // Greedy, word by word, as a label breaks its lines.
@@ -88,6 +90,8 @@ void THeadlessBackend::RunModalLoop(TForm& form) {
         script = UnscriptedModal(form);
     }
     TUserInput::TLoopScope loop;
+    // What the user did before the window came, and meant for it, comes first.
+    TUserInput::RunHeldInput();
     script(form);
     TUserInput::AfterAction();
     if (!form.ModalEnded())
@@ -134,6 +138,7 @@ void THeadlessBackend::StopTimer(TTimer& timer) {
 }
 
 void THeadlessBackend::Reset() {
+    user_input_steps::ForgetHeldInput();
     modalScripts_.clear();
     dialogAnswers_.clear();
     input_.clear();

@@ -40,7 +40,7 @@ public:
     // in the order they were started).
     void AdvanceTime(long long ms);   // the tests' own
 
-    // Back to a clean state (scripts, clock, timers, clipboard).
+    // Back to a clean state (scripts, clock, timers, clipboard, the input held).
     virtual void Reset();
 
     // IUiBackend

@@ -29,12 +29,14 @@ namespace {
 
 int g_holds = 0;       // THold scopes alive for this loop
 int g_loopLevel = 0;   // modal loops running
-bool g_runningHeld = false;
+bool g_runningHeld = false;   // this loop is running the input held for it
+bool g_releasing = false;     // the held action that runs now is on its way in: it is not held again
 
 struct THeldAction {
-    const TComponent* target;
+    const TComponent* target;   // null: a key, for whichever window has the keyboard when it runs
     std::uint64_t serial;
-    int level;     // the loop it came in
+    int level;     // the loop it waits for
+    int cameIn;    // the loop it came in
     bool move;     // a pointer that only moved: it ends no polling, and a later move takes its place
     std::function<void()> action;
 };
@@ -53,25 +55,82 @@ bool HeldForThisLoop(bool weighing) {
 const TForm* FormOf(const TComponent& target) {
     if (auto* form = dynamic_cast<const TForm*>(&target)) return form;
     if (auto* control = dynamic_cast<const TControl*>(&target)) return control->ParentForm();
+    // A menu item, an action: the form that owns it.
+    for (const TComponent* c = target.Owner(); c; c = c->Owner())
+        if (auto* form = dynamic_cast<const TForm*>(c)) return form;
     return nullptr;
+}
+
+bool OwnedBy(const TComponent* component, const TComponent* owner) {
+    for (const TComponent* c = component; c; c = c->Owner())
+        if (c == owner) return true;
+    return false;
+}
+
+// A window that the modal window running now keeps from the mouse: the desktop drops a click on
+// it, as it does for input that comes while the modal window is up.
+bool BlockedByModal(const TComponent& target) {
+    const TForm* modal = Application()->ModalForm();
+    if (!modal || !modal->Visible()) return false;
+    const TForm* form = FormOf(target);
+    return form && form != modal && !form->ShownWhileWorking() && !OwnedBy(form, modal);
+}
+
+bool Hold(const TComponent* target, const TForm* shownIn, std::function<void()> action, bool move) {
+    const bool releasing = std::exchange(g_releasing, false);
+    // Input waits while the work is in its middle, and behind the input that waits for this loop
+    // still: it runs in the order it came. (The steps of an action under way are not input.)
+    if (g_holds == 0 && (releasing || g_depth > 0 || !HeldForThisLoop(false))) return false;
+    // The loop is free to run what waits: that first, then this.
+    if (g_holds == 0 && !g_runningHeld) {
+        TUserInput::RunHeldInput();
+        if (!HeldForThisLoop(false)) return false;
+    }
+    // The window shown while the program works takes its input now: its Cancel ends the wait.
+    if (shownIn && shownIn->ShownWhileWorking()) return false;
+    auto& held = Held();
+    if (move) {
+        if (!HeldForThisLoop(false)) return false;
+        if (held.back().move && held.back().target == target && held.back().serial == target->Serial()) {
+            held.back().action = std::move(action);
+            return true;
+        }
+    }
+    held.push_back({target, target ? target->Serial() : 0, g_loopLevel, g_loopLevel, move, std::move(action)});
+    return true;
 }
 
 }  // namespace
 
 bool HoldInput(TComponent& target, std::function<void()> action, bool move) {
-    if (g_holds == 0) return false;
-    // The window shown while the program works takes its input now: its Cancel ends the wait.
-    if (const TForm* form = FormOf(target); form && form->ShownWhileWorking()) return false;
-    auto& held = Held();
-    if (move) {
-        if (!HeldForThisLoop(false)) return false;
-        if (held.back().move && held.back().target == &target && held.back().serial == target.Serial()) {
-            held.back().action = std::move(action);
-            return true;
-        }
-    }
-    held.push_back({&target, target.Serial(), g_loopLevel, move, std::move(action)});
-    return true;
+    return Hold(&target, FormOf(target), std::move(action), move);
+}
+
+void ForgetHeldInput() { Held().clear(); }
+
+bool HoldKey(TForm& form, std::function<void(TForm&)> action) {
+    // Where the keyboard is when the key runs: in the window it came to, unless the input before
+    // it moved the keyboard elsewhere (a window it opened or made active, a window switched to
+    // in the frame).
+    struct TWindow {
+        TForm* form;
+        std::uint64_t serial;
+        TForm* Live() const { return form && TComponent::Exists(form, serial) ? form : nullptr; }
+    };
+    TForm* active = Application()->ActiveForm();
+    const TWindow cameTo {&form, form.Serial()}, activeThen {active, active ? active->Serial() : 0};
+    return Hold(nullptr, &form, [action = std::move(action), cameTo, activeThen] {
+        TForm* now = Application()->ActiveForm();
+        TForm* keyboard = now && now != activeThen.Live() && now->Visible() ? now : cameTo.Live();
+        if (!keyboard || !keyboard->Visible()) keyboard = now;
+        TForm* frame = !keyboard                                 ? nullptr
+                       : keyboard->FormStyle() == fsMDIForm  ? keyboard
+                       : keyboard->FormStyle() == fsMDIChild ? keyboard->MDIFrame()
+                                                             : nullptr;
+        if (frame)
+            if (TForm* child = frame->ActiveMDIChild(); child && child->Visible()) keyboard = child;
+        if (keyboard && keyboard->Visible()) action(*keyboard);
+    }, false);
 }
 
 TActionScope::~TActionScope() noexcept(false) {
@@ -262,18 +321,26 @@ void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
 
 using namespace user_input_steps;
 
-TUserInput::TLoopScope::TLoopScope() : saved_(g_depth), savedHolds_(g_holds) {
+TUserInput::TLoopScope::TLoopScope() : saved_(g_depth), savedHolds_(g_holds), savedRunning_(g_runningHeld) {
+    // A window opened by input that was held (a click that came during an exchange) takes the
+    // input held after that click, as the desktop hands the window that has opened what the user
+    // typed on: it was meant for it. A loop that the work opens in its middle takes only its own.
+    if (g_runningHeld && g_holds == 0)
+        for (THeldAction& h : Held())
+            if (h.level == g_loopLevel) h.level = g_loopLevel + 1;
     g_depth = 0;
     g_holds = 0;
+    g_runningHeld = false;
     ++g_loopLevel;
 }
 
 TUserInput::TLoopScope::~TLoopScope() {
     g_depth = saved_;
     g_holds = savedHolds_;
+    g_runningHeld = savedRunning_;
     --g_loopLevel;
-    // What the loop that ended still held runs in the loop under it (where its window is gone,
-    // it finds nothing to act on).
+    // What the loop that ended still held runs in the loop under it: a key goes to the window
+    // that has the keyboard then, a click where its window still is.
     for (THeldAction& h : Held()) h.level = std::min(h.level, g_loopLevel);
 }
 
@@ -284,30 +351,61 @@ bool TUserInput::Holding() { return g_holds > 0; }
 
 bool TUserInput::InputWaits() { return HeldForThisLoop(true); }
 
-void TUserInput::RunHeldInput() {
-    if (g_holds > 0 || g_depth > 0 || g_runningHeld) return;
+TForm* TUserInput::KeyboardForm() {
+    TForm* form = Application()->ActiveForm();
+    // While a modal window runs, the keyboard is its own or that of a window it opened.
+    if (TForm* modal = Application()->ModalForm(); modal && modal->Visible() && form != modal &&
+                                                   !(form && (form->ShownWhileWorking() || OwnedBy(form, modal))))
+        form = modal;
+    if (form && form->FormStyle() == fsMDIForm)
+        if (TForm* child = form->ActiveMDIChild(); child && child->Visible()) form = child;
+    return form && form->Visible() ? form : nullptr;
+}
+
+bool TUserInput::RunHeldInput() {
+    if (g_holds > 0 || g_depth > 0 || g_runningHeld) return false;
     g_runningHeld = true;
     struct TDone {
         ~TDone() { g_runningHeld = false; }
     } done;
     auto& held = Held();
+    bool ran = false;
     for (;;) {
         // A modal window whose result is set ends its loop first: what follows is for the
         // window under it.
-        if (TForm* modal = Application()->ModalForm(); modal && modal->ModalEnded()) return;
+        if (TForm* modal = Application()->ModalForm(); modal && modal->ModalEnded()) return ran;
         const auto next = std::find_if(held.begin(), held.end(), [](const THeldAction& h) { return h.level >= g_loopLevel; });
-        if (next == held.end()) return;
+        if (next == held.end()) return ran;
         THeldAction action = std::move(*next);
         held.erase(next);
-        if (TComponent::Exists(action.target, action.serial)) action.action();
+        // A click made before the modal window running now opened meets the window it was made
+        // in behind that modal window, which keeps it from the mouse.
+        if (action.target && (!TComponent::Exists(action.target, action.serial) ||
+                              (action.cameIn < g_loopLevel && BlockedByModal(*action.target))))
+            continue;
+        ran = true;
+        struct TReleasing {
+            TReleasing() { g_releasing = true; }
+            ~TReleasing() { g_releasing = false; }
+        } releasing;
+        action.action();
     }
 }
+
+namespace {
+bool g_tickEnding = false;   // the action ending is a timer's tick
+}  // namespace
 
 void TUserInput::AfterAction() {
     if (TForm* modal = Application()->ModalForm()) modal->CheckModalEnd();
     Application()->ProcessReleases();
     Application()->Idle();
-    RunHeldInput();
+    // What waited for a tick's exchange runs from the loop, not from inside the tick: a window it
+    // opens must not hold up the timer (the monitoring goes on while it is open).
+    if (std::exchange(g_tickEnding, false))
+        UiBackend().HeldInputDue();
+    else
+        RunHeldInput();
 }
 
 void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
@@ -385,20 +483,15 @@ void TUserInput::MouseUp(TControl& control, TMouseButton button, TShiftState shi
 }
 
 void TUserInput::Key(TForm& form, TKeyCode key, TShiftState shift) {
-    // A key held for a window that has gone from the screen meanwhile is for no one.
-    if (HoldInput(form, [f = &form, key, shift] {
-            if (f->Visible()) Key(*f, key, shift);
-        }))
-        return;
+    // A key that waits goes, when it runs, to the window that has the keyboard then (one that a
+    // held Ctrl+Tab made active, a dialog that a held click opened), as the desktop's do.
+    if (HoldKey(form, [key, shift](TForm& keyboard) { Key(keyboard, key, shift); })) return;
     TActionScope scope;
     SendKey(form, key, shift, CharForKey(key, shift));
 }
 
 void TUserInput::Char(TForm& form, char c) {
-    if (HoldInput(form, [f = &form, c] {
-            if (f->Visible()) Char(*f, c);
-        }))
-        return;
+    if (HoldKey(form, [c](TForm& keyboard) { Char(keyboard, c); })) return;
     TActionScope scope;
     TShiftState shift = 0;
     TKeyCode key = KeyForChar(c, shift);
@@ -477,6 +570,9 @@ void TUserInput::Resize(TForm& form, int width, int height) {
 }
 
 void TUserInput::Activate(TForm& form) {
+    // A ladder window made active by a press inside it is the press's doing: it waits with the
+    // press, behind the keys typed before it. (Top-level windows the desktop has activated already.)
+    if (form.FormStyle() == fsMDIChild && HoldInput(form, [f = &form] { Activate(*f); })) return;
     TActionScope scope;
     if (form.Visible()) form.BringToFront();
 }
@@ -510,12 +606,18 @@ int g_timerTicks = 0;
 }  // namespace
 
 void TUserInput::TimerTick(TTimer& timer) {
+    struct TEnding {
+        ~TEnding() { g_tickEnding = false; }
+    } ending;
     TActionScope scope;
-    struct TTicking {
-        TTicking() { ++g_timerTicks; }
-        ~TTicking() { --g_timerTicks; }
-    } ticking;
-    timer.Tick();
+    {
+        struct TTicking {
+            TTicking() { ++g_timerTicks; }
+            ~TTicking() { --g_timerTicks; }
+        } ticking;
+        timer.Tick();
+    }
+    g_tickEnding = true;
 }
 
 bool TUserInput::InTimerTick() { return g_timerTicks > 0; }

@@ -103,6 +103,7 @@ public:
 
     private:
         int saved_, savedHolds_;
+        bool savedRunning_;
     };
 
     // Input that comes while the program is in the middle of its work. A wait of the program's
@@ -111,7 +112,12 @@ public:
     // in the middle of the first, or free a window or change a list the work walks. While a
     // THold lives, each action of the user is held, in the order it came, and runs as soon as
     // the program is back in a loop of its own (the main loop, a modal window's) with no action
-    // of that loop unfinished; the freeing of released forms waits with it.
+    // of that loop unfinished; the freeing of released forms waits with it. Input waits as it
+    // does in the desktop's queue: a key is kept as the key it is and goes, when it runs, to the
+    // window and field that have the keyboard then; a click acts where it was made, unless a
+    // modal window up by then keeps that window from the mouse. A modal window opened by held
+    // input takes the input held after it in its own loop, and so does every loop for what
+    // comes while it runs; what a closed window's loop still held goes on to the loop under it.
     // Not held: painting, timers, what the desktop has done already (a window activated or
     // resized, a menu opened, the hint of what the pointer is over), and the input of a window
     // shown while the program works (TForm::ShowWhileWorking: the wait's own window, whose
@@ -128,6 +134,10 @@ public:
     // by itself (monitoring) ends after its exchange under way, so that the user's runs at once.
     static bool InputWaits();
     // Runs the input held, in order, unless it is still held or an action of this loop is under
-    // way; the loops call it after each turn, and AfterAction after each action.
-    static void RunHeldInput();
+    // way; the loops call it after each turn, and AfterAction after each action. True when it ran
+    // any (the backend then shows where the keyboard is).
+    static bool RunHeldInput();
+    // The window that takes a key now: the active window (a ladder window in the frame, the modal
+    // window running or one it opened), or null when none is shown.
+    static TForm* KeyboardForm();
 };

@@ -1,6 +1,8 @@
 // One monitoring step: read every monitored operand of one PLC and hand changed values on.
 #include "plc/monitor/monitor_cycle.h"
 
+#include <string>
+
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
@@ -17,6 +19,28 @@ bool stepRunning = false;
 // PLC: the entry it reads first, or the entries' count for the status reads alone.
 const CPlc* resumePlc = nullptr;
 std::size_t resumeAt = 0;
+// An operand the user has just written: the next step of its PLC (the port and device: the view's
+// PLC object is not the network's) begins with it, so that the view shows what the PLC holds now a
+// read after the write, not a round of reads later.
+int writtenPort = -1;
+int writtenDevice = -1;
+std::string writtenText;
+
+// Whether an entry's read brings the operand's value: a bit is read with the word of ten (a shift
+// register's of eight) that the list keeps it in.
+bool Covers(const COperand& entry, const COperand& operand)
+{
+    if (entry.GetOperandType() != operand.GetOperandType())
+        return false;
+    const int n = operand.GetNumber();
+    switch (operand.GetOperandType()) {
+    case OperandType::Input:
+    case OperandType::Output:
+    case OperandType::InternalRelay: return entry.GetNumber() == n / 10 * 10;
+    case OperandType::ShiftRegister: return entry.GetNumber() == n / 8 * 8;
+    default: return entry.GetText() == operand.GetText();
+    }
+}
 
 class TStepGuard {
 public:
@@ -217,6 +241,14 @@ void ClearMonitoredOperands()
     MonitoredOperands().Clear();
     resumePlc = nullptr;
     resumeAt = 0;
+    writtenPort = -1;
+}
+
+void ReadWrittenOperandFirst(const CPlc& plc, const COperand& operand)
+{
+    writtenPort = plc.GetComPort();
+    writtenDevice = plc.GetDeviceNumber();
+    writtenText = operand.GetText();
 }
 
 void MonitorCycle(IMonitorHost& host)
@@ -264,6 +296,13 @@ void MonitorCycle(IMonitorHost& host)
         first = resumeAt;
     resumePlc = nullptr;
     resumeAt = 0;
+    std::size_t written = operands.Count();
+    if (writtenPort == port && writtenDevice == deviceNumber) {
+        for (std::size_t i = 0; i < operands.Count(); ++i)
+            if (operands.Entry(i).HasLiveItems() && Covers(operands.Entry(i).GetOperand(), COperand(writtenText)))
+                first = written = i;
+        writtenPort = -1;
+    }
     bool exchanged = false;
     const auto giveWay = [&](std::size_t next) {
         if (!exchanged || !UserInputWaits())
@@ -291,6 +330,9 @@ void MonitorCycle(IMonitorHost& host)
         const long refusals = RefusalsCounted(network);
         const bool ok = entry.GetUnit() == kTimerCounterUnit ? ServeTimerCounter(*plc, entry, ladderWindow, ladderRefreshed)
                                                              : ServeOperand(*plc, entry, ladderWindow, ladderRefreshed);
+        // The operand the user wrote shows at once, not after the step's other reads.
+        if (ok && i == written && ladderRefreshed && IsLadderWindowStillRegistered(operands, ladderWindow))
+            ladderWindow->RefreshMonitorView();
         if (ok)
             continue;
         // A PLC that answered with a refusal is on the line: the refused value is shown as such

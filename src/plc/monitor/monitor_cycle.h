@@ -20,6 +20,8 @@ void ClearMonitoredOperands();
 
 // One monitoring step. Does nothing while the host's line is busy or while a step is running.
 void MonitorCycle(IMonitorHost& host);
+// The user has just written the operand on the PLC: the next step of that PLC reads it first.
+void ReadWrittenOperandFirst(const CPlc& plc, const COperand& operand);
 
 // A host that answers from the port networks and the link host: the main window's part of the
 // monitoring, usable on its own.

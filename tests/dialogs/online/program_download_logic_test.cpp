@@ -402,3 +402,23 @@ TEST_F(DownloadLogicTest, PlcButtonsAndHelp)
 }
 
 } // namespace
+
+namespace {
+
+// A second OK clicked while the dialog paints its loader prompt, before the transfer begins, waits
+// for the download under way: no second download starts inside the first (the dialog has closed
+// by the time the click runs).
+TEST_F(DownloadLogicTest, ASecondOkDuringTheLoaderPromptWaitsForTheDownload)
+{
+    boxes.Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.RdoDownloadFromLoader);
+        // The second click comes while the prompt is painted.
+        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*d.CmdOk); });
+        TUserInput::Click(*d.CmdOk);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"download 0 1"}));
+    EXPECT_EQ(Headless().PendingInput(), 0);
+}
+
+} // namespace

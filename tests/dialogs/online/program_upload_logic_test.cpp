@@ -290,3 +290,22 @@ TEST(PlcSelection, ListsTheModelsSortedAndStartsOnTheDefault)
 }
 
 } // namespace
+
+namespace {
+
+// A second OK clicked while the dialog paints its loader prompt waits for the upload under way:
+// no second upload starts inside the first (the dialog has closed by the time the click runs).
+TEST_F(UploadLogicTest, ASecondOkDuringTheLoaderPromptWaitsForTheUpload)
+{
+    Line().SetNetworkType(0);
+    auto result = Run([&](TProgramUpload& d) {
+        TUserInput::Click(*d.RdoUploadFromLoader);
+        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*d.CmdOK); });
+        TUserInput::Click(*d.CmdOK);
+    });
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(plc.calls, (std::vector<std::string> {"upload 0 1 upload.cod"}));
+    EXPECT_EQ(Headless().PendingInput(), 0);
+}
+
+} // namespace
