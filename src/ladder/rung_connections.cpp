@@ -12,6 +12,7 @@
 #include "ladder/grid_index.h"
 #include "ladder/rung_element_list.h"
 #include "ladder/rung_strings.h"
+#include "ladder/vertical_line_cover.h"
 
 using namespace grid_helpers;
 
@@ -103,17 +104,7 @@ public:
                 ends_.insert(KeyOf(e->GetOutPos()));
             }
         }
-        for (auto& [x, stretches] : columns_) {
-            std::sort(stretches.begin(), stretches.end());
-            std::size_t kept = 0;
-            for (const auto& s : stretches) {
-                if (kept > 0 && s.first <= stretches[kept - 1].second)
-                    stretches[kept - 1].second = std::max(stretches[kept - 1].second, s.second);
-                else
-                    stretches[kept++] = s;
-            }
-            stretches.resize(kept);
-        }
+        MergeStretches(columns_);
     }
     // A vertical line stands on the point, or a horizontal line ends there.
     bool Meets(TWinPoint p) const
@@ -133,7 +124,7 @@ private:
     {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
     }
-    std::unordered_map<int, std::vector<std::pair<int, int>>> columns_;
+    TColumnStretches columns_;
     std::unordered_set<std::uint64_t> ends_;
 };
 

@@ -17,7 +17,12 @@ TVerticalLineCover::TVerticalLineCover(const CRungElementList& grid)
         const TWinPoint top = e.GetInPos(0);
         columns_[top.x].emplace_back(top.y, std::max(top.y, e.GetOutPos().y));
     }
-    for (auto& [x, stretches] : columns_) {
+    MergeStretches(columns_);
+}
+
+void MergeStretches(TColumnStretches& columns)
+{
+    for (auto& [x, stretches] : columns) {
         std::sort(stretches.begin(), stretches.end());
         std::size_t kept = 0;
         for (const auto& s : stretches) {

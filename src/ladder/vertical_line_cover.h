@@ -10,6 +10,11 @@
 
 class CRungElementList;
 
+// Per column, the (top, bottom) stretches vertical lines cover; each column's stretches sorted and
+// those that overlap or touch merged into one.
+using TColumnStretches = std::unordered_map<int, std::vector<std::pair<int, int>>>;
+void MergeStretches(TColumnStretches& columns);
+
 class TVerticalLineCover {
 public:
     explicit TVerticalLineCover(const CRungElementList& grid);
@@ -19,7 +24,7 @@ public:
     bool MeetsAny(int y, int fromX, int toX) const;
 
 private:
-    std::unordered_map<int, std::vector<std::pair<int, int>>> columns_;   // merged (top, bottom), in order
+    TColumnStretches columns_;   // merged (top, bottom), in order
 };
 
 // An output moved right from its place to `newColumn` leaves a line behind it across the cells
