@@ -268,9 +268,9 @@ TEST_F(QtRealWindowOnline, APortThatCannotBeOpenedIsNamedAtOnce)
     }
 }
 
-// Online > Monitor on a PLC that does not answer, twice: each time the wait lasts long enough for
-// "Communicating with the PLC" to come up. It has left the screen (as the server has it) when the
-// box that tells the failure is up, and the second time it opens where it opened the first.
+// Online > Monitor, Upload, then Monitor again, on a PLC that does not answer: each time the wait
+// lasts long enough for "Communicating with the PLC" to come up. It has left the screen (as the
+// server has it) when the box that tells the failure is up, and it opens at one place every time.
 TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace)
 {
     // The waits last long enough in real time for the window to come up.
@@ -278,8 +278,8 @@ TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace
     TPtyPair pty;
     MapComPort(pty.DevicePath());
     std::vector<QRect> shownAt;
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run == 0 ? "first Monitor" : "second Monitor");
+    for (const TOnlineWaitCase* c : {&kOnlineWaitCases[0], &kOnlineWaitCases[4], &kOnlineWaitCases[0]}) {
+        SCOPED_TRACE(std::string(c->what) + " #" + std::to_string(shownAt.size() + 1));
         QRect at;
         bool mappedUnderBox = true;
         std::string box;
@@ -292,6 +292,14 @@ TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace
         });
         heart.start(1);
         TRwModalScript script;
+        if (c->upload) {
+            script.Then([](QWidget* selection) { TRwModalScript::PressButton(selection, "OK"); });
+            script.Then([](QWidget* dialog) {
+                TRwModalScript::PressButton(dialog, "OK");
+                if (dialog->isVisible())
+                    TRwModalScript::PressButton(dialog, "Cancel");
+            });
+        }
         script.Then([&](QWidget* modal) {
             ASSERT_TRUE(RwDesktopSettled());
             auto* shown = qobject_cast<QMessageBox*>(modal);
@@ -302,7 +310,7 @@ TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace
                     mappedUnderBox = mappedUnderBox || RwServerMapped(w);
             QtTest::KeyInto(modal, Qt::Key_Escape);
         });
-        ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+        ASSERT_TRUE(RwClickMenu(Main(), {"O1", c->upload ? "MenuUpload1" : "MenuMonitor1"}));
         RwEventually([] { return QApplication::activeModalWidget() == nullptr; });
         QtTest::Settle();
         EXPECT_NE(box.find("not responding"), std::string::npos) << box;
@@ -311,7 +319,8 @@ TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace
         shownAt.push_back(at);
         pty.Discard();
     }
-    EXPECT_EQ(shownAt[1], shownAt[0]) << "the wait window opened elsewhere the second time";
+    for (const QRect& at : shownAt)
+        EXPECT_EQ(at, shownAt.front()) << "the wait window opened elsewhere";
 }
 
 } // namespace
