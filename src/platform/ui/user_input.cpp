@@ -393,6 +393,15 @@ bool TUserInput::RunHeldInput() {
     }
 }
 
+void TUserInput::DropHeldClicksBehindModal() {
+    // Only where held input opens it: the clicks held after that input were meant for it.
+    if (!g_runningHeld || g_holds > 0) return;
+    auto& held = Held();
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [](const THeldAction& h) { return h.target && h.level == g_loopLevel; }),
+               held.end());
+}
+
 namespace {
 bool g_tickEnding = false;   // the action ending is a timer's tick
 }  // namespace
