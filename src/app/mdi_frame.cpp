@@ -211,6 +211,7 @@ TMDIFrame::~TMDIFrame()
             form = nullptr;
         }
     Application()->OnIdle = nullptr;
+    SetBeforeMessageBox(nullptr);
     linkWaitWindow_.reset();
     fileWaitWindow_.reset();
     ReleaseLink();
@@ -378,6 +379,11 @@ void TMDIFrame::FormCreate()
         if (linkWaitWindow_ && !IsWaitingForLink())
             linkWaitWindow_->Done();
     };
+    // The box that tells how an exchange ended comes up without the window of its wait behind it.
+    SetBeforeMessageBox([this] {
+        if (linkWaitWindow_ && !IsWaitingForLink())
+            linkWaitWindow_->StepAside();
+    });
     InstallMonitorEngine();
     ReadDisplaySettings();
     newDocuments_ = 0;
@@ -465,6 +471,7 @@ void TMDIFrame::FormClose()
 void TMDIFrame::FormDestroy()
 {
     Application()->OnIdle = nullptr;
+    SetBeforeMessageBox(nullptr);
     linkWaitWindow_.reset();
     fileWaitWindow_.reset();
     // The modem call, if any, ends with the network table it runs under.

@@ -33,7 +33,7 @@ int ShowTextMessageFor(const void* owner, int bitmapId, int captionId, int headi
     request.headingId = headingId;
     request.helpContext = helpContext;
     request.helpFile = kMessageHelpFile;
-    return GetMessageBoxService().Show(request);
+    return ShowMessageBoxRequest(request);
 }
 
 int ShowResMessageFor(const void* owner, int bitmapId, int captionId, int headingId, int textId, int helpContext)

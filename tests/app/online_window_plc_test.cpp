@@ -22,6 +22,7 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
+#include "platform/ui/user_input.h"
 #include "plc/link/plc_network.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
@@ -288,10 +289,12 @@ TEST_F(OnlineWindowPlc, AProgramOfAnotherDeviceOnAOneToNLineIsNotRead)
     f.MonitorStart(0);
 }
 
-// Online > Monitor chosen in norvok.LDR on COM1 runs late (held while the line was busy), after a
-// click made another program, on COM2, the active one: it monitors norvok.LDR's PLC, as chosen,
-// and nothing of the other program.
-TEST_F(OnlineWindowPlc, AMonitorCommandThatRunsLateMonitorsTheProgramItWasChosenIn)
+// Online > Monitor chosen in norvok.LDR on COM1 while the line was busy runs late, after a click on
+// the title bar of another program, on COM2, made that one the active window (the area does that
+// at once): the command is the active window's then, as the desktop delivers a menu command, and
+// it checks, registers and monitors that program's PLC alone, never one PLC checked and another
+// one's port monitored. Chosen again, it ends the monitoring.
+TEST_F(OnlineWindowPlc, AMonitorCommandThatRunsLateActsForTheWindowActiveThen)
 {
     InstallLadderEditor();
     Ini("Preferences", "COM Port", "COM1");
@@ -304,16 +307,31 @@ TEST_F(OnlineWindowPlc, AMonitorCommandThatRunsLateMonitorsTheProgramItWasChosen
     ASSERT_NE(other, nullptr);
     ASSERT_NE(other, norvok);
     ASSERT_EQ(other->GetPlc()->GetComPort(), 1);
-    second.SetRunning(false);
+    // COM1's PLC does not answer: a check of it would fail with a box.
+    first.Stop();
+    norvok->BringToFront();
 
-    norvok->OnlineMonitorExecute();
-    EXPECT_EQ(boxes.Count(), 0u);
-    EXPECT_TRUE(f.IsPortMonitoring(0));
-    EXPECT_EQ(f.GetNetworkPlc(0, 0), norvok->GetPlc());
-    EXPECT_EQ(f.GetNetworkPlc(1, 0), nullptr) << "the other program's PLC was checked and registered";
-    EXPECT_TRUE(f.IsPlcMonitored(*norvok->GetPlc()));
-    EXPECT_FALSE(f.IsPlcMonitored(*other->GetPlc()));
-    norvok->OnlineMonitorExecute();
+    const auto monitorChosenIn = [&](TMDIChild& chosenIn, TMDIChild& activeThen) {
+        {
+            TUserInput::THold busy;
+            const bool monitored = f.IsPlcMonitored(*chosenIn.GetPlc());
+            TUserInput::MenuClick(*chosenIn.Find<TMenuItem>(monitored ? "MenuMonitor" : "MenuMonitor1"));
+            activeThen.BringToFront();
+        }
+        TUserInput::RunHeldInput();
+    };
+    monitorChosenIn(*norvok, *other);
+    EXPECT_EQ(boxes.Count(), 0u) << "COM1's PLC was checked";
+    EXPECT_TRUE(f.IsPortMonitoring(1));
+    EXPECT_FALSE(f.IsPortMonitoring(0));
+    EXPECT_EQ(f.GetNetworkPlc(1, 0), other->GetPlc());
+    EXPECT_EQ(f.GetNetworkPlc(0, 0), nullptr) << "the program it was chosen in was registered";
+    EXPECT_TRUE(f.IsPlcMonitored(*other->GetPlc()));
+    EXPECT_FALSE(f.IsPlcMonitored(*norvok->GetPlc()));
+
+    // Chosen in the monitored program, run after norvok.LDR was made active: norvok.LDR's Monitor,
+    // which ends the monitoring of COM2 (one port monitors at a time).
+    monitorChosenIn(*other, *norvok);
     EXPECT_FALSE(f.IsAnyPortMonitoring());
     for (TMDIChild* program : {norvok, other})
         program->GetLadder()->SetDirty(false);

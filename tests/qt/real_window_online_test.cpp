@@ -13,6 +13,7 @@
 #include "sim/norvet_sim_line.h"
 #include "sim/pty_line.h"
 #include "sim/pty_pair.h"
+#include "x_server_state.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -265,6 +266,61 @@ TEST_F(QtRealWindowOnline, APortThatCannotBeOpenedIsNamedAtOnce)
         EXPECT_NE(boxes.front().find("Unable to open COM"), std::string::npos) << boxes.front();
         EXPECT_FALSE(frame->IsAnyPortMonitoring());
     }
+}
+
+// Online > Monitor, Upload, then Monitor again, on a PLC that does not answer: each time the wait
+// lasts long enough for "Communicating with the PLC" to come up. It has left the screen (as the
+// server has it) when the box that tells the failure is up, and it opens at one place every time.
+TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace)
+{
+    // The waits last long enough in real time for the window to come up.
+    SetPseudoTerminalClockScale(0.1);
+    TPtyPair pty;
+    MapComPort(pty.DevicePath());
+    std::vector<QRect> shownAt;
+    for (const TOnlineWaitCase* c : {&kOnlineWaitCases[0], &kOnlineWaitCases[4], &kOnlineWaitCases[0]}) {
+        SCOPED_TRACE(std::string(c->what) + " #" + std::to_string(shownAt.size() + 1));
+        QRect at;
+        bool mappedUnderBox = true;
+        std::string box;
+        QTimer heart;
+        QObject::connect(&heart, &QTimer::timeout, &heart, [&] {
+            pty.ReadSome(4096, 0);
+            // Where the manager has it: its last place while it is up.
+            if (QWidget* wait = ShownLinkWait(); wait != nullptr && RwServerMapped(wait))
+                at = RwServerFrame(wait);
+        });
+        heart.start(1);
+        TRwModalScript script;
+        if (c->upload) {
+            script.Then([](QWidget* selection) { TRwModalScript::PressButton(selection, "OK"); });
+            script.Then([](QWidget* dialog) {
+                TRwModalScript::PressButton(dialog, "OK");
+                if (dialog->isVisible())
+                    TRwModalScript::PressButton(dialog, "Cancel");
+            });
+        }
+        script.Then([&](QWidget* modal) {
+            ASSERT_TRUE(RwDesktopSettled());
+            auto* shown = qobject_cast<QMessageBox*>(modal);
+            box = shown != nullptr ? shown->text().toStdString() : modal->objectName().toStdString();
+            mappedUnderBox = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("LinkWait") && w->windowHandle() != nullptr)
+                    mappedUnderBox = mappedUnderBox || RwServerMapped(w);
+            QtTest::KeyInto(modal, Qt::Key_Escape);
+        });
+        ASSERT_TRUE(RwClickMenu(Main(), {"O1", c->upload ? "MenuUpload1" : "MenuMonitor1"}));
+        RwEventually([] { return QApplication::activeModalWidget() == nullptr; });
+        QtTest::Settle();
+        EXPECT_NE(box.find("not responding"), std::string::npos) << box;
+        ASSERT_FALSE(at.isNull()) << "the wait window never came up";
+        EXPECT_FALSE(mappedUnderBox) << "the wait window stayed on the screen behind the result box";
+        shownAt.push_back(at);
+        pty.Discard();
+    }
+    for (const QRect& at : shownAt)
+        EXPECT_EQ(at, shownAt.front()) << "the wait window opened elsewhere";
 }
 
 } // namespace

@@ -202,6 +202,23 @@ QRect RwServerFrame(QWidget* w)
     return w->window()->frameGeometry();
 }
 
+bool RwServerMapped(QWidget* w)
+{
+#if defined(VARNOLT_HAVE_XCB)
+    TXProbe* probe = Probe();
+    QWidget* top = w->window();
+    if (probe != nullptr && top->windowHandle() != nullptr) {
+        xcb_connection_t* c = probe->Connection();
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(top->winId())), nullptr);
+        const bool viewable = a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        return viewable;
+    }
+#endif
+    return w->window()->isVisible();
+}
+
 QPoint RwServerPoint(QWidget* w, QPoint local)
 {
 #if defined(VARNOLT_HAVE_XCB)

@@ -22,5 +22,9 @@ QRect RwServerClient(QWidget* w);
 // included), as the server has it.
 QRect RwServerFrame(QWidget* w);
 
+// Whether the top-level window of `w` is on the screen (mapped and viewable), as the server has
+// it; without a server, whether Qt shows it.
+bool RwServerMapped(QWidget* w);
+
 // Where a point of `w` lies on the screen, as the server has its window.
 QPoint RwServerPoint(QWidget* w, QPoint local);

@@ -120,6 +120,13 @@ void TLinkWaitWindow::Waiting(const TLinkWaitState& state)
     services.SetCommunicationBusy(busy);
 }
 
+void TLinkWaitWindow::StepAside()
+{
+    waiting_ = false;
+    if (form_ && form_->Visible())
+        form_->EndShowWhileWorking();
+}
+
 void TLinkWaitWindow::Done()
 {
     waiting_ = false;

@@ -1,6 +1,7 @@
 #include "platform/system/message_box.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,12 @@ TConsoleMessageBoxes& ConsoleService()
 
 IMessageBoxService* g_service = nullptr;
 
+std::function<void()>& BeforeBox()
+{
+    static auto* hook = new std::function<void()>();  // lives for the whole run
+    return *hook;
+}
+
 } // namespace
 
 int CautiousAnswer(TMsgButtons buttons)
@@ -70,5 +77,17 @@ int MessageBox(const std::string& text, const std::string& caption, TMsgButtons 
     request.caption = caption;
     request.buttons = buttons;
     request.icon = icon;
+    return ShowMessageBoxRequest(request);
+}
+
+int ShowMessageBoxRequest(const TMessageBoxRequest& request)
+{
+    if (BeforeBox())
+        BeforeBox()();
     return GetMessageBoxService().Show(request);
+}
+
+void SetBeforeMessageBox(std::function<void()> hook)
+{
+    BeforeBox() = std::move(hook);
 }

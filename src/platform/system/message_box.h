@@ -3,6 +3,7 @@
 // real dialog; without one, a box goes to standard error.
 #include "platform/system/modal_result.h"
 
+#include <functional>
 #include <string>
 
 enum TMsgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel, mbRetryCancel, mbAbortRetryIgnore };
@@ -33,6 +34,12 @@ public:
 // the box to standard error and answers the most cautious button (OK, Cancel, No or Abort).
 void SetMessageBoxService(IMessageBoxService* service);
 IMessageBoxService& GetMessageBoxService();
+
+// Shows a box through the service. A window that only shows a wait (the line's) steps aside first:
+// the box tells what the work came to, or asks about it, and is not to be shown behind or beside
+// a window of a wait that is over. The hook does that; it is called before each box.
+int ShowMessageBoxRequest(const TMessageBoxRequest& request);
+void SetBeforeMessageBox(std::function<void()> hook);
 
 // The plain message box.
 int MessageBox(const std::string& text, const std::string& caption, TMsgButtons buttons, TMsgIcon icon,

@@ -7,11 +7,15 @@
 
 #include "platform/ui/backend.h"
 #include "platform/ui/form.h"
+#include "platform/ui/user_input.h"
 
 #include "platform/system/message_box.h"
 
 bool TCommonDialog::Execute() {
     if (OnShow) OnShow(this);
+    // The desktop's dialog is modal: the program's windows do not take the clicks held behind
+    // the one that opened it.
+    TUserInput::DropHeldClicksBehindModal();
     bool ok = UiBackend().ExecuteDialog(*this);
     if (OnClose) OnClose(this);
     return ok;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/system/modal_result.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/form.h"
@@ -392,6 +393,15 @@ bool TUserInput::RunHeldInput() {
     }
 }
 
+void TUserInput::DropHeldClicksBehindModal() {
+    // Only where held input opens it: the clicks held after that input were meant for it.
+    if (!g_runningHeld || g_holds > 0) return;
+    auto& held = Held();
+    held.erase(std::remove_if(held.begin(), held.end(),
+                              [](const THeldAction& h) { return h.target && h.level == g_loopLevel; }),
+               held.end());
+}
+
 namespace {
 bool g_tickEnding = false;   // the action ending is a timer's tick
 }  // namespace
@@ -582,12 +592,45 @@ void TUserInput::OpenMenu(TMenuItem& item) {
     if (item.Enabled() && item.Visible()) item.Opening();
 }
 
+namespace {
+
+// The item of `menu` (or under it) that gives the command `item` gives: the same action's, else
+// the same name's.
+TMenuItem* SameCommand(TMenuItem& menu, const TMenuItem& item) {
+    for (int i = 0; i < menu.Count(); ++i) {
+        TMenuItem* m = menu.Items(i);
+        if (item.Action() ? m->Action() && m->Action()->Name() == item.Action()->Name() : m->Name() == item.Name())
+            return m;
+        if (TMenuItem* found = SameCommand(*m, item)) return found;
+    }
+    return nullptr;
+}
+
+// The main window shows the menu of the ladder window that is active: a command chosen from it
+// goes to the window that is active when it runs, as the desktop delivers it. One chosen while
+// the line was busy, then overtaken by a click that made another ladder window the active one,
+// is that window's command, and goes nowhere when that window's menu has no such command.
+TMenuItem* ItemOfActiveWindow(TMenuItem& item) {
+    const TForm* form = FormOf(item);
+    TMenuItem* root = &item;
+    while (root->Parent()) root = root->Parent();
+    if (!form || form->FormStyle() != fsMDIChild || !form->MDIFrame() || !form->Menu() || root != form->Menu()->Items())
+        return &item;
+    TForm* active = form->MDIFrame()->ActiveMDIChild();
+    if (!active || active == form || !active->Visible()) return &item;
+    return active->Menu() ? SameCommand(*active->Menu()->Items(), item) : nullptr;
+}
+
+}  // namespace
+
 void TUserInput::MenuClick(TMenuItem& item) {
     if (HoldInput(item, [i = &item] { MenuClick(*i); })) return;
     TActionScope scope;
-    for (TMenuItem* m = &item; m; m = m->Parent())
+    TMenuItem* chosen = ItemOfActiveWindow(item);
+    if (!chosen) return;
+    for (TMenuItem* m = chosen; m; m = m->Parent())
         if (!m->Enabled() || !m->Visible()) return;
-    item.Click();
+    chosen->Click();
 }
 
 void TUserInput::HoverMenu(TMenuItem* item) {
