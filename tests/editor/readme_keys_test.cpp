@@ -24,6 +24,7 @@
 #include "support/ui_recorder.h"
 #include "support/scripted_message_boxes.h"
 #include "support/editor_probe.h"
+#include "support/source_paths.h"
 
 using namespace editor_test;
 
@@ -33,7 +34,7 @@ namespace {
 // the first column ("`A` to `Z`" gives A and Z).
 std::vector<std::string> ReadmeKeysFromTable()
 {
-    std::ifstream in(VARNOLT_SOURCE_DIR "/README.md");
+    std::ifstream in(SourcePath("README.md"));
     std::vector<std::string> keys;
     bool inTable = false;
     static const std::regex kKey("`([^`]+)`");
@@ -234,8 +235,8 @@ TEST_F(ReadmeKeys, EveryMenuPathTheReadmeNamesExists)
     StartWith("Norvet");
     TMDIChild& w = *Child(0);
     ASSERT_NE(w.Menu(), nullptr);
-    std::vector<std::string> files = {VARNOLT_SOURCE_DIR "/README.md"};
-    for (const auto& entry : std::filesystem::directory_iterator(VARNOLT_SOURCE_DIR "/docs"))
+    std::vector<std::string> files = {SourcePath("README.md")};
+    for (const auto& entry : std::filesystem::directory_iterator(SourcePath("docs")))
         if (entry.path().extension() == ".md")
             files.push_back(entry.path().string());
     std::string text;

@@ -19,10 +19,11 @@
 #include "platform/ui/help_launch.h"
 #include "plc/plc.h"
 #include "support/temp_folder.h"
+#include "support/source_paths.h"
 
 namespace {
 
-const std::string kHelpDocsFolder = VARNOLT_HELP_DIR;
+const std::string kHelpDocsFolder = HelpFolder();
 
 // Every model the PLC selection offers: the ten names, and the Lumivex family by model byte.
 std::vector<std::unique_ptr<CPlc>> HelpDocsEveryModel()
@@ -81,7 +82,7 @@ std::set<int> HelpDocsContextsInTheSource()
     std::set<int> contexts;
     static const std::regex kConstant(R"(\b((?:k\w*Help\w*|hc[A-Z]\w*|ce[A-Z]\w*))\s*=\s*(\d+))");
     static const std::regex kCall(R"((?:HelpFileContext\([^;]*?,|Add(?:Error|Warning)\([^,;]+,[^,;]+,)\s*(\d+)\s*[,)])");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(VARNOLT_SOURCE_DIR "/src")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SourcePath("src"))) {
         const auto extension = entry.path().extension();
         if (extension != ".cpp" && extension != ".h")
             continue;

@@ -30,10 +30,11 @@
 #include "platform/ui/std_controls.h"
 #include "plc/plc.h"
 #include "support/temp_folder.h"
+#include "support/source_paths.h"
 
 namespace {
 
-const std::string kOperandsDocsFolder = VARNOLT_HELP_DIR;
+const std::string kOperandsDocsFolder = HelpFolder();
 
 struct TListedOperand {
     int index = 0;

@@ -14,6 +14,7 @@
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "qt_backend_test_hooks.h"
+#include "support/source_paths.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -41,7 +42,7 @@ protected:
             savedPath_ = path;
         setenv("PATH", emptyBin_.Path().c_str(), 1);
         QtLadderWindowTest::SetUp();
-        savedProgram_ = SetProgramPath(std::string(VARNOLT_HELP_DIR) + "/varnolt");
+        savedProgram_ = SetProgramPath(HelpFolder() + "/varnolt");
         launchesBefore_ = TestLauncher().LastLaunch();
     }
     void TearDown() override
@@ -95,7 +96,7 @@ protected:
     // The instruction entry an anchor of the page leads to (its own anchor for an instruction).
     static std::string EntryAt(const std::string& page, const std::string& anchor)
     {
-        const std::string html = TTempFolder::Read(std::string(VARNOLT_HELP_DIR) + "/" + page);
+        const std::string html = TTempFolder::Read(HelpFolder() + "/" + page);
         const auto at = html.find("id=\"" + anchor + "\"");
         const auto section = at == std::string::npos ? at : html.rfind("<section class=\"instr\" id=\"", at);
         if (section == std::string::npos || html.find("</section>", section) < at)

@@ -18,6 +18,7 @@
 #include "sim/pty_pair.h"
 #include "qt_backend_test_hooks.h"
 #include "support/editor_views.h"
+#include "support/source_paths.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
@@ -44,7 +45,7 @@ protected:
         QtLadderWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        savedProgram_ = SetProgramPath(std::string(VARNOLT_HELP_DIR) + "/varnolt");
+        savedProgram_ = SetProgramPath(HelpFolder() + "/varnolt");
         previousScale_ = PseudoTerminalClockScale();
         SetPseudoTerminalClockScale(0.02);
         CLadder& ladder = *window->GetLadder();

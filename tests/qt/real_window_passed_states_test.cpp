@@ -13,6 +13,7 @@
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "support/editor_views.h"
+#include "support/source_paths.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -129,7 +130,7 @@ TEST_F(QtRealWindowPassedStates, ADamagedFilesBoxLeavesNoReadingInTheStatusLine)
 // page names no dialog by the program's own name for it.
 TEST_F(QtRealWindowPassedStates, AnInstructionsHelpNamesItsDialogAsItsTitleBarDoes)
 {
-    const std::string savedProgram = SetProgramPath(std::string(VARNOLT_HELP_DIR) + "/varnolt");
+    const std::string savedProgram = SetProgramPath(HelpFolder() + "/varnolt");
     QWidget* image = Widget(window->ImgLadder);
     ASSERT_TRUE(WaitFor([&] { return image->isVisible(); }));
     TToolButton* button = nullptr;

@@ -13,6 +13,7 @@
 #include "plc/plc.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "support/source_paths.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -30,8 +31,8 @@ namespace {
 // counts as written) and each paragraph on a line of its own.
 std::string DocsText()
 {
-    std::vector<std::string> files = {VARNOLT_SOURCE_DIR "/README.md"};
-    for (const auto& entry : std::filesystem::directory_iterator(VARNOLT_SOURCE_DIR "/docs"))
+    std::vector<std::string> files = {SourcePath("README.md")};
+    for (const auto& entry : std::filesystem::directory_iterator(SourcePath("docs")))
         if (entry.path().extension() == ".md")
             files.push_back(entry.path().string());
     std::string text;
@@ -213,7 +214,7 @@ TEST_F(QtRealWindowReadme, EveryMenuPathItNamesIsAnEntryOfTheRealMenus)
 TEST_F(QtRealWindowReadme, EachRightClickEntryGivenToAFamilyIsOnItsMenu)
 {
     // The README's right-click table: an entry that names a family in brackets.
-    std::ifstream in(VARNOLT_SOURCE_DIR "/README.md");
+    std::ifstream in(SourcePath("README.md"));
     std::stringstream whole;
     whole << in.rdbuf();
     const std::string readme = whole.str();

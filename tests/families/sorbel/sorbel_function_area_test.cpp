@@ -16,6 +16,7 @@
 #include "support/temp_folder.h"
 #include "support/ui_recorder.h"
 #include "support/scripted_message_boxes.h"
+#include "support/source_paths.h"
 #include "plc/listing_viewer.h"
 
 namespace {
@@ -54,10 +55,7 @@ std::string LineStarting(const std::string& listing, const std::string& start, s
 
 TEST(SorbelFunctionArea, DefaultBlockListingMatchesTheGoldenFile)
 {
-    // The source path as the compiler saw it: relative to the build folder, where the tests run.
-    fs::path golden = fs::path(__FILE__).parent_path() / "golden" / "default_function_area.FAS";
-    if (golden.is_relative() && !fs::exists(golden))
-        golden = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / golden;
+    const fs::path golden = SourcePath("tests/families/sorbel/golden/default_function_area.FAS");
     const std::string expected = ReadFile(golden.string());
     ASSERT_FALSE(expected.empty()) << golden;
     EXPECT_EQ(SorbelFunctionAreaListingText(Defaults()), expected);

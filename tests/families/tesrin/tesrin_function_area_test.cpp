@@ -18,21 +18,17 @@
 #include "tesrin_test_support.h"
 #include "support/ui_recorder.h"
 #include "support/scripted_message_boxes.h"
+#include "support/source_paths.h"
 #include "plc/listing_viewer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The golden listing beside this file. Sources are compiled with paths relative to the build
-// folder, which is the executable's parent folder.
+// The golden listing beside this file.
 std::string GoldenListing()
 {
-    const fs::path relative = fs::path(__FILE__).parent_path() / "default_listing.FAS";
-    if (fs::exists(relative))
-        return TTempFolder::Read(relative.string());
-    const fs::path buildFolder = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-    return TTempFolder::Read((buildFolder / relative).string());
+    return TTempFolder::Read(SourcePath("tests/families/tesrin/default_listing.FAS"));
 }
 
 std::vector<std::string> Lines(const std::string& text)
