@@ -377,6 +377,11 @@ private:
             // blocks. (In the other run the box is answered before the click.)
             if (boxMayCome && IsClick(step) && TUserInput::InputWaits())
                 return;
+            // Nor does the user choose from the Window menu behind input that waits: the list
+            // names the windows in their order before that input (a switch reorders them), and
+            // the user picks from it as it stands once that input has acted, as in the other run.
+            if (step.kind == TKind::WindowMenu && TUserInput::InputWaits())
+                return;
             ++next_;
             Perform(step);
             boxMayCome = boxMayCome || step.kind == TKind::Execute;
