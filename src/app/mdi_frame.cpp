@@ -762,6 +762,10 @@ void TMDIFrame::RebuildRecentFilesMenu(TMenuItem* menu)
 {
     if (!menu)
         return;
+    // Each file keeps the entry it had: a choice the user made while the program was busy waits
+    // for the work with its entry, and must still open its file when it runs, though the menu
+    // was opened (and listed anew) meanwhile.
+    std::vector<TMenuItem*> previous;
     for (int i = menu->Count() - 1; i >= 0; --i) {
         TMenuItem* item = menu->Items(i);
         if (item->IsSeparator()) {
@@ -770,25 +774,39 @@ void TMDIFrame::RebuildRecentFilesMenu(TMenuItem* menu)
         }
         if (item->Name().compare(0, 10, kRecentItemPrefix) != 0)
             break;
-        menu->Delete(i);
+        menu->Remove(item);
+        item->SetName("");
+        previous.push_back(item);
     }
-    if (recentFiles_.empty())
-        return;
+    const auto entryOf = [&](const std::string& file) -> TMenuItem* {
+        for (TMenuItem*& item : previous)
+            if (item && item->Caption().size() >= 3 && item->Caption().substr(3) == file)
+                return std::exchange(item, nullptr);
+        return nullptr;
+    };
     TComponent* owner = menu->Owner() ? menu->Owner() : this;
-    auto* separator = new TMenuItem(owner);
-    if (!owner->FindComponent("ClosedFileSeparator"))
-        separator->SetName("ClosedFileSeparator");
-    separator->SetCaption("-");
-    menu->Add(separator);
+    if (!recentFiles_.empty()) {
+        auto* separator = new TMenuItem(owner);
+        if (!owner->FindComponent("ClosedFileSeparator"))
+            separator->SetName("ClosedFileSeparator");
+        separator->SetCaption("-");
+        menu->Add(separator);
+    }
     for (std::size_t i = 0; i < recentFiles_.size(); ++i) {
-        auto* item = new TMenuItem(owner);
+        TMenuItem* item = entryOf(recentFiles_[i]);
+        if (!item) {
+            item = new TMenuItem(owner);
+            item->OnClick = [this, item](TComponent*) { OnRecentFileClick(item); };
+        }
         const std::string name = FormatText("CM_OPENCLOSEDFILE%d", static_cast<int>(i));
         if (!owner->FindComponent(name))
             item->SetName(name);
         item->SetCaption(FormatText("&%d %-s", static_cast<int>(i + 1), recentFiles_[i]));
-        item->OnClick = [this, item](TComponent*) { OnRecentFileClick(item); };
         menu->Add(item);
     }
+    for (TMenuItem* gone : previous)
+        if (gone)
+            TComponent::Free(gone);
 }
 
 void TMDIFrame::OnRecentFileClick(TMenuItem* item)
