@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "app/about_box.h"
 #include "app/cursor_table.h"
@@ -761,6 +762,10 @@ void TMDIFrame::RebuildRecentFilesMenu(TMenuItem* menu)
 {
     if (!menu)
         return;
+    // Each file keeps the entry it had: a choice the user made while the program was busy waits
+    // for the work with its entry, and must still open its file when it runs, though the menu
+    // was opened (and listed anew) meanwhile.
+    std::vector<TMenuItem*> previous;
     for (int i = menu->Count() - 1; i >= 0; --i) {
         TMenuItem* item = menu->Items(i);
         if (item->IsSeparator()) {
@@ -769,25 +774,39 @@ void TMDIFrame::RebuildRecentFilesMenu(TMenuItem* menu)
         }
         if (item->Name().compare(0, 10, kRecentItemPrefix) != 0)
             break;
-        menu->Delete(i);
+        menu->Remove(item);
+        item->SetName("");
+        previous.push_back(item);
     }
-    if (recentFiles_.empty())
-        return;
+    const auto entryOf = [&](const std::string& file) -> TMenuItem* {
+        for (TMenuItem*& item : previous)
+            if (item && item->Caption().size() >= 3 && item->Caption().substr(3) == file)
+                return std::exchange(item, nullptr);
+        return nullptr;
+    };
     TComponent* owner = menu->Owner() ? menu->Owner() : this;
-    auto* separator = new TMenuItem(owner);
-    if (!owner->FindComponent("ClosedFileSeparator"))
-        separator->SetName("ClosedFileSeparator");
-    separator->SetCaption("-");
-    menu->Add(separator);
+    if (!recentFiles_.empty()) {
+        auto* separator = new TMenuItem(owner);
+        if (!owner->FindComponent("ClosedFileSeparator"))
+            separator->SetName("ClosedFileSeparator");
+        separator->SetCaption("-");
+        menu->Add(separator);
+    }
     for (std::size_t i = 0; i < recentFiles_.size(); ++i) {
-        auto* item = new TMenuItem(owner);
+        TMenuItem* item = entryOf(recentFiles_[i]);
+        if (!item) {
+            item = new TMenuItem(owner);
+            item->OnClick = [this, item](TComponent*) { OnRecentFileClick(item); };
+        }
         const std::string name = FormatText("CM_OPENCLOSEDFILE%d", static_cast<int>(i));
         if (!owner->FindComponent(name))
             item->SetName(name);
         item->SetCaption(FormatText("&%d %-s", static_cast<int>(i + 1), recentFiles_[i]));
-        item->OnClick = [this, item](TComponent*) { OnRecentFileClick(item); };
         menu->Add(item);
     }
+    for (TMenuItem* gone : previous)
+        if (gone)
+            TComponent::Free(gone);
 }
 
 void TMDIFrame::OnRecentFileClick(TMenuItem* item)
@@ -810,27 +829,57 @@ void TMDIFrame::RebuildWindowMenu(TMenuItem* menu)
 {
     if (!menu)
         return;
-    for (int i = menu->Count() - 1; i >= 0 && !menu->Items(i)->IsSeparator(); --i)
-        menu->Delete(i);
+    // Each window keeps the entry it had: a choice the user made while the program was busy waits
+    // for the work with its entry, and must still pick its window when it runs, though the menu
+    // was opened (and listed anew) meanwhile.
+    std::vector<TMenuItem*> previous;
+    for (int i = menu->Count() - 1; i >= 0 && !menu->Items(i)->IsSeparator(); --i) {
+        previous.push_back(menu->Items(i));
+        menu->Remove(menu->Items(i));
+    }
+    std::erase_if(windowItems_, [](const auto& entry) { return !TComponent::Exists(entry.first, entry.second.serial); });
+    const auto entryOf = [&](TForm* child) -> TMenuItem* {
+        for (TMenuItem*& item : previous)
+            if (item) {
+                const auto known = windowItems_.find(item);
+                if (known != windowItems_.end() && known->second.window == child)
+                    return std::exchange(item, nullptr);
+            }
+        return nullptr;
+    };
     TForm* active = ActiveMDIChild();
-    int index = 0;
+    std::vector<TMenuItem*> list;
     for (int i = 0; i < MDIChildCount(); ++i) {
         TForm* child = MDIChildren(i);
         const bool isLadder = std::any_of(ladderWindows_.begin(), ladderWindows_.end(),
                                           [&](const auto& entry) { return entry.first == child; });
         if (!isLadder)
             continue;
-        TComponent* owner = menu->Owner() ? menu->Owner() : this;
-        auto* item = new TMenuItem(owner);
-        const std::string name = FormatText("CM_WINDOW%X", index);
-        if (!owner->FindComponent(name))
+        TMenuItem* item = entryOf(child);
+        if (!item) {
+            item = new TMenuItem(menu->Owner() ? menu->Owner() : this);
+            // The entry picks its own window: two windows may carry one caption.
+            item->OnClick = [this, child](TComponent*) { OnWindowItemClick(child); };
+            windowItems_[item] = {item->Serial(), child};
+        }
+        item->SetName("");
+        list.push_back(item);
+    }
+    for (TMenuItem* gone : previous)
+        if (gone) {
+            windowItems_.erase(gone);
+            TComponent::Free(gone);
+        }
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        TMenuItem* item = list[index];
+        TForm* child = windowItems_[item].window;
+        TComponent* owner = item->Owner();
+        const std::string name = FormatText("CM_WINDOW%X", static_cast<int>(index));
+        if (owner && !owner->FindComponent(name))
             item->SetName(name);
-        item->SetCaption(FormatText("&%d %-s", index + 1, child->Caption()));
+        item->SetCaption(FormatText("&%d %-s", static_cast<int>(index) + 1, child->Caption()));
         item->SetChecked(child == active);
-        // The entry picks its own window: two windows may carry one caption.
-        item->OnClick = [this, child](TComponent*) { OnWindowItemClick(child); };
         menu->Add(item);
-        ++index;
     }
 }
 

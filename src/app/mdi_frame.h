@@ -5,6 +5,8 @@
 // and it answers the services the lower layers declared (plc/main_window_services.h,
 // plc/link/link_host.h, foundation/frame_status.h).
 #include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,6 +298,12 @@ private:
     // The communication error window of each port, watched so that a freed one leaves its port.
     std::array<TForm*, 4> errorDialogForms_ {};
     std::vector<std::pair<TForm*, ILadderWindow*>> ladderWindows_;
+    // The entries of the Window menus' lists, each with the window it picks.
+    struct TWindowItem {
+        std::uint64_t serial = 0;
+        TForm* window = nullptr;
+    };
+    std::map<const TMenuItem*, TWindowItem> windowItems_;
     // The ladder window that was active when the status line got its message.
     TForm* statusWindow_ = nullptr;
     std::vector<std::string> recentFiles_;

@@ -365,14 +365,26 @@ private:
     void Burst()
     {
         const int size = std::uniform_int_distribution<int>(1, 4)(bursts_);
+        bool boxMayCome = false;
         for (int i = 0; i < size && next_ < script_->size(); ++i) {
             const TStep& step = (*script_)[next_];
             // What the user acts on is not there yet while input waits that may bring it: the
             // user waits for it. With nothing waiting the step is left out, as in the other run.
             if (!Ready(step) && TUserInput::InputWaits())
                 return;
+            // Nor does the user click on behind an Execute that waits: the box of a refusal would
+            // come up in the way of the click, and the desktop drops a click on a window a box
+            // blocks. (In the other run the box is answered before the click.)
+            if (boxMayCome && IsClick(step) && TUserInput::InputWaits())
+                return;
+            // Nor does the user choose from the Window menu behind input that waits: the list
+            // names the windows in their order before that input (a switch reorders them), and
+            // the user picks from it as it stands once that input has acted, as in the other run.
+            if (step.kind == TKind::WindowMenu && TUserInput::InputWaits())
+                return;
             ++next_;
             Perform(step);
+            boxMayCome = boxMayCome || step.kind == TKind::Execute;
         }
     }
 
@@ -425,6 +437,8 @@ private:
         }
         return false;
     }
+
+    static bool IsClick(const TStep& step) { return step.kind != TKind::Key && step.kind != TKind::Char; }
 
     void Perform(const TStep& step)
     {
@@ -509,7 +523,8 @@ private:
 
 TEST_F(InputDuringExchanges, EndsAsTheSameInputBetweenExchangesDoes)
 {
-    for (const unsigned seed : {1u, 2u}) {
+    // (Seed 7 has a refusal's box come from an Execute that waited, with the user's clicks after it.)
+    for (const unsigned seed : {1u, 2u, 7u}) {
         const std::vector<TStep> script = RandomScript(seed, 40);
         SCOPED_TRACE(FormatText("seed %u: ", seed) + Describe(script));
         const TEnd between = Run(script, TMoment::BetweenExchanges, seed);

@@ -36,6 +36,7 @@ TConsoleMessageBoxes& ConsoleService()
 }
 
 IMessageBoxService* g_service = nullptr;
+void (*g_opens)() = nullptr;
 
 std::function<void()>& BeforeBox()
 {
@@ -82,6 +83,8 @@ int MessageBox(const std::string& text, const std::string& caption, TMsgButtons 
 
 int ShowMessageBoxRequest(const TMessageBoxRequest& request)
 {
+    if (g_opens)
+        g_opens();
     if (BeforeBox())
         BeforeBox()();
     return GetMessageBoxService().Show(request);
@@ -90,4 +93,9 @@ int ShowMessageBoxRequest(const TMessageBoxRequest& request)
 void SetBeforeMessageBox(std::function<void()> hook)
 {
     BeforeBox() = std::move(hook);
+}
+
+void SetMessageBoxOpens(void (*opens)())
+{
+    g_opens = opens;
 }

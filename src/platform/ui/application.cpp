@@ -6,12 +6,18 @@
 #include "platform/ui/form.h"
 #include "platform/ui/user_input.h"
 
+#include "platform/system/message_box.h"
+
 TApplication* Application() {
     static TApplication* app = new TApplication();  // lives for the whole run
     return app;
 }
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr) {
+    // A message box is as modal as the desktop's dialogs: the clicks held behind the one that
+    // brought it meet the windows it blocks.
+    SetMessageBoxOpens(&TUserInput::DropHeldClicksBehindModal);
+}
 
 TApplication::~TApplication() = default;
 

@@ -137,11 +137,11 @@ public:
     // way; the loops call it after each turn, and AfterAction after each action. True when it ran
     // any (the backend then shows where the keyboard is).
     static bool RunHeldInput();
-    // A modal window of the desktop's own (a file, print or font dialog, not a form of the
-    // program) opens: it keeps every window of the program from the mouse while it is up. A click
-    // held after the held input that opens it (the second click of a double click on the button
-    // that opened it) meets a window it blocks, and the desktop drops it. The keys held wait for
-    // the program's own loop after it, as before.
+    // A modal window of the desktop's own (a file, print or font dialog, a message box: not a
+    // form of the program) opens: it keeps every window of the program from the mouse while it
+    // is up. A click held after the held input that opens it (the second click of a double click
+    // on the button that opened it) meets a window it blocks, and the desktop drops it. The keys
+    // held wait for the program's own loop after it, as before.
     static void DropHeldClicksBehindModal();
     // The window that takes a key now: the active window (a ladder window in the frame, the modal
     // window running or one it opened), or null when none is shown.
