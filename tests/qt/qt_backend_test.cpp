@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -721,4 +722,29 @@ TEST_F(QtForms, ScrollBarsTrackBarsUpDownsAndTabsReportTheUser)
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(events, (std::vector<std::string>{"HorzScrollBarChange", "HorzScrollBarChange", "TrkScaleChange",
                                                 "PgcChanging", "PgcChanging", "PgcChange"}));
+}
+
+// A caption measured again, in the same face or another, has the width the face really gives it:
+// a bar sized from an earlier measure in another face would cut its captions.
+TEST_F(QtForms, TextExtentsFollowTheFaceAndTheText)
+{
+    TFont plain;
+    TFont bold;
+    bold.SetStyle(TFontStyles() << fsBold);
+    TFont large;
+    large.SetSize(14);
+    TFont other;
+    other.SetName("Courier New");
+    for (int round = 0; round < 2; ++round) {
+        for (const TFont* font : {&plain, &bold, &large, &other}) {
+            for (const std::string text : {"Monitor", "Monitor ", "WWWW", "iiii", ""}) {
+                const QFontMetrics metrics(qtbackend::FontOf(*font));
+                const TSize extent = Backend().ControlTextExtent(*font, text);
+                EXPECT_EQ(extent.cx, metrics.horizontalAdvance(qtbackend::FromBytes(text))) << font->Name() << " " << text;
+                EXPECT_EQ(extent.cy, metrics.height()) << font->Name() << " " << text;
+            }
+        }
+    }
+    EXPECT_GT(Backend().ControlTextExtent(bold, "WWWW").cx, Backend().ControlTextExtent(plain, "WWWW").cx);
+    EXPECT_GT(Backend().ControlTextExtent(large, "WWWW").cx, Backend().ControlTextExtent(plain, "WWWW").cx);
 }

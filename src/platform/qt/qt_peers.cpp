@@ -22,6 +22,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 using namespace qtbackend;
 
@@ -127,8 +129,40 @@ private:
 TSize TQtBackend::ControlTextExtent(const TFont& font, const std::string& text)
 {
     EnsureApplication();
+    // A bar lays its buttons out again as each one is added, measuring every caption each time,
+    // and each new program's window fills its bars: a text measured once in a face is not shaped
+    // again. The face is what FontOf reads of the font; the faces installed do not change while
+    // the program runs. Kept to a bound, as the texts measured are the program's own and few.
+    struct TKey {
+        std::string name, text;
+        int height, size;
+        bool bold, italic, underline, strikeOut;
+        bool operator==(const TKey&) const = default;
+    };
+    struct THash {
+        std::size_t operator()(const TKey& k) const
+        {
+            return std::hash<std::string>()(k.text) ^ (std::hash<std::string>()(k.name) << 1) ^
+                   std::size_t(k.height * 131 + k.size * 7 + k.bold + 2 * k.italic + 4 * k.underline + 8 * k.strikeOut);
+        }
+    };
+    static std::unordered_map<TKey, TSize, THash> measured;
+    TKey key {font.Name(),
+              text,
+              font.Height(),
+              font.Size(),
+              font.Style().Contains(fsBold),
+              font.Style().Contains(fsItalic),
+              font.Style().Contains(fsUnderline),
+              font.Style().Contains(fsStrikeOut)};
+    if (const auto it = measured.find(key); it != measured.end())
+        return it->second;
     const QFontMetrics metrics(FontOf(font));
-    return TSize(metrics.horizontalAdvance(FromBytes(text)), metrics.height());
+    const TSize extent(metrics.horizontalAdvance(FromBytes(text)), metrics.height());
+    if (measured.size() >= 4096)
+        measured.clear();
+    measured.emplace(std::move(key), extent);
+    return extent;
 }
 
 TSize TQtBackend::WrappedTextExtent(const TFont& font, const std::string& text, int width)
