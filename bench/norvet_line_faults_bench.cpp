@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +52,10 @@ void BM_NorvetLineFaults(benchmark::State& state)
             state.SkipWithError("the port does not open");
             break;
         }
-        std::optional<std::chrono::steady_clock::time_point> faultAt;
+        // When the fault under way began (faulted): a flag of its own, which g++ follows where it
+        // cannot follow an optional's at -O2.
+        bool faulted = false;
+        std::chrono::steady_clock::time_point faultAt{};
         for (int step = 0; tally.reads < reads; ++step) {
             if (step % 4 == 2)
                 continue;
@@ -65,11 +67,13 @@ void BM_NorvetLineFaults(benchmark::State& state)
             const bool failed = tally.failedReads > failedBefore ||
                                 (tally.reads == readsBefore && link.Network(0).CommandInDoubt()) ||
                                 static_cast<int>(tally.wrong.size()) > wrongBefore;
-            if (failed && !faultAt)
+            if (failed && !faulted) {
                 faultAt = start;
-            if (worked && faultAt) {
-                recoveries.push_back(std::chrono::duration<double>(end - *faultAt).count() / kClock);
-                faultAt.reset();
+                faulted = true;
+            }
+            if (worked && faulted) {
+                recoveries.push_back(std::chrono::duration<double>(end - faultAt).count() / kClock);
+                faulted = false;
             }
         }
         link.Host().SetPortMonitoring(0, false);
