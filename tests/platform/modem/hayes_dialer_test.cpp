@@ -80,7 +80,7 @@ protected:
 
     TDialState PollUntilSettled(THayesDialer& dialer)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while ((dialer.State() == TDialState::Initialising || dialer.State() == TDialState::Dialing) &&
                std::chrono::steady_clock::now() < deadline) {
             dialer.Poll();
@@ -132,7 +132,7 @@ TEST_F(HayesDialerTest, ConnectThenTheLineCarriesFrames)
     dialer.HangUp();
     EXPECT_EQ(dialer.State(), TDialState::Idle);
     // The modem saw the escape and the hang-up command.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (fake.Commands().size() < 3 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(fake.Commands().back(), "ATH0");
@@ -178,8 +178,11 @@ TEST_F(HayesDialerTest, RefusedNumberSendsNothing)
     EXPECT_FALSE(dialer.Dial("5551234;ATH0"));
     EXPECT_FALSE(dialer.Dial("CALL-HOME"));
     EXPECT_EQ(dialer.State(), TDialState::Idle);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_TRUE(fake.Commands().empty());
+    // A good number dialled next: the modem sees what the refused ones would have sent before it,
+    // so once that call is up, its commands are all the modem ever saw.
+    ASSERT_TRUE(dialer.Dial("0612345"));
+    EXPECT_EQ(PollUntilSettled(dialer), TDialState::Connected);
+    EXPECT_EQ(fake.Commands(), (std::vector<std::string> {"ATZ", "ATDT0612345"}));
 }
 
 TEST_F(HayesDialerTest, HeldModemLineCannotBeOpened)

@@ -175,8 +175,14 @@ TEST_F(DialUpTest, NumbersThatAreNotDialableNeverReachTheModem)
     dialUp.ChooseName("Deleted meanwhile");
     EXPECT_FALSE(dialUp.Dial());
     EXPECT_EQ(boxes.Count(), 1u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_TRUE(modem.Commands().empty());
+    // A good entry dialled next: the modem sees what the refused ones would have sent before it,
+    // so once that call is up, its number is the only one the modem was given.
+    dialUp.ChooseName("Water works");
+    ASSERT_TRUE(dialUp.Dial());
+    EXPECT_EQ(RunTimer(dialUp), TDialTick::Connected);
+    EXPECT_EQ(modem.Dialled(), (std::vector<std::string> {"0312345678"}));
+    for (const std::string& command : modem.Commands())
+        EXPECT_EQ(command.find("555"), std::string::npos) << command;
 }
 
 TEST_F(DialUpTest, SetUpAndCancel)
