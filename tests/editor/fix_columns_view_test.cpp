@@ -283,24 +283,17 @@ protected:
         std::vector<std::string> rungs;
         for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
             const CRung& rung = *ladder.GetRung(static_cast<unsigned short>(r));
-            // (Appended, not streamed: the program is drawn before and after every step.)
-            std::string out = std::to_string(rung.GetLadderColumns()) + " x " + std::to_string(rung.GetLadderLines()) +
-                              " \"" + rung.GetRungComment().GetText() + "\":";
+            std::ostringstream out;
+            out << rung.GetLadderColumns() << " x " << rung.GetLadderLines() << " \"" << rung.GetRungComment().GetText()
+                << "\":";
             for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
                 const CRungElement& e = *rung[k];
-                const TWinPoint in = e.GetInPos(0);
-                const TWinPoint to = e.GetOutPos();
-                out += " " + std::to_string(e.GetCoilType()) + "@" + std::to_string(in.x) + "," + std::to_string(in.y) +
-                       ">" + std::to_string(to.x) + "," + std::to_string(to.y);
-                const int operands = e.nOperands();
-                for (int n = 0; n < operands; ++n) {
-                    out += n == 0 ? "(" : ",";
-                    out += e.GetOperand(n);
-                    if (n + 1 == operands)
-                        out += ")";
-                }
+                out << " " << e.GetCoilType() << "@" << e.GetInPos(0).x << "," << e.GetInPos(0).y << ">"
+                    << e.GetOutPos().x << "," << e.GetOutPos().y;
+                for (int n = 0; n < e.nOperands(); ++n)
+                    out << (n == 0 ? "(" : ",") << e.GetOperand(n) << (n + 1 == e.nOperands() ? ")" : "");
             }
-            rungs.push_back(std::move(out));
+            rungs.push_back(out.str());
         }
         return rungs;
     }
