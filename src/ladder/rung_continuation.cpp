@@ -606,11 +606,12 @@ void CRung::SplitOneByOne(CRung& copy, int lastLine, int width, TWinPoint& curso
         copy.SortElements();
         std::unique_ptr<CRung> piece = NewPiece(copy.parameters_);
         bool moved = false;
-        for (int i = copy.GetItemsInContainer() - 1; i >= 0; --i) {
-            const int y = copy[i]->GetInPos(0).y;
-            if (y < start || y > j)
-                continue;
-            std::unique_ptr<CRungElement> element = copy.Detach(i);
+        // The block's elements are taken out in one pass (last first, as taking them out one by
+        // one from the end does), not each with a move of the rest of a tall rung.
+        for (auto& element : copy.DetachWhere([start, j](const CRungElement& e) {
+                 const int y = e.GetInPos(0).y;
+                 return y >= start && y <= j;
+             })) {
             MoveElementBy(*element, 0, -start);
             piece->AddRungElement(std::move(element));
             moved = true;

@@ -1417,10 +1417,20 @@ void CRungElementList::SortElements()
         case TOrderedInsert::kInsertBeforeLast:
             elements_.insert(elements_.end() - 1, std::move(e));
             break;
-        case TOrderedInsert::kInsert:
+        case TOrderedInsert::kInsert: {
+            // Where the full insert merely appended it (nothing replaced, held aside or covered),
+            // the index takes it as an append; otherwise it is made again from the grid.
+            const CRungElement* inserted = e.get();
+            const std::size_t before = elements_.size();
             InsertOrDelete(std::move(e));
-            index.Rebuild(elements_);
+            if (elements_.size() == before + 1 && elements_.back().get() == inserted) {
+                if (elements_.size() > 1)
+                    index.Add(*elements_.back());
+            } else {
+                index.Rebuild(elements_);
+            }
             break;
+        }
         }
     }
     scratch.clear();

@@ -116,7 +116,9 @@ private:
 
 void CRungElementList::SplitHorizontalLines()
 {
-    CRungElementList pieces(rungIndex_);
+    // The cells of the pieces, each once, go in line by line and left to right, as one insert
+    // for each would take them; the runs they make are laid in one pass where the grid allows.
+    std::vector<std::pair<int, int>> cells;   // line, column
     for (auto& p : elements_) {
         if (!IsExactly<CHorizontalLine>(p.get()))
             continue;
@@ -126,10 +128,20 @@ void CRungElementList::SplitHorizontalLines()
             continue;
         p = std::make_unique<CHorizontalLine>(in);
         for (int x = in.x + 1; x < in.x + width; ++x)
-            pieces.InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(x, in.y)));
+            cells.emplace_back(in.y, x);
     }
-    for (auto& piece : pieces.ReleaseAll())
-        InsertOrDelete(std::move(piece));
+    if (cells.empty())
+        return;
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    std::vector<TLineRun> runs;
+    for (const auto& [y, x] : cells) {
+        if (!runs.empty() && runs.back().y == y && runs.back().toX == x)
+            ++runs.back().toX;
+        else
+            runs.push_back(TLineRun{y, x, x + 1});
+    }
+    InsertLineRuns(runs);
 }
 
 void CRungElementList::MoveOutputColumn(int newColumn, int oldColumn)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <typeinfo>
 
 #include "doc_test_support.h"
 #include "families/plc_factory.h"
@@ -464,6 +465,43 @@ TEST(GridLineRun, SeveralRunsLayAsOneRunAfterAnother)
         EXPECT_EQ(expected, laid);
         EXPECT_EQ(std::accumulate(expected.begin(), expected.end(), 0), total);
         EXPECT_EQ(GridOrderLayout(oneByOne), GridOrderLayout(together));
+    }
+}
+
+// Lines cut into one-column pieces leave the grid as cutting each line where it stands and
+// inserting every piece, once, line by line and left to right, does: over grids in order and
+// grids read in another order, with lines drawn over one another and more than one on a line.
+TEST(GridLineRun, LinesCutIntoPiecesLeaveTheGridAsOnePieceAtATime)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const unsigned seed = static_cast<unsigned>(random());
+        const int count = static_cast<int>(random() % 20);
+        const bool inOrder = round % 2 == 0;
+        CRungElementList cut(0), reference(0);
+        std::mt19937 a(seed), b(seed);
+        for (auto& e : GridOrderRandomElements(a, count))
+            inOrder ? void(cut.InsertOrDelete(std::move(e))) : cut.Append(std::move(e));
+        for (auto& e : GridOrderRandomElements(b, count))
+            inOrder ? void(reference.InsertOrDelete(std::move(e))) : reference.Append(std::move(e));
+
+        cut.SplitHorizontalLines();
+        auto all = reference.ReleaseAll();
+        CRungElementList pieces(0);
+        for (auto& p : all) {
+            if (typeid(*p) != typeid(CHorizontalLine) || p->GetOutPos().x - p->GetInPos(0).x == 1)
+                continue;
+            const TWinPoint in = p->GetInPos(0);
+            const int end = p->GetOutPos().x;
+            p = std::make_unique<CHorizontalLine>(in);
+            for (int x = in.x + 1; x < end; ++x)
+                pieces.InsertOrDelete(std::make_unique<CHorizontalLine>(TWinPoint(x, in.y)));
+        }
+        reference.TakeElements(std::move(all));
+        for (auto& piece : pieces.ReleaseAll())
+            reference.InsertOrDelete(std::move(piece));
+        EXPECT_EQ(GridOrderLayout(reference), GridOrderLayout(cut));
     }
 }
 

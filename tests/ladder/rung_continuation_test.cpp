@@ -652,26 +652,30 @@ protected:
         std::mt19937 random(seed);
         auto rung = std::make_unique<CRung>(&parameters, 0);
         rung->SetLadderColumns(static_cast<unsigned short>(columns));
+        // Placed as a paste places them, each as if one by one: a rung of thousands of cells is
+        // built without a search of the whole grid for each.
+        std::vector<std::unique_ptr<CRungElement>> elements;
         for (int y = 0; y < lines; ++y) {
             for (int x = 0; x < columns - 1;) {
                 const int kind = static_cast<int>(random() % 6);
                 const int room = columns - 1 - x;
                 if (kind == 0 && room >= 3) {
-                    rung->AddRungElement(Box(x, y, 2));
+                    elements.push_back(Box(x, y, 2));
                     x += 2;
                 } else if (kind <= 2) {
                     const int length = std::min(room, 1 + static_cast<int>(random() % 8));
-                    rung->AddRungElement(HLine(x, y, length));
+                    elements.push_back(HLine(x, y, length));
                     x += length;
                 } else {
-                    rung->AddRungElement(Contact(x, y));
+                    elements.push_back(Contact(x, y));
                     ++x;
                 }
             }
-            rung->AddRungElement(Coil(columns - 1, y));
+            elements.push_back(Coil(columns - 1, y));
             if (y + 1 < lines && random() % 3 == 0)
-                rung->AddRungElement(VLine(1 + static_cast<int>(random() % static_cast<unsigned>(columns - 2)), y));
+                elements.push_back(VLine(1 + static_cast<int>(random() % static_cast<unsigned>(columns - 2)), y));
         }
+        rung->AddRungElements(std::move(elements));
         return rung;
     }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -17,10 +18,16 @@ std::uint32_t BigEndian32(const unsigned char* p)
 const varnolt::EmbeddedFile* FindImage(int id)
 {
     if (id <= 0) return nullptr;
-    const std::string name = std::to_string(id) + ".png";
-    for (std::size_t i = 0; i < varnolt_images_count; ++i)
-        if (name == varnolt_images[i].name) return &varnolt_images[i];
-    return nullptr;
+    // Every window loads its tool buttons' images: the names are looked up in a table made once,
+    // the first image of a name winning as in the list.
+    static const std::unordered_map<std::string, const varnolt::EmbeddedFile*> byName = [] {
+        std::unordered_map<std::string, const varnolt::EmbeddedFile*> names;
+        for (std::size_t i = 0; i < varnolt_images_count; ++i)
+            names.emplace(varnolt_images[i].name, &varnolt_images[i]);
+        return names;
+    }();
+    const auto it = byName.find(std::to_string(id) + ".png");
+    return it == byName.end() ? nullptr : it->second;
 }
 
 const TPicture kEmptyPicture;

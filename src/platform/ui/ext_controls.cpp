@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/graphics/picture.h"
 #include "platform/ui/actions.h"
@@ -426,8 +427,11 @@ void TToolBar::LayoutButtons() {
     laying_ = true;
     const int room = ClientWidth();
     int x = 0, y = 0, rows = 1;
-    for (int i = 0; i < ButtonCount(); ++i) {
-        TToolButton* b = Buttons(i);
+    // The buttons in one pass over the controls: a bar is laid out again as each button comes.
+    std::vector<TToolButton*> buttons;
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* b = dynamic_cast<TToolButton*>(Controls(i))) buttons.push_back(b);
+    for (TToolButton* b : buttons) {
         if (!b->Visible()) continue;
         const int w = ButtonWidthFor(*b);
         if (wrapable_ && room > 0 && x > 0 && x + w > room) {
@@ -449,9 +453,9 @@ void TToolBar::LayoutButtons() {
 int TToolBar::HeightAt(int width) const {
     if (!wrapable_ || !autoSize_) return Height();
     int x = 0, rows = 1;
-    for (int i = 0; i < ButtonCount(); ++i) {
-        const TToolButton* b = Buttons(i);
-        if (!b->Visible()) continue;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const auto* b = dynamic_cast<const TToolButton*>(Controls(i));
+        if (!b || !b->Visible()) continue;
         const int w = ButtonWidthFor(*b);
         if (width > 0 && x > 0 && x + w > width) {
             x = 0;
