@@ -17,6 +17,7 @@
 #include "platform/system/paths.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_backend.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
 #include "sim/sim_link.h"
 #include "support/application_probe.h"
@@ -125,6 +126,19 @@ protected:
         TComponent::Free(frame);
         frame = nullptr;
         Application()->ProcessReleases();
+    }
+
+    // A Window menu as the ladder windows have it: its commands and a line, the list of windows
+    // following them once the frame builds it. The owner frees it.
+    static TMenuItem* WindowMenu(TForm& owner)
+    {
+        TMenuItem* menu = new TMenuItem(&owner);
+        for (const char* caption : {"&Cascade", "-"}) {
+            auto* item = new TMenuItem(&owner);
+            item->SetCaption(caption);
+            menu->Add(item);
+        }
+        return menu;
     }
 
     TTempFolder folder;

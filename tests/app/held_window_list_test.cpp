@@ -24,12 +24,7 @@ TEST_F(HeldWindowList, AChoiceHeldWhileTheMenuOpensAgainStillPicksItsWindow)
     // A Window menu as the ladder windows have it: its commands, a line, then the list of windows,
     // made each time it opens.
     TOwned<TForm> owner(new TForm(nullptr));
-    TMenuItem* menu = new TMenuItem(owner.get());
-    for (const char* caption : {"&Cascade", "-"}) {
-        auto* item = new TMenuItem(owner.get());
-        item->SetCaption(caption);
-        menu->Add(item);
-    }
+    TMenuItem* menu = WindowMenu(*owner);
     menu->OnClick = [&f, menu](TComponent*) { f.RebuildWindowMenu(menu); };
     const auto entry = [menu](const std::string& caption) -> TMenuItem* {
         for (int i = 0; i < menu->Count(); ++i)

@@ -118,12 +118,7 @@ TEST_F(MainFrame, WindowListNamesEachLadderWindowAndChecksTheActiveOne)
     ASSERT_EQ(f.LadderWindowCount(), 2);
     TUserInput::Activate(*f.LadderWindow(1)->Form());
     TOwned<TForm> owner(new TForm(nullptr));
-    TMenuItem* menu = new TMenuItem(owner.get());
-    for (const char* caption : {"&Cascade", "-"}) {
-        auto* item = new TMenuItem(owner.get());
-        item->SetCaption(caption);
-        menu->Add(item);
-    }
+    TMenuItem* menu = WindowMenu(*owner);
     f.RebuildWindowMenu(menu);
     f.RebuildWindowMenu(menu);   // rebuilding replaces, never doubles
     // In the platform's order of the children: the active one first.
