@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/graphics/picture.h"
 #include "platform/ui/actions.h"
@@ -428,11 +427,9 @@ void TToolBar::LayoutButtons() {
     const int room = ClientWidth();
     int x = 0, y = 0, rows = 1;
     // The buttons in one pass over the controls: a bar is laid out again as each button comes.
-    std::vector<TToolButton*> buttons;
-    for (int i = 0; i < ControlCount(); ++i)
-        if (auto* b = dynamic_cast<TToolButton*>(Controls(i))) buttons.push_back(b);
-    for (TToolButton* b : buttons) {
-        if (!b->Visible()) continue;
+    for (int i = 0; i < ControlCount(); ++i) {
+        auto* b = dynamic_cast<TToolButton*>(Controls(i));
+        if (!b || !b->Visible()) continue;
         const int w = ButtonWidthFor(*b);
         if (wrapable_ && room > 0 && x > 0 && x + w > room) {
             x = 0;
