@@ -240,6 +240,7 @@ TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
 
 TMDIChild::~TMDIChild()
 {
+    *alive_ = false;
     // The monitoring engine keeps this window as a view of its operands: it must not outlive it.
     MonitoredOperands().RemoveItems(mkLadderWindow, this, -1);
 }

@@ -479,7 +479,7 @@ private:
     const TFamilyPopup* FamilyPopupEntry(const TPopupMenu* popup) const;
     void ShowInstructionItems(TMenuItem* parent);
     // The row, column and rung commands share these.
-    void ChangeColumns(int kind, int at);
+    void ChangeColumns(int kind, int offset);
     void AddRungAt(int index, bool append);
     void DrawVerticalLines(int column, int from, int to, bool erase);
     void RestoreAndExtend(int kind, int rungIndex, TWinPoint a, TWinPoint b);
@@ -566,6 +566,10 @@ private:
     TWinPoint selectionAnchor_, selectionCorner_;
     TWinPoint lastMouseDown_;
     CUndoList undoList_;
+    // False once the window is gone. A command that asks a question (a box, a dialog) keeps a
+    // copy and looks at it when the question returns, before it touches the window again: the
+    // input run while the question was up may have closed the window.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Stands for the document while it is open: the copy buffer knows its copies' program by it.
     std::shared_ptr<const void> documentToken_;
     std::string diskFile_, diskStamp_, diskStampName_;

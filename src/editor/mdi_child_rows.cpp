@@ -4,15 +4,18 @@
 #include <algorithm>
 
 #include "editor/mdi_child.h"
+#include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
+#include "ladder/rail_layout.h"
 #include "ladder/rung.h"
 #include "platform/system/message_box.h"
 
 namespace {
 
 constexpr int kLastLineDeletedText = 92, kDeleteLineCaption = 91;
+constexpr int kStrLineHoldsPart = 9043;   // "Line %d holds part of the %s instruction at column %d, ..."
 
 } // namespace
 
@@ -60,17 +63,48 @@ void TMDIChild::EditDeleteRowExecute()
     const TWinPoint c = ladder_->GetCurrentInPos();
     const int lines0 = rung->GetLadderLines();
     ClearSelection();
+    // A line holding part of a taller instruction (a counter's reset input) cannot go: the line
+    // below would be laid onto the instruction. The user is told which, and nothing changes.
+    if (const CRungElement* across = rung->InstructionAcrossLine(c.y)) {
+        SetCursorInCurrentRung(true, c);
+        MessageBox(FormatText(LoadResString(kStrLineHoldsPart), c.y, across->GetCoilName(), across->GetInPos(0).x,
+                              across->GetInPos(0).y),
+                   LoadResString(kDeleteLineCaption), mbOK, miError, this);
+        return;
+    }
     PushRungUndo(ukLineDelete, r, c, *rung);
+    const std::uint64_t record = undoList_.Newest()->serial;
     rung->DeleteRow(c);
-    rung->SortElements();
+    // Back in grid order as they lie: lines a file holds drawn over one another stay so (the
+    // ordered insert would take one of them out).
+    rung->RestoreGridOrder();
     ladder_->RecalculateRungStartPixels();
     if (lines0 <= 1) {
         // The rung's only line went: with other rungs left, the user may drop the rung too.
-        const bool others = ladder_->GetItemsInContainer() > 1;
-        if (others && MessageBox(LoadResString(kLastLineDeletedText), LoadResString(kDeleteLineCaption), mbYesNo,
-                                 miError, this) == mrYes) {
-            // The record already holds the rung as it was; it now puts the whole rung back.
-            undoList_.Newest()->kind = ukRungDelete;
+        bool drop = false;
+        if (ladder_->GetItemsInContainer() > 1) {
+            const std::shared_ptr<bool> alive = alive_;
+            drop = MessageBox(LoadResString(kLastLineDeletedText), LoadResString(kDeleteLineCaption), mbYesNo, miError,
+                              this) == mrYes;
+            // The input run while the question was up may have closed the window, saved it (its
+            // records gone) or changed the program: what the answer acts on is looked up again.
+            if (!*alive || !ladder_)
+                return;
+            if (RungAt(r) != rung) {
+                InvalidateLadder();
+                return;
+            }
+            drop = drop && ladder_->GetItemsInContainer() > 1;
+        }
+        if (drop) {
+            if (CUndoItem* item = undoList_.NewestIf(record)) {
+                // The record already holds the rung as it was; it now puts the whole rung back.
+                item->kind = ukRungDelete;
+            } else {
+                // Saved meanwhile: the rung's going is an edit of its own.
+                rung->SetLadderLines(1);
+                PushRungUndo(ukRungDelete, r, c, *rung);
+            }
             ladder_->DeleteRung(static_cast<unsigned short>(r));
             ladder_->RecalculateRungStartPixels();
             SetCursorPosition(r, true, c);
@@ -93,54 +127,80 @@ void TMDIChild::EditDeleteRowExecute()
 
 // ---- columns -----------------------------------------------------------------------------------
 
-// Inserts a column at `at` (kind 12 or 13) or deletes the one at `at` (kind 14), with the rung's
-// continuation lines taken off around the change at a fixed right rail.
-void TMDIChild::ChangeColumns(int kind, int at)
+// Inserts a column at the cursor's column + `offset` (kind 12 or 13) or deletes the cursor's
+// column (kind 14). At a fixed rail the rung is joined for the change and split again: only this
+// rung, as Undo gives back only this rung (the others are shown as they were, whatever a split of
+// them would make of them now), and the column is the one the cursor stands in once joined.
+void TMDIChild::ChangeColumns(int kind, int offset)
 {
     CRung* rung = ladder_->GetCurrentRung();
     const int r = ladder_->GetCurrentRungIndex();
     const TWinPoint c = ladder_->GetCurrentInPos();
     ClearSelection();
     PushRungUndo(kind, r, c, *rung);
-    const bool fixed = ladder_->GetLadderParameters()->GetRprFixed();
-    if (fixed)
-        StripContinuationLines();
-    rung = ladder_->GetCurrentRung();
-    if (kind == ukColumnDelete) {
-        rung->DeleteColumn(at);
-        rung->SetLadderColumns(static_cast<unsigned short>(std::max(2, rung->GetLadderColumns() - 1)));
-    } else {
-        rung->InsertColumn(at);
-        rung->SetLadderColumns(static_cast<unsigned short>(rung->GetLadderColumns() + 1));
+    CRungParameters* parameters = ladder_->GetLadderParameters();
+    const bool fixed = parameters->GetRprFixed();
+    const int rail = parameters->GetRprColumn();
+    const unsigned linesBefore = rung->GetLadderLines();
+    TWinPoint at = c;
+    bool grewTall = false;
+    {
+        const CRung::TQuietGrowth quiet;
+        bool shed = false;
+        if (fixed) {
+            parameters->SetRprFixed(false);
+            JoinRungSegments(*rung, rail, at, &shed);
+            parameters->SetRprFixed(true);
+        }
+        if (kind == ukColumnDelete && shed) {
+            // The cursor stands on a line the split laid up to the rail: the program has no column
+            // there, and nothing goes.
+            ReplaceRung(r, undoList_.Newest()->TakeRung());
+            undoList_.DropNewest();
+            SetCursorPosition(r, true, c);
+            return;
+        }
+        if (kind == ukColumnDelete) {
+            rung->DeleteColumn(at.x);
+            rung->SetLadderColumns(static_cast<unsigned short>(std::max(2, rung->GetLadderColumns() - 1)));
+        } else {
+            rung->InsertColumn(at.x + offset);
+            rung->SetLadderColumns(static_cast<unsigned short>(rung->GetLadderColumns() + 1));
+        }
+        if (fixed)
+            SplitRungAtRail(*rung, rail, at);
+        grewTall = rung->GrewPastTallMark(linesBefore);
     }
-    if (fixed)
-        ApplyContinuationLines();
     ladder_->RecalculateRungStartPixels();
+    UpdatePositionPanel();
     SetCursorPosition(r, true, c);
     if (kind == ukColumnDelete)
         ClampVerticalScroll();
     InvalidateLadder();
     ladder_->SetDirty(true);
     ladder_->GetCurrentRung()->SetChanged(true);
+    // Told last: nothing of the window is touched once the box has been up.
+    if (grewTall)
+        CRung::WarnOfTallRung();
 }
 
 void TMDIChild::EditInsertColumnExecute()
 {
     if (ladder_ && ladder_->GetCurrentRung())
-        ChangeColumns(ukColumnInsert, ladder_->GetCurrentInPos().x);
+        ChangeColumns(ukColumnInsert, 0);
 }
 
 void TMDIChild::EditAppendColumnExecute()
 {
     if (ladder_ && ladder_->GetCurrentRung())
-        ChangeColumns(ukColumnAppend, ladder_->GetCurrentInPos().x + 1);
+        ChangeColumns(ukColumnAppend, 1);
 }
 
 void TMDIChild::EditDeleteColumnExecute()
 {
     CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
     if (rung && rung->GetLadderColumns() > 2)
-        ChangeColumns(ukColumnDelete, ladder_->GetCurrentInPos().x);
+        ChangeColumns(ukColumnDelete, 0);
 }
 
 // ---- rungs -------------------------------------------------------------------------------------

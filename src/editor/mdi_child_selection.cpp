@@ -10,6 +10,7 @@
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
 #include "elements/element_registry.h"
+#include "ladder/drawn_area.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "ladder/symbol_table.h"
@@ -38,9 +39,24 @@ bool ElementMeets(const CRungElement& e, TWinPoint topLeft, TWinPoint bottomRigh
 }
 
 constexpr int kStrWarning = 78;
+constexpr int kStrMoreCells = 9042;           // " and %d more"
 constexpr int kMdiChildSelectionStrError = 77;
 constexpr int kStrBeyondTheGrid = 9967;
 constexpr int kStrPastedOnAHeldCell = 9969;   // "Pasted there, the copies would lie on a cell ..."
+constexpr int kStrPasteTakesOut = 9040;       // "Pasted there, the copies would take out what ..."
+constexpr int kStrCellAt = 9041;              // "column %d, line %d"
+constexpr std::size_t kCellsNamed = 6;
+
+// The cells, as the boxes name them: the first few, then how many more.
+std::string CellList(const std::vector<TWinPoint>& cells)
+{
+    std::string list;
+    for (std::size_t i = 0; i < cells.size() && i < kCellsNamed; ++i)
+        list += (i ? "; " : "") + FormatText(LoadResString(kStrCellAt), cells[i].x, cells[i].y);
+    if (cells.size() > kCellsNamed)
+        list += FormatText(LoadResString(kStrMoreCells), static_cast<int>(cells.size() - kCellsNamed));
+    return list;
+}
 constexpr int kStrTagsMeanOther = 9216;   // "The copied rungs use tags that stand for other ..."
 constexpr int kStrTagMeansOther = 9217;   // "%s: %s in the copy, %s here"
 
@@ -461,9 +477,39 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     const bool wasDirty = ladder_->IsDirty();
     ladder_->SetDirty(true);
     PushRungUndo(ukCoilArrayInsert, rungIndex, TWinPoint(0, 0), *rung);
+    // The paste puts the rung back and tells the user why, where it would not be what was asked.
+    const auto takeBack = [&](const std::string& why) {
+        ReplaceRung(rungIndex, undoList_.Newest()->TakeRung());
+        undoList_.DropNewest();
+        ladder_->SetDirty(wasDirty);
+        SetCursorPosition(rungIndex, true, cursor);
+        MessageBox(why, LoadResString(kMdiChildSelectionStrError), mbOK, miError, this);
+    };
     const std::vector<TWinPoint> heldBefore = rung->CellsHeldTwice();
     const TWinSize before(rung->GetLadderColumns(), rung->GetLadderLines());
+    // Paste takes nothing out of the cells it is pasted on, save what holds the cell the user
+    // pasted at (as typing there replaces it), and every copy goes in as it was drawn: what the
+    // rung's insert would take out or refuse is named, and nothing is pasted.
+    TWinPoint from = placed.front()->GetInPos(0), to = from;
+    for (const auto& e : placed) {
+        const TWinPoint in = e->GetInPos(0);
+        const TWinSize size = e->Size();
+        from = TWinPoint(std::min(from.x, in.x - 1), std::min(from.y, in.y));
+        to = TWinPoint(std::max({to.x, in.x + size.width, e->GetOutPos().x}),
+                       std::max({to.y, in.y + size.height, e->GetOutPos().y, e->GetInPos(static_cast<uint8_t>(std::max(0, e->nInputs() - 1))).y}));
+    }
+    const CDrawnArea drawnBefore(*rung, from, to);
+    const CDrawnArea copies(placed);
     rung->AddCopiedElements(std::move(placed));
+    const CDrawnArea drawnAfter(*rung, from, to);
+    if (const std::vector<TWinPoint> gone = drawnBefore.MissingFrom(drawnAfter, &cursor); !gone.empty()) {
+        takeBack(FormatText(LoadResString(kStrPasteTakesOut), CellList(gone)));
+        return;
+    }
+    if (const std::vector<TWinPoint> refused = copies.MissingFrom(drawnAfter); !refused.empty()) {
+        takeBack(FormatText(LoadResString(kStrPastedOnAHeldCell), refused.front().x, refused.front().y));
+        return;
+    }
     rung->SetChanged(true);
     TWinSize extent = rung->GetExtent();
     extent.width = std::max(extent.width, before.width);
@@ -492,24 +538,14 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     if (!fits) {
         // Copies that would lie beyond a rung's grid, as pasted or split at the rail: nothing is
         // pasted, and the user is told which.
-        ReplaceRung(rungIndex, undoList_.Newest()->TakeRung());
-        undoList_.DropNewest();
-        ladder_->SetDirty(wasDirty);
-        SetCursorPosition(rungIndex, true, cursor);
-        MessageBox(FormatText(LoadResString(kStrBeyondTheGrid), beyond.name, beyond.at.x, beyond.at.y,
-                              CRung::kMaxColumns, CRung::kMaxLines),
-                   LoadResString(kMdiChildSelectionStrError), mbOK, miError, this);
+        takeBack(FormatText(LoadResString(kStrBeyondTheGrid), beyond.name, beyond.at.x, beyond.at.y, CRung::kMaxColumns,
+                            CRung::kMaxLines));
         return;
     }
     if (TWinPoint held; NewCellHeldTwice(rungIndex, heldBefore, held)) {
         // A copy on a cell another element holds (an output the widened rung moved onto it): the
         // paste is taken back whole, and the user is told.
-        ReplaceRung(rungIndex, undoList_.Newest()->TakeRung());
-        undoList_.DropNewest();
-        ladder_->SetDirty(wasDirty);
-        SetCursorPosition(rungIndex, true, cursor);
-        MessageBox(FormatText(LoadResString(kStrPastedOnAHeldCell), held.x, held.y),
-                   LoadResString(kMdiChildSelectionStrError), mbOK, miError, this);
+        takeBack(FormatText(LoadResString(kStrPastedOnAHeldCell), held.x, held.y));
         return;
     }
     if (extent != before) {

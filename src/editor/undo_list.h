@@ -78,6 +78,9 @@ struct CUndoItem {
     // The tags the edit added or changed, as they were before it: undone, the tag table is as
     // it was too.
     std::vector<TTagBefore> tags;
+    // Given by the list when the record is pushed, one number a record: a command that asks a
+    // question after pushing its record tells by it whether the record is still there afterwards.
+    std::uint64_t serial = 0;
 
     CUndoItem();
     ~CUndoItem();
@@ -92,7 +95,17 @@ struct CUndoItem {
 
 class CUndoList {
 public:
-    void Push(std::unique_ptr<CUndoItem> item) { items_.push_front(std::move(item)); }
+    void Push(std::unique_ptr<CUndoItem> item)
+    {
+        item->serial = ++pushed_;
+        items_.push_front(std::move(item));
+    }
+    // The newest record if it is the one of that number, else null.
+    CUndoItem* NewestIf(std::uint64_t serial) const
+    {
+        CUndoItem* newest = Newest();
+        return newest && newest->serial == serial ? newest : nullptr;
+    }
     // The newest record, or null.
     CUndoItem* Newest() const { return items_.empty() ? nullptr : items_.front().get(); }
     // Removes the newest record and destroys it.
@@ -109,4 +122,5 @@ public:
 
 private:
     std::deque<std::unique_ptr<CUndoItem>> items_;
+    std::uint64_t pushed_ = 0;
 };

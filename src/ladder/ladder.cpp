@@ -405,20 +405,22 @@ bool SplitRungAtRail(CRung& rung, int column, TWinPoint& cursor)
     return true;
 }
 
-void JoinRungSegments(CRung& rung, int minimum, TWinPoint& cursor)
+void JoinRungSegments(CRung& rung, int minimum, TWinPoint& cursor, bool* cursorColumnShed)
 {
     const unsigned before = rung.GetLadderLines();
     {
         // Aligning the segments grows the rung on the way: a rung left tall is told once.
         const CRung::TQuietGrowth quiet;
-        JoinRungSegmentsQuietly(rung, minimum, cursor);
+        JoinRungSegmentsQuietly(rung, minimum, cursor, cursorColumnShed);
     }
     if (rung.GrewPastTallMark(before))
         CRung::WarnOfTallRung();
 }
 
-void JoinRungSegmentsQuietly(CRung& rung, int minimum, TWinPoint& cursor)
+void JoinRungSegmentsQuietly(CRung& rung, int minimum, TWinPoint& cursor, bool* cursorColumnShed)
 {
+    if (cursorColumnShed)
+        *cursorColumnShed = false;
     const int columns = rung.GetLadderColumns(), lines = rung.GetLadderLines();
     // A rung laid out anew widens to its extent and then sheds the columns of nothing but
     // lines: the cells of those columns are never made.
@@ -427,7 +429,7 @@ void JoinRungSegmentsQuietly(CRung& rung, int minimum, TWinPoint& cursor)
     if (cursor.y >= rung.GetLadderLines())
         cursor = TWinPoint(0, 0);
     if (columns != rung.GetLadderColumns() || lines != rung.GetLadderLines())
-        rung.RemoveHorizontalLine(minimum, cursor, &skipped);
+        rung.RemoveHorizontalLine(minimum, cursor, &skipped, cursorColumnShed);
     else
         rung.LaySkippedCells(skipped);
 }

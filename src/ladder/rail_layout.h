@@ -7,10 +7,12 @@
 class CRung;
 
 // Joins the rung's segments with the rail free (the caller frees it), `minimum` columns wide at
-// least, and sheds the columns of nothing but lines. `cursor` follows the cell it stood in.
-void JoinRungSegments(CRung& rung, int minimum, TWinPoint& cursor);
+// least, and sheds the columns of nothing but lines. `cursor` follows the cell it stood in; with
+// `cursorColumnShed`, whether that cell's column was one shed (a line the split laid up to the
+// rail, which the joined rung has not).
+void JoinRungSegments(CRung& rung, int minimum, TWinPoint& cursor, bool* cursorColumnShed = nullptr);
 // The same without the warning of a rung left past the tall-rung mark.
-void JoinRungSegmentsQuietly(CRung& rung, int minimum, TWinPoint& cursor);
+void JoinRungSegmentsQuietly(CRung& rung, int minimum, TWinPoint& cursor, bool* cursorColumnShed = nullptr);
 
 // Splits the rung at the fixed rail's column; false, the rung and `cursor` as they were, when it
 // would take more segments than a rung can hold.

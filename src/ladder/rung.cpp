@@ -267,6 +267,48 @@ std::vector<std::unique_ptr<CRungElement>> TakeLinesOverOthers(std::vector<std::
     return taken;
 }
 
+// The vertical lines of copies that start inside the first line of an instruction two columns
+// wide or more, of the rung or of the copies, as a file may hold them drawn over a box: the insert
+// would refuse them. They pass over the box without joining it; they are taken out of `copies`
+// and handed back, the rest keeping their order.
+std::vector<std::unique_ptr<CRungElement>> TakeLinesOverBoxes(const CRungElementList& rung,
+                                                             std::vector<std::unique_ptr<CRungElement>>& copies)
+{
+    std::map<int, std::vector<std::pair<int, int>>> inside;   // line: columns strictly inside a box
+    const auto note = [&inside](const CRungElement& e) {
+        const int width = e.Size().width;
+        if (width >= 2 && !IsVerticalOrRail(e.GetCoilType()) && !IsExactly<CHorizontalLine>(&e))
+            inside[e.GetInPos(0).y].emplace_back(e.GetInPos(0).x + 1, e.GetInPos(0).x + width - 1);
+    };
+    bool anyLine = false;
+    for (const auto& e : copies) {
+        note(*e);
+        anyLine = anyLine || IsExactly<CVerticalLine>(e.get());
+    }
+    std::vector<std::unique_ptr<CRungElement>> taken;
+    if (!anyLine)
+        return taken;
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+        note(*rung[i]);
+    if (inside.empty())
+        return taken;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const CRungElement* e = copies[i].get();
+        bool over = false;
+        if (IsExactly<CVerticalLine>(e))
+            if (const auto line = inside.find(e->GetInPos(0).y); line != inside.end())
+                for (const auto& [from, to] : line->second)
+                    over = over || (from <= e->GetInPos(0).x && e->GetInPos(0).x <= to);
+        if (over)
+            taken.push_back(std::move(copies[i]));
+        else
+            copies[kept++] = std::move(copies[i]);
+    }
+    copies.resize(kept);
+    return taken;
+}
+
 } // namespace
 
 void CRung::AddRungElements(std::vector<std::unique_ptr<CRungElement>> elements)
@@ -282,8 +324,14 @@ void CRung::AddCopiedElements(std::vector<std::unique_ptr<CRungElement>> copies)
     // The lines of the copy drawn over one another are laid over one another again where the
     // lines under them were taken; the rest go in by the insert's rules.
     std::vector<std::unique_ptr<CRungElement>> over = TakeLinesOverOthers(copies);
+    std::vector<std::unique_ptr<CRungElement>> overBoxes = TakeLinesOverBoxes(*this, copies);
+    if (over.empty() && overBoxes.empty()) {
+        AddRungElements(std::move(copies));
+        return;
+    }
     if (over.empty()) {
         AddRungElements(std::move(copies));
+        LayLinesOverBoxes(std::move(overBoxes));
         return;
     }
     const auto same = [](const CRungElement& a, const CRungElement& b) {
@@ -332,6 +380,30 @@ void CRung::AddCopiedElements(std::vector<std::unique_ptr<CRungElement>> copies)
         if (!layable)
             continue;
         const int needed = std::max(LinesToHold(copy), in.y + 1);
+        Append(std::move(line));
+        if (needed > static_cast<int>(lines_))
+            SetLadderLines(static_cast<unsigned short>(needed));
+        laid = true;
+    }
+    if (laid)
+        RestoreGridOrder();
+    LayLinesOverBoxes(std::move(overBoxes));
+}
+
+void CRung::LayLinesOverBoxes(std::vector<std::unique_ptr<CRungElement>> lines)
+{
+    bool laid = false;
+    for (auto& line : lines) {
+        const TWinPoint in = line->GetInPos(0);
+        // A line from that cell that reaches as far already stands for it.
+        bool drawn = false;
+        for (int i = 0; i < GetItemsInContainer() && !drawn; ++i) {
+            const CRungElement& e = *(*this)[i];
+            drawn = IsExactly<CVerticalLine>(&e) && e.GetInPos(0) == in && e.GetOutPos().y >= line->GetOutPos().y;
+        }
+        if (drawn)
+            continue;
+        const int needed = LinesToHold(*line);
         Append(std::move(line));
         if (needed > static_cast<int>(lines_))
             SetLadderLines(static_cast<unsigned short>(needed));

@@ -142,8 +142,12 @@ public:
     void AddRungElements(std::vector<std::unique_ptr<CRungElement>> elements);
     // Copies that stood together in one rung (a block pasted): each meets this rung's elements as
     // AddRungElements places it, but not the other copies, so that lines of the copy drawn over
-    // one another (as other writers draw them) come back so. A line is laid over lines only.
+    // one another (as other writers draw them) come back so. A horizontal line is laid over lines
+    // only; a vertical line also over a box, which it passes without joining it.
     void AddCopiedElements(std::vector<std::unique_ptr<CRungElement>> copies);
+    // Lays vertical lines drawn over a box (starting inside its first line), as a file may hold
+    // them and the insert would refuse them, where no line from their cell reaches as far.
+    void LayLinesOverBoxes(std::vector<std::unique_ptr<CRungElement>> lines);
     // Opens the element's edit dialog: the coil type the dialog left, or 0 when cancelled.
     unsigned short EditObject(TForm* owner, CRungElement* element, CSymbolTable* symbols, CLadder* ladder);
 
@@ -161,6 +165,10 @@ public:
     void AppendRung(CRung* other);
     void AddRow(TWinPoint point);
     void DeleteRow(TWinPoint point);
+    // An instruction starting above the line that the line holds part of and that cannot give it
+    // up (its box reaches onto it, or it has an input there right below the one above): the line
+    // cannot be taken out without laying the next line's elements onto it. Null when none.
+    const CRungElement* InstructionAcrossLine(int line) const;
     bool IsBlankLine(int line) const;
     bool IsBlankLine2(int line) const;
     bool CheckNoVerticalLine(int line) const;
@@ -177,7 +185,10 @@ public:
     };
     void MoveOutputToNextRPR(TSkippedCells* skipped = nullptr);
     void RelocateElements();
-    bool RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor, TSkippedCells* skipped = nullptr);
+    // With `cursorColumnShed`, whether the column the cursor stood in was one taken out (the
+    // cursor then stands in the next column kept).
+    bool RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor, TSkippedCells* skipped = nullptr,
+                              bool* cursorColumnShed = nullptr);
     void LaySkippedCells(TSkippedCells& skipped, const std::vector<bool>* removed = nullptr);
     bool AdjustMultiInputCoil(int column, int line, int inputsBelow);
     void SearchAndReplaceTagName(const std::string& oldName, const std::string& newName);

@@ -892,6 +892,13 @@ void CRung::ShiftRungElementsUnderEndLine(int endLine, int lowerEnd, int lineShi
         }
         MoveElementBy(e, dx, dy);
     }
+    // A cursor on a cell no element holds goes with the lines it stands on, as the elements there.
+    if (!cursorMoved) {
+        if (endLine < original.y && original.y < lowerEnd)
+            cursor = TWinPoint(original.x + columnShift, original.y - lineShift);
+        else if (original.y >= lowerEnd)
+            cursor = TWinPoint(original.x, original.y - up);
+    }
 }
 
 void CRung::RemoveContinuationLines(int minimumColumns, TWinPoint& cursor, TSkippedCells* skipped)

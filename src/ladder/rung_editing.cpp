@@ -170,6 +170,29 @@ void CRung::DeleteRow(TWinPoint point)
     SetLadderLines(static_cast<unsigned short>(std::max(lines, height)));
 }
 
+const CRungElement* CRung::InstructionAcrossLine(int line) const
+{
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        const uint16_t t = e.GetCoilType();
+        if (IsVerticalOrRail(t) || IsExactly<CHorizontalLine>(&e))
+            continue;
+        const TWinPoint in = e.GetInPos(0);
+        if (in.y >= line)
+            continue;
+        // Its box reaches onto the line, or an input of it stands there right below the one
+        // above: taking the line out would lay the next line's elements onto it.
+        if (in.y + std::max(1, e.Size().height) - 1 >= line)
+            return &e;
+        for (int k = 1; k < e.nInputs(); ++k) {
+            const TWinPoint input = e.GetInPos(static_cast<uint8_t>(k));
+            if (input.y == line && input.y - e.GetInPos(static_cast<uint8_t>(k - 1)).y <= 1)
+                return &e;
+        }
+    }
+    return nullptr;
+}
+
 bool CRung::IsBlankLine(int line) const
 {
     for (int column = 0; column < static_cast<int>(columns_); ++column) {
@@ -266,16 +289,14 @@ void CRung::DeleteBlankLines()
             continue;
         }
         if (t == kVerticalLine) {
-            const int top = in.y;
-            const int bottom = e.GetOutPos().y;
-            if (bottom != 0 && isBlank(bottom))
+            // As its pieces of one line each, line by line (see DeleteLine): each end moves up by
+            // the blank lines at or above it, down to line 0, and a line left without length goes.
+            const int top = std::max(0, in.y - blankBelow(in.y + 1));
+            const int bottom = std::max(0, e.GetOutPos().y - blankBelow(e.GetOutPos().y + 1));
+            if (bottom <= top)
                 continue;
-            const int up = blankBelow(top + 1);
-            // Line 0 goes last: a line whose top has come up to it goes with it.
-            if (isBlank(0) && up > 0 && top - (up - 1) == 0)
-                continue;
-            if (up > 0)
-                MoveElementBy(e, 0, -up);
+            e.SetInPos(TWinPoint(in.x, top), 0);
+            e.SetOutPos(TWinPoint(in.x, bottom));
             kept.push_back(std::move(p));
             continue;
         }
@@ -672,8 +693,10 @@ void CRung::LaySkippedCells(TSkippedCells& skipped, const std::vector<bool>* rem
     InsertLineRuns(runs);
 }
 
-bool CRung::RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor, TSkippedCells* skipped)
+bool CRung::RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor, TSkippedCells* skipped, bool* cursorColumnShed)
 {
+    if (cursorColumnShed)
+        *cursorColumnShed = false;
     const int rail = GetRightPowerRailPos().x;
     const std::vector<bool> removed = LineOnlyColumns(rail, minimumColumns, skipped ? &skipped->runs : nullptr);
     // Cells a layout left out for this removal go in where it keeps their columns; every element
@@ -713,6 +736,8 @@ bool CRung::RemoveHorizontalLine(int minimumColumns, TWinPoint& cursor, TSkipped
     }
     for (auto& p : kept)
         Append(std::move(p));
+    if (cursorColumnShed && 0 <= cursor.x && cursor.x < rail)
+        *cursorColumnShed = removed[static_cast<std::size_t>(cursor.x)];
     cursor.x -= removedBefore(cursor.x);
     SetLadderColumns(static_cast<unsigned short>(rail - gone));
     return true;

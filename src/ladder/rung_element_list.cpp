@@ -994,8 +994,13 @@ void CRungElementList::InsertColumn(int column)
         PrefetchAhead(elements_, i);
         CRungElement& e = *elements_[i];
         TWinPoint in = e.GetInPos(0);
-        if (in.x < column)
+        if (in.x < column) {
+            // A line of many cells across the column is the wire of its pieces: it takes the
+            // new column in, as the pieces right of the column move on.
+            if (column < e.GetOutPos().x && IsExactly<CHorizontalLine>(&e))
+                e.SetOutPos(TWinPoint(e.GetOutPos().x + 1, e.GetOutPos().y));
             continue;
+        }
         uint16_t t = e.GetCoilType();
         if (t == kVerticalLine && in.x == column)
             continue;
@@ -1027,8 +1032,17 @@ void CRungElementList::DeleteColumn(int column)
     std::vector<bool> drop(elements_.size(), false);
     for (std::size_t i = 1; i < elements_.size(); ++i) {
         PrefetchAhead(elements_, i);
-        const CRungElement& e = *elements_[i];
-        drop[i] = e.GetCoilType() != kVerticalLine && e.GetInPos(0).x <= column && column < e.GetOutPos().x;
+        CRungElement& e = *elements_[i];
+        const TWinPoint in = e.GetInPos(0);
+        const TWinPoint out = e.GetOutPos();
+        drop[i] = e.GetCoilType() != kVerticalLine && in.x <= column && column < out.x;
+        if (drop[i] && out.x - in.x >= 2 && IsExactly<CHorizontalLine>(&e)) {
+            // A line of many cells is the wire of its pieces: only the piece in the column goes.
+            drop[i] = false;
+            if (in.x == column)
+                e.SetInPos(TWinPoint(in.x + 1, in.y), 0);
+            e.SetOutPos(TWinPoint(in.x == column ? out.x : out.x - 1, out.y));
+        }
     }
     EraseFlagged(elements_, drop);
     for (std::size_t k = 0; k < elements_.size(); ++k) {
@@ -1057,7 +1071,8 @@ void CRungElementList::DeleteColumn(int column)
         drop[i] = e.GetCoilType() == kVerticalLine && (e.GetInPos(0).x == 0 || e.GetInPos(0).x == rightRail);
     }
     EraseFlagged(elements_, drop);
-    // Of two vertical lines now in one cell of the column, the first stays.
+    // Of two vertical lines now in one cell of the column, the longer stays (the first of two
+    // alike): the moved one joins what the other joined, and more where it is longer.
     drop.assign(elements_.size(), false);
     for (std::size_t i = 2; i < elements_.size(); ++i) {
         PrefetchAhead(elements_, i);
@@ -1065,8 +1080,15 @@ void CRungElementList::DeleteColumn(int column)
         if (e.GetCoilType() != kVerticalLine)
             continue;
         const CRungElement& before = *elements_[i - 1];
-        drop[i] = e.GetInPos(0).x == 0 || (e.GetInPos(0).x == column && before.GetCoilType() == kVerticalLine &&
-                                           before.GetInPos(0) == e.GetInPos(0));
+        if (e.GetInPos(0).x == 0) {
+            drop[i] = true;
+        } else if (e.GetInPos(0).x == column && before.GetCoilType() == kVerticalLine && !drop[i - 1] &&
+                   before.GetInPos(0) == e.GetInPos(0)) {
+            if (e.GetOutPos().y > before.GetOutPos().y)
+                drop[i - 1] = true;
+            else
+                drop[i] = true;
+        }
     }
     EraseFlagged(elements_, drop);
 }
@@ -1087,6 +1109,11 @@ int CRungElementList::InsertLine(TWinPoint point)
                 collected.push_back(std::make_unique<CVerticalLine>(TWinPoint(e.GetInPos(0).x, a)));
             } else if (e.GetInPos(0).y >= a) {
                 MoveElementBy(e, 0, 1);
+                max = std::max(max, e.GetOutPos().y);
+            } else if (e.GetOutPos().y > a) {
+                // A line of many lines across the new one is the wire of its pieces: it takes the
+                // new line in, as the pieces below it move down.
+                e.SetOutPos(TWinPoint(e.GetOutPos().x, e.GetOutPos().y + 1));
                 max = std::max(max, e.GetOutPos().y);
             }
         } else if (e.GetInPos(0).y < a) {
@@ -1178,7 +1205,23 @@ int CRungElementList::DeleteLine(TWinPoint point, int* extentLines)
             continue;
         }
         const TWinPoint in = e.GetInPos(0);
-        if (t == kVerticalLine && a != 0 ? e.GetOutPos().y == a : in.y == a) {
+        if (t == kVerticalLine) {
+            // As its pieces of one line each: the piece ending on the line goes (the one starting
+            // on it, for the first line), the pieces below move up, the rest stay.
+            const int top = in.y >= a && in.y > 0 ? in.y - 1 : in.y;
+            const int bottom = e.GetOutPos().y >= a && e.GetOutPos().y > 0 ? e.GetOutPos().y - 1 : e.GetOutPos().y;
+            if (bottom <= top) {
+                drop[i] = true;
+                continue;
+            }
+            e.SetInPos(TWinPoint(in.x, top), 0);
+            e.SetOutPos(TWinPoint(in.x, bottom));
+            if (in.y < a)
+                max = std::max(max, bottom);
+            reach(e);
+            continue;
+        }
+        if (in.y == a) {
             drop[i] = true;
             continue;
         }

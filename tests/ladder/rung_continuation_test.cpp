@@ -466,14 +466,18 @@ void AddRowOneByOne(CRung& rung, TWinPoint at)
 }
 
 // Insert Column: what stands from the column on moves one column right (a vertical line in the
-// column stays), and a one-cell line goes into each input of what stood in the column and, where
-// the right rail stood in it, on each line whose output ends there: one insert each, last first.
+// column stays, a line of many cells across it takes the new column in), and a one-cell line goes
+// into each input of what stood in the column and, where the right rail stood in it, on each line
+// whose output ends there: one insert each, last first.
 void InsertColumnOneByOne(CRung& rung, int column)
 {
     std::vector<TWinPoint> cells;
     for (int i = 1; i < rung.GetItemsInContainer(); ++i) {
         CRungElement& e = *rung[i];
         const TWinPoint in = e.GetInPos(0);
+        if (in.x < column && column < e.GetOutPos().x && e.GetCoilType() == grid_helpers::kHorizontalLine &&
+            grid_helpers::IsExactly<CHorizontalLine>(&e))
+            e.SetOutPos(TWinPoint(e.GetOutPos().x + 1, e.GetOutPos().y));
         if (in.x < column || (in.x == column && e.GetCoilType() == grid_helpers::kVerticalLine))
             continue;
         if (in.x == column && e.GetCoilType() == grid_helpers::kRightRail) {

@@ -1,0 +1,51 @@
+#pragma once
+// CDrawnArea: what a rung draws over an area of its cells, to hold an edit against. Each
+// instruction (anything but the lines and the rails) is kept with its kind, its points and its
+// operands; each line as its pieces between two neighbouring points, so that a line of many cells
+// and the same wire cut into pieces of one cell are one drawing. An edit that is to remove nothing
+// notes the area before it and looks for it again after; what went is named by its cells.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/graphics/geometry.h"
+
+class CRungElement;
+class CRungElementList;
+
+class CDrawnArea {
+public:
+    // The drawing of every element of `grid` that reaches into the cells from `from` to `to`
+    // (both corners inclusive).
+    CDrawnArea(const CRungElementList& grid, TWinPoint from, TWinPoint to);
+    // The drawing of these elements, wherever they lie.
+    explicit CDrawnArea(const std::vector<std::unique_ptr<CRungElement>>& elements);
+
+    // The cells of what this drawing holds that `now` no longer draws as it was: an instruction
+    // by its in-pos cell, a piece of horizontal line by the cell it crosses, a piece of vertical
+    // line by the cell right of it on its top line. What holds `spared` is left out (the cell the
+    // user typed over), and so are vertical pieces on a rail's column (the rail joins its lines
+    // itself). In line order, each cell once.
+    std::vector<TWinPoint> MissingFrom(const CDrawnArea& now, const TWinPoint* spared = nullptr) const;
+
+private:
+    struct TInstruction {
+        TWinPoint in;
+        int width;
+        int height;
+        int lastInputLine;
+    };
+    void Add(const CRungElement& e);
+
+    // Each instruction by what it is (kind, points, operands), with where each of them lies.
+    std::map<std::string, std::vector<TInstruction>> instructions_;
+    // Pieces of line, (line, column): across from (column, line) to (column + 1, line); down from
+    // (column, line) to (column, line + 1).
+    std::set<std::pair<int, int>> across_;
+    std::set<std::pair<int, int>> down_;
+    std::set<int> railColumns_;
+};
