@@ -25,8 +25,18 @@ void ForEachElement(CElementCopies* elements, CRungArray* rungs, Visit visit)
 
 } // namespace
 
+namespace {
+
+std::uint64_t NextSerial()
+{
+    static std::uint64_t made = 0;
+    return ++made;
+}
+
+} // namespace
+
 CCutCopyPasteItem::CCutCopyPasteItem(int rungIndex, TWinPoint position, std::unique_ptr<CElementCopies> elements)
-    : rungIndex_(rungIndex & 0xFFFF), position_(position), elements_(std::move(elements))
+    : rungIndex_(rungIndex & 0xFFFF), position_(position), elements_(std::move(elements)), serial_(NextSerial())
 {
 }
 
@@ -35,7 +45,8 @@ CCutCopyPasteItem::CCutCopyPasteItem(int rungIndex, std::unique_ptr<CRungArray> 
     : rungIndex_(rungIndex & 0xFFFF),
       position_(0, 0),
       parameters_(std::make_unique<CRungParameters>(parameters)),
-      rungs_(std::move(rungs))
+      rungs_(std::move(rungs)),
+      serial_(NextSerial())
 {
     // The copy keeps the font's face and size but not the window's font object.
     parameters_->AttachFont(nullptr);

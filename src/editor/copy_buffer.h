@@ -4,6 +4,7 @@
 // they had in their rung, with the top-left cell of the copied rectangle, or whole rungs; and the
 // entries of the tag table that their operands name, so that a paste into another program brings
 // them along.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // is open: a tag renamed there is renamed here too.
     void TakeTags(const CSymbolTable& symbols, std::weak_ptr<const void> source);
     const std::vector<TCopiedTag>& GetTags() const { return tags_; }
+    // One number an item, none given twice: a paste that asks first knows by it whether the
+    // buffer still holds the copy it asked about.
+    std::uint64_t Serial() const { return serial_; }
     // A tag renamed in the program the copy came from: the copied operands and entries follow.
     void RenameTag(const std::shared_ptr<const void>& source, const std::string& oldName, const std::string& newName);
 
@@ -56,4 +60,5 @@ private:
     std::unique_ptr<CRungArray> rungs_;
     std::vector<TCopiedTag> tags_;
     std::weak_ptr<const void> source_;
+    std::uint64_t serial_;
 };

@@ -525,5 +525,6 @@ void TLadderPreference::CmdHelpClick()
 
 void TMDIChild::SetEnvironmentExecute()
 {
+    const TCommandScope scope(*this);
     MakeOwned<TLadderPreference>(this, this)->ShowModal();
 }

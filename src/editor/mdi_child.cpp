@@ -238,9 +238,16 @@ TMDIChild::TMDIChild(TComponent* owner, const std::string& caption)
     OnKeyPress = [this](TComponent*, char& key) { FormKeyPress(key); };
 }
 
+TMDIChild::TCommandScope::~TCommandScope()
+{
+    if (--window_.commandDepth_ == 0 && window_.closedInCommand_) {
+        window_.ReleaseDocument();
+        window_.Release();
+    }
+}
+
 TMDIChild::~TMDIChild()
 {
-    *alive_ = false;
     // The monitoring engine keeps this window as a view of its operands: it must not outlive it.
     MonitoredOperands().RemoveItems(mkLadderWindow, this, -1);
 }
@@ -519,9 +526,22 @@ void TMDIChild::FormClose(TCloseAction& action)
         if (auto* browser = dynamic_cast<TTagBrowser*>(Components(i)))
             TComponent::Free(browser);
     }
+    if (commandDepth_ > 0) {
+        // A command of the window is asking a question: the window and its document go once it
+        // is done.
+        closedInCommand_ = true;
+        action = caHide;
+        return;
+    }
+    ReleaseDocument();
+    action = caFree;
+}
+
+void TMDIChild::ReleaseDocument()
+{
+    IMainWindow* frame = MainWindow();
     // The PLC closes its own status window when it goes with the document.
     ladder_.reset();
-    action = caFree;
     if (frame) {
         if (frame->IsAnyPortMonitoring())
             frame->StopAllMonitoring();
@@ -750,7 +770,8 @@ void TMDIChild::SetFunctionAreaExecute()
     CPlc* plc = GetPlc();
     if (!plc)
         return;
-    if (plc->FunctionAreaSettings(this, ladder_.get()) == 1) {
+    const TCommandScope scope(*this);
+    if (plc->FunctionAreaSettings(this, ladder_.get()) == 1 && !Gone()) {
         ladder_->SetNeedsRecompiling(true);
         ladder_->SetDirty(true);
     }
@@ -761,9 +782,10 @@ void TMDIChild::PopupPartProtectExecute()
     IMainWindow* frame = MainWindow();
     if (!frame || !GetPlc())
         return;
+    const TCommandScope scope(*this);
     frame->ShowPartProtect();
     // A rung that the protection now covers is left: the cursor goes to the first open one.
-    if (ladder_ && ladder_->GetCurrentRung())
+    if (!Gone() && ladder_->GetCurrentRung())
         SetCursorPosition(ladder_->GetCurrentRungIndex(), true, ladder_->GetCurrentInPos());
 }
 

@@ -566,10 +566,28 @@ private:
     TWinPoint selectionAnchor_, selectionCorner_;
     TWinPoint lastMouseDown_;
     CUndoList undoList_;
-    // False once the window is gone. A command that asks a question (a box, a dialog) keeps a
-    // copy and looks at it when the question returns, before it touches the window again: the
-    // input run while the question was up may have closed the window.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // While a command asks a question (a box, a dialog), the input run in the question's loop may
+    // close the window: it is then hidden, and it and its document are freed once the command is
+    // done (a dialog of the command may hold the document meanwhile). The command looks at the
+    // window again when the question returns (Gone() once it was closed; its records gone once it
+    // was saved).
+    class TCommandScope {
+    public:
+        explicit TCommandScope(TMDIChild& window) : window_(window) { ++window_.commandDepth_; }
+        ~TCommandScope();
+        TCommandScope(const TCommandScope&) = delete;
+        TCommandScope& operator=(const TCommandScope&) = delete;
+
+    private:
+        TMDIChild& window_;
+    };
+    int commandDepth_ = 0;
+    bool closedInCommand_ = false;
+    // The window closed while a command's question was up (or before): nothing more to do.
+    bool Gone() const { return !ladder_ || closedInCommand_; }
+    // The document goes with the window that closes: the PLC leaves its port, the tool bar
+    // shortens where no other program is open.
+    void ReleaseDocument();
     // Stands for the document while it is open: the copy buffer knows its copies' program by it.
     std::shared_ptr<const void> documentToken_;
     std::string diskFile_, diskStamp_, diskStampName_;

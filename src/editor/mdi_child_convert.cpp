@@ -48,8 +48,11 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
     conversionDeclined_ = false;
     if (!ladder_ || !ladder_->GetPlc())
         return false;
+    // The questions below run other input in their loops: a window closed meanwhile has no
+    // document left to convert, and is looked at again after each.
+    const TCommandScope scope(*this);
     // Code written from rungs that show only part of the program read would lose the rest.
-    if (!MayLeaveOutUnshownPart()) {
+    if (!MayLeaveOutUnshownPart() || Gone()) {
         conversionDeclined_ = true;
         return false;
     }
@@ -57,7 +60,7 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
     // program is: a program with no folder of its own is named first, and another program's files
     // there are not written over or beside unasked (FileToWrite).
     const bool unnamed = IsNeverSaved() && ladder_->GetFilename().find('/') == std::string::npos;
-    if (FileToWrite(".COD").empty()) {
+    if (FileToWrite(".COD").empty() || Gone() || !ladder_->GetPlc()) {
         conversionDeclined_ = writeDeclined_;
         return false;
     }
@@ -80,7 +83,7 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
     const auto offerErrorList = [this, withComments](int stringId) {
         if (withComments)
             return;
-        if (MessageBox(LoadResString(stringId), LoadResString(123), mbYesNo, miQuestion, this) == mrYes) {
+        if (MessageBox(LoadResString(stringId), LoadResString(123), mbYesNo, miQuestion, this) == mrYes && !Gone()) {
             ClearSelection();
             ShowErrorList();
         }
@@ -90,6 +93,8 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
     // instruction lists), so that closing it does not ask for a save the user has just made.
     if (namedNow)
         SaveLadder();
+    if (Gone())
+        return false;
 
     bool result = true;
     if (ladder_->CodeFileNotWritten()) {
@@ -104,18 +109,19 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
         result = false;
     } else if (ladder_->GetWarningCount() != 0) {
         status(126);
-        offerErrorList(127);
+        // The code is written: the program needs no conversion, whatever the question's loop ran.
         ladder_->SetNeedsRecompiling(false);
         if (CExData* exData = ladder_->GetExData())
             exData->SetChanged(false);
+        offerErrorList(127);
     } else {
+        ladder_->SetNeedsRecompiling(false);
+        if (ladder_->ExistExData())
+            ladder_->GetExData()->SetChanged(false);
         if (!quietSuccess) {
             status(126);
             MessageBox(LoadResString(128), LoadResString(123), mbOK, miInformation, this);
         }
-        ladder_->SetNeedsRecompiling(false);
-        if (ladder_->ExistExData())
-            ladder_->GetExData()->SetChanged(false);
     }
     InvalidateLadder();
     return result;
@@ -126,7 +132,7 @@ bool TMDIChild::MayLeaveOutUnshownPart()
     if (!ladder_ || ladder_->GetUnshownPart().empty())
         return true;
     if (MessageBox(FormatText(LoadResString(kStrLeavesOutUnshown), ladder_->GetUnshownPart()), LoadResString(78),
-                   mbYesNo, miWarning, this) != mrYes)
+                   mbYesNo, miWarning, this) != mrYes || Gone())
         return false;
     ladder_->SetUnshownPart(std::string());
     return true;

@@ -102,11 +102,11 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     if (!rung || !element)
         return;
     const int rungIndex = ladder_->GetCurrentRungIndex();
-    const int undoBase = undoList_.Count();
+    int undoBase = undoList_.Count();
     CRungParameters* parameters = ladder_->GetLadderParameters();
     const TWinPoint cursor = ladder_->GetCurrentInPos();
     // Cells a file brought in held by two elements are no placement's doing.
-    const std::vector<TWinPoint> heldBefore = rung->CellsHeldTwice();
+    std::vector<TWinPoint> heldBefore = rung->CellsHeldTwice();
 
     TWinPoint at = ladder_->GetCurrentInPos();
     if (const CRungElement* covering = rung->FindElementCovering(at))
@@ -116,22 +116,46 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     if (element->GetCoilType() == kMdiChildEditVerticalLine && at.x >= rung->GetLadderColumns())
         return;
     const int lines0 = rung->GetLadderLines();
-    // With the rail fixed the placement may wrap: a wrap the grid cannot hold puts this back.
-    const bool wasDirty = ladder_->IsDirty();
-    std::unique_ptr<CRungSnapshot> entry = parameters->GetRprFixed() ? CRungSnapshot::Of(*rung) : nullptr;
-
+    bool wasDirty = ladder_->IsDirty();
     // A wide element, or one that stands at the rail (in place of the one there, with lines laid
     // up to it), may change several cells, and one in the last column widens the rung: the rung
     // as it was is kept whole.
     const TWinSize size = element->Size();
+    const int coilTypeAsked = element->GetCoilType();
     const bool copied = (element->IsOutputEquivalent() && element->OutputMustBeConnected()) ||
                         element->ShouldPlaceNextToRPR() || size.width >= 2 || size.height >= 2 ||
                         (element->GetCoilType() != kMdiChildEditVerticalLine && at.x + 1 >= rung->GetLadderColumns());
-    if (copied) {
-        PushRungUndo(ukWideElementAdd, rungIndex, at, *rung);
-        undoList_.Newest()->coilType = element->GetCoilType();
+    // The rung as it was, taken before the dialog: nothing of the program changes until the
+    // dialog is confirmed, so that whatever runs while it is up (a save) meets the program as it
+    // was, and a cancelled dialog leaves nothing to take back.
+    std::unique_ptr<CRungSnapshot> asItWas = copied ? CRungSnapshot::Of(*rung) : nullptr;
+
+    // DFLBM has no dialog of its own: the bottom placed after its top takes the top's word count.
+    if (element->nOperands() != 0 && element->GetCoilType() != kDataFileBottom) {
+        const TCommandScope scope(*this);
+        std::unique_ptr<CRungElement> replacement;
+        if (!EditElement(element.get(), replacement, true)) {
+            if (!Gone() && (copied || at != cursor))
+                SetCursorPosition(rungIndex, true, at);
+            return;
+        }
+        // The window closed meanwhile, or its rung is another now: the element goes nowhere. A save
+        // meanwhile took the records and the changed mark away: the placement starts from there.
+        if (Gone() || RungAt(rungIndex) != rung)
+            return;
+        undoBase = undoList_.Count();
+        wasDirty = ladder_->IsDirty();
+        heldBefore = rung->CellsHeldTwice();
+        if (replacement)
+            element = std::move(replacement);
     }
 
+    // With the rail fixed the placement may wrap: a wrap the grid cannot hold puts this back.
+    std::unique_ptr<CRungSnapshot> entry = parameters->GetRprFixed() ? CRungSnapshot::Of(*rung) : nullptr;
+    if (copied) {
+        PushSnapshotUndo(ukWideElementAdd, rungIndex, at, std::move(asItWas));
+        undoList_.Newest()->coilType = coilTypeAsked;
+    }
     std::unique_ptr<CRungElement> displaced;
     if (element->GetCoilType() == kMdiChildEditVerticalLine) {
         displaced = rung->DetachVerticalLineAt(at);
@@ -141,30 +165,6 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
                 rung->Destroy(there);
     } else if (const CRungElement* there = rung->FindElementCovering(at)) {
         displaced = rung->Detach(there);
-    }
-
-    // DFLBM has no dialog of its own: the bottom placed after its top takes the top's word count.
-    if (element->nOperands() != 0 && element->GetCoilType() != kDataFileBottom) {
-        std::unique_ptr<CRungElement> replacement;
-        if (!EditElement(element.get(), replacement, true)) {
-            element.reset();
-            if (copied) {
-                // The rung as it was; the document is not marked changed by a cancelled dialog.
-                ReplaceRung(rungIndex, undoList_.Newest()->TakeRung());
-                SetCursorPosition(rungIndex, true, at);
-            } else if (displaced) {
-                const TWinPoint back = displaced->GetInPos(0);
-                rung->AddRungElement(std::move(displaced));
-                SetCursorInCurrentRung(true, back);
-                InvalidateLadder();
-            }
-            // A cancelled placement leaves nothing to undo and the document as it was.
-            while (undoList_.Count() > undoBase)
-                undoList_.DropNewest();
-            return;
-        }
-        if (replacement)
-            element = std::move(replacement);
     }
 
     std::unique_ptr<CRungSnapshot> before = CRungSnapshot::Of(*rung);
@@ -453,18 +453,28 @@ void TMDIChild::EditEditCoilExecute()
     ladder_->SetCurrentInPos(cursor);
     ClearSelection();
     const int coilType = element->GetCoilType();
-    // The rung as it was, taken before the dialog changes operands in place; dropped on Cancel.
-    PushRungUndo(ukElementEdit, rungIndex, cursor, *rung);
-    CUndoItem* record = undoList_.Newest();
-    record->coilType = coilType;
-
+    // The rung as it was, taken before the dialog changes operands in place, and kept as the
+    // edit's record once the dialog is confirmed: whatever runs while it is up (a save, which
+    // empties the records) finds no record of an edit not yet made.
+    std::unique_ptr<CRungSnapshot> asItWas = CRungSnapshot::Of(*rung);
     std::unique_ptr<CRungElement> replacement;
-    if (!EditElement(element, replacement, false)) {
-        if (undoList_.Newest() == record)
-            undoList_.DropNewest();
+    bool confirmed = false;
+    {
+        const TCommandScope scope(*this);
+        confirmed = EditElement(element, replacement, false);
+    }
+    // The window closed meanwhile: nothing more to do.
+    if (Gone())
+        return;
+    if (!confirmed) {
         SetCursorInCurrentRung(true, cursor);
         return;
     }
+    if (RungAt(rungIndex) != rung)
+        return;
+    PushSnapshotUndo(ukElementEdit, rungIndex, cursor, std::move(asItWas));
+    CUndoItem* record = undoList_.Newest();
+    record->coilType = coilType;
     CRungElement* edited = element;
     if (replacement) {
         edited = replacement.get();

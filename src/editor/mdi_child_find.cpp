@@ -29,6 +29,7 @@ void TMDIChild::EditRungCommentExecute()
 {
     if (!ladder_ || !ladder_->GetCurrentRung())
         return;
+    const TCommandScope scope(*this);
     auto dialog = MakeOwned<TRungComment>(this, this);
     dialog->InitializeDialog();
     dialog->ShowModal();
@@ -61,6 +62,7 @@ void TMDIChild::SetExDataRegisterExecute()
 {
     if (!ladder_)
         return;
+    const TCommandScope scope(*this);
     auto dialog = MakeOwned<TExDataRegister>(this);
     dialog->Execute(ladder_.get());
     InvalidateLadder();

@@ -492,9 +492,13 @@ void TMDIChild::FormKeyPress(char key)
         return;
     }
     if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')) {
+        const TCommandScope scope(*this);
         int coilType = 0;
-        if (ChooseInstructionByName(this, ladder_.get(), key, coilType) && coilType > 0)
+        if (ChooseInstructionByName(this, ladder_.get(), key, coilType) && coilType > 0 && !Gone())
             InsertElementByCoilType(coilType, true, 0);
+        // The window closed while the list or the instruction's dialog was up.
+        if (Gone())
+            return;
     }
     // At a fixed rail the cursor does not stay on the rail column.
     CRung* rung = ladder_->GetCurrentRung();

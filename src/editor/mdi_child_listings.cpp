@@ -100,8 +100,9 @@ void TMDIChild::FileListFunctionAreaExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetPlc())
         return;
+    const TCommandScope scope(*this);
     const TFreshListing listing = FreshListing(*ladder, ".FAS");
-    if (listing.Path().empty())
+    if (listing.Path().empty() || Gone())
         return;
     ladder->GetPlc()->ListingFunctionAreaSettings(listing.Path(), ladder->GetFunctionAreaSettingsData());
     ShowListing(*ladder, listing, true);
@@ -112,8 +113,9 @@ void TMDIChild::FileListCrossReferenceExecute()
     CLadder* ladder = GetLadder();
     if (!ladder)
         return;
+    const TCommandScope scope(*this);
     const TFreshListing listing = FreshListing(*ladder, ".XRF");
-    if (listing.Path().empty())
+    if (listing.Path().empty() || Gone())
         return;
     ShowListing(*ladder, listing, ladder->CrossReferenceListing(listing.Path(), ladder->GetSymbolTable()));
 }
@@ -123,8 +125,9 @@ void TMDIChild::FileListTagNameExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetSymbolTable())
         return;
+    const TCommandScope scope(*this);
     const TFreshListing listing = FreshListing(*ladder, ".TAG");
-    if (listing.Path().empty())
+    if (listing.Path().empty() || Gone())
         return;
     ladder->SetUsedInformationToSymbolTable(ladder->GetSymbolTable());
     ShowListing(*ladder, listing, ladder->GetSymbolTable()->ListSymbolTable(listing.Path()));
@@ -135,11 +138,13 @@ void TMDIChild::FileListProgramCompareExecute()
     CLadder* ladder = GetLadder();
     if (!ladder || !ladder->GetPlc())
         return;
+    // The questions on the way run other input: the window is looked at again after each.
+    const TCommandScope scope(*this);
     // Both programs must be there: a comparison with a missing side would report what it is not.
     const std::string uploadedFile = UploadWorkingFile(kUploadCodeFileName);
     std::string uploadedModel;
     const CByteArray uploaded = UploadedProgram(uploadedFile, uploadedModel, this);
-    if (uploaded.empty())
+    if (uploaded.empty() || Gone())
         return;
     // The model of both is known before anything is converted: another model's upload is
     // refused before the window's code file is written (or the program named).
@@ -153,6 +158,8 @@ void TMDIChild::FileListProgramCompareExecute()
     // question.
     if ((ladder->NeedsRecompiling() || ladder->Code().bytes.empty()) && !ConvertLadderToCode(true, false))
         return;
+    if (Gone())
+        return;
     const CByteArray& code = ladder->Code().bytes;
     if (code.empty())
         return;
@@ -161,7 +168,7 @@ void TMDIChild::FileListProgramCompareExecute()
         return;
     }
     const TFreshListing listing = FreshListing(*ladder, ".CMP");
-    if (listing.Path().empty())
+    if (listing.Path().empty() || Gone())
         return;
     {
         TWaitCursor wait;

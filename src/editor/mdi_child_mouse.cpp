@@ -400,8 +400,9 @@ void TMDIChild::ImgLadderDblClick()
     const CRungElement* element = rung->FindElementCovering(ladder_->GetCurrentInPos());
     if (element && typeid(*element) == typeid(CHorizontalLine)) {
         // On a plain line: the instruction is asked for by name, as if "A" had been typed.
+        const TCommandScope scope(*this);
         int coilType = 0;
-        if (ChooseInstructionByName(this, ladder_.get(), 'A', coilType) && coilType > 0)
+        if (ChooseInstructionByName(this, ladder_.get(), 'A', coilType) && coilType > 0 && !Gone())
             InsertElementByCoilType(coilType, true, 0);
         return;
     }

@@ -448,6 +448,7 @@ void TMDIChild::FilePrintCoverExecute()
 {
     if (!ladder_)
         return;
+    const TCommandScope scope(*this);
     auto cover = MakeOwned<TPrintCover>(this);
     cover->Execute(*ladder_);
 }

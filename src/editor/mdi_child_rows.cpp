@@ -83,12 +83,12 @@ void TMDIChild::EditDeleteRowExecute()
         // The rung's only line went: with other rungs left, the user may drop the rung too.
         bool drop = false;
         if (ladder_->GetItemsInContainer() > 1) {
-            const std::shared_ptr<bool> alive = alive_;
+            const TCommandScope scope(*this);
             drop = MessageBox(LoadResString(kLastLineDeletedText), LoadResString(kDeleteLineCaption), mbYesNo, miError,
                               this) == mrYes;
             // The input run while the question was up may have closed the window, saved it (its
             // records gone) or changed the program: what the answer acts on is looked up again.
-            if (!*alive || !ladder_)
+            if (Gone())
                 return;
             if (RungAt(r) != rung) {
                 InvalidateLadder();

@@ -564,15 +564,27 @@ void TMDIChild::PasteCopyBuffer()
         return;
     // A copied tag that stands for another address here is asked about first: pasted, it keeps
     // this program's address.
-    CSymbolTable& symbols = *ladder_->GetSymbolTable();
-    if (const std::vector<std::string> others = TagsMeaningOther(*item, symbols); !others.empty()) {
+    if (const std::vector<std::string> others = TagsMeaningOther(*item, *ladder_->GetSymbolTable()); !others.empty()) {
         std::string list;
         for (const std::string& line : others)
             list += line + "\n";
-        if (MessageBox(FormatText(LoadResString(kStrTagsMeanOther), list), LoadResString(kStrWarning), mbYesNo,
-                       miWarning, this) != mrYes)
+        const std::uint64_t asked = item->Serial();
+        int answer = mrNo;
+        {
+            const TCommandScope scope(*this);
+            answer = MessageBox(FormatText(LoadResString(kStrTagsMeanOther), list), LoadResString(kStrWarning), mbYesNo,
+                                miWarning, this);
+        }
+        if (answer != mrYes)
+            return;
+        // What ran while the question was up may have closed the window, made another copy or
+        // started monitoring: the paste is of the copy asked about, into the window as it is now.
+        frame = MainWindow();
+        item = frame ? frame->GetCopyBuffer() : nullptr;
+        if (Gone() || !ladder_->GetCurrentRung() || !item || item->Serial() != asked || IsMonitoring())
             return;
     }
+    CSymbolTable& symbols = *ladder_->GetSymbolTable();
     ClearSelection();
     const int undoBefore = undoList_.Count();
     if (item->IsRungCopy())

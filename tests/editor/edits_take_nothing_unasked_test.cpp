@@ -1,0 +1,470 @@
+// An edit takes out nothing the user did not point at, or says why it does nothing: a paste that
+// would take out or cover an element not pasted at is refused with a box naming the cells (the
+// cell pasted at is typed over, as typing there replaces its element); Delete Line on a line that
+// holds part of a taller instruction is refused; line and column commands keep the wire of lines
+// of many cells; a piece of vertical line drawn over a box comes back with its block; at a fixed
+// rail a column command changes only its own rung and the column the cursor stands in. A command
+// that asks a question after changing the program looks at the window again once it is answered.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fix_columns_view.h"
+#include "foundation/format.h"
+#include "support/editor_probe.h"
+#include "support/scripted_message_boxes.h"
+
+using namespace editor_test;
+using namespace random_rungs;
+using namespace fix_columns_test;
+
+namespace {
+
+constexpr int kSfr = 1024;
+constexpr int kMoveBox = 1052;
+
+class EditsTakeNothing : public FixColumnsView {
+protected:
+    TMDIChild* OpenProgram(const std::vector<TDrawnRung>& rungs, const std::string& name, bool fixed = false,
+                           const char* model = "Norvet")
+    {
+        FixRail(fixed);
+        TPalette palette = FamilyPalettes()[0];
+        palette.model = model;
+        return Open(WriteProgram(palette, rungs, name));
+    }
+
+    static TDrawnRung Rung(std::vector<TCell> cells, int rail, int lines)
+    {
+        TDrawnRung rung;
+        rung.cells = std::move(cells);
+        std::sort(rung.cells.begin(), rung.cells.end());
+        rung.rail = rail;
+        rung.lines = lines;
+        return rung;
+    }
+
+    // The issue's rung: I0000 into counter C009 (preset 5) with I0001 on its reset line, and a
+    // third line of I0002 and M0000 right below the counter, the rail at column 2.
+    static TDrawnRung CounterAboveOutput()
+    {
+        return Rung({{kContact, TWinPoint(0, 0), {"I0000"}},
+                     {kCounter, TWinPoint(1, 0), {"C009", "5"}},
+                     {kContact, TWinPoint(0, 1), {"I0001"}},
+                     {kContact, TWinPoint(0, 2), {"I0002"}},
+                     {kOutput, TWinPoint(1, 2), {"M0000"}}},
+                    2, 3);
+    }
+
+    static void Menu(TMDIChild& w, const char* item)
+    {
+        TUserInput::OpenMenu(*w.MenuItem("Edit1"));
+        TUserInput::MenuClick(*w.MenuItem(item));
+    }
+
+    // The pieces of line rung `r` draws: across from (x, y) to (x + 1, y), down from (x, y) to
+    // (x, y + 1).
+    static std::set<std::pair<int, int>> Pieces(TMDIChild& w, int r, int type)
+    {
+        std::set<std::pair<int, int>> pieces;
+        const CRung& rung = *w.GetLadder()->GetRung(static_cast<unsigned short>(r));
+        for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+            const CRungElement& e = *rung[k];
+            if (e.GetCoilType() != type)
+                continue;
+            const TWinPoint in = e.GetInPos(0), out = e.GetOutPos();
+            if (type == kWire)
+                for (int x = in.x; x < out.x; ++x)
+                    pieces.emplace(x, in.y);
+            else
+                for (int y = in.y; y < out.y; ++y)
+                    pieces.emplace(in.x, y);
+        }
+        return pieces;
+    }
+
+    // The cell of the element of that operand in rung `r`.
+    static TWinPoint CellOf(TMDIChild& w, int r, const std::string& operand)
+    {
+        const CRung& rung = *w.GetLadder()->GetRung(static_cast<unsigned short>(r));
+        for (int k = 0; k < rung.GetItemsInContainer(); ++k)
+            if (rung[k]->nOperands() > 0 && rung[k]->GetOperand(0) == operand)
+                return rung[k]->GetInPos(0);
+        ADD_FAILURE() << operand << " is not in rung " << r;
+        return TWinPoint(-1, -1);
+    }
+
+    static std::string Cells(std::vector<TWinPoint> cells)
+    {
+        std::string text;
+        for (const TWinPoint c : cells)
+            text += (text.empty() ? "" : "; ") + FormatText(LoadResString(9041), c.x, c.y);
+        return text;
+    }
+
+    int Records(TMDIChild& w) { return TMDIChildProbe::UndoList(w).Count(); }
+};
+
+// Blocks cut or copied and pasted at a cell, as the user does it (a click, Shift and a click,
+// Ctrl+X or Ctrl+C, a click, Ctrl+V): what holds the cell pasted at is typed over; a copy that
+// would take out anything else is refused with a box naming its cells, and nothing changes.
+TEST_F(EditsTakeNothing, APasteTakesOutNothingButWhatItIsPastedAt)
+{
+    StartWith("Norvet");
+    // Two contacts, each into an output.
+    const TDrawnRung twoLines = Rung({{kContact, TWinPoint(0, 0), {"I0000"}},
+                                      {kOutput, TWinPoint(1, 0), {"M0001"}},
+                                      {kContact, TWinPoint(0, 1), {"I0001"}},
+                                      {kOutput, TWinPoint(1, 1), {"M0002"}}},
+                                     2, 2);
+    const struct {
+        const char* name;
+        int rung;
+        TWinPoint from, to;   // the cells selected
+        bool cut;
+        TWinPoint at;         // the cell pasted at
+        std::string refused;  // the box's cells, or empty: pasted
+        // Where the cell pasted at holds a copy: its operand.
+        std::string there;
+    } rows[] = {
+        {"the counter cut from its lower cell, pasted there", 0, {1, 1}, {1, 1}, true, {1, 1},
+         Cells({{1, 2}}), ""},
+        {"a contact pasted on a contact's cell", 0, {0, 1}, {0, 1}, false, {0, 2}, "", "I0001"},
+        {"two contacts, the second onto another contact", 0, {0, 1}, {0, 2}, false, {0, 0}, Cells({{0, 1}}), ""},
+        {"a contact and its output, the output onto another output", 1, {0, 0}, {1, 0}, false, {0, 1},
+         Cells({{1, 1}}), ""},
+        {"a contact and its output pasted over themselves", 1, {0, 0}, {1, 0}, false, {0, 0}, "", "I0000"},
+    };
+    TMDIChild* w = OpenProgram({CounterAboveOutput(), twoLines}, "pastes");
+    ASSERT_TRUE(w);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> opened = Drawn(*w->GetLadder());
+        const int records = Records(*w);
+        ClickCellInView(*w, row.rung, row.from);
+        if (row.to != row.from)
+            ClickCellInView(*w, row.rung, row.to, ssShift);
+        TUserInput::Key(*w, row.cut ? 'X' : 'C', ssCtrl);
+        const std::vector<std::string> cut = Drawn(*w->GetLadder());
+        ClickCellInView(*w, row.rung, row.at);
+        boxes.ClearLog();
+        if (!row.refused.empty())
+            boxes.Answer(mrOk);
+        TUserInput::Key(*w, 'V', ssCtrl);
+        if (!row.refused.empty()) {
+            ASSERT_EQ(boxes.Log().size(), 1u);
+            EXPECT_EQ(boxes.Log().front().text, FormatText(LoadResString(9040), row.refused));
+            EXPECT_EQ(Drawn(*w->GetLadder()), cut);
+        } else {
+            EXPECT_TRUE(boxes.Log().empty());
+            const CRungElement* e = w->GetLadder()->GetRung(static_cast<unsigned short>(row.rung))->FindElementAt(row.at);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->GetOperand(0), row.there);
+        }
+        EXPECT_TRUE(w->GetLadder()->GetRung(static_cast<unsigned short>(row.rung))->CellsHeldTwice().empty());
+        while (Records(*w) > records)
+            TUserInput::Key(*w, 'Z', ssCtrl);
+        EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+    }
+}
+
+// A vertical line drawn in pieces past a box, one piece starting inside the box (as another
+// writer may draw it): a block of cells holding that piece, cut and pasted back where it was,
+// gives back the drawing as it was, with the rail free and fixed.
+TEST_F(EditsTakeNothing, ALinePieceDrawnOverABoxComesBackWithItsBlock)
+{
+    StartWith("Norvet");
+    const std::vector<std::string> moves = {"", "D0000", "D0001", "1"};
+    const TDrawnRung rung = Rung({{kContact, TWinPoint(0, 0), {"I0000"}},
+                                  {kWire, TWinPoint(1, 0), {}, 9},
+                                  {kContact, TWinPoint(0, 1), {"I0001"}},
+                                  {kWire, TWinPoint(1, 1), {}, 5},
+                                  {kMoveBox, TWinPoint(6, 1), moves},
+                                  {kContact, TWinPoint(0, 2), {"I0002"}},
+                                  {kWire, TWinPoint(1, 2), {}, 5},
+                                  {kMoveBox, TWinPoint(6, 2), moves},
+                                  {kDrop, TWinPoint(8, 0), {}, 1},
+                                  {kDrop, TWinPoint(8, 1), {}, 1},
+                                  {kDrop, TWinPoint(8, 2), {}, 2},
+                                  {kDrop, TWinPoint(8, 4), {}, 1},
+                                  {kContact, TWinPoint(0, 5), {"I0003"}},
+                                  {kWire, TWinPoint(1, 5), {}, 7},
+                                  {kOutput, TWinPoint(9, 5), {"M0000"}}},
+                                 10, 6);
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "rail fixed" : "rail free");
+        TMDIChild* w = OpenProgram({rung}, fixed ? "over-box-fixed" : "over-box", fixed, "Dravon");
+        ASSERT_TRUE(w);
+        const std::vector<std::string> opened = Drawn(*w->GetLadder());
+        const TWinPoint from = fixed ? TWinPoint(0, 0) : TWinPoint(3, 3);
+        const TWinPoint to = fixed ? TWinPoint(5, w->GetLadder()->GetRung(0)->GetLadderLines() - 1) : TWinPoint(8, 5);
+        ClickCellInView(*w, 0, from);
+        ClickCellInView(*w, 0, to, ssShift);
+        TUserInput::Key(*w, 'X', ssCtrl);
+        ClickCellInView(*w, 0, frame->GetCopyBuffer()->GetPosition());
+        boxes.ClearLog();
+        TUserInput::Key(*w, 'V', ssCtrl);
+        EXPECT_TRUE(boxes.Log().empty()) << boxes.Log().front().text;
+        EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+        Close(*w);
+    }
+}
+
+// Delete Line on a line that holds part of a counter or shift register (an input below its first)
+// is refused with a box naming the instruction: the line below would be laid onto it. On the
+// instruction's first line it deletes the instruction with the line.
+TEST_F(EditsTakeNothing, DeleteLineOnATallerInstructionsLineIsRefused)
+{
+    StartWith("Norvet");
+    const TDrawnRung shift = Rung({{kContact, TWinPoint(0, 0), {"I0000"}},
+                                   {kSfr, TWinPoint(1, 0), {"R000", "4"}},
+                                   {kContact, TWinPoint(0, 1), {"I0001"}},
+                                   {kContact, TWinPoint(0, 2), {"I0002"}},
+                                   {kContact, TWinPoint(0, 3), {"I0003"}},
+                                   {kOutput, TWinPoint(1, 3), {"M0001"}}},
+                                  2, 4);
+    TMDIChild* w = OpenProgram({CounterAboveOutput(), shift}, "tall");
+    ASSERT_TRUE(w);
+    const struct {
+        const char* name;
+        int rung;
+        int line;
+        const char* instruction;   // the one named, or null: deleted
+    } rows[] = {
+        {"the counter's reset line", 0, 1, "CNT"},
+        {"the shift register's second line", 1, 1, "SFR"},
+        {"the shift register's third line", 1, 2, "SFR"},
+        {"the counter's own line", 0, 0, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> opened = Drawn(*w->GetLadder());
+        const int records = Records(*w);
+        ClickCellInView(*w, row.rung, TWinPoint(0, row.line));
+        boxes.ClearLog();
+        if (row.instruction)
+            boxes.Answer(mrOk);
+        Menu(*w, "MenuDeleteRow");
+        if (row.instruction) {
+            ASSERT_EQ(boxes.Log().size(), 1u);
+            EXPECT_EQ(boxes.Log().front().text, FormatText(LoadResString(9043), row.line, row.instruction, 1, 0));
+            EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+            EXPECT_EQ(Records(*w), records);
+        } else {
+            EXPECT_TRUE(boxes.Log().empty());
+            EXPECT_EQ(Drawn(*w->GetLadder())[0].find("1023@"), std::string::npos);
+            EXPECT_TRUE(w->GetLadder()->GetRung(0)->CellsHeldTwice().empty());
+            TUserInput::Key(*w, 'Z', ssCtrl);
+            EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+        }
+    }
+}
+
+// A line of many cells (or lines) is the wire of its pieces: Delete Column and Insert Column
+// through a horizontal one, Delete Line and Insert Line through a vertical one or at its end, keep
+// every piece but the ones in what was deleted; two vertical lines a deleted column brings
+// together keep the longer; lines drawn over one another stay after Delete Line.
+TEST_F(EditsTakeNothing, LinesOfManyCellsKeepTheirWireThroughLineAndColumnCommands)
+{
+    StartWith("Norvet");
+    using TPieces = std::set<std::pair<int, int>>;
+    const TCell in0{kContact, TWinPoint(0, 0), {"I0000"}};
+    const TCell in1{kContact, TWinPoint(0, 1), {"I0001"}};
+    const TCell in2{kContact, TWinPoint(0, 2), {"I0002"}};
+    const TCell in3{kContact, TWinPoint(0, 3), {"I0003"}};
+    const TCell in4{kContact, TWinPoint(0, 4), {"I0004"}};
+    const TCell out0{kOutput, TWinPoint(6, 0), {"M0000"}};
+    const struct {
+        const char* name;
+        TDrawnRung rung;
+        TWinPoint at;
+        const char* command;
+        int type;   // the pieces compared: across (kWire) or down (kDrop)
+        TPieces expected;
+    } rows[] = {
+        {"Delete Column through a line of five cells", Rung({in0, {kWire, TWinPoint(1, 0), {}, 5}, out0}, 7, 1),
+         {3, 0}, "MenuDeleteColumn", kWire, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {"Delete Column at the first cell of a line of five cells", Rung({in0, {kWire, TWinPoint(1, 0), {}, 5}, out0}, 7, 1),
+         {1, 0}, "MenuDeleteColumn", kWire, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {"Insert Column through a line of five cells", Rung({in0, {kWire, TWinPoint(1, 0), {}, 5}, out0}, 7, 1),
+         {3, 0}, "MenuInsertColumn", kWire, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}},
+        {"Delete Line through a vertical line of four lines",
+         Rung({in0, in1, in2, in3, in4, {kDrop, TWinPoint(1, 0), {}, 4}, {kOutput, TWinPoint(1, 0), {"M0000"}}}, 2, 5),
+         {0, 2}, "MenuDeleteRow", kDrop, {{1, 0}, {1, 1}, {1, 2}}},
+        {"Delete Line at the end of a vertical line of three lines",
+         Rung({in0, in1, in2, in3, {kDrop, TWinPoint(1, 0), {}, 3}, {kOutput, TWinPoint(1, 0), {"M0000"}}}, 2, 4),
+         {0, 3}, "MenuDeleteRow", kDrop, {{1, 0}, {1, 1}}},
+        {"Insert Line through a vertical line of three lines",
+         Rung({in0, in1, in2, in3, {kDrop, TWinPoint(1, 0), {}, 3}, {kOutput, TWinPoint(1, 0), {"M0000"}}}, 2, 4),
+         {0, 2}, "MenuInsertRow", kDrop, {{1, 0}, {1, 1}, {1, 2}, {1, 3}}},
+        {"Delete Column bringing a short vertical line onto a long one",
+         Rung({in0, in1, in2, in3, {kWire, TWinPoint(1, 0)}, {kDrop, TWinPoint(1, 0), {}, 1}, {kDrop, TWinPoint(2, 0), {}, 3},
+               {kOutput, TWinPoint(2, 0), {"M0000"}}},
+              3, 4),
+         {1, 0}, "MenuDeleteColumn", kDrop, {{1, 0}, {1, 1}, {1, 2}}},
+        {"Delete Line below lines drawn over one another",
+         Rung({in0, {kWire, TWinPoint(1, 0), {}, 3}, {kWire, TWinPoint(2, 0), {}, 4}, out0, in1}, 7, 2), {0, 1},
+         "MenuDeleteRow", kWire, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}},
+    };
+    int file = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TMDIChild* w = OpenProgram({row.rung}, "lines" + std::to_string(file++));
+        ASSERT_TRUE(w);
+        ClickCellInView(*w, 0, row.at);
+        Menu(*w, row.command);
+        EXPECT_EQ(Pieces(*w, 0, row.type), row.expected);
+        EXPECT_TRUE(w->GetLadder()->GetRung(0)->CellsHeldTwice().empty());
+        Close(*w);
+    }
+}
+
+// With the rail fixed, Insert Column on one rung and Undo give back every rung as the window
+// showed it, a rung laid out as no split lays it (a line the user inserted between its segments)
+// too; Delete Column takes out the column the cursor stands in, in whichever segment, and nothing
+// where the cursor stands on a line the split laid up to the rail.
+TEST_F(EditsTakeNothing, ColumnCommandsAtTheFixedRailChangeOnlyTheColumnPointedAt)
+{
+    StartWith("Norvet");
+    TDrawnRung wide;   // I0000 .. I0007 and M0010: split at column 6 into two segments
+    for (int x = 0; x < 8; ++x)
+        wide.cells.push_back({kContact, TWinPoint(x, 0), {"I000" + std::to_string(x)}});
+    wide.cells.push_back({kOutput, TWinPoint(8, 0), {"M0010"}});
+    wide.rail = 9;
+    TMDIChild* w = OpenProgram({wide, wide}, "fixed", true);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->GetLadder()->GetRung(0)->HasContinuationLines());
+    // A line inserted between the first rung's segments, and saved: the window shows it so.
+    ClickCellInView(*w, 0, TWinPoint(0, 1));
+    TUserInput::Key(*w, VK_INSERT, ssCtrl);
+    TUserInput::Key(*w, 'S', ssCtrl);
+    const std::vector<std::string> shown = Drawn(*w->GetLadder());
+
+    ClickCellInView(*w, 2, TWinPoint(0, 0));
+    Menu(*w, "MenuInsertColumn");
+    EXPECT_EQ(Drawn(*w->GetLadder())[0], shown[0]) << "another rung laid out anew";
+    TUserInput::Key(*w, 'Z', ssCtrl);
+    EXPECT_EQ(Drawn(*w->GetLadder()), shown);
+
+    // In the second segment of rung 1: the column of I0006, and the line laid up to M0010.
+    ClickCellInView(*w, 1, CellOf(*w, 1, "I0006"));
+    Menu(*w, "MenuDeleteColumn");
+    const std::string deleted = Drawn(*w->GetLadder())[1];
+    EXPECT_EQ(deleted.find("(I0006)"), std::string::npos) << deleted;
+    for (const char* kept : {"(I0002)", "(I0005)", "(I0007)", "(M0010)"})
+        EXPECT_NE(deleted.find(kept), std::string::npos) << kept << ": " << deleted;
+    TUserInput::Key(*w, 'Z', ssCtrl);
+    EXPECT_EQ(Drawn(*w->GetLadder()), shown);
+    const TWinPoint output = CellOf(*w, 1, "M0010");
+    const CRungElement* filler = w->GetLadder()->GetRung(1)->FindElementAt(TWinPoint(output.x - 1, output.y));
+    ASSERT_TRUE(filler && filler->GetCoilType() == kWire);
+    const int records = Records(*w);
+    ClickCellInView(*w, 1, TWinPoint(output.x - 1, output.y));
+    Menu(*w, "MenuDeleteColumn");
+    EXPECT_EQ(Drawn(*w->GetLadder()), shown);
+    EXPECT_EQ(Records(*w), records);
+}
+
+// Undo of a rung recorded at the fixed rail, after Fix Columns was switched off: the rung is
+// joined again, the columns it no longer needs shed; the cursor, which stood on its last cell,
+// stands on a cell of the joined rung, not one past it.
+TEST_F(EditsTakeNothing, UndoAcrossAFixColumnsSwitchLeavesTheCursorInItsRung)
+{
+    StartWith("Norvet");
+    TDrawnRung unfinished;   // eight contacts, then lines up to the rail: no output yet
+    for (int x = 0; x < 8; ++x)
+        unfinished.cells.push_back({kContact, TWinPoint(x, 0), {"I000" + std::to_string(x)}});
+    unfinished.cells.push_back({kWire, TWinPoint(8, 0), {}, 2});
+    unfinished.rail = 10;
+    TMDIChild* w = OpenProgram({unfinished}, "unfinished", true);
+    ASSERT_TRUE(w);
+    const CRung& split = *w->GetLadder()->GetRung(0);
+    ASSERT_TRUE(split.HasContinuationLines());
+    const TWinPoint last(split.GetLadderColumns() - 1, split.GetLadderLines() - 1);
+    ClickCellInView(*w, 0, last);
+    Menu(*w, "MenuInsertRow");
+    Preferences(*w, false);
+    TUserInput::Key(*w, 'Z', ssCtrl);
+    const CRung& rung = *w->GetLadder()->GetCurrentRung();
+    const TWinPoint at = w->GetLadder()->GetCurrentInPos();
+    EXPECT_TRUE(at.x < rung.GetLadderColumns() && at.y < rung.GetLadderLines())
+        << at.x << "," << at.y << " in " << rung.GetLadderColumns() << " x " << rung.GetLadderLines();
+}
+
+// A message service that, at the first box, runs what the user does while the box is up (saves
+// the window, closes it) before giving the answer; later boxes (the close's own question) take the
+// answers queued after it.
+class TAnsweredLate : public IMessageBoxService {
+public:
+    TAnsweredLate(std::function<void()> meanwhile, std::vector<int> answers)
+        : previous_(&GetMessageBoxService()), meanwhile_(std::move(meanwhile)), answers_(std::move(answers))
+    {
+        SetMessageBoxService(this);
+    }
+    ~TAnsweredLate() override { SetMessageBoxService(previous_); }
+    int Show(const TMessageBoxRequest& request) override
+    {
+        texts.push_back(request.text);
+        const std::size_t mine = next_++;
+        if (meanwhile_)
+            std::exchange(meanwhile_, nullptr)();
+        return mine < answers_.size() ? answers_[mine] : mrCancel;
+    }
+    std::vector<std::string> texts;
+
+private:
+    IMessageBoxService* previous_;
+    std::function<void()> meanwhile_;
+    std::vector<int> answers_;
+    std::size_t next_ = 0;
+};
+
+// Delete Ladder Line on a rung's only line asks whether the rung goes too. The window saved while
+// the question is up (its records gone) or closed meanwhile: the answer acts on the window as it
+// is then, and Undo gives back the rung.
+TEST_F(EditsTakeNothing, AQuestionAfterAnEditLooksAtTheWindowAgain)
+{
+    StartWith("Norvet");
+    const TDrawnRung one = Rung({{kContact, TWinPoint(0, 0), {"I0000"}}, {kOutput, TWinPoint(1, 0), {"M0000"}}}, 2, 1);
+    const std::string deleteRung = LoadResString(92);
+    const struct {
+        const char* name;
+        bool close;
+    } rows[] = {{"saved while the question is up", false}, {"closed while the question is up", true}};
+    int file = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TMDIChild* w = OpenProgram({one, one}, "question" + std::to_string(file++));
+        ASSERT_TRUE(w);
+        const int windows = frame->LadderWindowCount();
+        const std::string path = w->GetLadder()->OwnFile(".LDR");
+        const std::string saved = FileBytes(path);
+        ClickCellInView(*w, 0, TWinPoint(0, 0));
+        {
+            // Closing asks about the changes: not saved.
+            TAnsweredLate late(
+                [&] { TUserInput::Key(*w, row.close ? VK_F4 : 'S', ssCtrl); }, {mrYes, mrNo});
+            Menu(*w, "MenuDeleteRow");
+            ASSERT_FALSE(late.texts.empty());
+            EXPECT_EQ(late.texts.front(), deleteRung);
+        }
+        Application()->ProcessReleases();
+        if (row.close) {
+            EXPECT_EQ(frame->LadderWindowCount(), windows - 1);
+            EXPECT_TRUE(FileBytes(path) == saved);
+            continue;
+        }
+        // The save made the line's going final; the rung's going is an edit of its own.
+        ASSERT_EQ(frame->LadderWindowCount(), windows);
+        EXPECT_EQ(w->GetLadder()->GetItemsInContainer(), 2);
+        EXPECT_TRUE(w->GetLadder()->IsDirty());
+        TUserInput::Key(*w, 'Z', ssCtrl);
+        ASSERT_EQ(w->GetLadder()->GetItemsInContainer(), 3);
+        EXPECT_TRUE(w->GetLadder()->GetRung(0)->HasOnlyPowerRails());
+        EXPECT_EQ(w->GetLadder()->GetRung(0)->GetLadderLines(), 1);
+        Close(*w);
+    }
+}
+
+} // namespace
