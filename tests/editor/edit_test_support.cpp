@@ -37,6 +37,8 @@ public:
         }
         const TDialogAnswer answer = owner_.answers_.front();
         owner_.answers_.pop_front();
+        if (answer.meanwhile)
+            answer.meanwhile();
         if (!answer.ok)
             return edCancel;
         for (std::size_t i = 0; i < answer.operands.size(); ++i)

@@ -2,6 +2,7 @@
 // What the editing tests share: scripted stand-ins for the instruction edit dialogs, the pixel
 // of a cell as the user clicks it, and the document as the bytes the ladder writer produces.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct TDialogAnswer {
     bool ok = true;
     std::vector<std::string> operands;
     int coilType = 0;
+    // What the user does while the dialog is up, before answering it (a save, a close).
+    std::function<void()> meanwhile{};
 };
 
 inline TDialogAnswer Ok(std::vector<std::string> operands, int coilType = 0)

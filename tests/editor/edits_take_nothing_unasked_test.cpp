@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/edit/enter_coil.h"
 #include "fix_columns_view.h"
 #include "foundation/format.h"
+#include "ladder/symbol_table.h"
 #include "support/editor_probe.h"
 #include "support/scripted_message_boxes.h"
 
@@ -465,6 +467,128 @@ TEST_F(EditsTakeNothing, AQuestionAfterAnEditLooksAtTheWindowAgain)
         EXPECT_EQ(w->GetLadder()->GetRung(0)->GetLadderLines(), 1);
         Close(*w);
     }
+}
+
+// Instructions typed and edited and a paste's question, while the user saves or closes the window
+// with the dialog or the question up: nothing of the program changed before
+// the dialog is confirmed (a save meanwhile writes the program as it was), a confirmed edit has
+// its record (Undo takes it back after the save), and whatever the window closed meanwhile leaves
+// is left alone; a paste asked about pastes nothing once another copy was made meanwhile.
+TEST_F(EditsTakeNothing, WhatRunsWhileADialogIsUpMeetsTheProgramAsItIs)
+{
+    StartWith("Norvet");
+    const TDrawnRung one = Rung({{kContact, TWinPoint(0, 0), {"I0000"}}, {kOutput, TWinPoint(1, 0), {"M0000"}}}, 2, 1);
+    TStandInDialogs coil{{"TEditCoil"}};
+    TMDIChild* w = nullptr;
+    const auto save = [&] { TUserInput::Key(*w, 'S', ssCtrl); };
+    const auto close = [&] {
+        if (w->GetLadder()->IsDirty())
+            boxes.Answer(mrNo);   // the changes are not saved
+        TUserInput::Key(*w, VK_F4, ssCtrl);
+    };
+    const auto typeContact = [&] {
+        Headless().ExpectModal("EnterCoil", [](TForm& form) {
+            auto& dialog = static_cast<TEnterCoil&>(form);
+            TUserInput::Select(*dialog.LstCoilList, dialog.LstCoilList->Items().IndexOf("A"));
+            TUserInput::Click(*dialog.CmdOK);
+        });
+        TUserInput::Char(*w, 'a');
+    };
+    const struct {
+        const char* name;
+        TDrawnRung rung;
+        bool closes;
+        std::function<void()> run;
+        std::function<void(const std::vector<std::string>& opened)> then;
+    } rows[] = {
+        {"a contact typed over another, saved meanwhile, cancelled", one, false,
+         [&] {
+             TDialogAnswer cancel = Cancel();
+             cancel.meanwhile = save;
+             coil.Answer(cancel);
+             ClickCellInView(*w, 0, TWinPoint(0, 0));
+             typeContact();
+         },
+         [&](const std::vector<std::string>& opened) {
+             EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+             const std::string path = w->GetLadder()->OwnFile(".LDR");
+             Close(*w);
+             w = Open(path);
+             ASSERT_TRUE(w);
+             EXPECT_EQ(Drawn(*w->GetLadder()), opened) << "saved without the contact typed over";
+         }},
+        {"a contact edited, saved meanwhile", one, false,
+         [&] {
+             TDialogAnswer ok = Ok({"I0005"});
+             ok.meanwhile = save;
+             coil.Answer(ok);
+             DoubleClickCell(*w, 0, TWinPoint(0, 0));
+         },
+         [&](const std::vector<std::string>& opened) {
+             EXPECT_EQ(w->GetLadder()->GetRung(0)->FindElementAt(TWinPoint(0, 0))->GetOperand(0), "I0005");
+             TUserInput::Key(*w, 'Z', ssCtrl);
+             EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+         }},
+        {"a contact edited, closed meanwhile", one, true,
+         [&] {
+             TDialogAnswer ok = Ok({"I0005"});
+             ok.meanwhile = close;
+             coil.Answer(ok);
+             DoubleClickCell(*w, 0, TWinPoint(0, 0));
+         },
+         nullptr},
+        {"a contact typed, closed meanwhile", one, true,
+         [&] {
+             TDialogAnswer ok = Ok({"I0005"});
+             ok.meanwhile = close;
+             coil.Answer(ok);
+             ClickCellInView(*w, 0, TWinPoint(0, 0));
+             typeContact();
+         },
+         nullptr},
+    };
+    int file = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        w = OpenProgram({row.rung}, "meanwhile" + std::to_string(file++));
+        ASSERT_TRUE(w);
+        const int windows = frame->LadderWindowCount();
+        const std::vector<std::string> opened = Drawn(*w->GetLadder());
+        const std::string path = w->GetLadder()->OwnFile(".LDR");
+        const std::string saved = FileBytes(path);
+        row.run();
+        Application()->ProcessReleases();
+        EXPECT_EQ(coil.Pending(), 0);
+        EXPECT_EQ(boxes.PendingAnswers(), 0u);
+        if (row.closes) {
+            EXPECT_EQ(frame->LadderWindowCount(), windows - 1);
+            EXPECT_TRUE(FileBytes(path) == saved);
+            continue;
+        }
+        row.then(opened);
+        Close(*w);
+    }
+
+    // A paste whose tags stand for other addresses here asks first; another copy made while the
+    // question is up: the paste asked about is not made of it.
+    TMDIChild* from = OpenProgram({Rung({{kContact, TWinPoint(0, 0), {"Start"}}, {kOutput, TWinPoint(1, 0), {"M0000"}}}, 2, 1)},
+                                  "tags-from");
+    ASSERT_TRUE(from);
+    from->GetLadder()->GetSymbolTable()->Add("Start", "", "I0000");
+    w = OpenProgram({one}, "tags-to");
+    ASSERT_TRUE(w);
+    w->GetLadder()->GetSymbolTable()->Add("Start", "", "I0001");
+    ClickCellInView(*from, 0, TWinPoint(0, 0));
+    TUserInput::Key(*from, 'C', ssCtrl);
+    const std::vector<std::string> opened = Drawn(*w->GetLadder());
+    ClickCellInView(*w, 0, TWinPoint(1, 0));
+    {
+        TAnsweredLate late([&] { TUserInput::Key(*w, 'C', ssCtrl); }, {mrYes});
+        TUserInput::Key(*w, 'V', ssCtrl);
+        ASSERT_EQ(late.texts.size(), 1u);
+        EXPECT_NE(late.texts.front().find("Start"), std::string::npos) << late.texts.front();
+    }
+    EXPECT_EQ(Drawn(*w->GetLadder()), opened);
 }
 
 } // namespace
