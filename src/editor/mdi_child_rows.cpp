@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kLastLineDeletedText = 92, kDeleteLineCaption = 91;
+constexpr int kColumnContinuePrev = 1017, kColumnContinueNext = 1018;
 constexpr int kStrLineHoldsPart = 9043;   // "Line %d holds part of the %s instruction at column %d, ..."
 
 } // namespace
@@ -127,6 +128,29 @@ void TMDIChild::EditDeleteRowExecute()
 
 // ---- columns -----------------------------------------------------------------------------------
 
+namespace {
+
+// Whether the cell of a rung split at the rail's column lies in a column the split itself lays out:
+// on a mark joining two segments, or in the column of those marks (the last before the rail, the
+// first of each segment after the first) where no element of the program stands.
+bool OnTheSplitsOwnColumn(const CRung& rung, TWinPoint cell, int rail)
+{
+    if (!rung.HasContinuationLines())
+        return false;
+    const CRungElement* there = rung.FindElementCovering(cell);
+    if (there && (there->GetCoilType() == kColumnContinuePrev || there->GetCoilType() == kColumnContinueNext))
+        return true;
+    if (there)
+        return false;
+    int laterSegments = rung.GetLadderLines();   // the first line of the second segment
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i)
+        if (rung[i]->GetCoilType() == kColumnContinuePrev)
+            laterSegments = std::min(laterSegments, rung[i]->GetInPos(0).y);
+    return cell.x == rail - 1 || (cell.x == 0 && cell.y >= laterSegments);
+}
+
+} // namespace
+
 // Inserts a column at the cursor's column + `offset` (kind 12 or 13) or deletes the cursor's
 // column (kind 14). At a fixed rail the rung is joined for the change and split again: only this
 // rung, as Undo gives back only this rung (the others are shown as they were, whatever a split of
@@ -146,15 +170,16 @@ void TMDIChild::ChangeColumns(int kind, int offset)
     bool grewTall = false;
     {
         const CRung::TQuietGrowth quiet;
-        bool shed = false;
-        if (fixed) {
+        // The columns of the split's marks are the split's, not the program's: nothing goes there.
+        bool shed = fixed && kind == ukColumnDelete && OnTheSplitsOwnColumn(*rung, c, rail);
+        if (fixed && !shed) {
             parameters->SetRprFixed(false);
             JoinRungSegments(*rung, rail, at, &shed);
             parameters->SetRprFixed(true);
         }
         if (kind == ukColumnDelete && shed) {
-            // The cursor stands on a line the split laid up to the rail: the program has no column
-            // there, and nothing goes.
+            // The cursor stands on a line the split laid up to the rail, or on a mark joining the
+            // segments: the program has no column there, and nothing goes.
             ReplaceRung(r, undoList_.Newest()->TakeRung());
             undoList_.DropNewest();
             SetCursorPosition(r, true, c);

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kNone = -1;
 constexpr int kLeftRail = 1036, kRightRail = 1037;
+constexpr int kPastedContinuePrev = 1017, kPastedContinueNext = 1018;
 
 bool IsRail(const CRungElement& e)
 {
@@ -450,6 +451,10 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
         // Copies that would land left of the rail or above the rung are not pasted.
         if (to.x < 0 || to.y < 0)
             continue;
+        // The marks that join a rung's segments at a fixed rail belong to the cells they were
+        // copied from: pasted anywhere else they would join what they never joined.
+        if ((e->GetCoilType() == kPastedContinuePrev || e->GetCoilType() == kPastedContinueNext) && d != TWinPoint(0, 0))
+            continue;
         std::unique_ptr<CRungElement> copy = MakeRungElement(e->GetCoilType(), in);
         if (!copy)
             continue;
@@ -511,6 +516,9 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
         return;
     }
     rung->SetChanged(true);
+    // Laid out for the fixed rail (joined, widened and split again), the rung keeps every
+    // instruction it holds now, or nothing is pasted.
+    const CInstructionsKept laidOut(*rung);
     TWinSize extent = rung->GetExtent();
     extent.width = std::max(extent.width, before.width);
     extent.height = std::max(extent.height, before.height);
@@ -529,9 +537,15 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
                 return true;
             }
             const int c = parameters->GetRprColumn();
+            // Lines drawn over one another (a copy of a rung shown whole may bring them) are kept
+            // out of the layout's insert, which would take one of them out, and laid back as they
+            // were; the split then keeps such a rung whole.
+            std::vector<std::unique_ptr<CRungElement>> over =
+                rung->HasContinuationLines() ? std::vector<std::unique_ptr<CRungElement>>() : rung->TakeLinesDrawnOverOthers();
             parameters->SetRprFixed(false);
             rung->RemoveContinuationLines(c, p);
             parameters->SetRprFixed(true);
+            rung->LayLinesBack(std::move(over));
             return rung->RungAddContinuationLines(TWinSize(rung->GetLadderColumns(), rung->GetLadderLines()), c, p);
         },
         &beyond);
@@ -540,6 +554,10 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
         // pasted, and the user is told which.
         takeBack(FormatText(LoadResString(kStrBeyondTheGrid), beyond.name, beyond.at.x, beyond.at.y, CRung::kMaxColumns,
                             CRung::kMaxLines));
+        return;
+    }
+    if (const std::vector<TWinPoint> lost = laidOut.MissingFrom(*RungAt(rungIndex)); !lost.empty()) {
+        takeBack(FormatText(LoadResString(kStrPasteTakesOut), CellList(lost)));
         return;
     }
     if (TWinPoint held; NewCellHeldTwice(rungIndex, heldBefore, held)) {

@@ -43,7 +43,50 @@ std::string Identity(const CRungElement& e)
     return key;
 }
 
+// What the element is, wherever it stands: its kind and operands.
+std::string Kind(const CRungElement& e)
+{
+    std::string key = typeid(e).name();
+    key += ":" + std::to_string(e.GetCoilType());
+    for (int n = 0; n < e.nOperands(); ++n)
+        key += "|" + e.GetOperand(n);
+    return key;
+}
+
+bool IsInstruction(const CRungElement& e)
+{
+    const uint16_t t = e.GetCoilType();
+    return !IsVerticalOrRail(t) && t != kContinuePrev && t != kContinueNext && !IsExactly<CHorizontalLine>(&e);
+}
+
 } // namespace
+
+CInstructionsKept::CInstructionsKept(const CRungElementList& grid)
+{
+    for (int i = 0; i < grid.GetItemsInContainer(); ++i)
+        if (IsInstruction(*grid[i]))
+            instructions_.emplace(Kind(*grid[i]), grid[i]->GetInPos(0));
+}
+
+std::vector<TWinPoint> CInstructionsKept::MissingFrom(const CRungElementList& now) const
+{
+    std::map<std::string, int> found;
+    for (int i = 0; i < now.GetItemsInContainer(); ++i)
+        if (IsInstruction(*now[i]))
+            ++found[Kind(*now[i])];
+    std::set<std::pair<int, int>> missing;
+    for (const auto& [kind, at] : instructions_) {
+        int& left = found[kind];
+        if (left > 0)
+            --left;
+        else
+            missing.emplace(at.y, at.x);
+    }
+    std::vector<TWinPoint> cells;
+    for (const auto& [y, x] : missing)
+        cells.emplace_back(x, y);
+    return cells;
+}
 
 CDrawnArea::CDrawnArea(const CRungElementList& grid, TWinPoint from, TWinPoint to)
 {

@@ -17,6 +17,19 @@
 class CRungElement;
 class CRungElementList;
 
+// The instructions of a grid (its lines, rails and the marks that join a split rung's segments
+// left out) by what they are, each with where it stands: a layout that moves them (a split at the
+// rail, a join) must keep them all.
+class CInstructionsKept {
+public:
+    explicit CInstructionsKept(const CRungElementList& grid);
+    // The cells (as they stood here) of the instructions `now` no longer holds, in line order.
+    std::vector<TWinPoint> MissingFrom(const CRungElementList& now) const;
+
+private:
+    std::multimap<std::string, TWinPoint> instructions_;
+};
+
 class CDrawnArea {
 public:
     // The drawing of every element of `grid` that reaches into the cells from `from` to `to`

@@ -390,6 +390,28 @@ void CRung::AddCopiedElements(std::vector<std::unique_ptr<CRungElement>> copies)
     LayLinesOverBoxes(std::move(overBoxes));
 }
 
+std::vector<std::unique_ptr<CRungElement>> CRung::TakeLinesDrawnOverOthers()
+{
+    std::vector<std::unique_ptr<CRungElement>> all = ReleaseAll();
+    std::vector<std::unique_ptr<CRungElement>> over = TakeLinesOverOthers(all);
+    for (auto& e : all)
+        Append(std::move(e));
+    return over;
+}
+
+void CRung::LayLinesBack(std::vector<std::unique_ptr<CRungElement>> lines)
+{
+    if (lines.empty())
+        return;
+    for (auto& line : lines) {
+        const int needed = std::max(LinesToHold(*line), line->GetInPos(0).y + 1);
+        Append(std::move(line));
+        if (needed > static_cast<int>(lines_))
+            SetLadderLines(static_cast<unsigned short>(needed));
+    }
+    RestoreGridOrder();
+}
+
 void CRung::LayLinesOverBoxes(std::vector<std::unique_ptr<CRungElement>> lines)
 {
     bool laid = false;

@@ -148,6 +148,10 @@ public:
     // Lays vertical lines drawn over a box (starting inside its first line), as a file may hold
     // them and the insert would refuse them, where no line from their cell reaches as far.
     void LayLinesOverBoxes(std::vector<std::unique_ptr<CRungElement>> lines);
+    // The rung's lines drawn over another of its lines (as other writers draw them), taken out
+    // before a layout whose insert would take one of them out, and laid back after it as they were.
+    std::vector<std::unique_ptr<CRungElement>> TakeLinesDrawnOverOthers();
+    void LayLinesBack(std::vector<std::unique_ptr<CRungElement>> lines);
     // Opens the element's edit dialog: the coil type the dialog left, or 0 when cancelled.
     unsigned short EditObject(TForm* owner, CRungElement* element, CSymbolTable* symbols, CLadder* ladder);
 

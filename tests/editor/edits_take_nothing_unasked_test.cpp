@@ -171,6 +171,47 @@ TEST_F(EditsTakeNothing, APasteTakesOutNothingButWhatItIsPastedAt)
     }
 }
 
+// With the rail fixed, a contact pasted beyond the rail widens the rung, which is laid out again
+// for the rail: where that layout would take out an output (the contact lands where the output
+// would move to), nothing is pasted and the box names the output's cell.
+TEST_F(EditsTakeNothing, APasteTheRailsLayoutWouldTakeAnInstructionOutOfIsRefused)
+{
+    StartWith("Norvet");
+    // Contacts into five outputs in parallel at the rail.
+    const TDrawnRung outputs = Rung({{kContact, TWinPoint(0, 0), {"M0005"}},
+                                     {kContact, TWinPoint(1, 0), {"I0001"}},
+                                     {kContact, TWinPoint(2, 0), {"M0004"}},
+                                     {kClosedContact, TWinPoint(3, 0), {"I0000"}},
+                                     {kDrop, TWinPoint(3, 0)},
+                                     {kContact, TWinPoint(4, 0), {"I0000"}},
+                                     {kDrop, TWinPoint(4, 0)},
+                                     {kOutput, TWinPoint(5, 0), {"M0017"}},
+                                     {kDrop, TWinPoint(5, 0)},
+                                     {kContact, TWinPoint(3, 1), {"M0005"}},
+                                     {kContact, TWinPoint(4, 1), {"M0004"}},
+                                     {kOutput, TWinPoint(5, 1), {"M0015"}},
+                                     {kDrop, TWinPoint(5, 1)},
+                                     {kOutput, TWinPoint(5, 2), {"M0010"}},
+                                     {kDrop, TWinPoint(5, 2)},
+                                     {kOutput, TWinPoint(5, 3), {"Q0001"}},
+                                     {kDrop, TWinPoint(5, 3)},
+                                     {kOutput, TWinPoint(5, 4), {"M0012"}}},
+                                    6, 5);
+    TMDIChild* w = OpenProgram({outputs}, "beyond", true);
+    ASSERT_TRUE(w);
+    const std::vector<std::string> opened = Drawn(*w->GetLadder());
+    ClickCellInView(*w, 0, TWinPoint(0, 1));
+    ClickCellInView(*w, 0, TWinPoint(3, 1), ssShift);
+    TUserInput::Key(*w, 'C', ssCtrl);
+    ClickCellInView(*w, 0, TWinPoint(4, 0));
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    TUserInput::Key(*w, 'V', ssCtrl);
+    ASSERT_EQ(boxes.Log().size(), 1u);
+    EXPECT_EQ(boxes.Log().front().text, FormatText(LoadResString(9040), Cells({{5, 0}})));
+    EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+}
+
 // A vertical line drawn in pieces past a box, one piece starting inside the box (as another
 // writer may draw it): a block of cells holding that piece, cut and pasted back where it was,
 // gives back the drawing as it was, with the rail free and fixed.
@@ -209,6 +250,57 @@ TEST_F(EditsTakeNothing, ALinePieceDrawnOverABoxComesBackWithItsBlock)
         TUserInput::Key(*w, 'V', ssCtrl);
         EXPECT_TRUE(boxes.Log().empty()) << boxes.Log().front().text;
         EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+        Close(*w);
+    }
+}
+
+// Every cell of a rung copied into a new rung gives the rung as it is drawn (its instructions where
+// they stand, the wire of its lines however cut), with the rail free and fixed: a rung whose
+// counter's reset line is drawn in lines over one another, which the fixed rail shows whole.
+TEST_F(EditsTakeNothing, EveryCellOfARungCopiedIntoANewRungIsDrawnAsTheRung)
+{
+    StartWith("Norvet");
+    const TDrawnRung counter = Rung({{kClosedContact, TWinPoint(0, 0), {"I0001"}},
+                                     {kContact, TWinPoint(1, 0), {"M0004"}},
+                                     {kClosedContact, TWinPoint(2, 0), {"M0004"}},
+                                     {kTimer, TWinPoint(3, 0), {"T003", "5"}},
+                                     {kContact, TWinPoint(4, 0), {"M0005"}},
+                                     {kWire, TWinPoint(5, 0)},
+                                     {kCounter, TWinPoint(6, 0), {"C002", "5"}},
+                                     {kWire, TWinPoint(7, 0)},
+                                     {kOutput, TWinPoint(8, 0), {"Q0001"}},
+                                     {kContact, TWinPoint(0, 1), {"I0000"}},
+                                     {kWire, TWinPoint(1, 1)},
+                                     {kWire, TWinPoint(2, 1), {}, 3},
+                                     {kWire, TWinPoint(3, 1)},
+                                     {kWire, TWinPoint(4, 1), {}, 2}},
+                                    9, 2);
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "rail fixed" : "rail free");
+        TMDIChild* w = OpenProgram({counter}, fixed ? "copied-fixed" : "copied", fixed, "Dravon");
+        ASSERT_TRUE(w);
+        const CRung& rung = *w->GetLadder()->GetRung(0);
+        ClickCellInView(*w, 0, TWinPoint(0, 0));
+        ClickCellInView(*w, 0, TWinPoint(rung.GetLadderColumns() - 1, rung.GetLadderLines() - 1), ssShift);
+        TUserInput::Key(*w, 'C', ssCtrl);
+        Menu(*w, "MenuAppendRung");
+        ClickCellInView(*w, 1, TWinPoint(0, 0));
+        boxes.ClearLog();
+        TUserInput::Key(*w, 'V', ssCtrl);
+        EXPECT_TRUE(boxes.Log().empty()) << boxes.Log().front().text;
+        const auto drawing = [&](int r) {
+            const CRung& shown = *w->GetLadder()->GetRung(static_cast<unsigned short>(r));
+            std::multiset<std::string> instructions;
+            for (int k = 0; k < shown.GetItemsInContainer(); ++k) {
+                const CRungElement& e = *shown[k];
+                if (e.GetCoilType() != kWire && e.GetCoilType() != kDrop)
+                    instructions.insert(std::to_string(e.GetCoilType()) + "@" + std::to_string(e.GetInPos(0).x) + "," +
+                                        std::to_string(e.GetInPos(0).y) + "(" + e.GetOperand(0) + ")");
+            }
+            return std::make_tuple(shown.GetLadderColumns(), shown.GetLadderLines(), instructions, Pieces(*w, r, kWire),
+                                   Pieces(*w, r, kDrop));
+        };
+        EXPECT_TRUE(drawing(1) == drawing(0)) << Drawn(*w->GetLadder())[0] << "\ncopied:\n" << Drawn(*w->GetLadder())[1];
         Close(*w);
     }
 }
@@ -362,10 +454,18 @@ TEST_F(EditsTakeNothing, ColumnCommandsAtTheFixedRailChangeOnlyTheColumnPointedA
     const CRungElement* filler = w->GetLadder()->GetRung(1)->FindElementAt(TWinPoint(output.x - 1, output.y));
     ASSERT_TRUE(filler && filler->GetCoilType() == kWire);
     const int records = Records(*w);
-    ClickCellInView(*w, 1, TWinPoint(output.x - 1, output.y));
-    Menu(*w, "MenuDeleteColumn");
-    EXPECT_EQ(Drawn(*w->GetLadder()), shown);
-    EXPECT_EQ(Records(*w), records);
+    // On that line, on the marks that join the segments, and in the marks' columns.
+    const TWinPoint second = CellOf(*w, 1, "I0005");
+    for (const TWinPoint cell : {TWinPoint(output.x - 1, output.y), TWinPoint(0, second.y), TWinPoint(5, 0),
+                                 TWinPoint(0, second.y + 1)}) {
+        SCOPED_TRACE(std::to_string(cell.x) + "," + std::to_string(cell.y));
+        if (cell.y >= w->GetLadder()->GetRung(1)->GetLadderLines())
+            continue;
+        ClickCellInView(*w, 1, cell);
+        Menu(*w, "MenuDeleteColumn");
+        EXPECT_EQ(Drawn(*w->GetLadder()), shown);
+        EXPECT_EQ(Records(*w), records);
+    }
 }
 
 // Undo of a rung recorded at the fixed rail, after Fix Columns was switched off: the rung is

@@ -205,7 +205,17 @@ std::vector<const CRungElement*> ElementsOf(const CRung& rung)
 
 class EditWalk : public FixColumnsView, public ::testing::WithParamInterface<int> {
 protected:
-    enum TEdit { kMoveTall, kCopyPaste, kDeleteTallLine, kDeleteLine, kDeleteTallColumn, kInsertColumn, kInsertLine, kEdits };
+    enum TEdit {
+        kMoveTall,
+        kCopyPaste,
+        kDeleteTallLine,
+        kDeleteLine,
+        kDeleteTallColumn,
+        kInsertColumn,
+        kInsertLine,
+        kCopyIntoNewRung,
+        kEdits
+    };
 
     TMDIChild* w = nullptr;
     bool fixed = false;
@@ -332,7 +342,7 @@ protected:
             const int records = TMDIChildProbe::UndoList(*w).Count();
             if (boxes.PendingAnswers() == 0)
                 boxes.Answer(mrOk);
-            const std::size_t shown = boxes.Count();
+            std::size_t shown = boxes.Count();
             // What must stand after the edit (what it keeps, where it moved it, and the copies it
             // pastes), and what it may take out (what the user pointed at): filled per edit.
             TElements expected;
@@ -342,7 +352,35 @@ protected:
             bool placed = !fixed;
             const CRung& rung = R(r);
             std::vector<std::string> cut = before;
-            if (edit == kMoveTall || edit == kCopyPaste) {
+            if (edit == kCopyIntoNewRung) {
+                // Every cell of the rung copied into a new rung after it: the new rung is drawn as
+                // the rung is.
+                ClickCellInView(*w, r, TWinPoint(0, 0));
+                ClickCellInView(*w, r, TWinPoint(rung.GetLadderColumns() - 1, rung.GetLadderLines() - 1), ssShift);
+                TUserInput::Key(*w, 'C', ssCtrl);
+                Menu("MenuAppendRung");
+                ClickCellInView(*w, r + 1, TWinPoint(0, 0));
+                TUserInput::Key(*w, 'V', ssCtrl);
+                name << ", its cells copied into a new rung";
+                shownBefore = before[static_cast<std::size_t>(r)];
+                shownAfter = Drawn(L())[static_cast<std::size_t>(r) + 1];
+                // Drawn as the rung is: its size, its instructions where they stand, the pieces of
+                // its lines (however cut).
+                const auto drawing = [this](int k) {
+                    const CRung& shown = R(k);
+                    const TPieces pieces = PiecesOf(ElementsOf(shown));
+                    return std::make_tuple(shown.GetLadderColumns(), shown.GetLadderLines(), Instructions(k),
+                                           pieces.across, pieces.down);
+                };
+                if (boxes.Count() > shown)
+                    Fail("refused: \"" + boxes.Log().back().text + "\"", name.str(), rungs[static_cast<std::size_t>(r)]);
+                else if (drawing(r + 1) != drawing(r))
+                    Fail("the copy is drawn otherwise", name.str(), rungs[static_cast<std::size_t>(r)]);
+                shown = boxes.Count();
+                expected = Instructions(r);
+                placed = true;
+                checkPieces = false;
+            } else if (edit == kMoveTall || edit == kCopyPaste) {
                 // A block: around a tall element (a click selects all its cells) or any two cells.
                 const CRungElement* tall = edit == kMoveTall ? Tall(r) : nullptr;
                 const TWinPoint a = tall ? tall->GetInPos(0) : AnyCell(r);
@@ -461,7 +499,35 @@ protected:
                 return;
             shownBefore = before[static_cast<std::size_t>(r)];
             shownAfter = Drawn(L())[static_cast<std::size_t>(r)];
-            if (edit == kMoveTall || edit == kCopyPaste) {
+            if (edit == kCopyIntoNewRung) {
+                // Every cell of the rung copied into a new rung after it: the new rung is drawn as
+                // the rung is.
+                ClickCellInView(*w, r, TWinPoint(0, 0));
+                ClickCellInView(*w, r, TWinPoint(rung.GetLadderColumns() - 1, rung.GetLadderLines() - 1), ssShift);
+                TUserInput::Key(*w, 'C', ssCtrl);
+                Menu("MenuAppendRung");
+                ClickCellInView(*w, r + 1, TWinPoint(0, 0));
+                TUserInput::Key(*w, 'V', ssCtrl);
+                name << ", its cells copied into a new rung";
+                shownBefore = before[static_cast<std::size_t>(r)];
+                shownAfter = Drawn(L())[static_cast<std::size_t>(r) + 1];
+                // Drawn as the rung is: its size, its instructions where they stand, the pieces of
+                // its lines (however cut).
+                const auto drawing = [this](int k) {
+                    const CRung& shown = R(k);
+                    const TPieces pieces = PiecesOf(ElementsOf(shown));
+                    return std::make_tuple(shown.GetLadderColumns(), shown.GetLadderLines(), Instructions(k),
+                                           pieces.across, pieces.down);
+                };
+                if (boxes.Count() > shown)
+                    Fail("refused: \"" + boxes.Log().back().text + "\"", name.str(), rungs[static_cast<std::size_t>(r)]);
+                else if (drawing(r + 1) != drawing(r))
+                    Fail("the copy is drawn otherwise", name.str(), rungs[static_cast<std::size_t>(r)]);
+                shown = boxes.Count();
+                expected = Instructions(r);
+                placed = true;
+                checkPieces = false;
+            } else if (edit == kMoveTall || edit == kCopyPaste) {
                 shownAfter += "\ncopied at " + std::to_string(frame->GetCopyBuffer()->GetPosition().x) + "," +
                               std::to_string(frame->GetCopyBuffer()->GetPosition().y) + ":";
                 for (const auto& copy : *frame->GetCopyBuffer()->GetElements())
