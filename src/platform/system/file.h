@@ -163,14 +163,17 @@ bool RemoveLeftover(const std::string& path);
 // holds it any more.
 bool WaitForWriter(const std::string& path, int maxMs);
 
-// A pair's turn for putting its files in place (the ladder and symbol files of one save): while one
-// writer has it, the writers of other running copies that save the same pair wait for it, so that
-// no other save of the pair falls between its two renames; saves of other pairs in the folder go
-// on. The turn is a claim beside the ladder file (a dot, its name and ".turn"), made only where no
-// other is, held (flock) and naming its writer ("<pid>@<machine>."), and removed on Release. A
-// claim whose writer has gone (its lock free, or, where the file system's locks fail, the process
-// it names no longer there) is taken away by the next writer: a stopped save holds up only the
-// saves of its own pair, and only while it is there.
+// A pair's turn for putting its files in place (the ladder and symbol files of one save), or for
+// opening them together: while one writer has it, the writers of other running copies that save
+// the same pair wait for it, so that no other save of the pair falls between its two renames; saves
+// of other pairs in the folder go on. The turn is a claim beside the ladder file (a dot, its name
+// and ".turn"), made only where no other is, held (flock) and naming its writer from the moment it
+// is there ("<pid>@<machine>.<boot>.<start>" and the machine's name), and removed on Release. A
+// claim whose writer has gone is taken away by the next writer: its lock is free, or, where the
+// file system's locks fail, the process it names is no longer there (or the system has given its
+// number to another process since), a writer of another machine has not stamped it anew for ten
+// seconds by the file system's clock (Renew), or it names no writer and is older than a moment. A
+// stopped save holds up only the saves of its own pair, and only while it is there.
 class TPairTurn {
 public:
     TPairTurn() = default;
@@ -185,14 +188,26 @@ public:
     // True while this writer has the turn and the claim's name still leads to its claim (another
     // writer takes it over only when it took this one for stopped).
     bool StillHeld() const;
+    // Stamps the claim anew, as a writer does at each step of its turn (a copy on another machine
+    // tells a stopped writer's claim by its age alone); true while this writer still has the turn.
+    bool Renew();
     void Release();
     int LastErrorNumber() const { return error_; }
+    // The claim's file: the user removes it where a writer it names no longer runs.
+    const std::string& ClaimPath() const { return path_; }
+    // The writer whose claim the last Take waited for: its process number and machine's name
+    // (empty where the claim does not say).
+    struct TWriter {
+        std::string process, machine;
+    };
+    const TWriter& Holder() const { return holder_; }
 
 private:
     std::string path_;
     int fd_ = -1;
     int error_ = 0;
     std::pair<dev_t, ino_t> claim_{};
+    TWriter holder_;
 };
 
 // Takes away the claim of the pair of that ladder file that a writer stopped in its save left

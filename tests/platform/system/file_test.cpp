@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -281,6 +284,248 @@ TEST(AtomicFileTest, APairsTurnKeepsOutOnlyThatPairAndOutlivesNoWriter)
         same.Release();
         std::filesystem::remove(folder.File(".plant.LDR.turn"));
         EXPECT_EQ(folder.EntryCount(), 0u);
+    }
+}
+
+// A claim of the pair's turn as a writer wrote it, stamped by the file system `secondsAgo` seconds
+// ago (a negative number: a stamp still to come, so that the claim is younger than any bound for
+// as long as a test can take).
+void PlantClaim(const std::string& path, const std::string& text, int secondsAgo)
+{
+    TTempFolder::Write(path, text);
+    struct timespec stamps[2] {};
+    ::clock_gettime(CLOCK_REALTIME, &stamps[0]);
+    stamps[0].tv_sec -= secondsAgo;
+    stamps[1] = stamps[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), stamps, 0), 0);
+}
+
+// This process's claim, as it makes one: "<pid>@<machine>.<boot>.<start>\n<machine name>\n", cut
+// into those parts.
+struct TOwnClaim {
+    std::string pid, machine, boot, start, host;
+};
+TOwnClaim OwnClaim(const std::string& ladder, const std::string& claim)
+{
+    TPairTurn turn;
+    EXPECT_TRUE(turn.Take(ladder, 0));
+    EXPECT_EQ(turn.ClaimPath(), claim);
+    const std::string text = TTempFolder::Read(claim);
+    turn.Release();
+    TOwnClaim own;
+    const std::size_t at = text.find('@'), dot = text.find('.', at), dot2 = text.find('.', dot + 1),
+                      end = text.find('\n');
+    own.pid = text.substr(0, at);
+    own.machine = text.substr(at + 1, dot - at - 1);
+    own.boot = text.substr(dot + 1, dot2 - dot - 1);
+    own.start = text.substr(dot2 + 1, end - dot2 - 1);
+    own.host = text.substr(end + 1, text.size() - end - 2);
+    EXPECT_EQ(own.pid, std::to_string(::getpid()));
+    EXPECT_EQ(own.machine.size(), 8u);
+    EXPECT_EQ(text.back(), '\n');
+    return own;
+}
+
+// The same mark with another digit in its first place.
+std::string Another(std::string mark)
+{
+    mark[0] = mark[0] == '0' ? '1' : '0';
+    return mark;
+}
+
+// A process of this machine that runs another program (the system's file printer) until the
+// object goes.
+class TOtherProgram {
+public:
+    TOtherProgram()
+    {
+        if (::pipe(input_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(input_[0], 0);
+            ::close(input_[1]);
+            ::execl("/bin/cat", "cat", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(input_[0]);
+        // Running the other program once its name says so.
+        for (int look = 0; look < 100000 && Program() != "cat"; ++look)
+            ::usleep(1000);
+    }
+    ~TOtherProgram()
+    {
+        ::close(input_[1]);
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t Pid() const { return pid_; }
+
+private:
+    std::string Program() const
+    {
+        const std::string stat = TTempFolder::Read("/proc/" + std::to_string(pid_) + "/stat");
+        const std::size_t open = stat.find('('), close = stat.rfind(')');
+        return open == std::string::npos || close == std::string::npos ? std::string()
+                                                                       : stat.substr(open + 1, close - open - 1);
+    }
+    int input_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+// A copy of this program that waits until the object goes.
+class TWaitingCopy {
+public:
+    TWaitingCopy()
+    {
+        if (::pipe(input_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char byte = 0;
+            ::close(input_[1]);
+            ::_exit(::read(input_[0], &byte, 1) >= 0 ? 0 : 1);
+        }
+        ::close(input_[0]);
+    }
+    ~TWaitingCopy()
+    {
+        ::close(input_[1]);
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t Pid() const { return pid_; }
+
+private:
+    int input_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+// Where the file system's locks fail, a claim of the pair's turn that no writer can be shown to
+// hold is taken away by the next writer, and one a writer may hold is waited for, the writer it
+// names told: a claim of another machine's writer that has not stamped it anew for the bound, of a
+// process of this machine that is not the writer (its number given to another program, or to
+// another process since), of a boot before this one, or one that names nobody and is older than a
+// moment. Nothing is left beside the pair.
+TEST(AtomicFileTest, WhereLocksFailAClaimNoWriterCanBeShownToHoldIsTakenAway)
+{
+    TTempFolder folder;
+    const std::string plant = folder.File("plant.LDR"), claim = folder.File(".plant.LDR.turn");
+    const TOwnClaim own = OwnClaim(plant, claim);
+    ASSERT_FALSE(HasFailure());
+    const TOtherProgram cat;
+    const TWaitingCopy copy;
+    const std::string cats = std::to_string(cat.Pid()), copys = std::to_string(copy.Pid());
+    const std::string otherMachine = Another(own.machine), otherBoot = Another(own.boot);
+    const struct {
+        const char* what;
+        std::string text;
+        int secondsAgo;
+        bool taken;
+        std::string process, machine;   // the writer named, where kept
+    } cases[] = {
+        {"another machine's, stamped a minute ago", "12@" + otherMachine + ".1a2b3c4d.77\npress-pc\n", 60, true, "", ""},
+        {"another machine's, stamped a moment ago", "12@" + otherMachine + ".1a2b3c4d.77\npress-pc\n", -60, false,
+         "12", "press-pc"},
+        {"another machine's of an earlier version, a minute ago", "12@" + otherMachine + ".", 60, true, "", ""},
+        {"another machine's of an earlier version, a moment ago", "12@" + otherMachine + ".", -60, false, "12", ""},
+        {"this machine's, a number now another program's", cats + "@" + own.machine + "." + own.boot + "." + own.start +
+         "\n" + own.host + "\n", -60, true, "", ""},
+        {"this machine's, a number given to another process since",
+         copys + "@" + own.machine + "." + own.boot + ".1\n" + own.host + "\n", -60, true, "", ""},
+        {"this machine's of an earlier version, a number now another program's", cats + "@" + own.machine + ".", -60,
+         true, "", ""},
+        {"this machine's of an earlier version, a copy that runs", copys + "@" + own.machine + ".", -60, false, copys,
+         own.host},
+        {"this machine's, of another boot, an hour ago", copys + "@" + own.machine + "." + otherBoot + ".5\n" + own.host +
+         "\n", 3600, true, "", ""},
+        {"this machine's, of another boot, a moment ago", copys + "@" + own.machine + "." + otherBoot + ".5\n" +
+         own.host + "\n", -60, false, copys, own.host},
+        {"naming nobody, a minute old", "", 60, true, "", ""},
+        {"naming nobody, a moment old", "", -60, false, "", ""},
+    };
+    const TSteppedDisk locksFail(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool byTheNextWriter : {true, false}) {
+            PlantClaim(claim, c.text, c.secondsAgo);
+            if (byTheNextWriter) {
+                TPairTurn next;
+                EXPECT_EQ(next.Take(plant, 0), c.taken);
+                EXPECT_EQ(next.Holder().process, c.taken ? "" : c.process);
+                EXPECT_EQ(next.Holder().machine, c.taken ? "" : c.machine);
+            } else {
+                EXPECT_EQ(RemoveStalePairTurn(plant), c.taken);
+            }
+            EXPECT_EQ(folder.EntryCount(), c.taken ? 0u : 1u);
+            std::filesystem::remove(claim);
+        }
+    }
+}
+
+// Where the file system's locks fail, a copy of the program stopped at any step of taking a pair's
+// turn (killed there) holds up no later save: the next writer has the turn at once. Where the file
+// system has no hard links the claim is made in place, and one stopped before it was named holds
+// the turn for a moment only. What the stopped copy left goes with RemoveStalePairTurn.
+TEST(AtomicFileTest, WhereLocksFailACopyStoppedWhileTakingTheTurnHoldsUpNoSave)
+{
+    // A disk whose locks fail and which, where asked, has no hard links.
+    class TLinklessDisk : public TSteppedDisk {
+    public:
+        explicit TLinklessDisk(bool links) : TSteppedDisk(true), links_(links) {}
+        bool Link(const std::string& from, const std::string& to) override
+        {
+            if (links_)
+                return TSteppedDisk::Link(from, to);
+            if (onReplace)   // the step, without the link
+                onReplace(to);
+            errno = EPERM;
+            return false;
+        }
+
+    private:
+        bool links_;
+    };
+    TTempFolder folder;
+    const std::string plant = folder.File("plant.LDR"), claim = folder.File(".plant.LDR.turn");
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "hard links" : "no hard links");
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(step);
+            const pid_t writer = ::fork();
+            ASSERT_GE(writer, 0);
+            if (writer == 0) {
+                TLinklessDisk disk(links);
+                int seen = 0;
+                const auto stop = [&seen, step] {
+                    if (++seen == step)
+                        ::kill(::getpid(), SIGKILL);
+                };
+                disk.onOpen = [&stop](const std::string&) { stop(); };
+                disk.onReplace = [&stop](const std::string&) { stop(); };
+                disk.onLock = [&stop](int, int, int) { stop(); };
+                TPairTurn stopped;
+                ::_exit(stopped.Take(plant, 0) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+            const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+            const TLinklessDisk disk(links);
+            TPairTurn next;
+            if (TTempFolder::Read(claim).empty() && std::filesystem::exists(claim)) {
+                // Made in place and stopped before it was named: a moment, then no longer.
+                EXPECT_FALSE(links);
+                EXPECT_FALSE(next.Take(plant, 0));
+                PlantClaim(claim, "", 60);
+            }
+            EXPECT_TRUE(next.Take(plant, 0));
+            next.Release();
+            EXPECT_TRUE(RemoveStalePairTurn(plant));
+            EXPECT_EQ(folder.EntryCount(), 0u);
+            if (!killed)
+                break;
+        }
     }
 }
 
