@@ -367,110 +367,6 @@ TEST_F(SaveStopped, ASaveStoppedAtAnyStepIsFoundOutOnTheNextOpen)
     Close(mixedWindow);
 }
 
-// Another running copy of the program opens the folder again and again while this one saves in a
-// loop: its opens never take a save in progress for a stopped one (no save fails, no pair is left
-// mixed), and never show a pair cut apart that a save was only about to join. Each save gives the
-// first contact an operand and the tag STEP that operand as its comment, so a window whose
-// contact and tag disagree shows a mixed pair. Where the file system's locks work, and where they
-// fail (a network file system whose lock service does not answer).
-TEST_F(SaveUserFaults, OpensInAnotherCopyNeverBreakItsSaves)
-{
-    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
-    TUserInput::Key(W(), 'S', ssCtrl);
-    ASSERT_FALSE(L().IsDirty());
-    for (const bool locksFail : {false, true}) {
-        SCOPED_TRACE(locksFail ? "locks fail" : "locks work");
-        if (frame->LadderWindowCount() == 0) {
-            ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.LDR")));
-        }
-        CRungElement* contact = const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)));
-        ASSERT_NE(contact, nullptr);
-        const TSteppedDisk disk(locksFail);
-        int stop[2], report[2];
-        ASSERT_EQ(::pipe(stop), 0);
-        ASSERT_EQ(::pipe(report), 0);
-        const pid_t saver = ::fork();
-        ASSERT_GE(saver, 0);
-        if (saver == 0) {
-            // The saving copy: saves until the other copy is done opening, then reports its saves,
-            // the saves that failed and the pairs that ended mixed.
-            ::close(stop[1]);
-            ::close(report[0]);
-            ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
-            int saves = 0, failed = 0, mixed = 0;
-            char byte = 0;
-            for (int k = 1; k < 5000 && ::read(stop[0], &byte, 1) < 0 && errno == EAGAIN; ++k) {
-                const std::string operand = FormatText("I%04d", k % 8);
-                contact->SetOperand(0, operand);
-                L().GetSymbolTable()->SetComment("STEP", operand);
-                L().SetDirty(true);
-                if (boxes.PendingAnswers() == 0)
-                    boxes.Answer(mrOk);
-                const std::size_t shown = boxes.Count();
-                TUserInput::Key(W(), 'S', ssCtrl);
-                ++saves;
-                if (L().IsDirty() || boxes.Count() != shown)
-                    ++failed;
-                // The other copy starts opening once a save has been made: on a busy machine its
-                // opens could otherwise all end before this copy saved at all.
-                if (saves == 1 && ::write(report[1], "s", 1) != 1)
-                    ::_exit(1);
-                // Both files end with the stamp of the save that wrote them.
-                const std::string ladder = SavedBytes(folder.File("plant.LDR")), tags = SavedBytes(folder.File("plant.SYM"));
-                if (ladder.size() < 16 || tags.size() < 16 || ladder.substr(ladder.size() - 16) != tags.substr(tags.size() - 16))
-                    ++mixed;
-            }
-            const int counts[3] = {saves, failed, mixed};
-            const bool sent = ::write(report[1], counts, sizeof counts) == static_cast<ssize_t>(sizeof counts);
-            ::_exit(sent ? 0 : 1);
-        }
-        ::close(stop[0]);
-        ::close(report[1]);
-        // This copy: its own window goes, and the program is opened again and again.
-        L().SetDirty(false);
-        W().Close();
-        Application()->ProcessReleases();
-        char firstSave = 0;
-        const bool saving = ::read(report[0], &firstSave, 1) == 1 && firstSave == 's';
-        EXPECT_TRUE(saving) << "the saving copy ended before its first save";
-        int opened = 0, shownInPart = 0, boxesShown = 0;
-        for (int k = 0; saving && k < 60; ++k) {
-            if (boxes.PendingAnswers() == 0)
-                boxes.Answer(mrNo);
-            const std::size_t shown = boxes.Count();
-            if (!OpenThroughFileOpen(*frame, folder.File("plant.LDR"))) {
-                ++boxesShown;
-                continue;
-            }
-            ++opened;
-            boxesShown += static_cast<int>(boxes.Count() - shown);
-            TMDIChild& window = *Child(frame->LadderWindowCount() - 1);
-            CLadder& ladder = *window.GetLadder();
-            const CRungElement* first = ElementAt(ladder, 0, TWinPoint(0, 0));
-            if (!first || ladder.GetSymbolTable()->GetComment("STEP") != first->GetOperand(0))
-                ++shownInPart;
-            CloseLast(*frame);
-        }
-        ::close(stop[1]);
-        int counts[3] = {0, 0, 0};
-        const bool reported = ::read(report[0], counts, sizeof counts) == static_cast<ssize_t>(sizeof counts);
-        ::close(report[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-        ASSERT_TRUE(reported);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        EXPECT_GT(counts[0], 0);
-        EXPECT_EQ(counts[1], 0) << "saves that failed, of " << counts[0];
-        EXPECT_EQ(counts[2], 0) << "pairs left mixed, of " << counts[0];
-        EXPECT_EQ(opened, 60);
-        EXPECT_EQ(boxesShown, 0);
-        EXPECT_EQ(shownInPart, 0);
-        // Nothing either copy left beside the files.
-        for (const auto& [path, bytes] : Tree(folder.Path()))
-            EXPECT_EQ(path.find("/."), std::string::npos) << path;
-    }
-}
-
 // A second running copy of the program: a child process of the test with this one's windows as
 // they stand, which runs its script when told, waits where the test holds it, and reports how its
 // save ended. A copy still running when the object goes is stopped.
@@ -598,6 +494,106 @@ private:
     TRunningCopy& copy_;
     bool told_ = false;
 };
+
+// Another running copy of the program saves the pair at every moment this copy opens its ladder
+// file while it opens the program (File Open, each way it reads the file): the other copy's save
+// goes through whole before this copy reads on, or waits where this copy has the pair's turn. Each
+// open shows one save's pair whole (its contact and its tag agree), without a box, and knows which
+// pair it read: its Ctrl+S asks before it replaces what the other copy saved since, and No writes
+// nothing. Every save of the other copy goes through, and nothing is left beside the files. Where
+// the file system's locks work, and where they fail.
+TEST_F(SaveUserFaults, OpensInAnotherCopyNeverBreakItsSaves)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    const std::string claim = folder.File(".plant.LDR.turn"), mine = std::to_string(::getpid()) + "@";
+    for (const bool locksFail : {false, true}) {
+        SCOPED_TRACE(locksFail ? "locks fail" : "locks work");
+        if (frame->LadderWindowCount() == 0) {
+            ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+        }
+        TSteppedDisk disk(locksFail);
+        // The saving copy: a save at each word, told done ('d'); a save that waits for this copy
+        // says so first ('w').
+        TRunningCopy saver([&](TRunningCopy& self) {
+            const TToldFileWait told(self);
+            TRunningCopy::TReport report;
+            report.dirty = false;
+            for (int k = 1; self.Await() == 'g'; ++k) {
+                const TRunningCopy::TReport saved =
+                    SaveAsACopy(W(), boxes, FormatText(locksFail ? "M%04d" : "I%04d", k), {});
+                report.dirty = report.dirty || saved.dirty;
+                report.boxes += saved.boxes;
+                if (saved.boxes > 0)
+                    std::snprintf(report.lastBox, sizeof report.lastBox, "%s", saved.lastBox);
+                self.Tell('d');
+            }
+            return report;
+        });
+        // This copy has no window of its own on the program: each open reads it.
+        L().SetDirty(false);
+        W().Close();
+        Application()->ProcessReleases();
+        bool stepping = true, saving = false;
+        int saves = 0;
+        const auto saved = [&] {
+            if (saving) {
+                EXPECT_EQ(saver.Next(), 'd');
+            }
+            saving = false;
+        };
+        disk.onOpen = [&](const std::string& path) {
+            if (!stepping || path != ladder)
+                return;
+            // A save that waits for this copy's turn goes on once this copy lets go of it;
+            // elsewhere the save under way is done first.
+            if (saving && TTempFolder::Read(claim).rfind(mine, 0) == 0)
+                return;
+            saved();
+            saver.Send('g');
+            ++saves;
+            const char next = saver.Next();
+            EXPECT_TRUE(next == 'd' || next == 'w') << next;
+            saving = next == 'w';
+        };
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            stepping = true;
+            boxes.ClearLog();
+            const bool opened = OpenThroughFileOpen(*frame, ladder);
+            saved();
+            stepping = false;
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+            TMDIChild& window = *Child(frame->LadderWindowCount() - 1);
+            CLadder& read = *window.GetLadder();
+            const CRungElement* first = ElementAt(read, 0, TWinPoint(0, 0));
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(read.GetSymbolTable()->GetComment("STEP"), first->GetOperand(0));
+            // The other copy saved the pair since this window read it.
+            const auto files = Tree(folder.Path());
+            read.SetDirty(true);
+            boxes.ClearLog();
+            boxes.Answer(mrNo);
+            TUserInput::Key(window, 'S', ssCtrl);
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(9215), ladder + ", " + symbols));
+            EXPECT_TRUE(Tree(folder.Path()) == files);
+            CloseLast(*frame);
+        }
+        disk.onOpen = nullptr;
+        saver.Send('q');
+        const TRunningCopy::TReport& report = saver.Ended();
+        EXPECT_GE(saves, 2);
+        EXPECT_FALSE(report.dirty);
+        EXPECT_EQ(report.boxes, 0) << report.lastBox;
+        // Nothing either copy left beside the files.
+        for (const auto& [path, bytes] : Tree(folder.Path()))
+            EXPECT_EQ(path.find("/."), std::string::npos) << path;
+    }
+}
 
 // Another running copy opens the program at each step where a save has a file of its own beside
 // the program's (its writability probe, then its two temporaries), the save held there meanwhile:
@@ -876,7 +872,8 @@ TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
         EXPECT_FALSE(user.Shown());
     }
     ASSERT_EQ(boxes.Count(), 2u);
-    EXPECT_EQ(boxes.Last().text, "Error writing file '" + ladder + "'\n\n" + LoadResString(9397) +
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + ladder + "'\n\n" + LoadResString(9397) + "\n\n" +
+                                     FormatText(LoadResString(9391), folder.File(".plant.LDR.turn")) +
                                      "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.");
     EXPECT_TRUE(L().IsDirty());
     EXPECT_TRUE(Tree(folder.Path()) == before);

@@ -237,6 +237,11 @@ bool ProbeFolder(const std::string& folder, const std::string& text, int& number
 // Probe files a stopped writability check left in the folder (none that is held).
 std::vector<std::string> LeftoverProbeFiles(const std::string& folder);
 
+// The bytes of the file open in `file` as a short text, its size and a 64-bit hash of them ("-"
+// when it is not open): two files of other bytes have other stamps. Read from its start; the
+// position is then at the end.
+std::string ContentStampOf(TFile& file);
+
 // Size of a file in bytes, -1 when it cannot be examined.
 std::int64_t FileSizeOf(const std::string& path);
 // Tells one file under that name from another: it changes when the file is replaced or written
