@@ -357,16 +357,15 @@ private:
 constexpr int kPairTurnWaitMs = 20000;
 
 // Why a save did not have its pair's turn (the wait ran out, or the user cancelled it): which copy
-// holds it, where it says, and the hidden file that holds it, which the user deletes where that
-// copy no longer runs.
+// holds it, where its claim says, and the hidden file that holds it, which the user deletes where
+// that copy no longer runs.
 std::string TurnNotHadText(const TPairTurn& turn, bool cancelled)
 {
     const TPairTurn::TWriter& holder = turn.Holder();
-    const std::string why = cancelled ? LoadResString(ltFolderWaitCancelled)
-                            : holder.process.empty() || holder.machine.empty()
-                                ? LoadResString(ltFolderBusy)
-                                : FormatText(LoadResString(ltFolderBusyNamed), holder.process, holder.machine);
-    return why + "\n\n" + FormatText(LoadResString(ltTurnClaimed), turn.ClaimPath());
+    std::string text = LoadResString(cancelled ? ltFolderWaitCancelled : ltFolderBusy) + "\n\n";
+    if (!holder.process.empty() && !holder.machine.empty())
+        text += FormatText(LoadResString(ltTurnHolder), holder.process, holder.machine) + " ";
+    return text + FormatText(LoadResString(ltTurnClaimed), turn.ClaimPath());
 }
 
 // The folder a file lies in ("." for none).

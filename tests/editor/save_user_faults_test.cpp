@@ -41,6 +41,7 @@
 #include "platform/ui/user_input.h"
 #include "support/failing_disk.h"
 #include "support/scripted_message_boxes.h"
+#include "support/turn_claims.h"
 #include "support/ui_recorder.h"
 
 using namespace editor_test;
@@ -405,6 +406,7 @@ public:
     }
     TRunningCopy(const TRunningCopy&) = delete;
     TRunningCopy& operator=(const TRunningCopy&) = delete;
+    pid_t Pid() const { return pid_; }
 
     // In the copy: tells the test where it is, and waits for its word.
     void Tell(char what) const
@@ -806,6 +808,13 @@ private:
     bool acted_ = false;
 };
 
+// This machine's name.
+std::string ThisMachine()
+{
+    char host[256] = {};
+    return ::gethostname(host, sizeof host - 1) == 0 ? std::string(host) : std::string();
+}
+
 // A new program's window (File > New).
 TMDIChild& AnotherProgram(TMDIFrame& frame)
 {
@@ -873,6 +882,7 @@ TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
     }
     ASSERT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(boxes.Last().text, "Error writing file '" + ladder + "'\n\n" + LoadResString(9397) + "\n\n" +
+                                     FormatText(LoadResString(9390), std::to_string(a.Pid()), ThisMachine()) + " " +
                                      FormatText(LoadResString(9391), folder.File(".plant.LDR.turn")) +
                                      "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.");
     EXPECT_TRUE(L().IsDirty());
@@ -933,6 +943,79 @@ TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
         it = replaced ? expected.erase(it) : std::next(it);
     }
     EXPECT_TRUE(after == expected);
+}
+
+// Where the file system's locks fail, the pair's turn is claimed by a copy this one cannot show
+// to be running: on another machine, unstamped for longer than a save of a running copy leaves it;
+// of a number this machine has given to another program; or naming nobody for longer than a
+// moment. Ctrl+S takes the claim away and saves at once, leaving nothing beside the pair. A claim
+// such a copy may hold is waited for, the wait shows, and Cancel ends it with a box that names the
+// copy (where its claim says) and the claim's hidden file, which the user removes where that copy
+// no longer runs; nothing is written and the edit stays.
+TEST_F(SaveUserFaults, WhereLocksFailAClaimNoCopyCanBeShownToHoldKeepsNoSaveWaiting)
+{
+    using namespace turn_claims;
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    const std::string claim = folder.File(".plant.LDR.turn");
+    const TOwnClaim own = OwnClaim(scratch.File("x.LDR"), scratch.File(".x.LDR.turn"));
+    ASSERT_FALSE(HasFailure());
+    const TOtherProgram cat;
+    const std::string otherMachine = "12@" + Another(own.machine) + "." + own.boot + ".77\npress-pc\n";
+    const std::string holderNamed = FormatText(LoadResString(9390), "12", "press-pc") + " ";
+    const struct {
+        const char* what;
+        std::string text;
+        int secondsAgo;
+        std::string waitedFor;   // the copy the box names, after Cancel; "-": saved at once
+    } cases[] = {
+        {"another machine's copy, stamped a moment ago", otherMachine, -60, holderNamed},
+        {"another machine's copy, unstamped for a minute", otherMachine, 60, "-"},
+        {"a number this machine has given to another program",
+         std::to_string(cat.Pid()) + "@" + own.machine + "." + own.boot + "." + own.start + "\n" + own.host + "\n", -60,
+         "-"},
+        {"naming nobody, made a moment ago", "", -60, ""},
+        {"naming nobody, made a minute ago", "", 60, "-"},
+    };
+    const TSteppedDisk locksFail(true);
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string operand = FormatText("M%04d", ++row);
+        const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)))->SetOperand(0, operand);
+        L().GetSymbolTable()->SetComment("STEP", operand);
+        L().SetDirty(true);
+        PlantClaim(claim, c.text, c.secondsAgo);
+        const auto before = Tree(folder.Path());
+        boxes.ClearLog();
+        if (c.waitedFor != "-")
+            boxes.Answer(mrOk);
+        {
+            TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Click(*wait.CmdCancel); });
+            TUserInput::Key(W(), 'S', ssCtrl);
+            EXPECT_EQ(user.said.size(), c.waitedFor == "-" ? 0u : 1u);
+        }
+        if (c.waitedFor == "-") {
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+            EXPECT_FALSE(L().IsDirty());
+            auto after = Tree(folder.Path());
+            EXPECT_EQ(after.erase(ladder), 1u);
+            EXPECT_EQ(after.erase(symbols), 1u);
+            for (const auto& [path, bytes] : after)
+                EXPECT_TRUE(before.count(path) && path != claim) << path;
+        } else {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, "Error writing file '" + ladder + "'\n\n" + LoadResString(9397) + "\n\n" +
+                                             c.waitedFor + FormatText(LoadResString(9391), claim) +
+                                             "\n\nNothing was saved: " + ladder + " and " + symbols +
+                                             " are as they were.");
+            EXPECT_TRUE(L().IsDirty());
+            EXPECT_TRUE(Tree(folder.Path()) == before);
+            std::filesystem::remove(claim);
+        }
+    }
 }
 
 // In a running copy: every box of the copy is held open (the user reads it) until the test says.
