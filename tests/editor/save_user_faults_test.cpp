@@ -145,6 +145,54 @@ TEST_F(SaveUserFaults, SaveAsIntoAFolderWithADotAsksAboutTheFilesOfTheNameTyped)
     EXPECT_TRUE(now == expected);
 }
 
+// The user said Yes to writing the program beside another program's files of its name: that Yes
+// holds while those files stay as they were when the user was asked. Once the other program writes
+// one of them again, the next Ctrl+S asks again, naming that file alone: No writes nothing, Yes
+// saves, and no later Ctrl+S asks while the files stay so.
+TEST_F(SaveUserFaults, AYesToWriteBesideHoldsOnlyWhileTheOtherProgramsFilesStay)
+{
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR");
+    const std::string code = folder.File("plant.COD"), list = folder.File("plant.XRF");
+    TTempFolder::Write(code, "the other program's code");
+    TTempFolder::Write(list, "the other program's cross reference");
+    const auto beside = [&ladder](const std::string& files) {
+        return FormatText(LoadResString(9394), files, ladder);
+    };
+    const auto save = [this](int answer) {
+        L().SetDirty(true);
+        boxes.ClearLog();
+        if (answer != 0)
+            boxes.Answer(answer);
+        TUserInput::Key(W(), 'S', ssCtrl);
+    };
+    save(mrYes);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, beside(code + ", " + list));
+    EXPECT_FALSE(L().IsDirty());
+    save(0);
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    EXPECT_FALSE(L().IsDirty());
+    for (const std::string& again : {list, code}) {
+        SCOPED_TRACE(again);
+        TTempFolder::Write(again, "written again by the other program: " + again);
+        const auto files = Tree(folder.Path());
+        save(mrNo);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, beside(again));
+        EXPECT_TRUE(L().IsDirty());
+        EXPECT_TRUE(Tree(folder.Path()) == files);
+        save(mrYes);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, beside(again));
+        EXPECT_FALSE(L().IsDirty());
+        save(0);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    }
+    EXPECT_EQ(TTempFolder::Read(code), "written again by the other program: " + code);
+}
+
 // Names up to the longest the file system takes (their temporaries longer still) are saved with
 // Save As, opened again, saved with Ctrl+S and get their listings, with nothing left beside them.
 TEST_F(SaveUserFaults, NamesUpToTheLongestTheDiskTakesAreSavedAndSavedAgain)
