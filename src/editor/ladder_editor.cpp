@@ -75,10 +75,10 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& name)
     // plant.LDR), the document has no file of its own yet.
     // The reader of the program's own format says so itself, as it found it while it had the
     // pair's turn (another running copy's save may replace the file of that name any moment).
-    const bool ownFile = !ladder->PairRead().empty();
+    const bool ownFile = !ladder->OwnPairKnown().empty();
     // What the files held as they were read (a cut save's tags put back included), not what they
     // hold by now: a later save notices another program's changes.
-    const std::string stamp = ladder->PairRead().empty() ? DiskStampOf(*ladder) : ladder->PairRead();
+    const std::string stamp = ladder->OwnPairKnown().empty() ? DiskStampOf(*ladder) : ladder->OwnPairKnown();
     window->AttachOpenedDocument(std::move(ladder));
     window->RememberDiskFile(fileName, stamp);
     // An imported program, or one read under another name, saves first through Save As: the file

@@ -620,10 +620,16 @@ bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& sy
         return nothingSaved(symFailed ? symName : ldrName, (symFailed ? sym : ldr).File().LastError());
     }
     // Both are complete. The bytes still in the buffers go to the disk first, for a write the disk
-    // refuses shows only then.
-    if (!sym.File().Sync() || !sym.File().Close())
+    // refuses shows only then. What they hold is known from here on, whatever another program puts
+    // under their names after them.
+    if (!sym.File().Sync())
         return nothingSaved(symName, sym.File().LastError());
-    if (!ldr.File().Sync() || !ldr.File().Close())
+    if (!ldr.File().Sync())
+        return nothingSaved(ldrName, ldr.File().LastError());
+    const std::string written = ContentStampOf(ldr.File()) + " " + ContentStampOf(sym.File());
+    if (!sym.File().Close())
+        return nothingSaved(symName, sym.File().LastError());
+    if (!ldr.File().Close())
         return nothingSaved(ldrName, ldr.File().LastError());
     // No other running copy's save of this pair falls between the two renames: the pair's turn is
     // taken first (saves of other pairs in the folder go on meanwhile). The wait for it says what it
@@ -682,6 +688,7 @@ bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& sy
             return notSure();
     }
     // The previous files, now under the temporary names, go with the helpers.
+    pairKnown_ = written;
     return true;
 }
 
@@ -701,7 +708,7 @@ std::string CLadder::OwnSymbolFile(const std::string& opened) const
 
 bool CLadder::ReadLadderFile(int kind, const std::string& name)
 {
-    pairRead_.clear();
+    pairKnown_.clear();
     std::string previousName = fileName_;
     SetFilename(name);
     SetOriginalFileFormat(static_cast<LADDERFILETYPE>(kind));
@@ -1023,7 +1030,7 @@ bool CLadder::ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retr
     }
 
     // Take everything over.
-    pairRead_ = pairRead;
+    pairKnown_ = pairRead;
     if (table) {
         if (symbols_ == ownSymbols_.get())
             symbols_ = table.get();

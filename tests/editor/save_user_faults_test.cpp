@@ -193,6 +193,79 @@ TEST_F(SaveUserFaults, AYesToWriteBesideHoldsOnlyWhileTheOtherProgramsFilesStay)
     EXPECT_EQ(TTempFolder::Read(code), "written again by the other program: " + code);
 }
 
+// Another program writes a file of the program the moment after a writer of this window put it in
+// place (at the first look at the file since, as a busy machine lets the other program in): the
+// window keeps what it wrote as its own, not what lies there a moment later, so that its next
+// write of that file asks before it replaces the other program's, and No writes nothing. Ctrl+S
+// (the ladder file of the pair), Convert (the code file) and the Cross Reference listing.
+TEST_F(SaveUserFaults, AWriterKeepsWhatItWroteThoughAnotherProgramWritesTheFileTheMomentAfter)
+{
+    // A program that converts, saved as plant.LDR.
+    frame->FileNewExecute();
+    TMDIChild& w = *Child(1);
+    MakeProgram(w, 3);
+    CLadder& doc = *w.GetLadder();
+    TUserInput::Key(w, 'S', ssCtrl);
+    ASSERT_FALSE(doc.IsDirty());
+    const auto menu = [&w](const char* item) {
+        return [&w, item] {
+            TUserInput::OpenMenu(*w.MenuItem("File1"));
+            TUserInput::MenuClick(*w.MenuItem(item));
+        };
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        std::function<void()> run;
+        std::size_t done;   // the boxes it shows once it has written
+    } writers[] = {
+        {"Ctrl+S", folder.File("plant.LDR"), [&w] { TUserInput::Key(w, 'S', ssCtrl); }, 0},
+        {"Convert", folder.File("plant.COD"), [&w] { TUserInput::Key(w, 'M', ssCtrl); }, 1},
+        {"Cross Reference", folder.File("plant.XRF"), menu("MenuListCrossReference"), 0},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.what);
+        const std::string others = "the other program's " + writer.file;
+        bool placed = false, replaced = false;
+        {
+            TSteppedDisk disk;
+            disk.onReplace = [&](const std::string& to) { placed = placed || to == writer.file; };
+            disk.onOpen = [&](const std::string& path) {
+                if (placed && !replaced && path == writer.file) {
+                    replaced = true;
+                    TTempFolder::Write(path, others);
+                }
+            };
+            doc.SetDirty(true);
+            boxes.ClearLog();
+            for (std::size_t box = 0; box < writer.done; ++box)
+                boxes.Answer(mrOk);
+            writer.run();
+        }
+        EXPECT_EQ(boxes.Count(), writer.done) << boxes.Last().text;
+        ASSERT_TRUE(placed);
+        if (!replaced)
+            TTempFolder::Write(writer.file, others);
+        const auto files = Tree(folder.Path());
+        doc.SetDirty(true);
+        boxes.ClearLog();
+        boxes.Answer(mrNo);
+        writer.run();
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(9215), writer.file));
+        EXPECT_TRUE(Tree(folder.Path()) == files);
+        EXPECT_TRUE(doc.IsDirty());
+        // Yes: the file is the window's again.
+        boxes.ClearLog();
+        boxes.Answer(mrYes);
+        for (std::size_t box = 0; box < writer.done; ++box)
+            boxes.Answer(mrOk);
+        writer.run();
+        EXPECT_EQ(boxes.Count(), 1 + writer.done);
+        EXPECT_NE(TTempFolder::Read(writer.file), others);
+    }
+}
+
 // Names up to the longest the file system takes (their temporaries longer still) are saved with
 // Save As, opened again, saved with Ctrl+S and get their listings, with nothing left beside them.
 TEST_F(SaveUserFaults, NamesUpToTheLongestTheDiskTakesAreSavedAndSavedAgain)

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <csignal>
 #include <dirent.h>
+#include <map>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,6 +30,8 @@ std::string ResolveTarget(const std::string& target)
 }
 
 thread_local TWriteFailure g_lastFailure;
+// What each target's last Commit of this thread put in place, by its content stamp.
+thread_local std::map<std::string, std::string> g_committed;
 
 // A temporary file is named "." + the target's name + this + the writer + six characters of
 // mkostemp.
@@ -387,7 +390,11 @@ bool TAtomicFile::Commit()
             return Fail("'" + target_ + "' was not opened for writing", EBADF);
         return false;
     }
+    g_committed.erase(target_);
     bool ok = file_.Sync();
+    // What goes in place, read back before it is there: the file under the name may be another
+    // program's a moment later.
+    const std::string stamp = ok ? ContentStampOf(file_) : std::string();
     ok = file_.Close() && ok;
     if (!ok) {
         Discard();
@@ -398,6 +405,7 @@ bool TAtomicFile::Commit()
         Discard();
         return Fail("cannot replace '" + target_ + "': " + std::strerror(number), number);
     }
+    g_committed[target_] = stamp;
     temp_.clear();
     // In place: the lock goes with its last name.
     ::close(held_);
@@ -420,6 +428,12 @@ void TAtomicFile::Discard()
         ::close(held_);
         held_ = -1;
     }
+}
+
+std::string CommittedContentStamp(const std::string& target)
+{
+    const auto committed = g_committed.find(ResolveTarget(target));
+    return committed == g_committed.end() ? std::string() : committed->second;
 }
 
 std::vector<std::string> LeftoverTemporaryFiles(const std::string& target, const std::string& keptSuffix)

@@ -141,6 +141,11 @@ private:
     bool committed_ = false;
 };
 
+// The content stamp (ContentStampOf) of what this thread's last Commit of a TAtomicFile to that
+// target (the file a link leads to) put in place, read before it went there: what was written,
+// whatever another program has put under the name since. Empty when none did.
+std::string CommittedContentStamp(const std::string& target);
+
 // What a writer may add to the name of its temporary file (a kept previous file's suffix).
 inline constexpr std::size_t kTemporarySuffixRoom = 16;
 
