@@ -1139,6 +1139,52 @@ TEST_F(SaveUserFaults, WhereLocksFailAClaimNoCopyCanBeShownToHoldKeepsNoSaveWait
     }
 }
 
+// Where the pair's turn cannot be had (a folder this user may not write, an archive: the claim's
+// link is refused), a program opens as it did before opens took the turn: no wait, no box, nothing
+// made in the folder; a pair cut apart there is still told as such.
+TEST_F(SaveUserFaults, WhereTheTurnCannotBeHadAProgramOpensWithoutAWait)
+{
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string earlierTags = SavedBytes(symbols);
+    const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)))->SetOperand(0, "M0001");
+    L().GetSymbolTable()->SetComment("STEP", "M0001");
+    L().SetDirty(true);
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    W().Close();
+    Application()->ProcessReleases();
+    const std::string claim = folder.File(".plant.LDR.turn");
+    for (const bool cutApart : {false, true}) {
+        SCOPED_TRACE(cutApart ? "cut apart" : "whole");
+        if (cutApart)
+            TTempFolder::Write(symbols, earlierTags);
+        const auto files = Tree(folder.Path());
+        boxes.ClearLog();
+        if (cutApart)
+            boxes.Answer(mrOk);
+        {
+            const TFailingDisk archive([&claim](TDiskStep, const std::string& path) { return path == claim ? EACCES : 0; });
+            TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Click(*wait.CmdCancel); });
+            EXPECT_TRUE(OpenThroughFileOpen(*frame, ladder));
+            EXPECT_TRUE(user.said.empty());
+        }
+        if (cutApart) {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(9382), ladder, symbols));
+        } else {
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+            CLadder& read = *Child(frame->LadderWindowCount() - 1)->GetLadder();
+            EXPECT_EQ(ElementAt(read, 0, TWinPoint(0, 0))->GetOperand(0), "M0001");
+            EXPECT_EQ(read.GetSymbolTable()->GetComment("STEP"), "M0001");
+        }
+        EXPECT_TRUE(Tree(folder.Path()) == files);
+        CloseLast(*frame);
+    }
+}
+
 // In a running copy: every box of the copy is held open (the user reads it) until the test says.
 class THeldBoxes : public IMessageBoxService {
 public:
