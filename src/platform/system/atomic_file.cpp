@@ -91,9 +91,9 @@ std::string WriterMark()
 }
 
 // What the system says of a process of this machine: the program it runs (its name as the system
-// gives it) and when it started (clock ticks after the boot). False where it cannot say (no such
-// process, or no /proc).
-bool ProcessOf(long pid, std::string& program, std::string& start)
+// gives it), when it started (clock ticks after the boot) and whether it has ended (its parent has
+// not collected it yet). False where it cannot say (no such process, or no /proc).
+bool ProcessOf(long pid, std::string& program, std::string& start, bool& ended)
 {
     const std::string path = "/proc/" + std::to_string(pid) + "/stat";
     char line[1024] = {};
@@ -111,6 +111,8 @@ bool ProcessOf(long pid, std::string& program, std::string& start)
     if (open == std::string::npos || close == std::string::npos || close < open)
         return false;
     program = text.substr(open + 1, close - open - 1);
+    const std::size_t state = text.find_first_not_of(' ', close + 1);
+    ended = state != std::string::npos && (text[state] == 'Z' || text[state] == 'X');
     std::size_t at = close + 1;
     for (int field = 0; field < 20; ++field) {
         at = text.find_first_not_of(' ', at);
@@ -127,23 +129,28 @@ bool ProcessOf(long pid, std::string& program, std::string& start)
 std::string OwnStart()
 {
     std::string program, start;
-    return ProcessOf(::getpid(), program, start) ? start : std::string("-");
+    bool ended = false;
+    return ProcessOf(::getpid(), program, start, ended) ? start : std::string("-");
 }
 
 // Whether process `pid` of this machine runs and may be the writer that named itself: the one that
-// started at `start`, where that is known, else one running this program. Where the system cannot
-// say what runs under that number, whatever runs there may be the writer.
+// started at `start`, where that is known, else one running this program; a process that has ended
+// runs no more, collected or not. Where the system cannot say what runs under that number,
+// whatever runs there may be the writer.
 bool WriterRuns(long pid, const std::string& start)
 {
     if (pid <= 0 || pid > INT_MAX || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM))
         return false;
     std::string program, started;
-    if (!ProcessOf(pid, program, started))
+    bool ended = false;
+    if (!ProcessOf(pid, program, started, ended))
         return true;
+    if (ended)
+        return false;
     if (!start.empty())
         return started == start;
     std::string own, ownStart;
-    return !ProcessOf(::getpid(), own, ownStart) || program == own;
+    return !ProcessOf(::getpid(), own, ownStart, ended) || program == own;
 }
 
 // The length of a writer's mark at `at` in the name (0 when there is none there).

@@ -378,6 +378,22 @@ TEST(AtomicFileTest, WhereLocksFailAClaimNoWriterCanBeShownToHoldIsTakenAway)
             std::filesystem::remove(claim);
         }
     }
+
+    // A copy that ended with the turn, not yet collected by the process that started it.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        TPairTurn stopped;
+        ::_exit(stopped.Take(plant, 0) ? 0 : 1);
+    }
+    siginfo_t info {};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
+    ASSERT_EQ(folder.EntryCount(), 1u);
+    TPairTurn next;
+    EXPECT_TRUE(next.Take(plant, 0));
+    next.Release();
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    EXPECT_EQ(folder.EntryCount(), 0u);
 }
 
 // Where the file system's locks fail, a copy of the program stopped at any step of taking a pair's
