@@ -557,8 +557,18 @@ TClaimWriter ClaimWriterOf(int fd)
     if (dot != std::string::npos && rest.compare(dot + 1, std::string::npos, "-") != 0)
         writer.start = rest.substr(dot + 1);
     writer.thisMachine = sameMachine && (boot.empty() || boot == "-" || BootMark() == "-" || boot == BootMark());
+    // Any program may have written the file: only what a start and a machine's name can be is
+    // taken (the name goes into a box).
+    const auto digits = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const auto hostChars = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.' || c == '_';
+    };
+    if (writer.start.size() > 20 || !std::all_of(writer.start.begin(), writer.start.end(), digits))
+        writer.start.clear();
     if (end != std::string::npos)
         writer.host = text.substr(end + 1, text.find('\n', end + 1) - end - 1);
+    if (writer.host.size() > 255 || !std::all_of(writer.host.begin(), writer.host.end(), hostChars))
+        writer.host.clear();
     if (writer.host.empty() && writer.thisMachine)
         writer.host = HostName();
     return writer;

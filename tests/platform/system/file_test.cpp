@@ -344,6 +344,8 @@ TEST(AtomicFileTest, WhereLocksFailAClaimNoWriterCanBeShownToHoldIsTakenAway)
         {"another machine's, stamped a minute ago", "12@" + otherMachine + ".1a2b3c4d.77\npress-pc\n", 60, true, "", ""},
         {"another machine's, stamped a moment ago", "12@" + otherMachine + ".1a2b3c4d.77\npress-pc\n", -60, false,
          "12", "press-pc"},
+        {"another machine's, a moment ago, naming its machine as no machine is named",
+         "12@" + otherMachine + ".1a2b3c4d.77\npress-pc: delete every file\n", -60, false, "12", ""},
         {"another machine's of an earlier version, a minute ago", "12@" + otherMachine + ".", 60, true, "", ""},
         {"another machine's of an earlier version, a moment ago", "12@" + otherMachine + ".", -60, false, "12", ""},
         {"this machine's, a number now another program's", cats + "@" + own.machine + "." + own.boot + "." + own.start +
