@@ -2,6 +2,8 @@
 // that tell which elements each element's output feeds.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -10,6 +12,7 @@
 #include "ladder/error_list.h"
 #include "ladder/grid_helpers.h"
 #include "ladder/grid_index.h"
+#include "ladder/rung_connections.h"
 #include "ladder/rung_element_list.h"
 #include "ladder/rung_strings.h"
 #include "ladder/vertical_line_cover.h"
@@ -632,151 +635,6 @@ bool CRungElementList::BuildConnections()
     return true;
 }
 
-bool CRungElementList::ConnectByNodes()
-{
-    const std::size_t count = elements_.size();
-    if (count == 0)
-        return false;
-    const int leftColumn = elements_[0]->GetInPos(0).x;
-    const int railColumn = GetRightPowerRailPos().x;
-    const int railIndex = FindRightPowerRailIndex();
-    if (elements_.size() != count)
-        return false;   // a rail was added: the lists name other elements now
-
-    // Nodes by union and find over the points lines join; the rails' columns are nodes 0 and 1.
-    constexpr int kLeftNode = 0;
-    constexpr int kRightNode = 1;
-    std::unordered_map<std::uint64_t, int> points;
-    std::vector<int> parent{kLeftNode, kRightNode};
-    auto find = [&parent](int n) {
-        while (parent[static_cast<std::size_t>(n)] != n) {
-            parent[static_cast<std::size_t>(n)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(n)])];
-            n = parent[static_cast<std::size_t>(n)];
-        }
-        return n;
-    };
-    auto join = [&](int a, int b) {
-        a = find(a);
-        b = find(b);
-        if (a != b)
-            parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);   // the rails stay roots
-    };
-    auto node = [&](TWinPoint p) {
-        const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
-                                  static_cast<std::uint32_t>(p.y);
-        auto [it, added] = points.try_emplace(key, static_cast<int>(parent.size()));
-        if (added) {
-            parent.push_back(it->second);
-            if (p.x == leftColumn)
-                join(it->second, kLeftNode);
-            else if (p.x == railColumn)
-                join(it->second, kRightNode);
-        }
-        return it->second;
-    };
-    std::vector<char> isElement(count, 0);
-    for (std::size_t i = 1; i < count; ++i) {
-        const CRungElement& e = *elements_[i];
-        const TWinPoint in = e.GetInPos(0);
-        if (e.GetCoilType() == kVerticalLine && IsExactly<CVerticalLine>(&e)) {
-            for (int y = in.y + 1; y <= e.GetOutPos().y; ++y)
-                join(node(in), node(TWinPoint(in.x, y)));
-        } else if (e.GetCoilType() == kHorizontalLine && IsExactly<CHorizontalLine>(&e)) {
-            for (int x = in.x + 1; x <= e.GetOutPos().x; ++x)
-                join(node(in), node(TWinPoint(x, in.y)));
-        } else if (!IsRail(e.GetCoilType())) {
-            isElement[i] = 1;
-        }
-    }
-    // What lies on each node: the elements whose inputs are there, and those it is fed by.
-    std::vector<int> outputNode(count, -1);
-    std::vector<std::vector<uint32_t>> inputsOn;
-    std::vector<int> feeders;
-    auto grow = [&](int n) {
-        if (static_cast<std::size_t>(n) >= inputsOn.size()) {
-            inputsOn.resize(static_cast<std::size_t>(n) + 1);
-            feeders.resize(static_cast<std::size_t>(n) + 1, 0);
-        }
-    };
-    std::vector<std::vector<int>> inputNodes(count);
-    for (std::size_t i = 1; i < count; ++i) {
-        if (!isElement[i])
-            continue;
-        const CRungElement& e = *elements_[i];
-        for (int k = 0; k < e.nInputs(); ++k)
-            inputNodes[i].push_back(node(e.GetInPos(static_cast<uint8_t>(k))));
-        outputNode[i] = node(e.GetOutPos());
-    }
-    if (find(kLeftNode) == find(kRightNode))
-        return false;   // the rails joined by lines
-    for (std::size_t i = 1; i < count; ++i) {
-        if (!isElement[i])
-            continue;
-        for (int& n : inputNodes[i])
-            n = find(n);
-        std::sort(inputNodes[i].begin(), inputNodes[i].end());
-        inputNodes[i].erase(std::unique(inputNodes[i].begin(), inputNodes[i].end()), inputNodes[i].end());
-        for (int n : inputNodes[i]) {
-            grow(n);
-            inputsOn[static_cast<std::size_t>(n)].push_back(static_cast<uint32_t>(i));
-        }
-        outputNode[i] = find(outputNode[i]);
-        grow(outputNode[i]);
-        ++feeders[static_cast<std::size_t>(outputNode[i])];
-    }
-    grow(kRightNode);
-
-    // Power going round: the nodes and elements in the order power reaches them (each element once
-    // all nodes of its inputs are reached, each node once all elements feeding it are), and not
-    // all of them reached.
-    std::vector<int> waiting(count, 0);
-    std::size_t elements = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-        if (isElement[i]) {
-            waiting[i] = static_cast<int>(inputNodes[i].size());
-            ++elements;
-        }
-    }
-    std::vector<int> ready;
-    for (std::size_t n = 0; n < feeders.size(); ++n)
-        if (feeders[n] == 0)
-            ready.push_back(static_cast<int>(n));
-    std::size_t reached = 0;
-    while (!ready.empty()) {
-        const int n = ready.back();
-        ready.pop_back();
-        for (uint32_t i : inputsOn[static_cast<std::size_t>(n)]) {
-            if (--waiting[i] != 0)
-                continue;
-            ++reached;
-            const int out = outputNode[i];
-            if (--feeders[static_cast<std::size_t>(out)] == 0)
-                ready.push_back(out);
-        }
-    }
-    if (reached != elements)
-        return false;
-
-    // Every element feeding a node lists what lies on it: one list a node, shared.
-    std::vector<CIndexList> lists(inputsOn.size());
-    for (std::size_t n = 0; n < inputsOn.size(); ++n)
-        lists[n] = CIndexList::FromSorted(std::move(inputsOn[n]));   // in grid order, each once
-    const CIndexList toRail = CIndexList::FromSorted({static_cast<uint32_t>(railIndex)});
-    for (std::size_t i = 0; i < count; ++i) {
-        CRungElement& e = *elements_[i];
-        if (i == 0) {
-            e.SetIndexList(std::make_unique<CIndexList>(lists[kLeftNode]));
-        } else if (!isElement[i]) {
-            e.SetIndexList(std::make_unique<CIndexList>());
-        } else {
-            const auto out = static_cast<std::size_t>(outputNode[i]);
-            const bool open = lists[out].empty() && !e.OutputMustBeConnected();
-            e.SetIndexList(std::make_unique<CIndexList>(out == kRightNode || open ? toRail : lists[out]));
-        }
-    }
-    return true;
-}
-
 bool CRungElementList::IndexListContains(const CIndexList* list, int index) const
 {
     if (!list)
@@ -802,4 +660,48 @@ bool CRungElementList::IndexListContains(const CIndexList* list, int index) cons
         }
     }
     return false;
+}
+
+TRungConnections ConnectionsOf(CRungElementList& grid)
+{
+    grid.CutLinesMetBetweenTheirEnds();
+    grid.CleanForConversionToMnemonics();
+    grid.BuildConnections();
+    const int count = grid.GetItemsInContainer();
+    std::vector<int> place(static_cast<std::size_t>(count), -1);
+    int instructions = 0;
+    for (int i = 0; i < count; ++i) {
+        const CRungElement* e = grid[i];
+        const bool line = (e->GetCoilType() == kHorizontalLine && IsExactly<CHorizontalLine>(e)) ||
+                          (e->GetCoilType() == kVerticalLine && IsExactly<CVerticalLine>(e));
+        if (!line)
+            place[static_cast<std::size_t>(i)] = instructions++;
+    }
+    // Elements down one vertical chain share one list: each list is read once, and numbered by
+    // what it holds (one layout may share a list that another holds twice).
+    TRungConnections connections;
+    std::unordered_map<const std::vector<uint32_t>*, uint32_t> read;
+    std::map<std::vector<uint32_t>, uint32_t> numbers;
+    for (int i = 0; i < count; ++i) {
+        if (place[static_cast<std::size_t>(i)] < 0)
+            continue;
+        const CIndexList* list = grid[i]->GetIndexList();
+        if (!list || list->empty()) {
+            connections.listOf_.push_back(UINT32_MAX);
+            continue;
+        }
+        auto [known, fresh] = read.try_emplace(&list->Items(), 0);
+        if (fresh) {
+            std::vector<uint32_t> fed;
+            for (uint32_t index : list->Items())
+                if (index < static_cast<uint32_t>(count) && place[index] >= 0)
+                    fed.push_back(static_cast<uint32_t>(place[index]));
+            const auto [number, added] = numbers.try_emplace(std::move(fed), static_cast<uint32_t>(numbers.size()));
+            if (added)
+                connections.lists_.push_back(number->first);
+            known->second = number->second;
+        }
+        connections.listOf_.push_back(known->second);
+    }
+    return connections;
 }
