@@ -244,9 +244,12 @@ private:
     const TGridIndex* searchIndex_ = nullptr;
     TSearchScope* searchScope_ = nullptr;
     const std::vector<TElementFacts>* searchFacts_ = nullptr;
-    // While BuildConnections runs: each element's list as it is made, by place.
+    // While BuildConnections runs: each element's list as it is made, by place (made beside the
+    // elements, none for a vertical line).
     std::vector<CIndexList*>* listsMade_ = nullptr;
-    void NoteList(int index, CIndexList* list);
+    // The list of the element at `index` as it is being made: the one made beside it while
+    // BuildConnections runs, else its own (made when missing and `make`).
+    CIndexList* ListFor(int index, bool make = true);
     // An element's in-pos and out-pos, from the facts of the scope where they describe the list.
     TWinPoint InPosOf(std::size_t i) const;
     TWinPoint OutPosOf(std::size_t i) const;
