@@ -10,14 +10,31 @@
 #include <string>
 #include <vector>
 
+#include "app/mdi_frame.h"
+#include "conversion/rung_to_mnemonics.h"
+#include "editor/ladder_editor.h"
+#include "editor/mdi_child.h"
+#include "families/plc_factory.h"
+#include "foundation/rung_parameters.h"
 #include "ladder/error_list.h"
+#include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "platform/system/file.h"
+#include "platform/system/ini_file.h"
+#include "platform/system/modal_result.h"
+#include "platform/ui/application.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/user_input.h"
 #include "rung_layouts.h"
 #include "short_circuit_rule.h"
 #include "support/drawn_circuit.h"
 #include "support/lattice_rungs.h"
 #include "support/line_over_box_rungs.h"
+#include "support/application_probe.h"
+#include "support/main_window_end.h"
 #include "support/random_rungs.h"
+#include "support/scripted_message_boxes.h"
+#include "support/settings_file.h"
 
 namespace {
 
@@ -173,6 +190,79 @@ TEST_F(WireDirection, ASplitAtAFixedRailKeepsWhatEachElementIsFedFrom)
     TConverted got;
     HoldsAsDrawn(*this, drawn, &got);
     EXPECT_EQ(got.errors, (std::vector<std::string>{"A short circuit starts after I0001", "A short circuit starts after M0004"}));
+}
+
+// The rung above in a program of every family, opened in a ladder window and converted with
+// Ctrl+M, with Fix Columns off and on (the rail fixed at column 6 and at 9): refused each time,
+// no code, the same message.
+TEST(WireDirectionWindow, EveryFamilyRefusesTheRungWithFixColumnsOffAndOn)
+{
+    TTempFolder folder;
+    const std::string ini = folder.File("Varnolt.ini");
+    TScriptedMessageBoxes boxes;
+    for (const rr::TPalette& palette : rr::FamilyPalettes()) {
+        SCOPED_TRACE(palette.model);
+        const std::vector<std::string>& c = palette.contacts;
+        const std::vector<std::string>& o = palette.outputs;
+        const rr::TDrawnRung drawn = Rung(
+            4, 3,
+            {{rr::kContact, TWinPoint(0, 0), {c[0]}}, {rr::kContact, TWinPoint(1, 0), {c[1]}}, {rr::kWire, TWinPoint(2, 0)},
+             {rr::kOutput, TWinPoint(3, 0), {o[0]}},  {rr::kContact, TWinPoint(0, 1), {c[3]}}, {rr::kWire, TWinPoint(1, 1)},
+             {rr::kWire, TWinPoint(2, 1)},             {rr::kOutput, TWinPoint(3, 1), {o[1]}},  {rr::kContact, TWinPoint(0, 2), {c[4]}},
+             {rr::kWire, TWinPoint(1, 2)},             {rr::kWire, TWinPoint(2, 2)},             {rr::kOutput, TWinPoint(3, 2), {o[2]}},
+             {rr::kDrop, TWinPoint(1, 0), {}, 1},      {rr::kDrop, TWinPoint(2, 1), {}, 1}});
+        rr::TDrawnRung end;
+        end.cells.push_back({1014, TWinPoint(0, 0)});
+        end.rail = 1;
+        std::string path;
+        {
+            CLadder doc(std::make_unique<CRungParameters>(ini));
+            doc.SetPlc(CreatePlcByName(palette.model));
+            doc.InitializeFunctionAreaSettings();
+            rr::LayDrawnRung(*doc.GetRung(0), drawn);
+            doc.AppendRung();
+            rr::LayDrawnRung(*doc.GetRung(1), end);
+            doc.SetFilename(folder.File(std::string(palette.model) + ".ldr"));
+            ASSERT_TRUE(doc.WriteLadderFile());
+            path = doc.OwnFile(".LDR");
+        }
+        for (const int fixedAt : {0, 6, 9}) {
+            SCOPED_TRACE("Fix Columns " + (fixedAt ? "on at column " + std::to_string(fixedAt) : std::string("off")));
+            IniWriteString(ini, "Display", "RPR Fixed", fixedAt ? "1" : "0");
+            IniWriteString(ini, "Display", "RPR Column", std::to_string(fixedAt ? fixedAt : 2));
+            Headless().Reset();
+            TApplicationProbe::ResetState(*Application());
+            SetIniFileNameOverride(ini);
+            IniWriteString(ini, "Preferences", "Default PLC", palette.model);
+            InstallRungConverter();
+            InstallLadderEditor();
+            TFrameOptions options;
+            options.arguments = {"varnolt"};
+            options.showSplash = false;
+            options.splashWaitMs = 0;
+            TMDIFrame* frame = Application()->CreateForm<TMDIFrame>(options);
+            frame->FormActivate();
+            ASSERT_TRUE(frame->OpenLadderFile(path));
+            auto* window = dynamic_cast<TMDIChild*>(frame->LadderWindow(frame->LadderWindowCount() - 1));
+            ASSERT_NE(window, nullptr);
+            boxes.Answer(mrNo);   // the failure, and whether to see the errors
+            TUserInput::Key(*window, 'M', ssCtrl);
+            const CRung& rung = *window->GetLadder()->GetRung(0);
+            EXPECT_EQ(rung.GetMnemonicList(), nullptr);
+            std::vector<std::string> errors;
+            for (std::size_t i = 0; i < rung.GetErrorList()->Count(); ++i)
+                errors.push_back((*rung.GetErrorList())[i].GetText());
+            EXPECT_EQ(errors, std::vector<std::string>{"A short circuit by-passes " + c[4]});
+            EXPECT_FALSE(FileExists(folder.File(std::string(palette.model) + ".COD")));
+            DropUnsavedChanges(*frame);
+            CloseAndFreeMainWindow(frame);
+            Application()->ProcessReleases();
+            SetLadderWindowMaker({});
+            SetRungConverter(nullptr);
+            SetRungEncoder(nullptr);
+            SetIniFileNameOverride("");
+        }
+    }
 }
 
 // Random lattices (plain wire between vertical lines) and rungs with lines over boxes, in every
