@@ -2,8 +2,10 @@
 // and deleted, rungs split, joined and disabled. Each pushes its undo record before it changes the
 // document, so one Undo gives the document back as it was.
 #include <algorithm>
+#include <string>
 
 #include "editor/mdi_child.h"
+#include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "foundation/rung_parameters.h"
@@ -130,6 +132,17 @@ void TMDIChild::EditDeleteRowExecute()
 
 namespace {
 
+constexpr int kColumnHorizontalLine = 1016;
+
+// What an instruction is, wherever it stands: its kind and operands.
+std::string Identity(const CRungElement& e)
+{
+    std::string text = std::to_string(e.GetCoilType());
+    for (int n = 0; n < e.nOperands(); ++n)
+        text += "|" + e.GetOperand(n);
+    return text;
+}
+
 // Whether the cell of a rung split at the rail's column lies in a column the split itself lays out:
 // on a mark joining two segments, or in the column of those marks (the last before the rail, the
 // first of each segment after the first) where no element of the program stands.
@@ -173,9 +186,21 @@ void TMDIChild::ChangeColumns(int kind, int offset)
         // The columns of the split's marks are the split's, not the program's: nothing goes there.
         bool shed = fixed && kind == ukColumnDelete && OnTheSplitsOwnColumn(*rung, c, rail);
         if (fixed && !shed) {
+            // The instruction the cursor stands on is followed through the join: one the split
+            // laid elsewhere (an output moved up to the rail) is not found again by the cursor.
+            const CRungElement* pointed = rung->FindElementCovering(c);
+            if (pointed && (pointed->GetCoilType() == kColumnContinuePrev || pointed->GetCoilType() == kColumnContinueNext ||
+                            pointed->GetCoilType() == kColumnHorizontalLine))
+                pointed = nullptr;
+            const std::string pointedIs = pointed ? Identity(*pointed) : std::string();
+            const TWinPoint within = pointed ? TWinPoint(c.x - pointed->GetInPos(0).x, c.y - pointed->GetInPos(0).y) : c;
             parameters->SetRprFixed(false);
             JoinRungSegments(*rung, rail, at, &shed);
             parameters->SetRprFixed(true);
+            if (pointed && rung->IndexOf(pointed) >= 0 && Identity(*pointed) == pointedIs) {
+                at = TWinPoint(pointed->GetInPos(0).x + within.x, pointed->GetInPos(0).y + within.y);
+                shed = false;
+            }
         }
         if (kind == ukColumnDelete && shed) {
             // The cursor stands on a line the split laid up to the rail, or on a mark joining the

@@ -19,8 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "directed_circuit.h"
 #include "fix_columns_view.h"
+#include "support/drawn_circuit.h"
+#include "support/lattice_rungs.h"
 #include "elements/element_registry.h"
 #include "elements/mnemonic.h"
 #include "support/editor_probe.h"
@@ -128,8 +129,11 @@ TDrawnRung TallElement(const TPalette& palette, std::mt19937& random, int number
 std::vector<TDrawnRung> WalkProgram(const TPalette& palette, std::uint32_t seed)
 {
     TRandomRungs random(palette, seed);
+    TLatticeRungs lattices(palette, seed);
     std::mt19937 pick(seed);
     return {Stairs(palette),
+            lattices.Make(),
+            lattices.Make(),
             Lattice(palette, pick, 3, 5),
             Lattice(palette, pick, 4, 7),
             random.Make(TShape::kBoxes, 5, 2),
@@ -323,11 +327,18 @@ protected:
         for (std::size_t i = 0; i < rung.GetErrorList()->Count(); ++i)
             if ((*rung.GetErrorList())[i].IsError())
                 return {};
-        directed_circuit::TDirectedDrawing drawing(rung);
-        if (!drawing.Supported() || !drawing.HasOutputs())
+        // The drawing as the window shows it: every element but the rails.
+        std::vector<std::unique_ptr<CRungElement>> drawn;
+        for (int k = 0; k < rung.GetItemsInContainer(); ++k)
+            if (rung[k]->GetCoilType() != 1036 && rung[k]->GetCoilType() != 1037) {
+                drawn.push_back(MakeRungElement(rung[k]->GetCoilType(), rung[k]->GetInPos(0)));
+                *drawn.back() = *rung[k];
+            }
+        drawn_circuit::TDrawing drawing(drawn);
+        if (!drawing.Supported())
             return {};
         ++evaluated;
-        return directed_circuit::Disagreement(drawing, *list);
+        return drawn_circuit::Disagreement(drawing, *list);
     }
 
     void Walk(const std::vector<TDrawnRung>& rungs, int steps)
@@ -610,6 +621,7 @@ TEST_P(EditWalk, AnEditRemovesNothingUnaskedAndUndoGivesBackEveryRung)
             return;
         Close(*w);
     }
+    EXPECT_GT(evaluated, 0) << "no rung's code was held against its drawing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Slow, EditWalk, ::testing::Range(0, static_cast<int>(FamilyPalettes().size())));
