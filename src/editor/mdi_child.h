@@ -503,6 +503,13 @@ private:
     void FitStatusPanels();
     // Joins the continuation segments of every rung again, or splits the rungs at the fixed rail.
     void RelayContinuationLines(bool split);
+    // A conversion at a fixed rail joins every rung and splits it again: the rungs as the window
+    // shows them are kept first and given back after, where the split lays one otherwise (a line
+    // the user inserted between its segments), with what the conversion made of it. Fix Columns
+    // is a way of showing the program, and a conversion no edit.
+    std::vector<std::unique_ptr<CRung>> KeepShownRungs() const;
+    // `cursor`: the cursor's cell as it was shown, which it takes again in a rung given back.
+    void GiveBackShownRungs(std::vector<std::unique_ptr<CRung>>& shown, TWinPoint cursor);
     // Takes back one record; true when it removed the record (and its group) itself.
     bool UndoRecord(CUndoItem& item);
     void ReplaceRung(int index, std::unique_ptr<CRung> rung);

@@ -8,6 +8,7 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/ex_data.h"
 #include "ladder/ladder.h"
+#include "ladder/rung.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
@@ -68,11 +69,17 @@ bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
     const bool fixedRail = ladder_->GetLadderParameters()->GetRprFixed();
     {
         TConversionScope scope(*ladder_, *ImgLadder);
-        if (fixedRail)
+        std::vector<std::unique_ptr<CRung>> shown;
+        const TWinPoint cursor = ladder_->GetCurrentInPos();
+        if (fixedRail) {
+            shown = KeepShownRungs();
             StripContinuationLines();
+        }
         ladder_->ConvertLadderToMnemonics(withComments);
-        if (fixedRail)
+        if (fixedRail) {
             ApplyContinuationLines();
+            GiveBackShownRungs(shown, cursor);
+        }
     }
 
     IMainWindow* frame = MainWindow();
@@ -136,6 +143,64 @@ bool TMDIChild::MayLeaveOutUnshownPart()
         return false;
     ladder_->SetUnshownPart(std::string());
     return true;
+}
+
+std::vector<std::unique_ptr<CRung>> TMDIChild::KeepShownRungs() const
+{
+    std::vector<std::unique_ptr<CRung>> shown;
+    if (!ladder_)
+        return shown;
+    for (int i = 0; i < ladder_->GetItemsInContainer(); ++i)
+        shown.push_back(ladder_->GetRung(static_cast<unsigned short>(i))->DuplicateRung());
+    return shown;
+}
+
+namespace {
+
+// The same elements in the same order, each of one kind with the same points and operands.
+bool LaidOutAlike(const CRung& a, const CRung& b)
+{
+    if (a.GetItemsInContainer() != b.GetItemsInContainer() || a.GetLadderColumns() != b.GetLadderColumns() ||
+        a.GetLadderLines() != b.GetLadderLines())
+        return false;
+    for (int i = 0; i < a.GetItemsInContainer(); ++i) {
+        const CRungElement& e = *a[i];
+        const CRungElement& f = *b[i];
+        if (e.GetCoilType() != f.GetCoilType() || e.GetInPos(0) != f.GetInPos(0) || e.GetOutPos() != f.GetOutPos() ||
+            e.nOperands() != f.nOperands())
+            return false;
+        for (int n = 0; n < e.nOperands(); ++n)
+            if (e.GetOperand(n) != f.GetOperand(n))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TMDIChild::GiveBackShownRungs(std::vector<std::unique_ptr<CRung>>& shown, TWinPoint cursor)
+{
+    if (!ladder_ || shown.size() != static_cast<std::size_t>(ladder_->GetItemsInContainer()))
+        return;
+    bool given = false;
+    bool current = false;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        CRung& rung = *ladder_->GetRung(static_cast<unsigned short>(i));
+        if (!shown[i] || LaidOutAlike(rung, *shown[i]))
+            continue;
+        // The elements as shown; the rung keeps its instruction list, errors and addresses.
+        rung.RestoreRung(shown[i].get());
+        rung.SetLadderColumns(shown[i]->GetLadderColumns());
+        rung.SetLadderLines(shown[i]->GetLadderLines());
+        given = true;
+        current = current || static_cast<int>(i) == ladder_->GetCurrentRungIndex();
+    }
+    shown.clear();
+    if (given) {
+        ladder_->RecalculateRungStartPixels();
+        SetCursorPosition(ladder_->GetCurrentRungIndex(), true, current ? cursor : ladder_->GetCurrentInPos());
+        InvalidateLadder();
+    }
 }
 
 void TMDIChild::StripContinuationLines()

@@ -514,11 +514,17 @@ void TMDIChild::ConvertCurrentRung()
     if (!ladder_ || !ladder_->GetCurrentRung())
         return;
     const bool fixed = ladder_->GetLadderParameters()->GetRprFixed();
-    if (fixed)
+    std::vector<std::unique_ptr<CRung>> shown;
+    const TWinPoint cursor = ladder_->GetCurrentInPos();
+    if (fixed) {
+        shown = KeepShownRungs();
         StripContinuationLines();
+    }
     const bool converted = ladder_->ConvertCurrentRungToMnemonics();
-    if (fixed)
+    if (fixed) {
         ApplyContinuationLines();
+        GiveBackShownRungs(shown, cursor);
+    }
     if (converted) {
         InvalidateLadder();
         return;

@@ -468,6 +468,33 @@ TEST_F(EditsTakeNothing, ColumnCommandsAtTheFixedRailChangeOnlyTheColumnPointedA
     }
 }
 
+// Ctrl+M and Ctrl+B with the rail fixed join every rung to convert it and split it again: every
+// rung is drawn as the window showed it afterwards, a rung laid out as no split lays it (a line
+// the user inserted between its segments) too, and the cursor stays on its cell.
+TEST_F(EditsTakeNothing, AConversionAtTheFixedRailLeavesEveryRungAsShown)
+{
+    StartWith("Norvet");
+    TDrawnRung wide;   // I0000 .. I0007 and M0010: split at column 6 into two segments
+    for (int x = 0; x < 8; ++x)
+        wide.cells.push_back({kContact, TWinPoint(x, 0), {"I000" + std::to_string(x)}});
+    wide.cells.push_back({kOutput, TWinPoint(8, 0), {"M0010"}});
+    wide.rail = 9;
+    TMDIChild* w = OpenProgram({wide, wide}, "converted", true);
+    ASSERT_TRUE(w);
+    ClickCellInView(*w, 0, TWinPoint(0, 1));
+    TUserInput::Key(*w, VK_INSERT, ssCtrl);
+    const std::vector<std::string> shown = Drawn(*w->GetLadder());
+    ClickCellInView(*w, 0, TWinPoint(2, 2));
+    boxes.Answer(mrNo);   // "Code file created."
+    TUserInput::Key(*w, 'M', ssCtrl);
+    EXPECT_EQ(Drawn(*w->GetLadder()), shown) << "Ctrl+M";
+    EXPECT_EQ(w->GetLadder()->GetCurrentInPos(), TWinPoint(2, 2));
+    EXPECT_NE(w->GetLadder()->GetRung(0)->GetMnemonicList(), nullptr);
+    TUserInput::Key(*w, 'B', ssCtrl);
+    EXPECT_EQ(Drawn(*w->GetLadder()), shown) << "Ctrl+B";
+    EXPECT_EQ(w->GetLadder()->GetCurrentInPos(), TWinPoint(2, 2));
+}
+
 // Undo of a rung recorded at the fixed rail, after Fix Columns was switched off: the rung is
 // joined again, the columns it no longer needs shed; the cursor, which stood on its last cell,
 // stands on a cell of the joined rung, not one past it.
