@@ -157,15 +157,22 @@ std::vector<std::unique_ptr<CRung>> TMDIChild::KeepShownRungs() const
 
 namespace {
 
-// The same elements in the same order, each of one kind with the same points and operands.
+// The same elements (the rails aside: a rung drawn narrower than the fixed rail is widened to
+// it) in the same order, each of one kind with the same points and operands.
 bool LaidOutAlike(const CRung& a, const CRung& b)
 {
-    if (a.GetItemsInContainer() != b.GetItemsInContainer() || a.GetLadderColumns() != b.GetLadderColumns() ||
-        a.GetLadderLines() != b.GetLadderLines())
+    std::vector<const CRungElement*> ea, eb;
+    for (int i = 0; i < a.GetItemsInContainer(); ++i)
+        if (a[i]->GetCoilType() != 1036 && a[i]->GetCoilType() != 1037)
+            ea.push_back(a[i]);
+    for (int i = 0; i < b.GetItemsInContainer(); ++i)
+        if (b[i]->GetCoilType() != 1036 && b[i]->GetCoilType() != 1037)
+            eb.push_back(b[i]);
+    if (ea.size() != eb.size())
         return false;
-    for (int i = 0; i < a.GetItemsInContainer(); ++i) {
-        const CRungElement& e = *a[i];
-        const CRungElement& f = *b[i];
+    for (std::size_t i = 0; i < ea.size(); ++i) {
+        const CRungElement& e = *ea[i];
+        const CRungElement& f = *eb[i];
         if (e.GetCoilType() != f.GetCoilType() || e.GetInPos(0) != f.GetInPos(0) || e.GetOutPos() != f.GetOutPos() ||
             e.nOperands() != f.nOperands())
             return false;
@@ -184,9 +191,13 @@ void TMDIChild::GiveBackShownRungs(std::vector<std::unique_ptr<CRung>>& shown, T
         return;
     bool given = false;
     bool current = false;
+    const int rail = ladder_->GetLadderParameters()->GetRprColumn();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         CRung& rung = *ladder_->GetRung(static_cast<unsigned short>(i));
-        if (!shown[i] || LaidOutAlike(rung, *shown[i]))
+        // A rung not yet laid out for the rail (narrower, unsplit: a rung inserted since) is
+        // laid out by the conversion's split, as the view lays out every other.
+        if (!shown[i] || (!shown[i]->HasContinuationLines() && shown[i]->GetLadderColumns() < rail) ||
+            LaidOutAlike(rung, *shown[i]))
             continue;
         // The elements as shown; the rung keeps its instruction list, errors and addresses.
         rung.RestoreRung(shown[i].get());
