@@ -1,6 +1,7 @@
 // The selection of a ladder window (a rectangle of cells in one rung, or a range of whole rungs),
 // and Cut, Copy, Paste and Delete of it through the main window's copy buffer.
 #include <algorithm>
+#include <optional>
 
 #include "editor/main_window.h"
 #include "editor/copy_buffer.h"
@@ -40,12 +41,12 @@ bool ElementMeets(const CRungElement& e, TWinPoint topLeft, TWinPoint bottomRigh
 }
 
 constexpr int kStrWarning = 78;
-constexpr int kStrMoreCells = 9042;           // " and %d more"
 constexpr int kMdiChildSelectionStrError = 77;
 constexpr int kStrBeyondTheGrid = 9967;
 constexpr int kStrPastedOnAHeldCell = 9969;   // "Pasted there, the copies would lie on a cell ..."
 constexpr int kStrPasteTakesOut = 9040;       // "Pasted there, the copies would take out what ..."
 constexpr int kStrCellAt = 9041;              // "column %d, line %d"
+constexpr int kStrMoreCells = 9042;           // " and %d more"
 constexpr std::size_t kCellsNamed = 6;
 
 // The cells, as the boxes name them: the first few, then how many more.
@@ -499,9 +500,10 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     for (const auto& e : placed) {
         const TWinPoint in = e->GetInPos(0);
         const TWinSize size = e->Size();
+        const int lastInput = e->GetInPos(static_cast<uint8_t>(std::max(0, e->nInputs() - 1))).y;
         from = TWinPoint(std::min(from.x, in.x - 1), std::min(from.y, in.y));
         to = TWinPoint(std::max({to.x, in.x + size.width, e->GetOutPos().x}),
-                       std::max({to.y, in.y + size.height, e->GetOutPos().y, e->GetInPos(static_cast<uint8_t>(std::max(0, e->nInputs() - 1))).y}));
+                       std::max({to.y, in.y + size.height, e->GetOutPos().y, lastInput}));
     }
     const CDrawnArea drawnBefore(*rung, from, to);
     const CDrawnArea copies(placed);
@@ -516,13 +518,15 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
         return;
     }
     rung->SetChanged(true);
-    // Laid out for the fixed rail (joined, widened and split again), the rung keeps every
-    // instruction it holds now, or nothing is pasted.
-    const CInstructionsKept laidOut(*rung);
     TWinSize extent = rung->GetExtent();
     extent.width = std::max(extent.width, before.width);
     extent.height = std::max(extent.height, before.height);
+    // Laid out again for the fixed rail (joined, widened and split again), the rung keeps every
+    // instruction it holds now, or nothing is pasted.
     CRungParameters* parameters = ladder_->GetLadderParameters();
+    std::optional<CInstructionsKept> laidOut;
+    if (extent != before && parameters->GetRprFixed())
+        laidOut.emplace(*rung);
     TWinPoint at = cursor;
     CRung::TBeyondTheGrid beyond{firstName, firstAt};
     const bool fits = rung->SplitWithinTheGrid(
@@ -556,7 +560,8 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
                             CRung::kMaxLines));
         return;
     }
-    if (const std::vector<TWinPoint> lost = laidOut.MissingFrom(*RungAt(rungIndex)); !lost.empty()) {
+    if (const std::vector<TWinPoint> lost = laidOut ? laidOut->MissingFrom(*RungAt(rungIndex)) : std::vector<TWinPoint>();
+        !lost.empty()) {
         takeBack(FormatText(LoadResString(kStrPasteTakesOut), CellList(lost)));
         return;
     }

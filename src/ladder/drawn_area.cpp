@@ -2,6 +2,7 @@
 #include "ladder/drawn_area.h"
 
 #include <algorithm>
+#include <string>
 #include <typeinfo>
 
 #include "elements/rung_element.h"
@@ -29,34 +30,82 @@ void Reach(const CRungElement& e, TWinPoint& low, TWinPoint& high)
                      std::max({in.y + std::max(1, size.height) - 1, LastInput(e).y, out.y, in.y}));
 }
 
-std::string Identity(const CRungElement& e)
-{
-    std::string key = typeid(e).name();
-    key += ":" + std::to_string(e.GetCoilType());
-    for (int i = 0; i < e.nInputs(); ++i) {
-        const TWinPoint p = e.GetInPos(static_cast<uint8_t>(i));
-        key += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+// A 64-bit digest (FNV-1a) of what goes into it.
+class TDigest {
+public:
+    template <class T>
+    void Add(T value)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof value; ++i)
+            Mix(bytes[i]);
     }
-    key += ">" + std::to_string(e.GetOutPos().x) + "," + std::to_string(e.GetOutPos().y);
+    void Add(const std::string& text)
+    {
+        for (const char c : text)
+            Mix(static_cast<unsigned char>(c));
+        Mix(0);
+    }
+    std::uint64_t Value() const { return value_; }
+
+private:
+    void Mix(unsigned char byte)
+    {
+        value_ ^= byte;
+        value_ *= 1099511628211ull;
+    }
+    std::uint64_t value_ = 14695981039346656037ull;
+};
+
+// What the element is: its class, kind and operands, and with `placed` its points.
+std::uint64_t Identity(const CRungElement& e, bool placed)
+{
+    TDigest digest;
+    digest.Add(&typeid(e));
+    digest.Add(e.GetCoilType());
+    if (placed) {
+        for (int i = 0; i < e.nInputs(); ++i) {
+            const TWinPoint p = e.GetInPos(static_cast<uint8_t>(i));
+            digest.Add(p.x);
+            digest.Add(p.y);
+        }
+        digest.Add(e.GetOutPos().x);
+        digest.Add(e.GetOutPos().y);
+    }
     for (int n = 0; n < e.nOperands(); ++n)
-        key += "|" + e.GetOperand(n);
-    return key;
+        digest.Add(e.GetOperand(n));
+    return digest.Value();
 }
 
-// What the element is, wherever it stands: its kind and operands.
-std::string Kind(const CRungElement& e)
+std::uint64_t PieceKey(int line, int column)
 {
-    std::string key = typeid(e).name();
-    key += ":" + std::to_string(e.GetCoilType());
-    for (int n = 0; n < e.nOperands(); ++n)
-        key += "|" + e.GetOperand(n);
-    return key;
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(line)) << 32) | static_cast<std::uint32_t>(column);
 }
+int LineOf(std::uint64_t piece) { return static_cast<int>(static_cast<std::uint32_t>(piece >> 32)); }
+int ColumnOf(std::uint64_t piece) { return static_cast<int>(static_cast<std::uint32_t>(piece)); }
 
 bool IsInstruction(const CRungElement& e)
 {
     const uint16_t t = e.GetCoilType();
     return !IsVerticalOrRail(t) && t != kContinuePrev && t != kContinueNext && !IsExactly<CHorizontalLine>(&e);
+}
+
+void SortUnique(std::vector<std::uint64_t>& keys)
+{
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+}
+
+bool Holds(const std::vector<std::uint64_t>& sorted, std::uint64_t key)
+{
+    return std::binary_search(sorted.begin(), sorted.end(), key);
+}
+
+std::vector<TWinPoint> InLineOrder(std::vector<TWinPoint> cells)
+{
+    std::sort(cells.begin(), cells.end(), [](TWinPoint a, TWinPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
 }
 
 } // namespace
@@ -65,27 +114,29 @@ CInstructionsKept::CInstructionsKept(const CRungElementList& grid)
 {
     for (int i = 0; i < grid.GetItemsInContainer(); ++i)
         if (IsInstruction(*grid[i]))
-            instructions_.emplace(Kind(*grid[i]), grid[i]->GetInPos(0));
+            instructions_.emplace_back(Identity(*grid[i], false), grid[i]->GetInPos(0));
+    std::sort(instructions_.begin(), instructions_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 std::vector<TWinPoint> CInstructionsKept::MissingFrom(const CRungElementList& now) const
 {
-    std::map<std::string, int> found;
+    std::vector<std::uint64_t> found;
     for (int i = 0; i < now.GetItemsInContainer(); ++i)
         if (IsInstruction(*now[i]))
-            ++found[Kind(*now[i])];
-    std::set<std::pair<int, int>> missing;
-    for (const auto& [kind, at] : instructions_) {
-        int& left = found[kind];
-        if (left > 0)
-            --left;
+            found.push_back(Identity(*now[i], false));
+    std::sort(found.begin(), found.end());
+    std::vector<TWinPoint> missing;
+    std::size_t k = 0;
+    for (const auto& [identity, at] : instructions_) {
+        while (k < found.size() && found[k] < identity)
+            ++k;
+        if (k < found.size() && found[k] == identity)
+            ++k;   // one kept for each
         else
-            missing.emplace(at.y, at.x);
+            missing.push_back(at);
     }
-    std::vector<TWinPoint> cells;
-    for (const auto& [y, x] : missing)
-        cells.emplace_back(x, y);
-    return cells;
+    return InLineOrder(std::move(missing));
 }
 
 CDrawnArea::CDrawnArea(const CRungElementList& grid, TWinPoint from, TWinPoint to)
@@ -93,7 +144,7 @@ CDrawnArea::CDrawnArea(const CRungElementList& grid, TWinPoint from, TWinPoint t
     for (int i = 0; i < grid.GetItemsInContainer(); ++i) {
         const CRungElement& e = *grid[i];
         if (IsRail(e.GetCoilType())) {
-            railColumns_.insert(e.GetInPos(0).x);
+            railColumns_.push_back(e.GetInPos(0).x);
             continue;
         }
         TWinPoint low, high;
@@ -101,6 +152,7 @@ CDrawnArea::CDrawnArea(const CRungElementList& grid, TWinPoint from, TWinPoint t
         if (low.x <= to.x && high.x >= from.x && low.y <= to.y && high.y >= from.y)
             Add(e);
     }
+    Sort();
 }
 
 CDrawnArea::CDrawnArea(const std::vector<std::unique_ptr<CRungElement>>& elements)
@@ -108,6 +160,7 @@ CDrawnArea::CDrawnArea(const std::vector<std::unique_ptr<CRungElement>>& element
     for (const auto& e : elements)
         if (e && !IsRail(e->GetCoilType()))
             Add(*e);
+    Sort();
 }
 
 void CDrawnArea::Add(const CRungElement& e)
@@ -116,45 +169,50 @@ void CDrawnArea::Add(const CRungElement& e)
     const TWinPoint out = e.GetOutPos();
     if (IsExactly<CHorizontalLine>(&e)) {
         for (int x = in.x; x < out.x; ++x)
-            across_.emplace(in.y, x);
+            across_.push_back(PieceKey(in.y, x));
         return;
     }
     if (IsExactly<CVerticalLine>(&e)) {
         for (int y = in.y; y < out.y; ++y)
-            down_.emplace(y, in.x);
+            down_.push_back(PieceKey(y, in.x));
         return;
     }
     const TWinSize size = e.Size();
-    instructions_[Identity(e)].push_back({in, std::max(1, size.width), std::max(1, size.height), LastInput(e).y});
+    instructions_.push_back({Identity(e, true), in, std::max(1, size.width), std::max(1, size.height), LastInput(e).y});
+}
+
+void CDrawnArea::Sort()
+{
+    std::sort(instructions_.begin(), instructions_.end(),
+              [](const TInstruction& a, const TInstruction& b) { return a.identity < b.identity; });
+    SortUnique(across_);
+    SortUnique(down_);
 }
 
 std::vector<TWinPoint> CDrawnArea::MissingFrom(const CDrawnArea& now, const TWinPoint* spared) const
 {
-    std::set<std::pair<int, int>> missing;   // (line, column)
-    for (const auto& [identity, here] : instructions_) {
-        const auto there = now.instructions_.find(identity);
-        std::size_t kept = there == now.instructions_.end() ? 0 : there->second.size();
-        for (const TInstruction& e : here) {
-            if (kept > 0) {
-                --kept;
-                continue;
-            }
-            const bool typedOver =
-                spared && ((e.in.x <= spared->x && spared->x < e.in.x + e.width && e.in.y <= spared->y &&
-                            spared->y < e.in.y + e.height) ||
-                           (spared->x == e.in.x && e.in.y <= spared->y && spared->y <= e.lastInputLine));
-            if (!typedOver)
-                missing.emplace(e.in.y, e.in.x);
+    std::vector<TWinPoint> missing;
+    std::size_t k = 0;
+    for (const TInstruction& e : instructions_) {
+        while (k < now.instructions_.size() && now.instructions_[k].identity < e.identity)
+            ++k;
+        if (k < now.instructions_.size() && now.instructions_[k].identity == e.identity) {
+            ++k;   // one kept for each
+            continue;
         }
+        const bool typedOver =
+            spared && ((e.in.x <= spared->x && spared->x < e.in.x + e.width && e.in.y <= spared->y &&
+                        spared->y < e.in.y + e.height) ||
+                       (spared->x == e.in.x && e.in.y <= spared->y && spared->y <= e.lastInputLine));
+        if (!typedOver)
+            missing.push_back(e.in);
     }
-    for (const auto& piece : across_)
-        if (now.across_.count(piece) == 0 && !(spared && piece == std::make_pair(spared->y, spared->x)))
-            missing.insert(piece);
-    for (const auto& piece : down_)
-        if (now.down_.count(piece) == 0 && piece.second != 0 && now.railColumns_.count(piece.second) == 0)
-            missing.insert(piece);
-    std::vector<TWinPoint> cells;
-    for (const auto& [y, x] : missing)
-        cells.emplace_back(x, y);
-    return cells;
+    for (const std::uint64_t piece : across_)
+        if (!Holds(now.across_, piece) && !(spared && piece == PieceKey(spared->y, spared->x)))
+            missing.emplace_back(ColumnOf(piece), LineOf(piece));
+    for (const std::uint64_t piece : down_)
+        if (!Holds(now.down_, piece) && ColumnOf(piece) != 0 &&
+            std::find(now.railColumns_.begin(), now.railColumns_.end(), ColumnOf(piece)) == now.railColumns_.end())
+            missing.emplace_back(ColumnOf(piece), LineOf(piece));
+    return InLineOrder(std::move(missing));
 }

@@ -4,12 +4,11 @@
 // operands; each line as its pieces between two neighbouring points, so that a line of many cells
 // and the same wire cut into pieces of one cell are one drawing. An edit that is to remove nothing
 // notes the area before it and looks for it again after; what went is named by its cells.
+//
+// What an element is goes into a 64-bit digest, kept in sorted lists: a paste into a rung of half
+// a million cells notes its area without an allocation per element.
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
-#include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/graphics/geometry.h"
@@ -27,7 +26,8 @@ public:
     std::vector<TWinPoint> MissingFrom(const CRungElementList& now) const;
 
 private:
-    std::multimap<std::string, TWinPoint> instructions_;
+    // (what it is, where it stood), sorted.
+    std::vector<std::pair<std::uint64_t, TWinPoint>> instructions_;
 };
 
 class CDrawnArea {
@@ -47,18 +47,19 @@ public:
 
 private:
     struct TInstruction {
+        std::uint64_t identity;   // kind, points and operands
         TWinPoint in;
         int width;
         int height;
         int lastInputLine;
     };
     void Add(const CRungElement& e);
+    void Sort();
 
-    // Each instruction by what it is (kind, points, operands), with where each of them lies.
-    std::map<std::string, std::vector<TInstruction>> instructions_;
-    // Pieces of line, (line, column): across from (column, line) to (column + 1, line); down from
-    // (column, line) to (column, line + 1).
-    std::set<std::pair<int, int>> across_;
-    std::set<std::pair<int, int>> down_;
-    std::set<int> railColumns_;
+    std::vector<TInstruction> instructions_;   // by identity
+    // Pieces of line by line and column, sorted: across from (column, line) to (column + 1,
+    // line); down from (column, line) to (column, line + 1).
+    std::vector<std::uint64_t> across_;
+    std::vector<std::uint64_t> down_;
+    std::vector<int> railColumns_;
 };
