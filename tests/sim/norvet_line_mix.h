@@ -57,8 +57,11 @@ inline const std::vector<TMix>& Mixes()
         {"Late60", 60, 200, 10000, 0, 0, TAnswer::kNak},
         {"Late60Lost1Doubled1", 60, 200, 10000, 1, 1, TAnswer::kNak},
         {"Late30Lost2NakAsNg", 30, 200, 10000, 2, 0, TAnswer::kNakAsNg},
-        {"Late30Lost2Doubled2RunAsIfRight", 30, 200, 10000, 2, 2, TAnswer::kRunAsIfRight},
-        {"Late30Lost2Doubled2Silent", 30, 200, 10000, 2, 2, TAnswer::kSilent},
+        // A PLC that does not refuse the probe: once it has shown that, the line is in step again
+        // after the quiet the budget of what is owed allows, and its replies keep within that
+        // (README: a later one meets the next command).
+        {"Late30Lost2Doubled2RunAsIfRight", 30, 200, 3500, 2, 2, TAnswer::kRunAsIfRight},
+        {"Late30Lost2Doubled2Silent", 30, 200, 3500, 2, 2, TAnswer::kSilent},
     };
     return mixes;
 }
