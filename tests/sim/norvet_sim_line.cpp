@@ -153,7 +153,11 @@ bool TNorvetSimLine::SendFrom(const std::string& bytes, Clock::time_point from)
     bool atTheirTime = false;
     {
         std::lock_guard lock(mutex_);
-        start = std::max({from, sendFree_, Clock::now()});
+        // As an answer: a lag of this thread's within what is forgiven is taken back.
+        const auto now = Clock::now();
+        start = std::max(from, sendFree_);
+        if (start + forgivenLag_ < now)
+            start = now;
         sendFree_ = start + byteTime * static_cast<long>(bytes.size());
         atTheirTime = atTheirTime_;
     }

@@ -209,6 +209,17 @@ bool TakeWhatCame(int port, std::string& out, std::size_t most)
     return true;
 }
 
+// The lines that came while the line waited to regain step, before the wait ended (on the probe's
+// answer or the quiet): more than one (a probe run as a status request answers with one) are answers
+// the PLC owed and sent late; none says it keeps to its budgets again.
+void NoteWhatCameWhileRegaining(CPlcNetwork& network, int lines)
+{
+    if (lines > 1)
+        network.SetRepliesComeLate(true);
+    else if (lines == 0)
+        network.SetRepliesComeLate(false);
+}
+
 // Brings the line back into step. Answers come in the order of the frames the PLC took, so the
 // link sends the step probe and lets pass everything before its answer: a NAK (of any layout,
 // the probe's device on a one-to-N line), after as many NAKs as earlier probes and what ended a
@@ -227,9 +238,11 @@ bool RegainStep(int port, const std::string& deviceField)
     int owed = network->StepAnswersOwed();
     // A PLC that may refuse the probe refuses it after whatever it still owes, however far behind it
     // is: its refusal is waited for. Of one that ignored the last, the line is taken to be in step
-    // once it has been quiet for as long as the budgets of what is owed allow.
+    // once it has been quiet for as long as the budgets of what is owed allow, unless it has been
+    // seen to answer later than that.
     const bool ignores = network->ProbeAnswer() == CPlcNetwork::TProbeAnswer::kIgnored;
-    const unsigned int quiet = ignores ? std::max(network->OwedBudget(), kProbeBudget) : kLongestReplyMs;
+    const unsigned int quiet = ignores && !network->RepliesComeLate() ? std::max(network->OwedBudget(), kProbeBudget)
+                                                                      : kLongestReplyMs;
     const std::string probe = NorvetStepProbe(deviceField);
     const auto size = static_cast<int>(probe.size());
     std::size_t delivered = 0;
@@ -249,6 +262,7 @@ bool RegainStep(int port, const std::string& deviceField)
     const auto giveUp = Clock::now() + lineTime + std::chrono::milliseconds(kLongestStretchMs) +
                         std::chrono::milliseconds(line->RealMilliseconds(static_cast<int>(quiet) + 2000));
     std::size_t talked = 0;
+    int lines = 0;
     std::string tail;
     std::vector<unsigned char> piece;
     int n = 0;
@@ -263,12 +277,14 @@ bool RegainStep(int port, const std::string& deviceField)
                 if (owed == 0) {
                     // The probe's answer: what the device owed came before it. Another NAK owed may
                     // have stood in for it (a request garbled on the line is refused alike).
+                    NoteWhatCameWhileRegaining(*network, lines);
                     InStep(*network, deviceField, !oneToN);
                     network->SetStepAnswerMayCome(true);
                     return true;
                 }
                 --owed;
             }
+            ++lines;
             tail.clear();
         } else if (tail.size() > kLongestStaleRest) {
             // Only its end may begin the answer.
@@ -280,8 +296,10 @@ bool RegainStep(int port, const std::string& deviceField)
     if (n == 0) {
         // Quiet for as long as anything owed may keep the line waiting: nothing owed comes any more,
         // on the whole line, but for the answer to this probe, which a PLC held up as long again may
-        // still send. A PLC that did not refuse this one is not waited for so long again.
+        // still send. A PLC that did not refuse this one is not waited for so long again, unless
+        // what it owed came late.
         network->SetProbeAnswer(CPlcNetwork::TProbeAnswer::kIgnored);
+        NoteWhatCameWhileRegaining(*network, lines);
         InStep(*network, deviceField, true);
         network->SetStepAnswerMayCome(true);
         return true;
@@ -392,8 +410,11 @@ int ReadOwnReply(int port, const std::string& request, std::vector<unsigned char
             if (owner != TNorvetReplyOwner::kMayBeOwn) {
                 // Another device's late answer, or the answer of another request (counted: the line
                 // carries what it should not): the request's own may still come.
-                if (owner == TNorvetReplyOwner::kOtherRequest)
+                if (owner == TNorvetReplyOwner::kOtherRequest) {
                     ReportCommError(port, ceInvalidReplyCode);
+                    if (network)
+                        network->SetRepliesComeLate(true);
+                }
                 if (++others >= kMostOtherLines) {
                     NorvetReplyNotAwaited(port, ceInvalidReplyCode);
                     reply.clear();
@@ -449,7 +470,10 @@ int ReadOwnReply(int port, const std::string& request, std::vector<unsigned char
             }
             [[fallthrough]];
         case TFollowing::kFailed:
-            // Two lines where one answers: which is the request's the line does not say.
+            // Two lines where one answers: which is the request's the line does not say. One of
+            // them came later than the line was taken to be in step.
+            if (network)
+                network->SetRepliesComeLate(true);
             reply.clear();
             return 0;
         }

@@ -161,6 +161,11 @@ public:
     // longer to show a copy before the next frame goes. Kept as above.
     bool RepliesSentAgain() const { return repliesSentAgain_; }
     void SetRepliesSentAgain(bool again) { repliesSentAgain_ = again; }
+    // The PLC on this port answered late: what it owed came while the line waited to regain step.
+    // Its replies may come later than their budgets, and the quiet after a reply not seen is the
+    // longest there is until a wait finds nothing owed. Kept as above.
+    bool RepliesComeLate() const { return repliesComeLate_; }
+    void SetRepliesComeLate(bool late) { repliesComeLate_ = late; }
     // What the PLC still sends of a block the link stopped reading (IncomingBlockLeft), in bytes.
     std::size_t IncomingRest() const { return incomingRest_; }
     void SetIncomingRest(std::size_t bytes) { incomingRest_ = bytes; }
@@ -192,6 +197,7 @@ private:
     bool stepAnswerMayCome_ = false;
     TProbeAnswer probeAnswer_ = TProbeAnswer::kNotKnown;
     bool repliesSentAgain_ = false;
+    bool repliesComeLate_ = false;
     std::vector<std::string> inStepDevices_;
     std::size_t incomingRest_ = 0;
     std::chrono::steady_clock::time_point lineBusyUntil_ {};
