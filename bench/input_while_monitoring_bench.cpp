@@ -135,6 +135,9 @@ public:
     // The PLC switched off (it answers nothing), and on again.
     void SwitchOff()
     {
+        if (off_)
+            return;
+        off_ = true;
         if (kvx_)
             kvx_->sim.Stop();
         else
@@ -142,6 +145,9 @@ public:
     }
     void SwitchOn()
     {
+        if (!off_)
+            return;
+        off_ = false;
         if (kvx_)
             kvx_->sim.Start();
         else
@@ -152,6 +158,7 @@ private:
     std::unique_ptr<TKvxRealLine> kvx_;
     std::unique_ptr<TSimLink> link_;
     std::unique_ptr<TNorvetPlcSim> sim_;
+    bool off_ = false;
 };
 
 void PutProgram(CLadder& ladder, const TFamily& family)
@@ -356,33 +363,48 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 };
                 break;
             case TInput::MonitorOff: {
-                // The PLC on and monitored, then switched off: Online, then Monitor.
-                hand.prepare = [&](int) {
+                // The PLC on and monitored, then switched off: Online, then Monitor. The menu bar of a
+                // program that monitors is its own: its Online is looked up each time.
+                struct TMonitorItem {
+                    QMenu* menu = nullptr;
+                    QPoint local, global;
+                };
+                auto item = std::make_shared<TMonitorItem>();
+                hand.prepare = [&, item](int) {
                     if (!frame->IsAnyPortMonitoring()) {
                         line.SwitchOn();
                         window->OwnAction("OnlineMonitor")->Execute();
                         TurnFor(std::chrono::milliseconds(500));
-                        line.SwitchOff();
                     }
+                    line.SwitchOff();
                     const auto bound = Clock::now() + std::chrono::seconds(30);
                     while (!SaysItDoesNotAnswer(*frame) && Clock::now() < bound)
                         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-                };
-                QMenu* menu = online != nullptr ? online->menu() : nullptr;
-                menuShown = QObject::connect(menu, &QMenu::aboutToShow, [menu, &x] {
-                    // Its items are laid out once it shows: the click on Monitor goes then.
-                    QTimer::singleShot(0, menu, [menu, &x] {
-                        for (QAction* item : menu->actions())
-                            if (item->objectName() == QStringLiteral("MenuMonitor")) {
-                                const QPoint at = menu->actionGeometry(item).center();
-                                x.Click(TXServerInput::Window(menu), at, menu->mapToGlobal(at));
-                            }
+                    QObject::disconnect(menuShown);
+                    item->menu = nullptr;
+                    for (QAction* action : bar->actions())
+                        if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == QStringLiteral("Online")) {
+                            item->menu = action->menu();
+                            item->local = bar->mapTo(main, bar->actionGeometry(action).center());
+                            item->global = bar->mapToGlobal(bar->actionGeometry(action).center());
+                        }
+                    if (item->menu == nullptr)
+                        return;
+                    QMenu* menu = item->menu;
+                    menuShown = QObject::connect(menu, &QMenu::aboutToShow, [menu, &x] {
+                        // Its items are laid out once it shows: the click on Monitor goes then.
+                        QTimer::singleShot(0, menu, [menu, &x] {
+                            for (QAction* entry : menu->actions())
+                                if (entry->objectName() == QStringLiteral("MenuMonitor")) {
+                                    const QPoint at = menu->actionGeometry(entry).center();
+                                    x.Click(TXServerInput::Window(menu), at, menu->mapToGlobal(at));
+                                }
+                        });
                     });
-                });
-                hand.send = [&](int) {
+                };
+                hand.send = [&, item](int) {
                     effectHolds = [frame] { return !frame->IsAnyPortMonitoring(); };
-                    const QPoint at = bar->actionGeometry(online).center();
-                    x.Click(target, bar->mapTo(main, at), bar->mapToGlobal(at));
+                    x.Click(target, item->local, item->global);
                 };
                 break;
             }

@@ -135,6 +135,24 @@ protected:
 
 TEST_P(FaultFreePlc, EveryCommandIsAnsweredOnTheLine) { Run(120); }
 
+// A program goes to the PLC and comes back whole, in binary: the transfer's request, its
+// acknowledgement, the block asked for and the PLC's answer to the block.
+TEST_P(FaultFreePlc, AProgramDownloadsAndUploadsWhole)
+{
+    const TFamily& family = Families()[static_cast<std::size_t>(std::get<0>(GetParam()))];
+    TLineUnderTest line(family, kLines[std::get<1>(GetParam())].line);
+    const CByteArray image = family.family == TSimFamily::kLumivex ? LumivexSimImage(family.lumivexType, 300, 5)
+                             : family.family == TSimFamily::kDravon ? DravonSimImage(2768, 5)
+                                                                    : NorvetSimImage(0, 5);
+    EXPECT_EQ(line.plc->ProgramDownload(1, 1, image, nullptr), 1);
+    EXPECT_TRUE(line.sim.Program() == image);
+    line.sim.SetProgram(image);
+    std::unique_ptr<CByteArray> got(line.plc->ProgramUpload(1, 1, line.link.Folder().File("UPLOAD.COD"), nullptr));
+    ASSERT_NE(got, nullptr);
+    EXPECT_TRUE(*got == image);
+    EXPECT_EQ(line.link.Network(0).GetErrorCount(0), 0);
+}
+
 const auto kEveryFamilyAndLine = ::testing::Combine(::testing::Range(0, static_cast<int>(Families().size())),
                                                     ::testing::Range(0, static_cast<int>(std::size(kLines))));
 const auto kName = [](const auto& info) {

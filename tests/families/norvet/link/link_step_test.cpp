@@ -110,17 +110,22 @@ TEST(NorvetReplyJudge, DeviceFieldsAndProbeAnswersAreToldFromTheBytes)
     EXPECT_FALSE(NorvetIsCheckRefusal(Bytes(Ack("FF", "000")), 9));
 }
 
-// A reply that comes twice, the copy right behind it: the copy comes while the next request goes,
-// before the PLC could have that request whole, and is never taken for its answer. D0010, D0020,
-// D0010, D0020 read as their own values, and the PLC saw no probe: nothing was owed.
+// A reply that comes twice, the copy right behind it (on a line at its byte time, and behind a
+// port that hands it over at once): the copy is in before the next request goes, and is never
+// taken for its answer. D0010, D0020, D0010, D0020 read as their own values, and the PLC saw no
+// probe: nothing was owed.
 TEST(NorvetDoubledReply, TheCopyIsNotTheNextRequestsAnswer)
 {
+    for (const bool atOnce : {false, true})
     for (const TFamily& family : Families()) {
-        SCOPED_TRACE(family.name);
+        SCOPED_TRACE(std::string(family.name) + (atOnce ? " at once" : ""));
         TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
         TNorvetPlcSim sim(link.Far(0));
         sim.SetFamily(family.family, family.lumivexType);
-        sim.SetLineRate(9600);
+        if (atOnce)
+            SetPseudoTerminalLineKind(link.Far(0).DevicePath(), TPtyLineKind::kAtOnce);
+        else
+            sim.SetLineRate(9600);
         PrepareMemory(sim);
         sim.Start();
         const std::unique_ptr<CNorvetSeriesPlc> plc = family.make();
@@ -236,10 +241,11 @@ const struct {
     {"Silent", TAnswer::kSilent},
 };
 
-// A PLC of each family that answers a bad check in each way. A read's reply is lost (the PLC did
-// the read), later one comes seconds late: after each, the link works again at once, and every
-// value read is its operand's.
-class MissedReply : public ::testing::TestWithParam<std::tuple<int, int>> {};
+// A PLC of each family that answers a bad check in each way, on a line at its byte time and behind
+// a port that hands its answers over at once. A read's reply is lost (the PLC did the read), later
+// one comes seconds late: after each, the link works again at once, and every value read is its
+// operand's.
+class MissedReply : public ::testing::TestWithParam<std::tuple<int, int, bool>> {};
 
 TEST_P(MissedReply, TheLineWorksAgainAndEveryReadIsItsOperands)
 {
@@ -247,7 +253,10 @@ TEST_P(MissedReply, TheLineWorksAgainAndEveryReadIsItsOperands)
     TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
     TNorvetPlcSim sim(link.Far(0));
     sim.SetFamily(family.family, family.lumivexType);
-    sim.SetLineRate(9600);
+    if (std::get<2>(GetParam()))
+        SetPseudoTerminalLineKind(link.Far(0).DevicePath(), TPtyLineKind::kAtOnce);
+    else
+        sim.SetLineRate(9600);
     sim.SetCheckFailureAnswer(kAnswers[std::get<1>(GetParam())].answer);
     PrepareMemory(sim);
     sim.Start();
@@ -276,10 +285,11 @@ TEST_P(MissedReply, TheLineWorksAgainAndEveryReadIsItsOperands)
 
 INSTANTIATE_TEST_SUITE_P(EveryFamilyAndAnswer, MissedReply,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(Families().size())),
-                                            ::testing::Range(0, static_cast<int>(std::size(kAnswers)))),
+                                            ::testing::Range(0, static_cast<int>(std::size(kAnswers))),
+                                            ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(Families()[static_cast<std::size_t>(std::get<0>(info.param))].name) +
-                                    kAnswers[std::get<1>(info.param)].name;
+                                    kAnswers[std::get<1>(info.param)].name + (std::get<2>(info.param) ? "AtOnce" : "");
                          });
 
 // A PLC that does not refuse the step probe (it says nothing, or runs it as a status request): after
