@@ -115,7 +115,7 @@ bool ReceiveBlock(int port, CByteArray& block, std::size_t length, std::size_t p
     }
     char extra;
     TSerialPort* line = GetPortHandle(port);
-    if (line && line->Read(&extra, 1, 0) > 0) {
+    if (line && line->TakeAvailable(&extra, 1) > 0) {
         NorvetReplyNotAwaited(port, ceInvalidReplyCode);
         return false;
     }
