@@ -7,11 +7,15 @@
 // - an arrow key in the ladder (the cursor moves; right and left by turns);
 // - `s` and `r` by turns on a relay's contact while monitoring (until the contact shows the state
 //   written: the write, then the read that brings it back);
-// - a digit or Backspace by turns in Point Write's value field (the field shows it).
+// - a digit or Backspace by turns in Point Write's value field (the field shows it);
+// - Online, then its Monitor, clicked while monitoring a PLC switched off (until monitoring ends).
 // Median and worst of 50 inputs, in milliseconds; the goal is 300 ms ("goal_ratio" is the worst
 // over it). An input that has not acted 5 s after it came counts as lost ("lost"), and the next
-// one follows. It needs an X server: run it under xvfb-run with QT_QPA_PLATFORM=xcb; elsewhere it
-// says so.
+// one follows. The second argument: 0 edit mode, 1 monitoring, 2 monitoring a PLC switched off
+// once the status line says that it does not answer (every input then comes while the line waits
+// for it, or between two of its waits; Monitor has the PLC switched on, monitored and switched off
+// again before each of its 10 clicks). It needs an X server: run it under xvfb-run with
+// QT_QPA_PLATFORM=xcb; elsewhere it says so.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -20,6 +24,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -70,7 +75,7 @@ constexpr double kGoalMs = 300;
 constexpr auto kLostAfter = std::chrono::seconds(5);
 constexpr std::uint32_t kRight = 0xff53, kLeft = 0xff51, kBackSpace = 0xff08;
 
-enum class TInput { MenuBar, LadderCell, ArrowKey, SetReset, DialogField };
+enum class TInput { MenuBar, LadderCell, ArrowKey, SetReset, DialogField, MonitorOff };
 
 struct TFamily {
     const char* name;
@@ -127,11 +132,33 @@ public:
 
     TSimLink& Link() { return kvx_ ? kvx_->link : *link_; }
     std::size_t Requests() const { return kvx_ ? kvx_->sim.Requests().size() : sim_->Requests().size(); }
+    // The PLC switched off (it answers nothing), and on again.
+    void SwitchOff()
+    {
+        if (off_)
+            return;
+        off_ = true;
+        if (kvx_)
+            kvx_->sim.Stop();
+        else
+            sim_->Stop();
+    }
+    void SwitchOn()
+    {
+        if (!off_)
+            return;
+        off_ = false;
+        if (kvx_)
+            kvx_->sim.Start();
+        else
+            sim_->Start();
+    }
 
 private:
     std::unique_ptr<TKvxRealLine> kvx_;
     std::unique_ptr<TSimLink> link_;
     std::unique_ptr<TNorvetPlcSim> sim_;
+    bool off_ = false;
 };
 
 void PutProgram(CLadder& ladder, const TFamily& family)
@@ -196,16 +223,25 @@ void TurnFor(std::chrono::milliseconds span)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
 }
 
-// One input of the hand: what it sends, and whether the program has done what it asks.
+// One input of the hand: what is done before it, what it sends, and whether the program has done
+// what it asks.
 struct THand {
+    std::function<void(int i)> prepare;
     std::function<void(int i)> send;
     std::function<bool(int i)> acted;
 };
+
+// Whether the main window's status line says that the PLC does not answer.
+bool SaysItDoesNotAnswer(TMDIFrame& frame)
+{
+    return frame.StatusBar->SimpleText().find("does not answer") != std::string::npos;
+}
 
 void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TInput input)
 {
     const int baud = static_cast<int>(state.range(0));
     const bool monitoring = state.range(1) != 0;
+    const bool switchedOff = state.range(1) == 2;
     TFamilyLine line(family, baud);
 
     static int argc = 1;
@@ -326,6 +362,52 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                     x.Key(target, set ? 's' : 'r', false);
                 };
                 break;
+            case TInput::MonitorOff: {
+                // The PLC on and monitored, then switched off: Online, then Monitor. The menu bar of a
+                // program that monitors is its own: its Online is looked up each time.
+                struct TMonitorItem {
+                    QMenu* menu = nullptr;
+                    QPoint local, global;
+                };
+                auto item = std::make_shared<TMonitorItem>();
+                hand.prepare = [&, item](int) {
+                    if (!frame->IsAnyPortMonitoring()) {
+                        line.SwitchOn();
+                        window->OwnAction("OnlineMonitor")->Execute();
+                        TurnFor(std::chrono::milliseconds(500));
+                    }
+                    line.SwitchOff();
+                    const auto bound = Clock::now() + std::chrono::seconds(30);
+                    while (!SaysItDoesNotAnswer(*frame) && Clock::now() < bound)
+                        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+                    QObject::disconnect(menuShown);
+                    item->menu = nullptr;
+                    for (QAction* action : bar->actions())
+                        if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == QStringLiteral("Online")) {
+                            item->menu = action->menu();
+                            item->local = bar->mapTo(main, bar->actionGeometry(action).center());
+                            item->global = bar->mapToGlobal(bar->actionGeometry(action).center());
+                        }
+                    if (item->menu == nullptr)
+                        return;
+                    QMenu* menu = item->menu;
+                    menuShown = QObject::connect(menu, &QMenu::aboutToShow, [menu, &x] {
+                        // Its items are laid out once it shows: the click on Monitor goes then.
+                        QTimer::singleShot(0, menu, [menu, &x] {
+                            for (QAction* entry : menu->actions())
+                                if (entry->objectName() == QStringLiteral("MenuMonitor")) {
+                                    const QPoint at = menu->actionGeometry(entry).center();
+                                    x.Click(TXServerInput::Window(menu), at, menu->mapToGlobal(at));
+                                }
+                        });
+                    });
+                };
+                hand.send = [&, item](int) {
+                    effectHolds = [frame] { return !frame->IsAnyPortMonitoring(); };
+                    x.Click(target, item->local, item->global);
+                };
+                break;
+            }
             case TInput::DialogField: {
                 InstallMonitorDialogs();
                 frame->Find<TAction>("OnlineWriteOperand")->Execute();
@@ -352,11 +434,20 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
             readsBefore = line.Requests();
             TurnFor(std::chrono::seconds(2));
             readsBefore = line.Requests() - readsBefore;
+            if (switchedOff && input != TInput::MonitorOff) {
+                line.SwitchOff();
+                const auto bound = Clock::now() + std::chrono::seconds(30);
+                while (!SaysItDoesNotAnswer(*frame) && Clock::now() < bound)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+            }
+            const int inputs = input == TInput::MonitorOff ? 10 : kInputs;
 
             std::mt19937 moments(20240611);
             std::uniform_int_distribution<int> pause(0, 250);
             for (auto _ : state) {
-                for (int i = 0; i < kInputs && hand.send; ++i) {
+                for (int i = 0; i < inputs && hand.send; ++i) {
+                    if (hand.prepare)
+                        hand.prepare(i);
                     effect = false;
                     effectHolds = nullptr;
                     std::atomic<bool> sent {false};
@@ -417,16 +508,24 @@ const int kRegistered = [] {
         const char* name;
     } inputs[] = {
         {TInput::MenuBar, "menu_bar"},     {TInput::LadderCell, "ladder_cell"}, {TInput::ArrowKey, "arrow_key"},
-        {TInput::SetReset, "set_reset"}, {TInput::DialogField, "dialog_field"},
+        {TInput::SetReset, "set_reset"}, {TInput::DialogField, "dialog_field"}, {TInput::MonitorOff, "monitor_off"},
     };
     for (const TFamily& family : kFamilies)
         for (const auto& in : inputs) {
             auto* b = benchmark::RegisterBenchmark(
                 (std::string("BM_InputWhileMonitoring/") + family.name + "/" + in.name).c_str(),
                 [&family, input = in.input](benchmark::State& state) { BM_InputWhileMonitoring(state, family, input); });
+            if (in.input == TInput::MonitorOff) {
+                b->Args({9600, 2})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+                continue;
+            }
             if (in.input != TInput::SetReset)
                 b->Args({9600, 0});
-            b->Args({9600, 1})->Args({19200, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            b->Args({9600, 1})->Args({19200, 1});
+            // While the PLC does not answer: every input comes while the line waits for it.
+            if (in.input != TInput::SetReset)
+                b->Args({9600, 2});
+            b->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     return 0;
 }();
