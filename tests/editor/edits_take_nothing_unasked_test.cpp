@@ -468,6 +468,68 @@ TEST_F(EditsTakeNothing, ColumnCommandsAtTheFixedRailChangeOnlyTheColumnPointedA
     }
 }
 
+// A Dravon program saved at the fixed rail with a rung of parallel outputs and a MOV split into
+// segments and spread by the user over eight lines, opened again: a column inserted in or deleted
+// from another rung, and undone, leaves that rung drawn as it was, and the rest.
+TEST_F(EditsTakeNothing, ColumnCommandsAtTheFixedRailAndUndoLeaveOtherRungsAsDrawn)
+{
+    StartWith("Norvet");
+    TDrawnRung parallel;   // I0000 .. I0006, then M0010, M0011, M0012 and a MOV in parallel
+    for (int x = 0; x < 7; ++x)
+        parallel.cells.push_back({kContact, TWinPoint(x, 0), {"I000" + std::to_string(x)}});
+    parallel.cells.push_back({kDrop, TWinPoint(7, 0), {}, 3});
+    for (int y = 0; y < 3; ++y) {
+        parallel.cells.push_back({kWire, TWinPoint(7, y), {}, 3});
+        parallel.cells.push_back({kOutput, TWinPoint(10, y), {"M001" + std::to_string(y)}});
+    }
+    parallel.cells.push_back({kMoveBox, TWinPoint(7, 3), {"", "D0000", "D0001", "1"}});
+    std::sort(parallel.cells.begin(), parallel.cells.end());
+    parallel.rail = 11;
+    parallel.lines = 4;
+    TDrawnRung wide;   // I0000 .. I0007 and M0013: split into two segments
+    for (int x = 0; x < 8; ++x)
+        wide.cells.push_back({kContact, TWinPoint(x, 0), {"I000" + std::to_string(x)}});
+    wide.cells.push_back({kOutput, TWinPoint(8, 0), {"M0013"}});
+    wide.rail = 9;
+    TMDIChild* w = OpenProgram({parallel, wide}, "spread", true, "Dravon");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->GetLadder()->GetRung(0)->HasContinuationLines());
+    // Lines inserted between the first two segments (the rung in eight lines at least), and saved.
+    const int split = w->GetLadder()->GetRung(0)->GetLadderLines();
+    for (int k = 0; k < 8 && (k == 0 || w->GetLadder()->GetRung(0)->GetLadderLines() < 8); ++k) {
+        ClickCellInView(*w, 0, TWinPoint(0, 1));
+        TUserInput::Key(*w, VK_INSERT, ssCtrl);
+    }
+    const int lines = w->GetLadder()->GetRung(0)->GetLadderLines();
+    ASSERT_GT(lines, split);
+    TUserInput::Key(*w, 'S', ssCtrl);
+    const std::string path = w->GetLadder()->OwnFile(".LDR");
+    Close(*w);
+    w = Open(path);
+    ASSERT_TRUE(w);
+    const std::vector<std::string> opened = Drawn(*w->GetLadder());
+    ASSERT_EQ(w->GetLadder()->GetRung(0)->GetLadderLines(), lines) << opened[0];
+    const struct {
+        int rung;
+        TWinPoint at;
+        const char* command;
+    } rows[] = {{2, {0, 0}, "MenuInsertColumn"}, {2, {3, 0}, "MenuDeleteColumn"}, {1, {1, 0}, "MenuInsertColumn"},
+                {1, {2, 0}, "MenuDeleteColumn"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.command) + " in rung " + std::to_string(row.rung));
+        ClickCellInView(*w, row.rung, row.at);
+        Menu(*w, row.command);
+        const std::vector<std::string> edited = Drawn(*w->GetLadder());
+        for (std::size_t r = 0; r < opened.size(); ++r) {
+            if (static_cast<int>(r) != row.rung) {
+                EXPECT_EQ(edited[r], opened[r]) << "rung " << r << " laid out anew";
+            }
+        }
+        TUserInput::Key(*w, 'Z', ssCtrl);
+        EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+    }
+}
+
 // Ctrl+M and Ctrl+B with the rail fixed join every rung to convert it and split it again: every
 // rung is drawn as the window showed it afterwards, a rung laid out as no split lays it (a line
 // the user inserted between its segments) too, and the cursor stays on its cell.

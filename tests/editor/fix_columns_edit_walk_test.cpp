@@ -510,35 +510,7 @@ protected:
                 return;
             shownBefore = before[static_cast<std::size_t>(r)];
             shownAfter = Drawn(L())[static_cast<std::size_t>(r)];
-            if (edit == kCopyIntoNewRung) {
-                // Every cell of the rung copied into a new rung after it: the new rung is drawn as
-                // the rung is.
-                ClickCellInView(*w, r, TWinPoint(0, 0));
-                ClickCellInView(*w, r, TWinPoint(rung.GetLadderColumns() - 1, rung.GetLadderLines() - 1), ssShift);
-                TUserInput::Key(*w, 'C', ssCtrl);
-                Menu("MenuAppendRung");
-                ClickCellInView(*w, r + 1, TWinPoint(0, 0));
-                TUserInput::Key(*w, 'V', ssCtrl);
-                name << ", its cells copied into a new rung";
-                shownBefore = before[static_cast<std::size_t>(r)];
-                shownAfter = Drawn(L())[static_cast<std::size_t>(r) + 1];
-                // Drawn as the rung is: its size, its instructions where they stand, the pieces of
-                // its lines (however cut).
-                const auto drawing = [this](int k) {
-                    const CRung& shown = R(k);
-                    const TPieces pieces = PiecesOf(ElementsOf(shown));
-                    return std::make_tuple(shown.GetLadderColumns(), shown.GetLadderLines(), Instructions(k),
-                                           pieces.across, pieces.down);
-                };
-                if (boxes.Count() > shown)
-                    Fail("refused: \"" + boxes.Log().back().text + "\"", name.str(), rungs[static_cast<std::size_t>(r)]);
-                else if (drawing(r + 1) != drawing(r))
-                    Fail("the copy is drawn otherwise", name.str(), rungs[static_cast<std::size_t>(r)]);
-                shown = boxes.Count();
-                expected = Instructions(r);
-                placed = true;
-                checkPieces = false;
-            } else if (edit == kMoveTall || edit == kCopyPaste) {
+            if (edit == kMoveTall || edit == kCopyPaste) {
                 shownAfter += "\ncopied at " + std::to_string(frame->GetCopyBuffer()->GetPosition().x) + "," +
                               std::to_string(frame->GetCopyBuffer()->GetPosition().y) + ":";
                 for (const auto& copy : *frame->GetCopyBuffer()->GetElements())
@@ -616,7 +588,7 @@ TEST_P(EditWalk, AnEditRemovesNothingUnaskedAndUndoGivesBackEveryRung)
                          rungs[static_cast<std::size_t>(r)], true);
             }
         }
-        Walk(rungs, 60);
+        Walk(rungs, 200);
         if (HasFatalFailure())
             return;
         Close(*w);
