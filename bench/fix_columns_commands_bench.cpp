@@ -2,9 +2,10 @@
 // meets it: a program of N random rungs of every shape the Fix Columns tests draw (series-parallel
 // conditions, outputs in parallel, meshes, boxes with counters; lines in pieces or many cells
 // long), opened with the rail fixed at column 6 (the wide rungs shown split there), the command
-// given on the cursor's rung in the middle of the program. Only that rung is laid out again, so
-// the command's time is that rung's, whatever N. Times are the processor's (one thread), of the
-// command alone; Undo puts the rung back between rounds (untimed). Goal: each under 0.1 s.
+// chosen from the Edit menu on the cursor's rung in the middle of the program, and the window
+// painted after it. Only that rung is laid out again, so the command's time is that rung's,
+// whatever N. Times are the processor's (one thread), of the menu command and the paint; Undo puts
+// the rung back between rounds (untimed). Goal: each under 0.1 s.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -18,7 +19,13 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/recording_device.h"
 #include "platform/system/ini_file.h"
+#include "platform/ui/ext_controls.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/user_input.h"
+#include "support/editor_probe.h"
 #include "support/random_rungs.h"
 #include "support/temp_folder.h"
 
@@ -89,18 +96,24 @@ void BM_FirstColumnCommandWithFixColumns(benchmark::State& state)
     TMDIChild& w = *opened;
     // A series-parallel rung in the middle of the program, its cursor on its first line.
     const int rung = (n / 2) / 4 * 4;
+    TRecordingDevice device;
+    TCanvas canvas(&device);
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.SetCursorPosition(rung, true, TWinPoint(2, 0));
+        device.Clear();
         state.ResumeTiming();
         const double start = CommandCpuSeconds();
-        if (insert)
-            w.EditInsertColumnExecute();
-        else
-            w.EditDeleteColumnExecute();
+        TUserInput::OpenMenu(*w.MenuItem("Edit1"));
+        TUserInput::MenuClick(*w.MenuItem(insert ? "MenuInsertColumn" : "MenuDeleteColumn"));
+        TUserInput::Paint(*w.ImgLadder, canvas);
         seconds += CommandCpuSeconds() - start;
         state.PauseTiming();
+        if (TMDIChildProbe::UndoList(w).Count() == 0) {
+            state.SkipWithError("the command did nothing");
+            break;
+        }
         w.EditUndoExecute();
         state.ResumeTiming();
     }
