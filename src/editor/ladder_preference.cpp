@@ -525,6 +525,7 @@ void TLadderPreference::CmdHelpClick()
 
 void TMDIChild::SetEnvironmentExecute()
 {
+    const CRung::TWarnWhenDone toldLast;
     const TCommandScope scope(*this);
     MakeOwned<TLadderPreference>(this, this)->ShowModal();
 }

@@ -46,6 +46,7 @@ private:
 
 bool TMDIChild::ConvertLadderToCode(bool quietSuccess, bool withComments)
 {
+    const CRung::TWarnWhenDone toldLast;
     conversionDeclined_ = false;
     if (!ladder_ || !ladder_->GetPlc())
         return false;

@@ -426,6 +426,7 @@ bool TMDIChild::DeleteVerticalLineAtCursor()
 
 void TMDIChild::EditDeleteCoilExecute()
 {
+    const CRung::TWarnWhenDone toldLast;
     CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
     if (!rung)
         return;
@@ -444,6 +445,7 @@ void TMDIChild::EditDeleteCoilExecute()
 
 void TMDIChild::EditEditCoilExecute()
 {
+    const CRung::TWarnWhenDone toldLast;
     CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
     CRungElement* element = rung ? rung->FindElementCovering(ladder_->GetCurrentInPos()) : nullptr;
     if (!element)

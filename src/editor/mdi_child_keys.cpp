@@ -262,6 +262,7 @@ void TMDIChild::DrawVerticalLines(int column, int from, int to, bool erase)
 
 void TMDIChild::FormKeyDown(TKeyCode key, TShiftState state)
 {
+    const CRung::TWarnWhenDone toldLast;
     // F1: help on the instruction at the cursor, also while monitoring or protected.
     if (key == VK_F1 && !(state & (ssShift | ssCtrl | ssAlt))) {
         ShowHelpOnElementAtCursor();
@@ -473,6 +474,7 @@ void TMDIChild::RestoreAndExtend(int kind, int rungIndex, TWinPoint a, TWinPoint
 
 void TMDIChild::FormKeyPress(char key)
 {
+    const CRung::TWarnWhenDone toldLast;
     if (!ladder_ || !ladder_->CanEdit() || !ladder_->GetCurrentRung() || IsCurrentRungProtected())
         return;
     SetFrameStatusText("");

@@ -82,6 +82,7 @@ TWinPoint TMDIChild::PixelOfGridPoint(int column, int line) const
 
 void TMDIChild::ImgLadderMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
+    const CRung::TWarnWhenDone toldLast;
     if (doubleClickPending_) {
         // The press the platform sends after a double click.
         doubleClickPending_ = false;
@@ -209,6 +210,7 @@ void TMDIChild::LeftMouseDownAt(TWinPoint point, TShiftState shift)
 
 void TMDIChild::ImgLadderMouseMove(TShiftState, int x, int y)
 {
+    const CRung::TWarnWhenDone toldLast;
     const TWinPoint point = DocumentPointOfMouse(x, y);
     const bool drawing = (currentTool_ == kLineDrawTool || currentTool_ == kEraseTool) && lineDrawing_;
     if ((!drawing && !buttonPressed_) || !ladder_ || !ladder_->CanEdit() || !ladder_->GetCurrentRung())
@@ -257,6 +259,7 @@ void TMDIChild::ImgLadderMouseMove(TShiftState, int x, int y)
 
 void TMDIChild::ImgLadderMouseUp(TMouseButton, TShiftState, int x, int y)
 {
+    const CRung::TWarnWhenDone toldLast;
     const TWinPoint point = DocumentPointOfMouse(x, y);
     if (currentTool_ == kEraseTool && !lineDrawing_ && buttonPressed_) {
         buttonPressed_ = false;
@@ -362,6 +365,7 @@ void TMDIChild::PaintRubberBand(TCanvas& canvas, long offset) const
 
 void TMDIChild::ImgLadderDblClick()
 {
+    const CRung::TWarnWhenDone toldLast;
     doubleClickPending_ = true;
     const TWinPoint point = lastMouseDown_;
     if (!MayEdit())

@@ -47,6 +47,7 @@ TAction* TMDIChild::InsertAction(int coilType) const
 
 void TMDIChild::InsertElementOfType(int coilType)
 {
+    const CRung::TWarnWhenDone toldLast;
     CPlc* plc = GetPlc();
     if (!plc || !ladder_->GetCurrentRung() || !plc->IsValidInstructionCode(static_cast<unsigned>(coilType)))
         return;

@@ -26,6 +26,7 @@ constexpr int kStrLineHoldsPart = 9043;   // "Line %d holds part of the %s instr
 
 void TMDIChild::EditInsertRowExecute()
 {
+    const CRung::TWarnWhenDone toldLast;
     CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
     if (!rung)
         return;
@@ -43,6 +44,7 @@ void TMDIChild::EditInsertRowExecute()
 
 void TMDIChild::EditAppendRowExecute()
 {
+    const CRung::TWarnWhenDone toldLast;
     CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
     if (!rung)
         return;
@@ -59,6 +61,7 @@ void TMDIChild::EditAppendRowExecute()
 
 void TMDIChild::EditDeleteRowExecute()
 {
+    const CRung::TWarnWhenDone toldLast;
     CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
     if (!rung)
         return;
@@ -170,6 +173,7 @@ bool OnTheSplitsOwnColumn(const CRung& rung, TWinPoint cell, int rail)
 // them would make of them now), and the column is the one the cursor stands in once joined.
 void TMDIChild::ChangeColumns(int kind, int offset)
 {
+    const CRung::TWarnWhenDone toldLast;
     CRung* rung = ladder_->GetCurrentRung();
     const int r = ladder_->GetCurrentRungIndex();
     const TWinPoint c = ladder_->GetCurrentInPos();
@@ -257,6 +261,7 @@ void TMDIChild::EditDeleteColumnExecute()
 
 void TMDIChild::AddRungAt(int index, bool append)
 {
+    const CRung::TWarnWhenDone toldLast;
     const int x = ladder_->GetCurrentInPos().x;
     ClearSelection();
     CRungParameters* parameters = ladder_->GetLadderParameters();
@@ -291,6 +296,7 @@ void TMDIChild::EditAppendRungExecute()
 
 void TMDIChild::EditDeleteRungExecute()
 {
+    const CRung::TWarnWhenDone toldLast;
     if (!ladder_ || !ladder_->GetCurrentRung())
         return;
     const TWinPoint c = ladder_->GetCurrentInPos();
@@ -323,6 +329,7 @@ void TMDIChild::EditDeleteRungExecute()
 
 void TMDIChild::PopupSplitRungExecute()
 {
+    const CRung::TWarnWhenDone toldLast;
     CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
     if (!rung)
         return;
@@ -348,6 +355,7 @@ void TMDIChild::PopupSplitRungExecute()
 
 void TMDIChild::PopupJoinRungExecute()
 {
+    const CRung::TWarnWhenDone toldLast;
     CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
     const int r = ladder_ ? ladder_->GetCurrentRungIndex() : 0;
     if (!rung || r + 1 >= ladder_->GetItemsInContainer())

@@ -409,6 +409,7 @@ void TMDIChild::CutSelectedElements()
 
 void TMDIChild::CutSelection()
 {
+    const CRung::TWarnWhenDone toldLast;
     if (!ladder_ || !ladder_->GetCurrentRung() || IsMonitoring())
         return;
     if (selectionKind_ == 1)
@@ -581,6 +582,7 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
 
 void TMDIChild::PasteCopyBuffer()
 {
+    const CRung::TWarnWhenDone toldLast;
     IMainWindow* frame = MainWindow();
     const CCutCopyPasteItem* item = frame ? frame->GetCopyBuffer() : nullptr;
     if (!ladder_ || !ladder_->GetCurrentRung() || !item || IsMonitoring())

@@ -250,6 +250,7 @@ void TMDIChild::KeepCursorInItsRung()
 
 void TMDIChild::UndoLastAction()
 {
+    const CRung::TWarnWhenDone toldLast;
     // While a port monitors, the rungs on the screen carry the live values: Undo is an edit and
     // waits, as cut, copy and paste do.
     if (!ladder_ || !ladder_->GetCurrentRung() || IsMonitoring())

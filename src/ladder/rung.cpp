@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 #include <typeinfo>
+#include <utility>
 
 #include "elements/element_registry.h"
 #include "elements/line_elements.h"
@@ -28,6 +29,20 @@ namespace {
 // A rung taller than this is hard to edit; growing past it warns.
 constexpr int kLinesBeforeWarning = 50;
 int quietGrowth = 0;
+int warnWhenDone = 0;
+bool tallWarningHeld = false;
+
+// The tall-rung warning: none while quiet, held while a command runs, else given now.
+void TellOfTallRung()
+{
+    if (quietGrowth > 0)
+        return;
+    if (warnWhenDone > 0) {
+        tallWarningHeld = true;
+        return;
+    }
+    MessageBox(LoadResString(kSidRungTooTall), LoadResString(kSidWarningCaption), mbOK, miWarning);
+}
 
 // Smallest element record: the coil type and a base record of one byte per coordinate.
 constexpr std::int64_t kSmallestElementRecord = 4 + 4;
@@ -84,10 +99,17 @@ bool CRung::GrewPastTallMark(unsigned before) const
            GetActualRungLines() >= kLinesBeforeWarning;
 }
 
+CRung::TWarnWhenDone::TWarnWhenDone() { ++warnWhenDone; }
+
+CRung::TWarnWhenDone::~TWarnWhenDone()
+{
+    if (--warnWhenDone == 0 && std::exchange(tallWarningHeld, false))
+        TellOfTallRung();
+}
+
 void CRung::WarnOfTallRung()
 {
-    if (quietGrowth == 0)
-        MessageBox(LoadResString(kSidRungTooTall), LoadResString(kSidWarningCaption), mbOK, miWarning);
+    TellOfTallRung();
 }
 
 void CRung::SetIndex(unsigned short index)
@@ -156,11 +178,13 @@ void CRung::SetLadderLines(unsigned short lines)
 {
     if (lines == 0 || lines == lines_)
         return;
-    if (quietGrowth == 0 && lines > kLinesBeforeWarning && lines > lines_ &&
-        GetActualRungLines() >= kLinesBeforeWarning)
-        MessageBox(LoadResString(kSidRungTooTall), LoadResString(kSidWarningCaption), mbOK, miWarning);
+    const bool grewTall = quietGrowth == 0 && lines > kLinesBeforeWarning && lines > lines_ &&
+                          GetActualRungLines() >= kLinesBeforeWarning;
     lines_ = lines;
     SetRailExtent(static_cast<int>(columns_), static_cast<int>(lines_));
+    // Told once the rung is whole again.
+    if (grewTall)
+        TellOfTallRung();
 }
 
 void CRung::SetLadderColumns(unsigned short columns)
@@ -500,7 +524,7 @@ bool CRung::PlaceInOnePass(std::vector<std::unique_ptr<CRungElement>>& elements)
     for (auto& e : grid.Release())
         Append(std::move(e));
     for (int i = 0; i < warnings; ++i)
-        MessageBox(LoadResString(kSidRungTooTall), LoadResString(kSidWarningCaption), mbOK, miWarning);
+        TellOfTallRung();
     return true;
 }
 

@@ -66,6 +66,16 @@ public:
         TQuietGrowth(const TQuietGrowth&) = delete;
         TQuietGrowth& operator=(const TQuietGrowth&) = delete;
     };
+    // While one lives (an editing command, from its start), the warning of a rung grown past the
+    // tall-rung mark is held and given once, when the outermost one ends: the box's loop runs
+    // no input in the middle of the command, on a half-changed rung.
+    class TWarnWhenDone {
+    public:
+        TWarnWhenDone();
+        ~TWarnWhenDone();
+        TWarnWhenDone(const TWarnWhenDone&) = delete;
+        TWarnWhenDone& operator=(const TWarnWhenDone&) = delete;
+    };
     // Whether the rung, `before` lines tall before a re-layout, has grown past the tall-rung mark
     // by it; and the warning that growth gives (not while a TQuietGrowth lives). A re-layout of
     // many steps warns once, when it is done.

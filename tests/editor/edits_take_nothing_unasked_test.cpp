@@ -13,6 +13,7 @@
 #include "dialogs/edit/enter_coil.h"
 #include "fix_columns_view.h"
 #include "foundation/format.h"
+#include "ladder/rung_strings.h"
 #include "ladder/symbol_table.h"
 #include "support/editor_probe.h"
 #include "support/scripted_message_boxes.h"
@@ -654,6 +655,55 @@ TEST_F(EditsTakeNothing, AQuestionAfterAnEditLooksAtTheWindowAgain)
         ASSERT_EQ(w->GetLadder()->GetItemsInContainer(), 3);
         EXPECT_TRUE(w->GetLadder()->GetRung(0)->HasOnlyPowerRails());
         EXPECT_EQ(w->GetLadder()->GetRung(0)->GetLadderLines(), 1);
+        Close(*w);
+    }
+}
+
+// A line command that grows a rung past the tall-rung mark warns of it: the window saved or
+// closed while the warning is up, the command ends on the window as it is then (nothing of a
+// closed window is touched; a saved one keeps the new line, its record given up by the save).
+TEST_F(EditsTakeNothing, AWarningOfATallRungMeetsTheWindowAsItIsThen)
+{
+    StartWith("Norvet");
+    // I0000 into 50 outputs in parallel, one vertical line joining them.
+    TDrawnRung tall;
+    tall.cells = {{kContact, TWinPoint(0, 0), {"I0000"}}, {kDrop, TWinPoint(1, 0), {}, 49}};
+    for (int y = 0; y < 50; ++y)
+        tall.cells.push_back({kOutput, TWinPoint(1, y), {"M00" + std::string(y < 10 ? "0" : "") + std::to_string(y)}});
+    std::sort(tall.cells.begin(), tall.cells.end());
+    tall.rail = 2;
+    tall.lines = 50;
+    const std::string tooTall = LoadResString(kSidRungTooTall);
+    const struct {
+        const char* name;
+        const char* command;
+        bool close;
+    } rows[] = {{"Insert Line, saved meanwhile", "MenuInsertRow", false},
+                {"Insert Line, closed meanwhile", "MenuInsertRow", true},
+                {"Append Line, closed meanwhile", "MenuAppendRow", true}};
+    int file = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TMDIChild* w = OpenProgram({tall}, "tall" + std::to_string(file++));
+        ASSERT_TRUE(w);
+        const int windows = frame->LadderWindowCount();
+        const std::string path = w->GetLadder()->OwnFile(".LDR");
+        const std::string saved = FileBytes(path);
+        ClickCellInView(*w, 0, TWinPoint(0, 1));
+        {
+            TAnsweredLate late([&] { TUserInput::Key(*w, row.close ? VK_F4 : 'S', ssCtrl); }, {mrOk, mrNo});
+            Menu(*w, row.command);
+            ASSERT_FALSE(late.texts.empty());
+            EXPECT_EQ(late.texts.front(), tooTall);
+        }
+        Application()->ProcessReleases();
+        if (row.close) {
+            EXPECT_EQ(frame->LadderWindowCount(), windows - 1);
+            EXPECT_TRUE(FileBytes(path) == saved);
+            continue;
+        }
+        ASSERT_EQ(frame->LadderWindowCount(), windows);
+        EXPECT_EQ(w->GetLadder()->GetRung(0)->GetLadderLines(), 51);
         Close(*w);
     }
 }
