@@ -263,6 +263,9 @@ void TMDIChild::DrawVerticalLines(int column, int from, int to, bool erase)
 void TMDIChild::FormKeyDown(TKeyCode key, TShiftState state)
 {
     const CRung::TWarnWhenDone toldLast;
+    // A key's command may tell the user something with a box (a line refused on its cell), whose
+    // loop may close the window: the window and its document stay until the key is done.
+    const TCommandScope scope(*this);
     // F1: help on the instruction at the cursor, also while monitoring or protected.
     if (key == VK_F1 && !(state & (ssShift | ssCtrl | ssAlt))) {
         ShowHelpOnElementAtCursor();

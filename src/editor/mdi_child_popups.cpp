@@ -52,9 +52,12 @@ void TMDIChild::InsertElementOfType(int coilType)
     if (!plc || !ladder_->GetCurrentRung() || !plc->IsValidInstructionCode(static_cast<unsigned>(coilType)))
         return;
     if (coilType == kMdiChildPopupsVerticalLine) {
-        // Repeated, the command draws a vertical connection downwards.
+        // Repeated, the command draws a vertical connection downwards. A line refused is told
+        // with a box, whose loop may close the window.
+        const TCommandScope scope(*this);
         InsertElementByCoilType(kMdiChildPopupsVerticalLine, false, 0);
-        MoveCursorDown(true);
+        if (!Gone())
+            MoveCursorDown(true);
         return;
     }
     InsertElementByCoilType(coilType, true, 0);

@@ -609,16 +609,29 @@ void TMDIChild::PasteCopyBuffer()
         if (Gone() || !ladder_->GetCurrentRung() || !item || item->Serial() != asked || IsMonitoring())
             return;
     }
-    CSymbolTable& symbols = *ladder_->GetSymbolTable();
     ClearSelection();
-    const int undoBefore = undoList_.Count();
-    if (item->IsRungCopy())
-        PasteRungs(*item->GetRungs());
-    else if (item->GetElements())
-        PasteElements(*item->GetElements(), item->GetPosition());
+    const std::uint64_t recordsBefore = undoList_.LastSerial();
+    const std::uint64_t copy = item->Serial();
+    {
+        // A paste refused tells why with a box, whose loop may save or close the window: what
+        // follows looks at the window as it is then.
+        const TCommandScope scope(*this);
+        if (item->IsRungCopy())
+            PasteRungs(*item->GetRungs());
+        else if (item->GetElements())
+            PasteElements(*item->GetElements(), item->GetPosition());
+        if (Gone())
+            return;
+    }
+    // (Another copy made meanwhile brings no tags of its own.)
+    frame = MainWindow();
+    item = frame ? frame->GetCopyBuffer() : nullptr;
+    if (item && item->Serial() != copy)
+        item = nullptr;
+    CSymbolTable& symbols = *ladder_->GetSymbolTable();
     // The pasted operands name their tags here too: the ones this program lacks come along, and
     // the paste's Undo takes them back.
-    if (undoList_.Count() != undoBefore) {
+    if (CUndoItem* pasted = undoList_.Newest(); item && pasted && pasted->serial > recordsBefore) {
         std::vector<TTagBefore> before;
         for (const TCopiedTag& copied : item->GetTags()) {
             const CSymbol* here = symbols.Find(copied.tag);
@@ -626,7 +639,7 @@ void TMDIChild::PasteCopyBuffer()
                               here ? here->GetAllocationNumber() : std::string()});
         }
         AddCopiedTags(*item, symbols);
-        std::vector<TTagBefore>& changed = undoList_.Newest()->tags;
+        std::vector<TTagBefore>& changed = pasted->tags;
         for (TTagBefore& was : before) {
             const CSymbol* now = symbols.Find(was.tag);
             const bool same = now ? was.existed && now->GetComment() == was.comment &&

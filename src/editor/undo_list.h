@@ -100,6 +100,9 @@ public:
         item->serial = ++pushed_;
         items_.push_front(std::move(item));
     }
+    // The number the last record pushed was given (0 before any): a record of a higher number
+    // was pushed after.
+    std::uint64_t LastSerial() const { return pushed_; }
     // The newest record if it is the one of that number, else null.
     CUndoItem* NewestIf(std::uint64_t serial) const
     {

@@ -708,6 +708,50 @@ TEST_F(EditsTakeNothing, AWarningOfATallRungMeetsTheWindowAsItIsThen)
     }
 }
 
+// A paste refused with a box naming the cells: the window saved or closed while the box is up,
+// the paste ends on the window as it is then (nothing of a closed window touched, a saved one
+// drawn as before the paste).
+TEST_F(EditsTakeNothing, APastesRefusalMeetsTheWindowAsItIsThen)
+{
+    StartWith("Norvet");
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed while the box is up" : "saved while the box is up");
+        TMDIChild* w = OpenProgram({CounterAboveOutput()}, close ? "refused-closed" : "refused-saved");
+        ASSERT_TRUE(w);
+        const int windows = frame->LadderWindowCount();
+        const std::string path = w->GetLadder()->OwnFile(".LDR");
+        // An edit first, so that the save has a record to take away.
+        ClickCellInView(*w, 0, TWinPoint(0, 1));
+        Menu(*w, "MenuInsertRow");
+        ClickCellInView(*w, 0, TWinPoint(0, 0));
+        TUserInput::Key(*w, 'C', ssCtrl);
+        ClickCellInView(*w, 0, TWinPoint(0, 1));
+        ClickCellInView(*w, 0, TWinPoint(1, 1), ssShift);
+        TUserInput::Key(*w, 'C', ssCtrl);
+        ClickCellInView(*w, 0, TWinPoint(0, 2));
+        const std::vector<std::string> before = Drawn(*w->GetLadder());
+        {
+            TAnsweredLate late([&] { TUserInput::Key(*w, close ? VK_F4 : 'S', ssCtrl); }, {mrOk, mrNo});
+            TUserInput::Key(*w, 'V', ssCtrl);
+            ASSERT_FALSE(late.texts.empty());
+        }
+        Application()->ProcessReleases();
+        if (close) {
+            EXPECT_EQ(frame->LadderWindowCount(), windows - 1);
+            continue;
+        }
+        ASSERT_EQ(frame->LadderWindowCount(), windows);
+        EXPECT_EQ(Drawn(*w->GetLadder()), before);
+        EXPECT_FALSE(w->GetLadder()->IsDirty());
+        const std::string saved = FileBytes(path);
+        Close(*w);
+        w = Open(path);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(Drawn(*w->GetLadder()), before) << "saved as shown";
+        Close(*w);
+    }
+}
+
 // Instructions typed and edited and a paste's question, while the user saves or closes the window
 // with the dialog or the question up: nothing of the program changed before
 // the dialog is confirmed (a save meanwhile writes the program as it was), a confirmed edit has
