@@ -83,6 +83,9 @@ TWinPoint TMDIChild::PixelOfGridPoint(int column, int line) const
 void TMDIChild::ImgLadderMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
     const CRung::TWarnWhenDone toldLast;
+    // What the click places or edits may tell the user with a box: the window and its document
+    // stay until the click is done.
+    const TCommandScope scope(*this);
     if (doubleClickPending_) {
         // The press the platform sends after a double click.
         doubleClickPending_ = false;
@@ -366,6 +369,9 @@ void TMDIChild::PaintRubberBand(TCanvas& canvas, long offset) const
 void TMDIChild::ImgLadderDblClick()
 {
     const CRung::TWarnWhenDone toldLast;
+    // What the click places or edits may tell the user with a box: the window and its document
+    // stay until the click is done.
+    const TCommandScope scope(*this);
     doubleClickPending_ = true;
     const TWinPoint point = lastMouseDown_;
     if (!MayEdit())

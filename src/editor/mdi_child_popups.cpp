@@ -51,10 +51,11 @@ void TMDIChild::InsertElementOfType(int coilType)
     CPlc* plc = GetPlc();
     if (!plc || !ladder_->GetCurrentRung() || !plc->IsValidInstructionCode(static_cast<unsigned>(coilType)))
         return;
+    // A placement refused is told with a box, whose loop may close the window: the window and its
+    // document stay until the command is done.
+    const TCommandScope scope(*this);
     if (coilType == kMdiChildPopupsVerticalLine) {
-        // Repeated, the command draws a vertical connection downwards. A line refused is told
-        // with a box, whose loop may close the window.
-        const TCommandScope scope(*this);
+        // Repeated, the command draws a vertical connection downwards.
         InsertElementByCoilType(kMdiChildPopupsVerticalLine, false, 0);
         if (!Gone())
             MoveCursorDown(true);
