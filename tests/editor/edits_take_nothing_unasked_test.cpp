@@ -470,8 +470,8 @@ TEST_F(EditsTakeNothing, ColumnCommandsAtTheFixedRailChangeOnlyTheColumnPointedA
 }
 
 // A Dravon program saved at the fixed rail with a rung of parallel outputs and a MOV split into
-// segments and spread by the user over eight lines or more, opened again: a column inserted in or deleted
-// from another rung, and undone, leaves that rung drawn as it was, and the rest.
+// segments and spread by the user over eight lines or more, opened again: a column inserted in or
+// deleted from another rung, and undone, leaves that rung drawn as it was, and the rest.
 TEST_F(EditsTakeNothing, ColumnCommandsAtTheFixedRailAndUndoLeaveOtherRungsAsDrawn)
 {
     StartWith("Norvet");
