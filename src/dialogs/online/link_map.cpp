@@ -14,6 +14,7 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/serial_io.h"
 #include "plc/main_window_services.h"
 #include "plc/plc.h"
 
@@ -127,7 +128,21 @@ void TLinkMap::TimLinkMapTimer()
     inTick_ = true;
     const int device = nextDevice_;
     LblLinkMapPollingValue->SetCaption(FormatText("%03d", device));
-    const bool answered = plc_->SelectDevice(device) == 1;
+    // The tick runs from the dialog's own loop, which has just let it paint. A device that does not
+    // answer keeps the line waiting for seconds: the probe gives way to the user's input as
+    // monitoring does, and the same device is asked again at the next tick, what it owes left owed.
+    LinkWindowServiced();
+    bool answered = false;
+    bool gaveWay = false;
+    {
+        const TLinkGivesWay givesWay;
+        answered = plc_->SelectDevice(device) == 1;
+        gaveWay = LinkGaveWay();
+    }
+    if (gaveWay) {
+        inTick_ = false;
+        return;
+    }
     // Only 0-31 have a label; a higher Kvx device is named in the status bar alone.
     if (answered)
         answered_.push_back(device);

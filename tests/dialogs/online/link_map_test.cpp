@@ -186,6 +186,85 @@ TEST_F(LinkMap, ATickWhileTheLineIsBusyProbesNothing)
     });
 }
 
+// A device number nobody answers keeps the line waiting for its replies: the probe gives way to
+// the user's click or key as monitoring does, which acts before that wait is over, and the device
+// is asked again afterwards. What the map found stays true.
+TEST_F(LinkMap, AClickOrKeyWhileASilentDeviceIsProbedActsBeforeItsWaitEnds)
+{
+    TMDIFrame& f = Start({}, true);
+    OpenDocumentWindow(f);
+    f.SetMonitoring(0, true);
+    // The sends of the probe of a device that had gone when the user's input acted.
+    const auto probesOf = [&](const char* field) {
+        EXPECT_TRUE(sim.AwaitReadAll());
+        std::size_t n = 0;
+        for (const std::string& request : sim.Requests())
+            n += request.compare(1, 2, field) == 0;
+        return n;
+    };
+    RunMap([&](TLinkMap& d) {
+        // What the input does, noted as it acts: the sends of the probe under way had gone by then.
+        const char* field = "00";
+        std::vector<std::size_t> actedAt;
+        std::vector<std::string> statusWhenActed;
+        const auto noteActing = [&] {
+            actedAt.push_back(probesOf(field));
+            statusWhenActed.push_back(frame->StatusBar->SimpleText());
+        };
+        for (TButton* button : {d.CmdHelp, d.CmdStop})
+            button->OnClick = [noteActing, own = button->OnClick](TComponent* sender) {
+                noteActing();
+                own(sender);
+            };
+        d.OnClose = [noteActing, own = d.OnClose](TComponent* sender, TCloseAction& action) {
+            noteActing();
+            own(sender, action);
+        };
+
+        TUserInput::Click(*d.CmdStart);
+        // Help while device 0 is probed: it opens at once, and the probe of device 0 goes on.
+        Recorder().ClearHelpAndViewerLogs();
+        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*d.CmdHelp); });
+        Ticks(1);
+        ASSERT_EQ(actedAt.size(), 1u);
+        EXPECT_EQ(Recorder().HelpLog().size(), 1u);
+        EXPECT_EQ(actedAt.back(), 1u) << "the click waited for the probe's sends again";
+        EXPECT_NE(statusWhenActed.back(), "Device 000 is not connected") << "the click waited for the probe to end";
+        EXPECT_EQ(d.LblLinkMapPollingValue->Caption(), "000");
+        EXPECT_NE(frame->StatusBar->SimpleText(), "Device 000 is not connected");
+        EXPECT_EQ(d.LblLinkMapPollingPrompt->Caption(), "Polling:");
+        // Nothing more comes: device 0 is asked again to its end, then the others in turn.
+        Ticks(5);
+        EXPECT_EQ(Marked(d), (std::vector<std::string> {"003"}));
+        EXPECT_GT(probesOf("00"), 1u);
+
+        // Stop while device 5 is probed ends the poll at once with what was found.
+        field = "05";
+        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*d.CmdStop); });
+        Ticks(1);
+        ASSERT_EQ(actedAt.size(), 2u);
+        EXPECT_EQ(actedAt.back(), 1u) << "Stop waited for the probe's sends again";
+        EXPECT_EQ(d.LblLinkMapPollingPrompt->Caption(), "");
+        EXPECT_EQ(frame->StatusBar->SimpleText(), "Link map stopped: 1 of the 5 device numbers polled answered: 003");
+        EXPECT_TRUE(f.IsPortMonitoring(0));
+        const std::size_t sent = sim.Requests().size();
+        Ticks(3);
+        EXPECT_TRUE(sim.AwaitReadAll());
+        EXPECT_EQ(sim.Requests().size(), sent);
+
+        // Esc while device 1 is probed closes the map at once.
+        TUserInput::Click(*d.CmdStart);
+        Ticks(1);
+        field = "01";
+        const std::size_t earlier = probesOf(field);
+        Headless().ActWhileHandlingMessages([&] { TUserInput::Key(d, VK_ESCAPE); });
+        Ticks(1);
+        ASSERT_EQ(actedAt.size(), 3u);
+        EXPECT_EQ(actedAt.back() - earlier, 1u) << "Esc waited for the probe's sends again";
+    });
+    EXPECT_TRUE(f.IsPortMonitoring(0));
+}
+
 TEST_F(LinkMap, WithoutALadderWindowAProbingPlcRunsOnThePreferredPort)
 {
     Ini("Preferences", "COM Port", "COM2");

@@ -441,6 +441,8 @@ TEST_F(KvxDataPhaseTest, AFillThePlcEchoesStopsAfterItsFirstPiece)
     sim.Inject({TKvxSimFault::kLostReply, '0', 1});
     EXPECT_THROW(plain.ProgramDownload(1, 1, newProgram, nullptr), CommunicationErrorException);
     sim.ClearFaults();
+    // The PLC's state is read once it has read all that was written.
+    ASSERT_TRUE(sim.AwaitReadAll());
     EXPECT_EQ(sim.Program(), newProgram);
     EXPECT_FALSE(sim.InDataPhase());
     const std::size_t before = sim.Requests().size();

@@ -37,6 +37,7 @@ TEST_F(NorvetCutReplyTest, AReplyCutBeforeItsStatusFailsTheCommand)
         const std::size_t requests = sim.Requests().size();
         EXPECT_NE(c.command(plc), 1);
         EXPECT_EQ(Count(kSlotInvalidReply), invalid + 1);
+        ASSERT_TRUE(sim.AwaitReadAll());
         EXPECT_EQ(sim.Requests().size(), requests + 1) << "a reply came: the request is not sent again";
         // The same command with the whole reply succeeds.
         sim.ClearFaults();

@@ -384,8 +384,12 @@ TEST_F(NorvetOnlineTest, FaultsOfTheReplyFailTheCommand)
 
 TEST_F(NorvetOnlineTest, CommandsWithFourSendsRetryOnlyWhileNoReplyComes)
 {
-    // The requests, without the step probes that bring the line into step after a silence.
-    auto requests = [this] { return WithoutCheckFailures(sim.Requests()).size(); };
+    // The requests, without the step probes that bring the line into step after a silence, once
+    // the PLC has read all that was written.
+    auto requests = [this] {
+        EXPECT_TRUE(sim.AwaitReadAll());
+        return WithoutCheckFailures(sim.Requests()).size();
+    };
     sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
     unsigned short bit = 0;
     EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), -1);

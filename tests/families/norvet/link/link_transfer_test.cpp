@@ -242,6 +242,7 @@ TEST_F(NorvetTransferTest, DownloadFailuresRaiseCommunicationErrors)
     // has the next download end that wait and bring the line into step first, with frames whose
     // block check fails on purpose).
     auto frames = [this] {
+        EXPECT_TRUE(sim.AwaitReadAll());
         const auto all = WithoutCheckFailures(sim.Requests());
         return std::count_if(all.begin(), all.end(),
                              [](const std::string& f) { return !f.empty() && f[0] == static_cast<char>(kNorvetEnq); });
@@ -285,9 +286,11 @@ TEST_F(NorvetTransferTest, SilentPlcGetsTheUploadRequestFourTimesInBinaryOnceInA
     const std::string file = PreviousUpload();
     sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
     EXPECT_EQ(plc.ProgramUpload(1, 1, file, nullptr), nullptr);
+    ASSERT_TRUE(sim.AwaitReadAll());
     EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), 4u);
     // The second upload first brings the line into step (its step probe is answered).
     EXPECT_EQ(plc.ProgramUpload(1, 0, file, nullptr), nullptr);
+    ASSERT_TRUE(sim.AwaitReadAll());
     EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), 5u);
     EXPECT_EQ(ReadWholeFile(file), "previous program");
     EXPECT_EQ(boxes.Count(), 0u);
