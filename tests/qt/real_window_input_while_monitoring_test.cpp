@@ -6,6 +6,8 @@
 // request, those that act on the program only once the answer of the read under way is in; the
 // reads go on before and after.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -17,12 +19,14 @@
 #include <map>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "app/mdi_frame.h"
 #include "dialogs/online/batch_monitor.h"
 #include "dialogs/online/batch_value.h"
+#include "dialogs/online/monitor_dialog.h"
 #include "dialogs/online/operand_write.h"
 #include "editor/mdi_child.h"
 #include "families/plc_factory.h"
@@ -209,6 +213,57 @@ protected:
     void ExpectReadsAfter(int from)
     {
         RW_EXPECT_TRUE(Requests() >= from + 3);
+    }
+
+    // An online window opened from the Online menu (its item `item`), the active one.
+    template <class TWindow>
+    TWindow* OpenOnlineWindow(const char* item)
+    {
+        std::set<TWindow*> before;
+        for (TForm* form : Application()->Forms())
+            if (auto* w = dynamic_cast<TWindow*>(form))
+                before.insert(w);
+        Main()->activateWindow();
+        EXPECT_TRUE(RwWaitUntilActive(Main()));
+        EXPECT_TRUE(RwClickMenu(Main(), {"MenuOnline2", QString::fromLatin1(item)}));
+        TWindow* opened = nullptr;
+        EXPECT_TRUE(RwEventually([&] {
+            for (TForm* form : Application()->Forms())
+                if (auto* w = dynamic_cast<TWindow*>(form); w != nullptr && w->Visible() && !before.count(w))
+                    opened = w;
+            return opened != nullptr;
+        }));
+        if (opened != nullptr) {
+            EXPECT_TRUE(RwWaitUntilActive(Window(opened)));
+        }
+        return opened;
+    }
+    // A Point Write window, its first row on `operand` (read).
+    TOperandWrite* OpenPointWrite(const std::string& operand)
+    {
+        auto* opened = OpenOnlineWindow<TOperandWrite>("MenuWriteOperand2");
+        if (opened != nullptr) {
+            TUserInput::Retype(*opened->TxtWordOperand[0], operand);
+            TUserInput::Retype(*opened->TxtWordNewValue[0], "");
+        }
+        return opened;
+    }
+    // Where the middle of a control lies on the screen, as the server has its window.
+    QPoint OnScreen(TControl* control)
+    {
+        QWidget* w = Widget(control);
+        return RwServerPoint(w, w->rect().center());
+    }
+    // The user clicks into the control (through the server, the window manager activating its
+    // window) and waits until the desktop and the program agree that it has the keyboard.
+    void ClickInto(TWinControl* control)
+    {
+        ASSERT_TRUE(RwDesktopSettled());
+        x.ClickOnScreen(OnScreen(control));
+        ASSERT_TRUE(RwKeyboardIn(Widget(control)));
+        ASSERT_TRUE(RwEventually([&] {
+            return control->ParentForm() == Application()->ActiveForm() && control->Focused() && !TUserInput::InputWaits();
+        }));
     }
 
     TSimLink link{1, DravonPortAt(9600), 1.0};
@@ -500,6 +555,152 @@ TEST_F(QtRealWindowInputWhileMonitoring, AKeyAfterCtrlTabDuringAReadActsInThePro
     EXPECT_TRUE(sim.Bit('M', relayOf[after])) << "the program made active did not take the key";
     EXPECT_FALSE(sim.Bit('M', relayOf[before])) << "the key went to the program that was active before";
     ExpectReadsAfter(SentAt());
+}
+
+// A value and Enter typed into one Point Write window, then at once a click into the value field
+// of another (its window made the active one by the window manager), all in the middle of a read:
+// the keys act in the window they were typed into, on its operand, and the click then puts the
+// keyboard into the other window's field.
+TEST_F(QtRealWindowInputWhileMonitoring, AValueTypedIntoOnePointWriteIsWrittenToItsOwnOperand)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    Monitor();
+    TOperandWrite* first = OpenPointWrite("D0010");
+    ASSERT_NE(first, nullptr);
+    TOperandWrite* second = OpenPointWrite("D0020");
+    ASSERT_NE(second, nullptr);
+    // Side by side, as the user puts them.
+    const QRect left = RwServerFrame(Window(first));
+    second->SetBounds(left.right() + 20, left.top(), second->Width(), second->Height());
+    ASSERT_TRUE(RwWindowSettled(Window(second), [&] {
+        return !RwServerFrame(Window(first)).intersects(RwServerFrame(Window(second)));
+    }));
+    ClickInto(first->TxtWordNewValue[0]);
+    const QPoint into = OnScreen(second->TxtWordNewValue[0]);
+    SendDuringRead([&, into] {
+        for (char c : std::string("8845"))
+            x.TypeKey(std::uint32_t(c));
+        x.TypeKey(TXServerInput::kReturn);
+        x.ClickOnScreen(into);
+    });
+    RW_EXPECT_EQ(sim.Word('D', 10), 8845);
+    RW_ASSERT_TRUE(second->TxtWordNewValue[0]->Focused() && Application()->ActiveForm() == second &&
+                   !TUserInput::InputWaits());
+    EXPECT_EQ(sim.Word('D', 20), 0);
+    EXPECT_EQ(first->TxtWordNewValue[0]->Text(), "8845");
+    EXPECT_EQ(second->TxtWordNewValue[0]->Text(), "");
+    EXPECT_EQ(first->TxtWordOperand[0]->Text(), "D0010");
+    EXPECT_EQ(second->TxtWordOperand[0]->Text(), "D0020");
+    ExpectReadsAfter(SentAt());
+}
+
+} // namespace
+
+namespace {
+
+// A value and Enter typed into Point Write and at once a click on its Close, between two reads
+// and in the middle of one: the value is written and the window closes.
+TEST_F(QtRealWindowInputWhileMonitoring, CloseClickedAtOnceAfterEnterInPointWriteClosesIt)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    Monitor();
+    for (const bool duringARead : {false, true}) {
+        SCOPED_TRACE(duringARead ? "during a read" : "between reads");
+        TOperandWrite* write = OpenPointWrite("D0010");
+        ASSERT_NE(write, nullptr);
+        ClickInto(write->TxtWordNewValue[0]);
+        const QPoint close = OnScreen(write->CmdCancel);
+        const std::string value = duringARead ? "4321" : "1234";
+        const auto send = [&, close, value] {
+            for (char c : value)
+                x.TypeKey(std::uint32_t(c));
+            x.TypeKey(TXServerInput::kReturn);
+            x.ClickOnScreen(close);
+        };
+        if (duringARead)
+            SendDuringRead(send);
+        else
+            SendBetweenReads(send);
+        const std::uint64_t serial = write->Serial();
+        RW_EXPECT_EQ(sim.Word('D', 10), std::stoi(value));
+        RW_EXPECT_FALSE(TComponent::Exists(write, serial) && write->Visible()) << "the window stayed open";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A click on a drop-down list that comes in the middle of a read opens the list once the read is
+// over, and so does Alt+Down; Escape closes it: Point Write's and Direct Monitor's display type,
+// Batch Monitor's operand, the Communication Settings' baud rate, as in edit mode.
+TEST_F(QtRealWindowInputWhileMonitoring, ADropDownListOpensAtAClickOrAltDownDuringARead)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    Monitor();
+    const auto opensAndCloses = [&](TComboBox* combo) {
+        auto* box = qobject_cast<QComboBox*>(Widget(combo));
+        ASSERT_NE(box, nullptr);
+        box->window()->raise();
+        ASSERT_TRUE(RwWaitUntilActive(box->window()));
+        ASSERT_TRUE(RwDesktopSettled());
+        const QPoint at = OnScreen(combo);
+        SendDuringRead([&, at] { x.ClickOnScreen(at); });
+        RW_ASSERT_TRUE(box->view()->isVisible()) << "a click did not open the list";
+        EXPECT_TRUE(combo->DroppedDown());
+        x.TypeKey(TXServerInput::kEscape);
+        RW_ASSERT_FALSE(box->view()->isVisible());
+        EXPECT_FALSE(combo->DroppedDown());
+        ASSERT_TRUE(RwKeyboardIn(box));
+        const int chosen = combo->ItemIndex();
+        SendDuringRead([&] { x.TypeKey(TXServerInput::kDown, TXServerInput::kAlt); });
+        RW_ASSERT_TRUE(box->view()->isVisible()) << "Alt+Down did not open the list";
+        EXPECT_EQ(combo->ItemIndex(), chosen) << "Alt+Down stepped the choice";
+        x.TypeKey(TXServerInput::kEscape);
+        RW_ASSERT_FALSE(box->view()->isVisible());
+    };
+    TOperandWrite* write = OpenPointWrite("D0010");
+    ASSERT_NE(write, nullptr);
+    {
+        SCOPED_TRACE("Point Write's display type");
+        opensAndCloses(write->CboOpeType[0]);
+    }
+    auto* direct = OpenOnlineWindow<TMonitorDialog>("MenuDirectMonitor2");
+    ASSERT_NE(direct, nullptr);
+    {
+        SCOPED_TRACE("Direct Monitor's display type");
+        opensAndCloses(direct->CboType[0]);
+    }
+    auto* batch = OpenOnlineWindow<TBatchMonitor>("MenuBatchMonitor2");
+    ASSERT_NE(batch, nullptr);
+    {
+        SCOPED_TRACE("Batch Monitor's operand");
+        opensAndCloses(batch->CboBatchSpecSym);
+    }
+    {
+        SCOPED_TRACE("the Communication Settings' baud rate");
+        Main()->activateWindow();
+        ASSERT_TRUE(RwWaitUntilActive(Main()));
+        TRwModalScript script;
+        script.Then([&](QWidget* dialog) {
+            TComboBox* rate = nullptr;
+            for (TForm* form : Application()->Forms())
+                if (form->Visible() && form->Modal())
+                    if (auto* found = form->Find<TComboBox>("CboBaudRate"))
+                        rate = found;
+            ASSERT_NE(rate, nullptr);
+            opensAndCloses(rate);
+            TRwModalScript::PressButton(dialog, "Cancel");
+        });
+        // (As a double click on the status line's port opens them while monitoring.)
+        QTimer::singleShot(0, Main(), [this] { frame->SetCommunicationSettingsExecute(); });
+        RW_ASSERT_TRUE(script.Done() && QApplication::activeModalWidget() == nullptr);
+        EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
+    }
+    EXPECT_TRUE(frame->IsAnyPortMonitoring());
 }
 
 } // namespace

@@ -576,13 +576,15 @@ void TQtBackend::SyncKeyboard()
 
     if (window == nullptr || !window->isVisible())
         return;
-    // The window the model made active has the keyboard: after a window closed, a menu or a
-    // dialog, the keys go where the model sends them, not nowhere.
+    // After a window closed, a menu or a dialog, the keys go where the model sends them, not
+    // nowhere: where the desktop has no window of the program active, the model's is asked for.
+    // Another window of the program that the desktop made active stays so: which one is active
+    // is the desktop's to say, and the model takes it in its turn (it may be behind the desktop
+    // while input waits); it asks for a window only when it brings one forward itself.
     QWidget* top = window->window();
     QWidget* active = QApplication::activeWindow();
     // (A menu that just closed may still count as the active window.)
-    if (active != top && (active == nullptr || ComponentOf(active) != nullptr || !active->isVisible() ||
-                          active->windowType() == Qt::Popup))
+    if (active != top && (active == nullptr || !active->isVisible() || active->windowType() == Qt::Popup))
         top->activateWindow();
     if (BehindInItsArea(*this, *form))
         return;

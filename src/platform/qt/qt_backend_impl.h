@@ -69,6 +69,7 @@ public:
     TSize MdiChildFrame() override;
     TSize WrappedTextExtent(const TFont& font, const std::string& text, int width) override;
     bool RequestMdiActivation(TForm& child) override;
+    void RequestActivation(TForm& form) override;
     bool RequestMdiWindowState(TForm& child, TWindowState state) override;
     bool RequestMdiNext(TForm& frame, bool forward) override;
 

@@ -14,6 +14,7 @@
 #include "platform/ui/user_input.h"
 
 #include <map>
+#include <memory>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -123,6 +124,31 @@ private:
     bool pressedPlain_ = false;
 };
 
+// A mouse event that waited, handed on now to the widget it came to.
+bool gHandingOn = false;
+
+// A mouse event that the widget handles itself (a ladder window's frame and title bar in the
+// area, the text of an edit field, a list that opens): while input waits it waits in its place
+// (true), and is handed to `to` as it came in its turn, where it does what it does now; false: it
+// goes on now.
+bool InTurn(TComponent& target, QWidget* to, QMouseEvent* e)
+{
+    if (gHandingOn)
+        return false;
+    const std::shared_ptr<QEvent> copy(e->clone());
+    const QPointer<QWidget> widget(to);
+    const bool move = e->type() == QEvent::MouseMove && e->buttons() == Qt::NoButton;
+    return TUserInput::NativeInput(target, [copy, widget] {
+        if (widget == nullptr)
+            return;
+        gHandingOn = true;
+        struct TDone {
+            ~TDone() { gHandingOn = false; }
+        } done;
+        QCoreApplication::sendEvent(widget, copy.get());
+    }, move);
+}
+
 TInputRouter& Router()
 {
     static auto* router = new TInputRouter;
@@ -151,10 +177,13 @@ bool TInputRouter::Route(TQtBackend& backendRef, QObject* watched, QEvent* event
     case QEvent::MouseMove: {
         // A ladder window's frame and title bar are the area's own: the window moves, resizes,
         // minimises, maximises and closes as in any area, and a press there makes it the active
-        // one (the model follows the area).
+        // one (the model follows the area). While input waits, the area gets it in its turn.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(watched);
             sub != nullptr && !sub->contentsRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-            return false;
+        {
+            auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub));
+            return form != nullptr && InTurn(*form, sub, static_cast<QMouseEvent*>(event));
+        }
         TControl* control = ControlFor(watched, nullptr);
         auto* w = qobject_cast<QWidget*>(watched);
         if (control == nullptr || w == nullptr)
@@ -291,6 +320,10 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
         // Only the left button: a middle-button paste would change the text behind the model's back.
         if (e->button() != Qt::LeftButton && e->type() != QEvent::MouseButtonRelease)
             return dynamic_cast<TCustomEdit*>(control) != nullptr;
+        // A press waits with the input before it, and then gives the focus, places the caret or
+        // opens the list as it does now: the release waits behind it.
+        if (InTurn(*control, w, e))
+            return true;
         // The widget handles the press itself; the model hears of the focus and the caret.
         if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
             // The form may keep the focus where it is (an entry it refused): then the press does

@@ -5,6 +5,7 @@
 // items of its group index under the same parent.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/control.h"
@@ -46,6 +47,11 @@ public:
     bool AutoCheck() const { return autoCheck_; }
     void SetAutoCheck(bool v) { autoCheck_ = v; }
 
+    // What an entry of a list stands for (a window, a file): the same entry in another window's
+    // menu is the one that stands for the same, wherever it lies in that list. Empty for a command.
+    const std::string& StandsFor() const { return standsFor_; }
+    void SetStandsFor(std::string what) { standsFor_ = std::move(what); }
+
     TAction* Action() const { return action_; }
     void SetAction(TAction* action);
     void ActionChanged() override;
@@ -77,7 +83,7 @@ private:
     void UncheckGroup();
     void ItemsChanged();
 
-    std::string caption_, hint_;
+    std::string caption_, hint_, standsFor_;
     bool checked_ = false, enabled_ = true, visible_ = true, radioItem_ = false, default_ = false,
          autoCheck_ = false;
     int groupIndex_ = 0, imageIndex_ = -1;

@@ -744,6 +744,7 @@ void TCustomComboBox::SetItemIndex(int index) {
 void TCustomComboBox::SetDroppedDown(bool v) {
     if (v == droppedDown_) return;
     droppedDown_ = v;
+    Changed(TUiProperty::State);
     if (v && OnDropDown) OnDropDown(this);
     if (!v && OnCloseUp) OnCloseUp(this);
 }
@@ -772,6 +773,14 @@ void TCustomComboBox::UserSelect(int index) {
 
 void TCustomComboBox::KeyDown(TKeyCode& key, TShiftState shift) {
     int n = items_.Count();
+    // Alt+Down, Alt+Up and F4 open the list (and close it again), as on the desktop.
+    if (((key == VK_DOWN || key == VK_UP) && (shift & (ssAlt | ssCtrl)) == ssAlt) || (key == VK_F4 && shift == 0)) {
+        TWinControl::KeyDown(key, shift);
+        if (!key) return;
+        key = 0;
+        SetDroppedDown(!droppedDown_);
+        return;
+    }
     // The edit part fires OnKeyDown itself: every key reaches the handler once.
     if (style_ != csDropDownList && !(n > 0 && (key == VK_DOWN || key == VK_UP))) {
         TCustomEdit::KeyDown(key, shift);

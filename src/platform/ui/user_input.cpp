@@ -580,11 +580,27 @@ void TUserInput::Resize(TForm& form, int width, int height) {
 }
 
 void TUserInput::Activate(TForm& form) {
-    // A ladder window made active by a press inside it is the press's doing: it waits with the
-    // press, behind the keys typed before it. (Top-level windows the desktop has activated already.)
-    if (form.FormStyle() == fsMDIChild && HoldInput(form, [f = &form] { Activate(*f); })) return;
+    // A window made active by the user (a ladder window by a press inside it, a top-level window
+    // by a click into it or by the window manager) is input in its place: while input waits, the
+    // activation waits behind the keys typed before it, which go to the window that had the
+    // keyboard then, and before those typed after it.
+    if (HoldInput(form, [f = &form] { Activate(*f); })) return;
     TActionScope scope;
-    if (form.Visible()) form.BringToFront();
+    if (!form.Visible()) return;
+    // A ladder window is made active through its area (the press was the model's to hand on); a
+    // top-level window the desktop has made active already, and is not asked for again: by the
+    // time a held activation runs, the user may have gone on to another window.
+    if (form.FormStyle() == fsMDIChild)
+        form.BringToFront();
+    else
+        form.Activate();
+}
+
+bool TUserInput::NativeInput(TComponent& target, std::function<void()> handOn, bool move) {
+    return HoldInput(target, [handOn = std::move(handOn)] {
+        TActionScope scope;
+        handOn();
+    }, move);
 }
 
 void TUserInput::OpenMenu(TMenuItem& item) {
@@ -594,12 +610,15 @@ void TUserInput::OpenMenu(TMenuItem& item) {
 
 namespace {
 
-// The item of `menu` (or under it) that gives the command `item` gives: the same action's, else
-// the same name's.
+// The item of `menu` (or under it) that gives the command `item` gives: an entry of a list the one
+// that stands for the same thing (its place in another window's list may differ), else the same
+// action's, else the same name's.
 TMenuItem* SameCommand(TMenuItem& menu, const TMenuItem& item) {
     for (int i = 0; i < menu.Count(); ++i) {
         TMenuItem* m = menu.Items(i);
-        if (item.Action() ? m->Action() && m->Action()->Name() == item.Action()->Name() : m->Name() == item.Name())
+        if (!item.StandsFor().empty() ? m->StandsFor() == item.StandsFor()
+            : item.Action()           ? m->Action() && m->Action()->Name() == item.Action()->Name()
+                                      : m->StandsFor().empty() && m->Name() == item.Name())
             return m;
         if (TMenuItem* found = SameCommand(*m, item)) return found;
     }
