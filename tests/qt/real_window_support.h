@@ -518,6 +518,7 @@ inline bool RwSwitchKey(int key, bool shift = false)
         if (target == nullptr)
             return false;
         QKeyEvent event(type, k, mods);
+        event.setTimestamp(QtTest::KeyStamp());
         QApplication::sendEvent(target, &event);
         QtTest::Settle();
         return true;

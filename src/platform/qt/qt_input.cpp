@@ -400,6 +400,8 @@ bool TInputRouter::KeyPress(TControl* control, QKeyEvent* e)
     if (form == nullptr)
         return false;
     TQtBackend* backend = TQtBackend::Instance();
+    // The key keeps the time the desktop gave it (none for one a program made up).
+    const TUserInput::TKeyStamp stamp(e->timestamp() != 0 ? static_cast<long long>(e->timestamp()) : -1);
     const QString text = e->text();
     const bool plainChar = text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() != 0x7F &&
                            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

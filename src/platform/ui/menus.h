@@ -47,8 +47,9 @@ public:
     bool AutoCheck() const { return autoCheck_; }
     void SetAutoCheck(bool v) { autoCheck_ = v; }
 
-    // What an entry of a list stands for (a window, a file): the same entry in another window's
-    // menu is the one that stands for the same, wherever it lies in that list. Empty for a command.
+    // What an entry of a list stands for (a window, a file): it names that wherever it lies in
+    // the list and whichever window's menu lists it (an entry's name is its place). Empty for a
+    // command.
     const std::string& StandsFor() const { return standsFor_; }
     void SetStandsFor(std::string what) { standsFor_ = std::move(what); }
 

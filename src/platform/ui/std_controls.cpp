@@ -7,6 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/form.h"
+#include "platform/ui/user_input.h"
 
 namespace {
 std::string Lower(std::string s) {
@@ -926,8 +927,10 @@ void TListBox::KeyDown(TKeyCode& key, TShiftState shift) {
 void TListBox::KeyPress(char& key) {
     TWinControl::KeyPress(key);
     if (static_cast<unsigned char>(key) < 32) return;
-    long long now = UiBackend().TickCount();
-    if (now - lastSearchTick_ > 1000) searchPrefix_.clear();
+    // A pause between the keys as the user made it (their own times), however late the program
+    // handles them, starts a new search.
+    const long long now = TUserInput::KeyTime();
+    if (now - lastSearchTick_ > 1000 || now < lastSearchTick_) searchPrefix_.clear();
     lastSearchTick_ = now;
     searchPrefix_ += char(std::tolower(static_cast<unsigned char>(key)));
     auto find = [this](const std::string& prefix, int from) {

@@ -50,6 +50,21 @@ public:
 
     // Keyboard: to the focused control of the form (or the form itself).
     static void Key(TForm& form, TKeyCode key, TShiftState shift = 0);
+    // The time the key handled now was given, in milliseconds: the desktop's stamp where the
+    // backend passes it on (TKeyStamp around the key it reports), else the backend's clock when
+    // the key came. A key that waited keeps its own; what depends on the pause between two keys
+    // (a list's type-ahead) counts it from these, never from when the program got round to them.
+    static long long KeyTime();
+    class TKeyStamp {
+    public:
+        explicit TKeyStamp(long long ms);
+        ~TKeyStamp();
+        TKeyStamp(const TKeyStamp&) = delete;
+        TKeyStamp& operator=(const TKeyStamp&) = delete;
+
+    private:
+        long long saved_;
+    };
     // A typed character: KeyDown, KeyPress, KeyUp.
     static void Char(TForm& form, char c);
     // Focuses the control (as a click into it would), then types the text character by character.
@@ -83,6 +98,8 @@ public:
     // turn, where it acts as it would now; false: the widget takes it now. `move`: a pointer that
     // only moves.
     static bool NativeInput(TComponent& target, std::function<void()> handOn, bool move = false);
+    // A press on a ladder window's title bar (NativeInput on its frame).
+    static void PressTitleBar(TForm& form);   // the tests' own
     // Opening a menu fires the OnClick of the item whose sub-menu opens (menus rebuild themselves
     // there); MenuClick then chooses an item of the open menu.
     static void OpenMenu(TMenuItem& item);
