@@ -704,3 +704,49 @@ TEST_F(QtRealWindowInputWhileMonitoring, ADropDownListOpensAtAClickOrAltDownDuri
 }
 
 } // namespace
+
+namespace {
+
+// Counts a window's activations.
+class TActivations : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// The user goes from Point Write to the ladder with a click in the middle of a read: the program
+// takes that activation once the read is over, and meanwhile never asks the desktop to make the
+// window left the active one again; afterwards both agree on the main window.
+TEST_F(QtRealWindowInputWhileMonitoring, TheWindowLeftDuringAReadIsNotActivatedAgain)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    Monitor();
+    TOperandWrite* write = OpenPointWrite("D0010");
+    ASSERT_NE(write, nullptr);
+    const QRect left = RwServerFrame(Main());
+    write->SetBounds(left.right() + 20, left.top(), write->Width(), write->Height());
+    ASSERT_TRUE(RwWindowSettled(Window(write), [&] { return !RwServerFrame(Main()).intersects(RwServerFrame(Window(write))); }));
+    ClickInto(write->TxtWordNewValue[0]);
+    auto* ladder = dynamic_cast<TMDIChild*>(frame->ActiveMDIChild());
+    ASSERT_NE(ladder, nullptr);
+    QWidget* image = Widget(ladder->ImgLadder);
+    const QPoint into = RwServerPoint(image, QPoint(image->width() / 2, image->height() / 2));
+    TActivations activations;
+    Window(write)->installEventFilter(&activations);
+    SendDuringRead([&, into] { x.ClickOnScreen(into); });
+    RW_ASSERT_TRUE(Application()->ActiveForm() == frame && QApplication::activeWindow() == Main() &&
+                   !TUserInput::InputWaits());
+    ASSERT_TRUE(RwDesktopSettled());
+    ASSERT_TRUE(RwKeyboardAgreed());
+    EXPECT_EQ(QApplication::activeWindow(), Main());
+    EXPECT_EQ(activations.count, 0) << "the program made the window left the active one again";
+    Window(write)->removeEventFilter(&activations);
+}
+
+} // namespace
