@@ -34,6 +34,7 @@
 #include "platform/ui/user_input.h"
 #include "plc/link/serial_io.h"
 #include "plc/plc.h"
+#include "qt/monkey/monkey_hands.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "sim/norvet_plc_sim.h"
@@ -747,6 +748,69 @@ TEST_F(QtRealWindowInputWhileMonitoring, TheWindowLeftDuringAReadIsNotActivatedA
     EXPECT_EQ(QApplication::activeWindow(), Main());
     EXPECT_EQ(activations.count, 0) << "the program made the window left the active one again";
     Window(write)->removeEventFilter(&activations);
+}
+
+} // namespace
+
+namespace {
+
+// `s` typed into the active program, then at once a press on another program's title bar or a
+// click into its ladder, both in the middle of a read: the key sets the relay under the cursor of
+// the program it was typed in, and the program pressed is the active one after.
+TEST_F(QtRealWindowInputWhileMonitoring, AKeyBeforeAPressIntoAnotherProgramActsWhereItWasTyped)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    std::map<TForm*, int> relayOf;
+    for (int n = 0; n < frame->LadderWindowCount(); ++n) {
+        auto* window = dynamic_cast<TMDIChild*>(frame->LadderWindow(n));
+        ASSERT_NE(window, nullptr);
+        CLadder& ladder = *window->GetLadder();
+        const TWinPoint cell(0, n == 0 ? 1 : 0);
+        PutElement(ladder, 0, 1001, cell, {"M00" + std::to_string(20 + n)});
+        ladder.RecalculateRungStartPixels();
+        ladder.SetDirty(false);
+        window->SetCursorPosition(0, true, cell);
+        window->InvalidateLadder();
+        relayOf[window] = 20 + n;
+    }
+    // Side by side, each title bar in sight.
+    ASSERT_TRUE(RwClickMenu(Main(), {"Window1", "MenuTileVertical1"}));
+    Monitor();
+    for (const bool titleBar : {true, false}) {
+        SCOPED_TRACE(titleBar ? "a press on its title bar" : "a click into its ladder");
+        ASSERT_TRUE(RwKeyboardInMain());
+        auto* typedIn = dynamic_cast<TMDIChild*>(frame->ActiveMDIChild());
+        ASSERT_NE(typedIn, nullptr);
+        QMdiSubWindow* other = nullptr;
+        for (QMdiSubWindow* sub : Area()->subWindowList())
+            if (Backend().ComponentOf(sub) != typedIn)
+                other = sub;
+        ASSERT_NE(other, nullptr);
+        auto* pressed = dynamic_cast<TMDIChild*>(Backend().ComponentOf(other));
+        ASSERT_NE(pressed, nullptr);
+        for (TForm* program : {static_cast<TForm*>(typedIn), static_cast<TForm*>(pressed)})
+            sim.SetBit('M', relayOf[program], false);
+        QPoint at;
+        if (titleBar) {
+            ASSERT_TRUE(RwTitleBarReady(other));
+            const QPoint title = monkey::THands::TitleText(other);
+            ASSERT_GE(title.x(), 0);
+            at = RwServerPoint(other, title);
+        } else {
+            // The middle of the window, where its ladder lies between its bars.
+            at = RwServerPoint(other, other->contentsRect().center());
+        }
+        SendDuringRead([&, at] {
+            x.TypeKey('s');
+            x.ClickOnScreen(at);
+        });
+        RW_ASSERT_TRUE(Area()->currentSubWindow() == other && frame->ActiveMDIChild() == pressed &&
+                       !TUserInput::InputWaits());
+        RW_EXPECT_TRUE(sim.Bit('M', relayOf[typedIn]));
+        EXPECT_FALSE(sim.Bit('M', relayOf[pressed])) << "the key went to the program pressed after it";
+        ExpectReadsAfter(SentAt());
+    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QWindow>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStandardPaths>
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <memory>
 #include <sstream>
 #include <sys/wait.h>
 #include <system_error>
@@ -145,6 +147,9 @@ public:
         try {
             if (gInstance != nullptr && qtbackend::RouteWindowSwitchKey(receiver, event))
                 return true;
+            if (gInstance != nullptr)
+                if (std::unique_ptr<QMouseEvent> plain = qtbackend::PressInItsTurn(receiver, event))
+                    return QApplication::notify(receiver, plain.get());
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
             error = e.what();

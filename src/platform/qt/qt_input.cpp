@@ -127,18 +127,39 @@ private:
 // A mouse event that waited, handed on now to the widget it came to.
 bool gHandingOn = false;
 
+// The focus a press gives on the desktop: to the first widget from the one pressed up to its
+// window that takes the focus at a click.
+void GiveFocusAsAPressDoes(QWidget* pressed, QPoint local)
+{
+    for (QWidget* w = pressed; w != nullptr; w = w->parentWidget()) {
+        if (w->isEnabled() && w->rect().contains(local) && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            if (!w->hasFocus())
+                w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow() || w->hasFocus())
+            return;
+        local += w->pos();
+    }
+}
+
 // A mouse event that the widget handles itself (a ladder window's frame and title bar in the
 // area, the text of an edit field, a list that opens): while input waits it waits in its place
 // (true), and is handed to `to` as it came in its turn, where it does what it does now; false: it
-// goes on now.
-bool InTurn(TComponent& target, QWidget* to, QMouseEvent* e)
+// goes on now. `focus`: a press gives the focus as on the desktop when it takes its turn (the
+// model's own controls take theirs as the model moves it).
+bool InTurn(TComponent& target, QWidget* to, QMouseEvent* e, bool focus = false)
 {
     if (gHandingOn)
         return false;
-    const std::shared_ptr<QEvent> copy(e->clone());
+    const std::shared_ptr<QMouseEvent> copy(static_cast<QMouseEvent*>(e->clone()));
     const QPointer<QWidget> widget(to);
     const bool move = e->type() == QEvent::MouseMove && e->buttons() == Qt::NoButton;
-    return TUserInput::NativeInput(target, [copy, widget] {
+    return TUserInput::NativeInput(target, [copy, widget, focus] {
+        if (widget == nullptr)
+            return;
+        if (focus && (copy->type() == QEvent::MouseButtonPress || copy->type() == QEvent::MouseButtonDblClick))
+            GiveFocusAsAPressDoes(widget, copy->position().toPoint());
         if (widget == nullptr)
             return;
         gHandingOn = true;
@@ -182,7 +203,7 @@ bool TInputRouter::Route(TQtBackend& backendRef, QObject* watched, QEvent* event
             sub != nullptr && !sub->contentsRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
         {
             auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub));
-            return form != nullptr && InTurn(*form, sub, static_cast<QMouseEvent*>(event));
+            return form != nullptr && InTurn(*form, sub, static_cast<QMouseEvent*>(event), true);
         }
         TControl* control = ControlFor(watched, nullptr);
         auto* w = qobject_cast<QWidget*>(watched);
@@ -455,6 +476,24 @@ bool RouteWindowSwitchKey(QObject* receiver, QEvent* event)
     if (event->type() == QEvent::KeyRelease)
         return true;
     return Router().eventFilter(receiver, event);
+}
+
+std::unique_ptr<QMouseEvent> PressInItsTurn(QObject* receiver, QEvent* event)
+{
+    if ((event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) ||
+        !event->spontaneous() || gHandingOn || !receiver->isWidgetType())
+        return nullptr;
+    TQtBackend* backend = TQtBackend::Instance();
+    auto* form = backend != nullptr ? dynamic_cast<TForm*>(backend->ComponentOf(static_cast<QWidget*>(receiver)->window()))
+                                    : nullptr;
+    // (The wait's own window takes its input at once.)
+    if (form == nullptr || form->ShownWhileWorking() || (!TUserInput::Holding() && !TUserInput::InputWaits()))
+        return nullptr;
+    auto* e = static_cast<QMouseEvent*>(event);
+    auto plain = std::make_unique<QMouseEvent>(e->type(), e->position(), e->scenePosition(), e->globalPosition(),
+                                               e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
+    plain->setTimestamp(e->timestamp());
+    return plain;
 }
 
 void WatchInput(QWidget* widget)
