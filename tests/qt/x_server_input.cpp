@@ -206,6 +206,25 @@ public:
 
     int Taken() const { return taken_; }
 
+    std::vector<uint8_t> Pixels(QRect r)
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<uint8_t> pixels;
+        if (r.isEmpty())
+            return pixels;
+        xcb_get_image_reply_t* image = xcb_get_image_reply(
+            c_,
+            xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                          uint16_t(r.height()), ~0u),
+            nullptr);
+        if (image != nullptr) {
+            const uint8_t* data = xcb_get_image_data(image);
+            pixels.assign(data, data + xcb_get_image_data_length(image));
+            std::free(image);
+        }
+        return pixels;
+    }
+
 private:
     xcb_keycode_t KeyCode(uint32_t keysym) const
     {
@@ -273,6 +292,7 @@ public:
     bool Typing() const { return false; }
     void TypeKey(std::uint32_t, std::uint32_t) {}
     void Button(QPoint, bool, bool) {}
+    std::vector<std::uint8_t> Pixels(QRect) { return {}; }
     int Taken() const { return 0; }
 };
 
@@ -340,3 +360,5 @@ void TXServerInput::ReleaseOnScreen(QPoint global)
     sent_ += 1;
     impl_->Button(global, false, true);
 }
+
+std::vector<std::uint8_t> TXServerInput::Pixels(QRect onScreen) { return Ready() ? impl_->Pixels(onScreen) : std::vector<std::uint8_t>(); }

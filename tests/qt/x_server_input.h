@@ -5,10 +5,12 @@
 // its event loop next turns, wherever that loop runs (in a wait on the line too), and says so to
 // Taken(). Without an X server (the offscreen platform) Ready() is false and nothing is sent.
 #include <QPoint>
+#include <QRect>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -51,6 +53,10 @@ public:
     // The same in two halves, for a hand that holds the button a while.
     void PressOnScreen(QPoint global);
     void ReleaseOnScreen(QPoint global);
+
+    // The pixels of a part of the screen as the server shows them now (the program's windows as
+    // they lie on it), to tell when what an input brings about shows; empty where it cannot say.
+    std::vector<std::uint8_t> Pixels(QRect onScreen);
 
     // The events sent so far, and those of them the program's event loop has taken.
     int Sent() const { return sent_; }
