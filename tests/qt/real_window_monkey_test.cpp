@@ -56,6 +56,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QThread>
 
 #include <cassert>
 #include <csignal>
@@ -521,7 +522,8 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // meanwhile, so what comes next depends on the inputs alone, never on when the timer fired
     // (TInputTurns: nor does a call still at work after its window went). The user's hands rest
     // while an exchange with a PLC waits for its reply.
-    monkey::TInputTurns turns;
+    monkey::TInputTurns turns(
+        [] { return QThread::currentThread()->loopLevel() + TApplicationProbe::ModalLoops(*Application()); });
     // The window on top while the X server is waited for (null: none is): the input waits, unless
     // a window of its own comes up meanwhile.
     std::vector<QPointer<QWidget>> settling;
