@@ -161,7 +161,7 @@ bool InTurn(TComponent& target, QWidget* to, QMouseEvent* e, bool focus = false)
         if (focus && (copy->type() == QEvent::MouseButtonPress || copy->type() == QEvent::MouseButtonDblClick))
             GiveFocusAsAPressDoes(widget, copy->position().toPoint());
         if (widget == nullptr)
-            return;
+            return;   // (gone as the focus moved)
         gHandingOn = true;
         struct TDone {
             ~TDone() { gHandingOn = false; }
@@ -200,8 +200,7 @@ bool TInputRouter::Route(TQtBackend& backendRef, QObject* watched, QEvent* event
         // minimises, maximises and closes as in any area, and a press there makes it the active
         // one (the model follows the area). While input waits, the area gets it in its turn.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(watched);
-            sub != nullptr && !sub->contentsRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-        {
+            sub != nullptr && !sub->contentsRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
             auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub));
             return form != nullptr && InTurn(*form, sub, static_cast<QMouseEvent*>(event), true);
         }
