@@ -58,10 +58,12 @@ public:
     TKvxPlcSim sim;
 };
 
-// The independent client beside the benchmark program: it sends `frames` (each without its CR)
-// `cycles` times over on `device` and gives the seconds of each cycle; empty when it failed.
+// The independent client beside the benchmark program (`client`, a program built beside it): it
+// sends `frames` (each without its CR) `cycles` times over on `device` and gives the seconds of
+// each cycle; empty when it failed.
 inline std::vector<double> RunIndependentClient(const std::string& device, int baud, int cycles,
-                                                const std::vector<std::string>& frames)
+                                                const std::vector<std::string>& frames,
+                                                const std::string& client = "kvx_bare_client")
 {
     char exe[4096];
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -69,7 +71,7 @@ inline std::vector<double> RunIndependentClient(const std::string& device, int b
         return {};
     exe[n] = '\0';
     std::string program(exe);
-    program = program.substr(0, program.rfind('/')) + "/kvx_bare_client";
+    program = program.substr(0, program.rfind('/')) + "/" + client;
     std::vector<std::string> args = {program, device, std::to_string(baud), std::to_string(cycles)};
     for (const std::string& frame : frames)
         args.push_back(frame.substr(0, frame.size() - 1));
@@ -132,9 +134,10 @@ public:
     // The client run for `cycles` cycles of the tick's frames on `device`, then the round kept;
     // false, the benchmark skipped with an error, when the client failed.
     bool Add(benchmark::State& state, const std::string& device, int baud, const std::vector<std::string>& tick,
-             const std::vector<double>& round)
+             const std::vector<double>& round, const std::string& client = "kvx_bare_client")
     {
-        const std::vector<double> theirs = RunIndependentClient(device, baud, static_cast<int>(round.size()), tick);
+        const std::vector<double> theirs =
+            RunIndependentClient(device, baud, static_cast<int>(round.size()), tick, client);
         if (theirs.size() != round.size()) {
             state.SkipWithError("the independent client failed");
             return false;

@@ -10,11 +10,17 @@
 // - `s` and `r` by turns on a relay's contact while monitoring (the contact shows the state
 //   written: the write, then the read that brings it back);
 // - a digit or Backspace by turns in Point Write's value field (the field shows it);
-// - a click on Point Write's display type (its list shows under it).
-// Median and worst of 50 inputs, in milliseconds; the goals are 300 ms for the median and 500 ms for
-// the worst ("median_goal_ratio", "worst_goal_ratio"). An input that has not shown 5 s after it came
-// counts as lost ("lost"), and the next one follows. It needs an X server: run it under xvfb-run
-// with QT_QPA_PLATFORM=xcb (it starts openbox there when it is installed); elsewhere it says so.
+// - a click on Point Write's display type (its list shows under it);
+// - Online, then its Monitor, clicked while monitoring a PLC switched off (until monitoring ends:
+//   timed to the program's state, not to pixels).
+// Median and worst of 50 inputs (10 for Monitor), in milliseconds; the goals are 300 ms for the
+// median and 500 ms for the worst ("median_goal_ratio", "worst_goal_ratio"). An input that has not
+// shown 5 s after it came counts as lost ("lost"), and the next one follows. The second argument:
+// 0 edit mode, 1 monitoring, 2 monitoring a PLC switched off once the status line says that it does
+// not answer (every input then comes while the line waits for it, or between two of its waits;
+// Monitor has the PLC switched on, monitored and switched off again before each of its clicks).
+// It needs an X server: run it under xvfb-run with QT_QPA_PLATFORM=xcb (it starts openbox there
+// when it is installed); elsewhere it says so.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
@@ -25,6 +31,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -76,7 +83,7 @@ constexpr double kMedianGoalMs = 300, kWorstGoalMs = 500;
 constexpr auto kLostAfter = std::chrono::seconds(5);
 constexpr std::uint32_t kRight = 0xff53, kLeft = 0xff51, kBackSpace = 0xff08;
 
-enum class TInput { MenuBar, LadderCell, ArrowKey, SetReset, DialogField, List };
+enum class TInput { MenuBar, LadderCell, ArrowKey, SetReset, DialogField, List, MonitorOff };
 
 struct TFamily {
     const char* name;
@@ -133,11 +140,33 @@ public:
 
     TSimLink& Link() { return kvx_ ? kvx_->link : *link_; }
     std::size_t Requests() const { return kvx_ ? kvx_->sim.Requests().size() : sim_->Requests().size(); }
+    // The PLC switched off (it answers nothing), and on again.
+    void SwitchOff()
+    {
+        if (off_)
+            return;
+        off_ = true;
+        if (kvx_)
+            kvx_->sim.Stop();
+        else
+            sim_->Stop();
+    }
+    void SwitchOn()
+    {
+        if (!off_)
+            return;
+        off_ = false;
+        if (kvx_)
+            kvx_->sim.Start();
+        else
+            sim_->Start();
+    }
 
 private:
     std::unique_ptr<TKvxRealLine> kvx_;
     std::unique_ptr<TSimLink> link_;
     std::unique_ptr<TNorvetPlcSim> sim_;
+    bool off_ = false;
 };
 
 void PutProgram(CLadder& ladder, const TFamily& family)
@@ -218,13 +247,22 @@ QRect Cell(CLadder& ladder, int rungIndex, int column)
                  p.GetLadderLineHeight());
 }
 
-// One input of the hand: what it sends (on a thread of its own, through the server), where on the
-// screen it shows it has acted, and what puts things back for the next one.
+// One input of the hand: what is done before it, what it sends (on a thread of its own, through
+// the server), where on the screen it shows it has acted (or, where no pixels tell, the program's
+// state that does), and what puts things back for the next one.
 struct THand {
+    std::function<void(int i)> prepare;
     std::function<void(int i)> send;
     std::function<QRect(int i)> shows;
+    std::function<bool()> acted;
     std::function<void(int i)> after;
 };
+
+// Whether the main window's status line says that the PLC does not answer.
+bool SaysItDoesNotAnswer(TMDIFrame& frame)
+{
+    return frame.StatusBar->SimpleText().find("does not answer") != std::string::npos;
+}
 
 // The windows' events turned until `done` holds or the bound passes.
 bool TurnUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(5))
@@ -239,6 +277,7 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
 {
     const int baud = static_cast<int>(state.range(0));
     const bool monitoring = state.range(1) != 0;
+    const bool switchedOff = state.range(1) == 2;
     TFamilyLine line(family, baud);
 
     static int argc = 1;
@@ -357,29 +396,78 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 hand.after = [&, combo](int) { closeWithEscape([combo] { return !combo->view()->isVisible(); }); };
                 break;
             }
+            case TInput::MonitorOff: {
+                // The PLC on and monitored, then switched off: Online, then Monitor, clicked as soon
+                // as the menu shows. The menu bar of a program that monitors is its own: its Online
+                // is looked up each time.
+                struct TMonitorItem {
+                    QMenu* menu = nullptr;
+                    QPoint global;
+                    QMetaObject::Connection shown;
+                };
+                auto item = std::make_shared<TMonitorItem>();
+                hand.prepare = [&, item](int) {
+                    if (!frame->IsAnyPortMonitoring()) {
+                        line.SwitchOn();
+                        window->OwnAction("OnlineMonitor")->Execute();
+                        TurnFor(std::chrono::milliseconds(500));
+                    }
+                    line.SwitchOff();
+                    TurnUntil([&] { return SaysItDoesNotAnswer(*frame); }, std::chrono::seconds(30));
+                    QObject::disconnect(item->shown);
+                    item->menu = nullptr;
+                    for (QAction* action : bar->actions())
+                        if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == QStringLiteral("Online")) {
+                            item->menu = action->menu();
+                            item->global = bar->mapToGlobal(bar->actionGeometry(action).center());
+                        }
+                    if (item->menu == nullptr)
+                        return;
+                    QMenu* menu = item->menu;
+                    item->shown = QObject::connect(menu, &QMenu::aboutToShow, [menu, &x] {
+                        // Its items are laid out once it shows: the click on Monitor goes then.
+                        QTimer::singleShot(0, menu, [menu, &x] {
+                            for (QAction* entry : menu->actions())
+                                if (entry->objectName() == QStringLiteral("MenuMonitor"))
+                                    x.ClickOnScreen(menu->mapToGlobal(menu->actionGeometry(entry).center()));
+                        });
+                    });
+                };
+                hand.acted = [frame] { return !frame->IsAnyPortMonitoring(); };
+                hand.send = [item, &x](int) { x.ClickOnScreen(item->global); };
+                break;
+            }
             }
             // The monitoring reads are under way before the first input.
             readsBefore = line.Requests();
             TurnFor(std::chrono::seconds(2));
             readsBefore = line.Requests() - readsBefore;
+            if (switchedOff && input != TInput::MonitorOff) {
+                line.SwitchOff();
+                TurnUntil([&] { return SaysItDoesNotAnswer(*frame); }, std::chrono::seconds(30));
+            }
+            const int inputs = input == TInput::MonitorOff ? 10 : kInputs;
 
             std::mt19937 moments(20240611);
             std::uniform_int_distribution<int> pause(0, 250);
             for (auto _ : state) {
-                for (int i = 0; i < kInputs && hand.send; ++i) {
-                    region = hand.shows(i);
-                    shownBefore = x.Pixels(region);
-                    std::atomic<bool> done {false};
-                    bool shown = false;
+                for (int i = 0; i < inputs && hand.send; ++i) {
+                    if (hand.prepare)
+                        hand.prepare(i);
+                    region = hand.shows ? hand.shows(i) : QRect();
+                    shownBefore = hand.shows ? x.Pixels(region) : std::vector<std::uint8_t>();
+                    std::atomic<bool> done {false}, sent {false}, shown {false};
                     Clock::time_point sentAt, shownAt;
                     const int wait = pause(moments);
-                    // The hand sends the input at its moment and watches the screen.
+                    // The hand sends the input at its moment and watches the screen (or waits for
+                    // the program's state, which the window thread watches).
                     std::thread hand_([&] {
                         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
                         sentAt = Clock::now();
                         hand.send(i);
-                        while (Clock::now() < sentAt + kLostAfter) {
-                            if (x.Pixels(region) != shownBefore) {
+                        sent = true;
+                        while (Clock::now() < sentAt + kLostAfter && !shown) {
+                            if (hand.shows && x.Pixels(region) != shownBefore) {
                                 shownAt = Clock::now();
                                 shown = true;
                                 break;
@@ -388,8 +476,13 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                         }
                         done = true;
                     });
-                    while (!done)
+                    while (!done) {
                         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+                        if (hand.acted && sent && !shown && hand.acted()) {
+                            shownAt = Clock::now();
+                            shown = true;
+                        }
+                    }
                     hand_.join();
                     if (shown)
                         latencies.push_back(std::chrono::duration<double, std::milli>(shownAt - sentAt).count());
@@ -423,8 +516,9 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
     state.counters["reads_in_2s"] = static_cast<double>(readsBefore);
 }
 
-// Every family and input at 9600 and 19200 baud while monitoring, and in edit mode (the line idle)
-// at 9600; `s`/`r` only while monitoring.
+// Every family and input at 9600 and 19200 baud while monitoring, in edit mode (the line idle) at
+// 9600, and at 9600 while the monitored PLC is switched off; `s`/`r` only while it answers, Monitor
+// only while it does not.
 const int kRegistered = [] {
     const struct {
         TInput input;
@@ -432,15 +526,24 @@ const int kRegistered = [] {
     } inputs[] = {
         {TInput::MenuBar, "menu_bar"},     {TInput::LadderCell, "ladder_cell"}, {TInput::ArrowKey, "arrow_key"},
         {TInput::SetReset, "set_reset"}, {TInput::DialogField, "dialog_field"}, {TInput::List, "list"},
+        {TInput::MonitorOff, "monitor_off"},
     };
     for (const TFamily& family : kFamilies)
         for (const auto& in : inputs) {
             auto* b = benchmark::RegisterBenchmark(
                 (std::string("BM_InputWhileMonitoring/") + family.name + "/" + in.name).c_str(),
                 [&family, input = in.input](benchmark::State& state) { BM_InputWhileMonitoring(state, family, input); });
+            if (in.input == TInput::MonitorOff) {
+                b->Args({9600, 2})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+                continue;
+            }
             if (in.input != TInput::SetReset)
                 b->Args({9600, 0});
-            b->Args({9600, 1})->Args({19200, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+            b->Args({9600, 1})->Args({19200, 1});
+            // While the PLC does not answer: every input comes while the line waits for it.
+            if (in.input != TInput::SetReset)
+                b->Args({9600, 2});
+            b->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     return 0;
 }();

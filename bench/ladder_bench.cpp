@@ -30,7 +30,7 @@ namespace {
 // A program of ten thousand rungs: open, save and repaint stay linear in the rungs.
 constexpr int kLargeRungs = 10000;
 
-std::string Folder()
+std::string LadderBenchFolder()
 {
     // Removed with everything in it when the program ends.
     static const TTempFolder folder;
@@ -62,7 +62,7 @@ void Add(CRung& rung, int coilType, int column, const std::vector<std::string>& 
 // with the largest program area, room for 2,000 such rungs), ending in END.
 std::unique_ptr<CLadder> MakeProgram(int rungs)
 {
-    auto params = std::make_unique<CRungParameters>(std::string(Folder()).append("/bench.ini"));
+    auto params = std::make_unique<CRungParameters>(std::string(LadderBenchFolder()).append("/bench.ini"));
     params->SetRprColumn(8);
     params->SetRprFixed(true);
     params->SetClientSize(TWinPoint(800, 600));
@@ -109,7 +109,7 @@ std::unique_ptr<CLadder> MakeProgram(int rungs)
         default: Add(rung, 1004, 7, {Bit('M', 100 + r % 60)}); break;
         }
     }
-    doc->SetFilename(std::string(Folder()).append("/bench"));
+    doc->SetFilename(std::string(LadderBenchFolder()).append("/bench"));
     doc->RecalculateRungStartPixels();
     return doc;
 }
@@ -128,7 +128,7 @@ void BM_LadderOpen(benchmark::State& state)
     auto doc = MakeProgram(static_cast<int>(state.range(0)));
     doc->WriteLadderFile();
     for (auto _ : state) {
-        auto params = std::make_unique<CRungParameters>(std::string(Folder()).append("/bench.ini"));
+        auto params = std::make_unique<CRungParameters>(std::string(LadderBenchFolder()).append("/bench.ini"));
         CLadder back(std::move(params));
         back.SetPlc(NewTesrin());
         benchmark::DoNotOptimize(back.ReadLadderFile(lftVarnolt, doc->GetFilename()));
@@ -193,8 +193,8 @@ BENCHMARK(BM_LadderDisplay)->Arg(500)->Arg(kBenchProgramRungs)->Arg(kLargeRungs)
 // the window's layout, as opening it in the editor does them. The figure grows with the cells.
 void BM_OpenWideOutputRung(benchmark::State& state)
 {
-    const std::string path = std::string(Folder()).append("/wide.LDR");
-    const std::string ini = std::string(Folder()).append("/bench.ini");
+    const std::string path = std::string(LadderBenchFolder()).append("/wide.LDR");
+    const std::string ini = std::string(LadderBenchFolder()).append("/bench.ini");
     if (!WriteWideOutputRungFile(path, ini, static_cast<int>(state.range(0)))) {
         state.SkipWithError("the file was not written");
         return;

@@ -14,10 +14,13 @@
 //   with Fix Columns off and on (the rung then split at column 6 where it fits a rung's lines);
 // - File Open with Fix Columns on (the rung split into segments at column 6) of the mesh with
 //   lines before verticals and of the shuffled mesh.
-// Times are the processor's (one thread), of the command alone; the line and column commands,
-// run once, are the first command after File Open. Goal: each under a second.
+// Times are the processor's (one thread), of the command alone; Ctrl+M and the line and column
+// commands, run once, are the first command after File Open. Goal: each under a second, Ctrl+M of
+// a mesh under half a second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <malloc.h>
 #include <optional>
@@ -145,6 +148,10 @@ void ShapeLabel(benchmark::State& state, const std::string& more = {})
 
 void BM_ConvertShape(benchmark::State& state)
 {
+    // Ctrl+M after File Open, in memory as a fresh process has it (see BM_EditShape): a large
+    // rung's conversion takes much memory it has never touched, and what the entries before left
+    // free would make it seem cheaper than the user finds it.
+    ::malloc_trim(0);
     TQuietBoxes boxes;
     TShapeFile file(state);
     if (!file.Ok())
@@ -166,7 +173,14 @@ void BM_ConvertShape(benchmark::State& state)
     const CMnemonicList* list = ladder.GetRung(0)->GetMnemonicList();
     state.counters["lines"] = list ? static_cast<double>(list->size()) : 0.0;
     ShapeLabel(state, ladder.GetErrorCount() ? ", " + FirstConversionError(ladder) : std::string());
-    ReportAgainstGoal(state, seconds, 1.0);
+    // A mesh converts within half a second; every shape grows no faster than n log n in its
+    // elements (the time over n log2 n stays level from size to size).
+    const int shape = static_cast<int>(state.range(0));
+    const bool mesh = shape == kMeshLinesFirst || shape == kMeshShuffled || shape == kMeshVerticalsLast;
+    const double n = std::max(2.0, static_cast<double>(ladder.GetRung(0)->GetItemsInContainer()));
+    const double each = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["ns_per_n_log_n"] = each * 1e9 / (n * std::log2(n));
+    ReportAgainstGoal(state, seconds, mesh ? 0.5 : 1.0);
 }
 
 // The commands by number (state.range(2)).

@@ -68,23 +68,17 @@ bool ConvertLadderToMnemonics(CRung& rung, CSymbolTable* symbols)
 
     CErrorList* errors = rung.GetErrorList();
     const uint16_t rungIndex = rung.GetIndex();
-    auto graph = std::make_unique<COrderedAdjacencyList>(rungIndex, errors, rung);
-    if (graph->CheckRailShortCircuit())
+    COrderedAdjacencyList graph(rungIndex, errors, rung);
+    if (graph.CheckRailShortCircuit())
         return false;
-    if (graph->CheckShortCircuits()) {
-        // The chains of lines followed from each output can miss part of what a node joins (a
-        // vertical line passing over a box joins the wiring on either side of it): the elements
-        // that feed the node then seem to feed different elements. Connected by their nodes, a
-        // rung through which power cannot go round converts as drawn.
-        if (!rung.ConnectByNodes())
-            return false;
-        errors->Flush();
-        graph = std::make_unique<COrderedAdjacencyList>(rungIndex, errors, rung);
-        if (graph->CheckRailShortCircuit() || graph->CheckShortCircuits())
-            return false;
-    }
+    // The lists follow power from left to right: a horizontal line carries it from its left end
+    // to its right end only. Elements whose outputs a wire joins but that feed different elements
+    // so are a short circuit, and the rung stays refused: joining the wire's ends both ways would
+    // feed an element from what the drawing never lets reach it.
+    if (graph.CheckShortCircuits())
+        return false;
 
-    std::unique_ptr<CParseTree> tree = graph->BuildTree();
+    std::unique_ptr<CParseTree> tree = graph.BuildTree();
     if (!tree) {
         if (errors->IsEmpty())
             AddConversionError(errors, rungIndex, TWinPoint(0, 0), ceNone, ConversionText(ctUnknownConversionError));

@@ -1,7 +1,6 @@
 #include "editor/ladder_editor.h"
 #include "editor/tag_browser.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "editor/ladder_window.h"
@@ -74,11 +73,12 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& name)
     // A save writes the ladder file of the document's name (plant.LDR, or plant.ldr where that
     // is how the disk spells it): read from any other file (plant.bak, plant, plant.ldr beside
     // plant.LDR), the document has no file of its own yet.
-    std::error_code ec;
-    const bool ownFile = std::filesystem::equivalent(ladder->OwnFile(".LDR"), fileName, ec);
-    // What the files held as they were read (a cut save's tags put back included): a later save
-    // notices another program's changes.
-    const std::string stamp = DiskStampOf(*ladder);
+    // The reader of the program's own format says so itself, as it found it while it had the
+    // pair's turn (another running copy's save may replace the file of that name any moment).
+    const bool ownFile = !ladder->OwnPairKnown().empty();
+    // What the files held as they were read (a cut save's tags put back included), not what they
+    // hold by now: a later save notices another program's changes.
+    const std::string stamp = ladder->OwnPairKnown().empty() ? DiskStampOf(*ladder) : ladder->OwnPairKnown();
     window->AttachOpenedDocument(std::move(ladder));
     window->RememberDiskFile(fileName, stamp);
     // An imported program, or one read under another name, saves first through Save As: the file

@@ -98,7 +98,10 @@ void TMDIChild::RememberFileRead(const std::string& path)
 
 void TMDIChild::Written(const std::string& path)
 {
-    ownFiles_[path] = {FileContentStamp(path), true};
+    // What was written, not what the file holds by now: another program may have replaced it in
+    // the moment since.
+    const std::string written = CommittedContentStamp(path);
+    ownFiles_[path] = {written.empty() ? FileContentStamp(path) : written, true};
     besideFiles_.erase(path);
 }
 
@@ -247,7 +250,7 @@ bool TMDIChild::SaveLadder()
         return false;
     ladder_->SetDirty(false);
     ClearUndoList();
-    RememberDiskFile(name, DiskStampOf(*ladder_));
+    RememberDiskFile(name, ladder_->OwnPairKnown());
     return true;
 }
 
@@ -306,7 +309,7 @@ int TMDIChild::SaveLadderAs()
         ladder_->ItemAt(i)->SetChanged(true);
     ClearUndoList();
     ladder_->MarkWithoutOwnFile(false);
-    RememberDiskFile(target, DiskStampOf(*ladder_));
+    RememberDiskFile(target, ladder_->OwnPairKnown());
     SetCaption(target);
     if (IMainWindow* frame = MainWindow())
         frame->AddRecentFile(target);

@@ -62,9 +62,6 @@ TGridIndex::TGridIndex(const CRungElementList& grid, const std::vector<TElementF
         int index;
         bool vertical;
     };
-    std::vector<TStretch> stretches;
-    deepestLine_.assign(size_, std::numeric_limits<int>::min());
-    int deepest = std::numeric_limits<int>::min();
     // The rectangle every point lies in.
     int left = 0, top = 0, right = -1, bottom = -1;
     auto take = [&](TWinPoint p) {
@@ -84,11 +81,17 @@ TGridIndex::TGridIndex(const CRungElementList& grid, const std::vector<TElementF
             furtherInputs.emplace_back(i, grid[i]->GetInPos(static_cast<uint8_t>(k)));
             take(furtherInputs.back().second);
         }
-        deepest = std::max(deepest, f.in.y);
-        deepestLine_[n] = deepest;
-        if (f.coilType == kVerticalLine && static_cast<std::int64_t>(f.in.y) + 1 <= f.out.y)
-            stretches.push_back({f.in.x, static_cast<std::int64_t>(f.in.y) + 1, f.out.y, i});
     }
+    // What the tables below are made from is read from the facts again in each pass rather than
+    // kept per element: the facts lie in one block, and a large rung's tables would take memory
+    // it has never touched (every page of it costs).
+    auto eachStretch = [&](const auto& use) {
+        for (std::size_t n = 1; n < size_; ++n) {
+            const TElementFacts& f = facts[n];
+            if (f.coilType == kVerticalLine && static_cast<std::int64_t>(f.in.y) + 1 <= f.out.y)
+                use(TStretch{f.in.x, static_cast<std::int64_t>(f.in.y) + 1, f.out.y, static_cast<int>(n)});
+        }
+    };
     // Each element's points in index order (its output, its inputs, its top when it is exactly a
     // vertical line), with whether its coil type is a vertical line's.
     auto eachPoint = [&](const auto& out, const auto& input, const auto& start) {
@@ -141,10 +144,13 @@ TGridIndex::TGridIndex(const CRungElementList& grid, const std::vector<TElementF
         // the lines in index order paint the cells of their column not painted yet, skipping
         // painted runs (next[j]: the first cell from j on in its column not painted yet; a
         // column has one cell more, never painted, that ends it).
-        if (!stretches.empty()) {
-            const auto column = static_cast<std::size_t>(height_) + 1;
-            std::vector<std::uint32_t> next(static_cast<std::size_t>(width_) * column);
-            std::iota(next.begin(), next.end(), std::uint32_t{0});
+        const auto column = static_cast<std::size_t>(height_) + 1;
+        std::vector<std::uint32_t> next;
+        eachStretch([&](const TStretch& t) {
+            if (next.empty()) {
+                next.resize(static_cast<std::size_t>(width_) * column);
+                std::iota(next.begin(), next.end(), std::uint32_t{0});
+            }
             auto unpainted = [&next](std::uint32_t j) {
                 std::uint32_t root = j;
                 while (next[root] != root)
@@ -156,27 +162,40 @@ TGridIndex::TGridIndex(const CRungElementList& grid, const std::vector<TElementF
                 }
                 return root;
             };
-            for (const TStretch& t : stretches) {
-                const auto base = static_cast<std::uint32_t>(static_cast<std::size_t>(t.x) * column);
-                const auto end = base + static_cast<std::uint32_t>(t.hi) + 1;
-                for (std::uint32_t j = unpainted(base + static_cast<std::uint32_t>(t.lo)); j < end; j = unpainted(j)) {
-                    cells_[static_cast<std::size_t>(j - base) * static_cast<std::size_t>(width_) +
-                           static_cast<std::size_t>(t.x)]
-                        .verticalThrough = t.index;
-                    next[j] = j + 1;
-                }
+            const auto base = static_cast<std::uint32_t>(static_cast<std::size_t>(t.x) * column);
+            const auto end = base + static_cast<std::uint32_t>(t.hi) + 1;
+            for (std::uint32_t j = unpainted(base + static_cast<std::uint32_t>(t.lo)); j < end; j = unpainted(j)) {
+                cells_[static_cast<std::size_t>(j - base) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(t.x)]
+                    .verticalThrough = t.index;
+                next[j] = j + 1;
             }
-        }
-        // The stop of every line, by one sweep down the deepest lines.
-        stopByLine_.resize(static_cast<std::size_t>(height_));
-        std::size_t stop = 1;
-        for (int y = 0; y < height_; ++y) {
-            while (stop < size_ && deepestLine_[stop] <= y)
-                ++stop;
-            stopByLine_[static_cast<std::size_t>(y)] = size_ <= 1 ? static_cast<int>(size_) : static_cast<int>(stop);
+        });
+        // The stop of every line, by one sweep down the deepest in-pos lines met so far: the
+        // stop of line y is the first index from which an element starts below it.
+        stopByLine_.assign(static_cast<std::size_t>(height_), static_cast<int>(size_));
+        if (size_ <= 1)
+            return;
+        int deepest = std::numeric_limits<int>::min();
+        for (std::size_t n = 1; n < size_; ++n) {
+            const int y = facts[n].in.y;
+            if (y <= deepest)
+                continue;
+            // The lines from the deepest met so far (from 0 at first) to y - 1 stop here.
+            for (int line = std::max(deepest, 0); line < std::min(y, height_); ++line)
+                stopByLine_[static_cast<std::size_t>(line)] = static_cast<int>(n);
+            deepest = y;
         }
         return;
     }
+
+    deepestLine_.assign(size_, std::numeric_limits<int>::min());
+    int deepest = std::numeric_limits<int>::min();
+    for (std::size_t n = 1; n < size_; ++n) {
+        deepest = std::max(deepest, facts[n].in.y);
+        deepestLine_[n] = deepest;
+    }
+    std::vector<TStretch> stretches;
+    eachStretch([&](const TStretch& t) { stretches.push_back(t); });
 
     // Per point the first index of each kind; the raw entries come in index order, and a stable
     // sort by point keeps it.
@@ -262,8 +281,12 @@ const TGridIndex::TPointEntry* TGridIndex::Lookup(const std::vector<TPointEntry>
 
 int TGridIndex::Stop(int line) const
 {
-    if (dense_ && line >= 0 && line < height_)
-        return stopByLine_[static_cast<std::size_t>(line)];
+    if (dense_) {
+        // Above the rectangle every element starts below the line; past it, none does.
+        if (line < 0)
+            return size_ <= 1 ? static_cast<int>(size_) : 1;
+        return line < height_ ? stopByLine_[static_cast<std::size_t>(line)] : static_cast<int>(size_);
+    }
     if (deepestLine_.size() <= 1)
         return static_cast<int>(deepestLine_.size());
     return static_cast<int>(std::upper_bound(deepestLine_.begin() + 1, deepestLine_.end(), line) - deepestLine_.begin());

@@ -17,15 +17,17 @@ class CRungElementList;
 // element once, in a pass over the list in order (a large rung's elements, read from a file that
 // listed them in another order, lie far apart in memory, and each pass that looks at them all
 // waits for memory at nearly every one).
+// (Twenty bytes: a rung of half a million elements reads them into memory it has never touched,
+// and every page of it costs.)
 struct TElementFacts {
     TWinPoint in;
     TWinPoint out;
     uint16_t coilType = 0;
     uint8_t inputs = 0;
-    bool line = false;        // exactly a horizontal line
-    bool vertical = false;    // exactly a vertical line
-    bool rail = false;        // exactly a left or right rail
-    bool mustConnect = false;
+    bool line : 1 = false;        // exactly a horizontal line
+    bool vertical : 1 = false;    // exactly a vertical line
+    bool rail : 1 = false;        // exactly a left or right rail
+    bool mustConnect : 1 = false;
 };
 std::vector<TElementFacts> FactsOf(const CRungElementList& grid);
 

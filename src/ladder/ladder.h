@@ -256,6 +256,11 @@ public:
     // after it): the one of the document's name, unless another ladder file of that name lies
     // beside it, whose tags those are. Empty when there is none of its own.
     std::string OwnSymbolFile(const std::string& opened) const;
+    // What the ladder and symbol files of the document's own name held as this document last read
+    // or wrote them (their content stamps, "-" for none, as "<ladder> <symbols>"), whatever another
+    // program has put there since; empty when the file last read was not the document's own
+    // ladder file of this program's format.
+    const std::string& OwnPairKnown() const { return pairKnown_; }
     static bool CheckFileSize(const std::string& name, long expectedSize);
 
     // ---- conversion (conversion_driver.cpp) ----
@@ -397,6 +402,7 @@ private:
     std::string unshownPart_;
     std::string readWarning_;
     bool readLeavesPartOut_ = false;
+    std::string pairKnown_;
 };
 
 // The rung-to-instruction-list conversion the whole-program driver runs on each changed rung:

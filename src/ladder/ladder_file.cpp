@@ -169,10 +169,9 @@ TPairStamp ReadPairStamp(TFile& f)
 
 // A symbol file read whole, with the stamp at its end; null when it cannot be read whole (`why`,
 // when given, then holds the reader's text).
-std::unique_ptr<CSymbolTable> ReadSymbolFile(const std::string& path, TPairStamp& stamp, std::string* why = nullptr)
+std::unique_ptr<CSymbolTable> ReadSymbolFile(TFile& f, TPairStamp& stamp, std::string* why = nullptr)
 {
     try {
-        TFile f(path, fmOpenRead);
         auto table = std::make_unique<CSymbolTable>();
         table->ReadStream(f);
         stamp = ReadPairStamp(f);
@@ -182,6 +181,12 @@ std::unique_ptr<CSymbolTable> ReadSymbolFile(const std::string& path, TPairStamp
             *why = e.what();
         return nullptr;
     }
+}
+
+std::unique_ptr<CSymbolTable> ReadSymbolFile(const std::string& path, TPairStamp& stamp, std::string* why = nullptr)
+{
+    TFile f(path, fmOpenRead);
+    return ReadSymbolFile(f, stamp, why);
 }
 
 // A name a save can put a file under: free, or a file (a link to one counts as that file).
@@ -351,6 +356,18 @@ private:
 // place (two renames: a moment, on any machine that still runs).
 constexpr int kPairTurnWaitMs = 20000;
 
+// Why a save did not have its pair's turn (the wait ran out, or the user cancelled it): which copy
+// holds it, where its claim says, and the hidden file that holds it, which the user deletes where
+// that copy no longer runs.
+std::string TurnNotHadText(const TPairTurn& turn, bool cancelled)
+{
+    const TPairTurn::TWriter& holder = turn.Holder();
+    std::string text = LoadResString(cancelled ? ltFolderWaitCancelled : ltFolderBusy) + "\n\n";
+    if (!holder.process.empty() && !holder.machine.empty())
+        text += FormatText(LoadResString(ltTurnHolder), holder.process, holder.machine) + " ";
+    return text + FormatText(LoadResString(ltTurnClaimed), turn.ClaimPath());
+}
+
 // The folder a file lies in ("." for none).
 std::string FolderOfTarget(const std::string& path)
 {
@@ -362,10 +379,12 @@ std::string FolderOfTarget(const std::string& path)
 // own): the one read (`symRead`, possibly none) when the two carry one stamp, or were both
 // written before stamps existed. A pair cut apart by a save that was stopped between its two
 // renames is found out: the tags that save wrote, still beside the files under their temporary
-// name, are offered back; without them the user hears that the tags may be another version's.
-// Whatever else a stopped save left beside the two files is removed.
+// name, are offered back (`symBytes` is then the content stamp of the file put back); without
+// them the user hears that the tags may be another version's. Whatever else a stopped save left
+// beside the two files is removed.
 void TakePairTogether(const std::string& ladder, const std::string& symTarget, const std::string& symRead,
-                      TPairStamp ldrStamp, TPairStamp symStamp, std::unique_ptr<CSymbolTable>& table)
+                      TPairStamp ldrStamp, TPairStamp symStamp, std::unique_ptr<CSymbolTable>& table,
+                      std::string& symBytes)
 {
     std::vector<std::string> keep;
     // Without a symbol file of its own, a stamped ladder file may still have its tags beside it.
@@ -384,12 +403,15 @@ void TakePairTogether(const std::string& ladder, const std::string& symTarget, c
                 }
             }
         if (!found.empty()) {
+            TFile putBack(found, fmOpenRead);
             if (MessageBox(FormatText(LoadResString(ltPairCutPutBack), ladder, symTarget), LoadResString(ltWarningCaption),
                            mbYesNo, miWarning) == mrYes &&
-                ReplaceFile(found, symTarget))
+                ReplaceFile(found, symTarget)) {
                 table = std::move(saved);
-            else
+                symBytes = ContentStampOf(putBack);
+            } else {
                 keep.push_back(found);
+            }
         } else if (!together) {
             MessageBox(FormatText(LoadResString(ltPairNotTogether), ladder, symRead), LoadResString(ltWarningCaption),
                        mbOK, miWarning);
@@ -598,10 +620,16 @@ bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& sy
         return nothingSaved(symFailed ? symName : ldrName, (symFailed ? sym : ldr).File().LastError());
     }
     // Both are complete. The bytes still in the buffers go to the disk first, for a write the disk
-    // refuses shows only then.
-    if (!sym.File().Sync() || !sym.File().Close())
+    // refuses shows only then. What they hold is known from here on, whatever another program puts
+    // under their names after them.
+    if (!sym.File().Sync())
         return nothingSaved(symName, sym.File().LastError());
-    if (!ldr.File().Sync() || !ldr.File().Close())
+    if (!ldr.File().Sync())
+        return nothingSaved(ldrName, ldr.File().LastError());
+    const std::string written = ContentStampOf(ldr.File()) + " " + ContentStampOf(sym.File());
+    if (!sym.File().Close())
+        return nothingSaved(symName, sym.File().LastError());
+    if (!ldr.File().Close())
         return nothingSaved(ldrName, ldr.File().LastError());
     // No other running copy's save of this pair falls between the two renames: the pair's turn is
     // taken first (saves of other pairs in the folder go on meanwhile). The wait for it says what it
@@ -618,13 +646,18 @@ bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& sy
     }
     if (!taken)
         return nothingSaved(ldrName, turn.LastErrorNumber() != 0 ? std::strerror(turn.LastErrorNumber())
-                                                                : LoadResString(cancelled ? ltFolderWaitCancelled
-                                                                                          : ltFolderBusy));
+                                                                : TurnNotHadText(turn, cancelled));
+    const std::string cameBetween = FormatText(LoadResString(ltSavedMeanwhile), ldrName);
     if (pairAsChecked && OwnPairIdentity() != *pairAsChecked)
-        return nothingSaved(ldrName, FormatText(LoadResString(ltSavedMeanwhile), ldrName));
+        return nothingSaved(ldrName, cameBetween);
     // The ladder file goes in place first, its previous file kept aside; the symbol file follows
     // only then, when nothing of the ladder file can fail any more. Should the symbol file still be
-    // refused, the previous ladder file comes back: the pair is always one program's.
+    // refused, the previous ladder file comes back: the pair is always one program's. The claim is
+    // stamped anew at each step (a copy on another machine judges it by its age): one another copy
+    // took for a stopped writer's before this save put anything in place means that copy is
+    // putting its pair in place now, and this save gives way.
+    if (!turn.Renew())
+        return nothingSaved(ldrName, cameBetween);
     TSwappedFile ladder(ldr.TemporaryPath(), ldr.Target());
     if (!ladder.Swap())
         return nothingSaved(ldrName, ladder.LastError());
@@ -632,8 +665,7 @@ bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& sy
     // have been taken all the same, another copy's save may fall between the two renames. Its
     // ladder file standing where this one's did is its save's: this save gives way, and takes out
     // only what is still its own.
-    const std::string cameBetween = FormatText(LoadResString(ltSavedMeanwhile), ldrName);
-    if (!turn.StillHeld() && !ladder.StillInPlace())
+    if (!turn.Renew() && !ladder.StillInPlace())
         return nothingSaved(ldrName, cameBetween);
     TSwappedFile symbols(sym.TemporaryPath(), sym.Target(), true);
     if (!symbols.Swap()) {
@@ -656,6 +688,7 @@ bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& sy
             return notSure();
     }
     // The previous files, now under the temporary names, go with the helpers.
+    pairKnown_ = written;
     return true;
 }
 
@@ -675,6 +708,7 @@ std::string CLadder::OwnSymbolFile(const std::string& opened) const
 
 bool CLadder::ReadLadderFile(int kind, const std::string& name)
 {
+    pairKnown_.clear();
     std::string previousName = fileName_;
     SetFilename(name);
     SetOriginalFileFormat(static_cast<LADDERFILETYPE>(kind));
@@ -818,14 +852,41 @@ bool CLadder::ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retr
 {
     retry = false;
     SetOriginalFileFormat(lftVarnolt);
+    // The two files are opened while this reader has the pair's turn, so that no other running
+    // copy's save puts a file of the pair in place between the two opens; once open, each stays
+    // what it was (a save replaces a file, it never writes into one). The wait for the turn says
+    // what it waits for, and Cancel ends it: the file is then not opened. Where the turn cannot be
+    // had at all (a folder this user may not write), a pair read in the middle of a save is told
+    // by its stamps and read again; one cut apart under the turn, or once the wait for it ran
+    // out, is what the disk holds.
+    const std::string ownLadder = OwnFile(".LDR");
+    TFile symFile, f;
+    std::string symName;
+    bool ownPair = false;
+    {
+        TPairTurn turn;
+        {
+            TFileWaitScope wait({std::string(), name});
+            const bool had = turn.Take(ownLadder, kPairTurnWaitMs);
+            if (!had && FileWaitCancelled())
+                return false;
+            if (had || turn.LastErrorNumber() == 0)
+                mayRetry = false;
+        }
+        symName = OwnSymbolFile(name);
+        std::error_code same;
+        ownPair = std::filesystem::equivalent(name, ownLadder, same);
+        if (!symName.empty())
+            symFile.Open(symName, fmOpenRead);
+        f.Open(name, fmOpenRead);
+    }
     // The symbol file first; a missing one is no error.
     SetFrameStatusText(LoadResString(ltReadingSymbols));
     std::unique_ptr<CSymbolTable> table;
     TPairStamp symStamp;
-    const std::string symName = OwnSymbolFile(name);
     if (!symName.empty()) {
         std::string why;
-        table = ReadSymbolFile(symName, symStamp, &why);
+        table = ReadSymbolFile(symFile, symStamp, &why);
         if (!table) {
             // Named with what is wrong: the reader's text after the file's name.
             const std::size_t at = why.find("is damaged: ");
@@ -838,7 +899,6 @@ bool CLadder::ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retr
         }
     }
 
-    TFile f(name, fmOpenRead);
     uint8_t signature[5];
     if (!f.IsOpen() || f.Read(signature, 5) != 5) {
         ShowUnreadableLadder(name, f.IsOpen() ? LoadResString(ltPartHeader) + ": " + TDamaged().what() : std::string());
@@ -944,18 +1004,21 @@ bool CLadder::ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retr
         ShowUnreadableLadder(name, FormatText(LoadResString(ltBytesLeftOver), static_cast<long long>(after)));
         return false;
     }
-    f.Close();
     // The two files must be one save's; a save cut short is found out here, and the tags it
-    // wrote, when they are still beside the files, are offered back.
-    std::error_code same;
-    if (std::filesystem::equivalent(name, OwnFile(".LDR"), same)) {
+    // wrote, when they are still beside the files, are offered back. What the two held as they
+    // were read is kept: a later save of the window notices another program's changes since.
+    std::string pairRead;
+    if (ownPair) {
         const std::string symTarget = OwnFile(".SYM");
         const bool cutApart = (!symName.empty() && ldrStamp != symStamp) || (symName.empty() && ldrStamp);
         if (cutApart && mayRetry) {
             retry = true;
             return false;
         }
-        TakePairTogether(name, symTarget, symName, ldrStamp, symStamp, table);
+        std::string symBytes = ContentStampOf(symFile);
+        pairRead = ContentStampOf(f);
+        TakePairTogether(name, symTarget, symName, ldrStamp, symStamp, table, symBytes);
+        pairRead += " " + symBytes;
         // What a conversion, a listing or a writability check stopped half-way left beside the
         // files goes too; what a running writer holds stays.
         for (const char* extension : {".COD", ".XRF", ".FAS", ".TAG", ".PCV"})
@@ -967,6 +1030,7 @@ bool CLadder::ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retr
     }
 
     // Take everything over.
+    pairKnown_ = pairRead;
     if (table) {
         if (symbols_ == ownSymbols_.get())
             symbols_ = table.get();

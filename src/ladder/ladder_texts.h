@@ -37,6 +37,8 @@ enum TLadderText {
     ltSavedMeanwhile = 9395,        // "%s changed on the disk while this save was under way: ..."
     ltFolderBusy = 9396,            // "Another running copy of the program did not finish ..."
     ltFolderWaitCancelled = 9397,   // "The wait for another running copy of the program was cancelled."
+    ltTurnHolder = 9390,            // "That copy is process %s on %s."
+    ltTurnClaimed = 9391,           // "Its claim to put the program's files in place is the hidden file %s: ..."
     ltPairNotSure = 9398,           // "%s and %s may not hold the program of this window: ..."
     ltWhatIsWrong = 24691,          // "What is wrong: %s."
     ltPartHeader = 24692,           // the parts of a ladder file, as the box names them

@@ -2,6 +2,8 @@
 // that tell which elements each element's output feeds.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -10,6 +12,7 @@
 #include "ladder/error_list.h"
 #include "ladder/grid_helpers.h"
 #include "ladder/grid_index.h"
+#include "ladder/rung_connections.h"
 #include "ladder/rung_element_list.h"
 #include "ladder/rung_strings.h"
 #include "ladder/vertical_line_cover.h"
@@ -185,9 +188,21 @@ void CRungElementList::CutLinesMetBetweenTheirEnds()
 void CRungElementList::CleanForConversionToMnemonics()
 {
     errorList_->Flush();
+    // A plain line is given no list: the conversion reads the lists of the elements it keeps, and
+    // makes the lines' own beside them (BuildConnections); a rung of a hundred thousand cells of
+    // line would otherwise make as many lists, for nothing.
     for (std::size_t i = 0; i < elements_.size(); ++i) {
         PrefetchAhead(elements_, i);
-        elements_[i]->CleanForConversionToMnemonics();
+        CRungElement& e = *elements_[i];
+        const uint16_t t = e.GetCoilType();
+        if ((t == kHorizontalLine && IsExactly<CHorizontalLine>(&e)) || (t == kVerticalLine && IsExactly<CVerticalLine>(&e))) {
+            e.SetLSRSIndicator(0);
+            e.SetCntPush(false);
+            if (e.GetIndexList())
+                e.SetIndexList(nullptr);
+            continue;
+        }
+        e.CleanForConversionToMnemonics();
     }
 }
 
@@ -248,19 +263,22 @@ bool CRungElementList::CheckConnections()
 
 void CRungElementList::AddSuccessor(int index, int successor)
 {
-    CRungElement* e = ItemAt(index);
-    if (!e || successor < 0)
+    if (successor < 0)
         return;
-    if (!e->GetIndexList())
-        e->SetIndexList(std::make_unique<CIndexList>());
-    e->GetIndexList()->Add(static_cast<uint32_t>(successor));
-    NoteList(index, e->GetIndexList());
+    if (CIndexList* list = ListFor(index))
+        list->Add(static_cast<uint32_t>(successor));
 }
 
-void CRungElementList::NoteList(int index, CIndexList* list)
+CIndexList* CRungElementList::ListFor(int index, bool make)
 {
-    if (listsMade_ && static_cast<std::size_t>(index) < listsMade_->size())
-        (*listsMade_)[static_cast<std::size_t>(index)] = list;
+    if (index < 0 || static_cast<std::size_t>(index) >= elements_.size())
+        return nullptr;
+    if (listsMade_ && listsMade_->size() == elements_.size())
+        return (*listsMade_)[static_cast<std::size_t>(index)];
+    CRungElement& e = *elements_[static_cast<std::size_t>(index)];
+    if (!e.GetIndexList() && make)
+        e.SetIndexList(std::make_unique<CIndexList>());
+    return e.GetIndexList();
 }
 
 int CRungElementList::FindRightPowerRailIndex()
@@ -314,20 +332,19 @@ void CRungElementList::CopySuccessors(int from, int to)
 {
     if (from < 0 || to < 0 || from == to)
         return;
-    const CRungElement* source = ItemAt(from);
-    if (!source || !ItemAt(to) || !source->GetIndexList())
+    const CIndexList* source = ListFor(from, false);
+    CIndexList* target = source ? ListFor(to) : nullptr;
+    if (!target)
         return;
-    CRungElement* target = ItemAt(to);
-    if (!target->GetIndexList() || target->GetIndexList()->empty()) {
+    if (target->empty()) {
         // Into an empty list the copy is the list itself (in order, each once).
-        target->SetIndexList(std::make_unique<CIndexList>(*source->GetIndexList()));
-        NoteList(to, target->GetIndexList());
+        *target = *source;
         return;
     }
     // A copy first: the two lists could be one if an element were named twice.
-    std::vector<uint32_t> items = source->GetIndexList()->Items();
+    std::vector<uint32_t> items = source->Items();
     for (uint32_t index : items)
-        AddSuccessor(to, index);
+        target->Add(index);
 }
 
 void CRungElementList::AddOutputSuccessors(int index)
@@ -363,14 +380,14 @@ void CRungElementList::ResolveHorizontalLines(const std::vector<CIndexList*>& li
     // Each list that names a plain line becomes the elements reached through any chain of plain
     // lines (the line's own list, the lines that one names, and so on), each once. Lists of lines
     // earlier in the grid are already resolved when a later list meets them, which reaches the
-    // same elements; so every list becomes what the whole chain reaches, and that is worked out
-    // once per line: what a line reaches is what its list names besides lines, with what the
-    // lines it names reach. Lines feeding each other in a circle (a damaged file) reach the same.
+    // same elements; so every list becomes what the whole chain reaches. Lines feeding each other
+    // in a circle (a damaged file) reach the same.
     //
     // The lists are found through `lists`, not the elements (a large rung's elements lie far
-    // apart in memory when a file listed them in another order), and each distinct list gets a
-    // number: the elements down one vertical chain share one list, and what is found for a list
-    // is kept by its number.
+    // apart in memory when a file listed them in another order), and what is worked out is worked
+    // out per distinct list, not per element: the elements down one vertical chain share one
+    // list, so a mesh of a hundred thousand cells of line holds a few hundred. A list reaches
+    // what it names besides lines, with what the lists of the lines it names reach.
     const std::size_t count = elements_.size();
     std::vector<int> listId(count, -1);
     std::vector<const std::vector<uint32_t>*> distinct;
@@ -382,7 +399,7 @@ void CRungElementList::ResolveHorizontalLines(const std::vector<CIndexList*>& li
         for (std::size_t i = 0; i < count; ++i) {
             anyLine = anyLine || isLine[i];
             const CIndexList* list = lists[i];
-            if (!list)
+            if (!list || list->empty())
                 continue;
             const std::vector<uint32_t>* items = &list->Items();
             if (items != lastList) {
@@ -398,170 +415,109 @@ void CRungElementList::ResolveHorizontalLines(const std::vector<CIndexList*>& li
     if (!anyLine)
         return;
     auto lineEntry = [&](uint32_t index) { return index < count && isLine[index]; };
-    // Each element's list as it was: a list is replaced below only when its own element is done.
-    auto listOf = [&](std::size_t i) -> const std::vector<uint32_t>* {
-        return listId[i] < 0 ? nullptr : distinct[static_cast<std::size_t>(listId[i])];
-    };
+    // The list a line names leads to (-1: a line holding none reaches nothing).
+    auto next = [&](uint32_t index) { return listId[index]; };
 
-    // Strongly connected groups of lines (Tarjan, without recursion), each found after every
+    // Strongly connected groups of lists (Tarjan, without recursion), each found after every
     // group it reaches, and what each group reaches.
+    const std::size_t listCount = distinct.size();
     constexpr int kUnvisited = -1;
-    std::vector<int> order(count, kUnvisited);
-    std::vector<int> low(count, 0);
-    std::vector<int> group(count, -1);
+    std::vector<int> order(listCount, kUnvisited);
+    std::vector<int> low(listCount, 0);
+    std::vector<int> group(listCount, -1);
+    std::vector<char> onStack(listCount, 0);
+    std::vector<signed char> namesLine(listCount, -1);   // -1: not yet asked
+    auto naming = [&](int d) {
+        signed char& names = namesLine[static_cast<std::size_t>(d)];
+        if (names < 0) {
+            const std::vector<uint32_t>& items = *distinct[static_cast<std::size_t>(d)];
+            names = std::any_of(items.begin(), items.end(), lineEntry) ? 1 : 0;
+        }
+        return names == 1;
+    };
     std::vector<CIndexList> reaches;
-    // The lines down one vertical chain share one list: what a list reaches, once every line it
-    // names is settled in a group of its own, is worked out once and shared (by the group that
-    // reaches it). A list so settled needs no second walk either: the lines it names are all done.
-    std::vector<int> settled(distinct.size(), -1);
-    std::vector<std::size_t> stack;
-    std::vector<bool> onStack(count, false);
-    // Entries met in the current list; an entry naming no element at all (beyond the list) is
-    // taken every time and the list made unique when sorted.
-    std::vector<uint32_t> seen(count, 0);
-    uint32_t stamp = 0;
-    auto unseen = [&](uint32_t index) {
-        if (index >= count)
-            return true;
-        if (seen[index] == stamp)
-            return false;
-        seen[index] = stamp;
-        return true;
-    };
-    auto sortUnique = [](std::vector<uint32_t>& items) {
-        std::sort(items.begin(), items.end());
-        items.erase(std::unique(items.begin(), items.end()), items.end());
-    };
+    std::vector<int> stack;
+    std::vector<int> members;
     int visited = 0;
     struct TFrame {
-        std::size_t line;
+        int list;
         std::size_t next;
     };
     std::vector<TFrame> frames;
-    std::vector<std::size_t> members;
-    auto finishGroup = [&](std::size_t root) {
+    auto finishGroup = [&](int root) {
         const int g = static_cast<int>(reaches.size());
         members.clear();
         for (;;) {
-            const std::size_t m = stack.back();
+            const int m = stack.back();
             stack.pop_back();
-            onStack[m] = false;
-            group[m] = g;
+            onStack[static_cast<std::size_t>(m)] = 0;
+            group[static_cast<std::size_t>(m)] = g;
             members.push_back(m);
             if (m == root)
                 break;
         }
-        const int single = members.size() == 1 ? listId[members[0]] : -1;
-        if (single >= 0 && settled[static_cast<std::size_t>(single)] >= 0) {
-            reaches.push_back(reaches[static_cast<std::size_t>(settled[static_cast<std::size_t>(single)])]);
-            return;
-        }
-        ++stamp;
         std::vector<uint32_t> reached;
-        auto take = [&](uint32_t index) {
-            if (unseen(index))
-                reached.push_back(index);
-        };
-        bool circle = false;
-        for (std::size_t m : members) {
-            const std::vector<uint32_t>* items = listOf(m);
-            if (!items)
-                continue;
-            for (uint32_t index : *items) {
-                if (!lineEntry(index))
-                    take(index);
-                else if (group[index] != g)
-                    for (uint32_t r : reaches[static_cast<std::size_t>(group[index])].Items())
-                        take(r);
-                else
-                    circle = true;
+        for (int m : members) {
+            for (uint32_t index : *distinct[static_cast<std::size_t>(m)]) {
+                if (!lineEntry(index)) {
+                    reached.push_back(index);
+                    continue;
+                }
+                const int to = next(index);
+                if (to >= 0 && group[static_cast<std::size_t>(to)] != g) {
+                    const std::vector<uint32_t>& more = reaches[static_cast<std::size_t>(group[static_cast<std::size_t>(to)])].Items();
+                    reached.insert(reached.end(), more.begin(), more.end());
+                }
             }
         }
-        sortUnique(reached);
+        std::sort(reached.begin(), reached.end());
+        reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
         reaches.push_back(CIndexList::FromSorted(std::move(reached)));
-        if (single >= 0 && !circle)
-            settled[static_cast<std::size_t>(single)] = g;
     };
-    for (std::size_t start = 0; start < count; ++start) {
-        if (!isLine[start] || order[start] != kUnvisited)
+    for (int start = 0; start < static_cast<int>(listCount); ++start) {
+        if (order[static_cast<std::size_t>(start)] != kUnvisited || !naming(start))
             continue;
         frames.push_back({start, 0});
-        order[start] = low[start] = visited++;
+        order[static_cast<std::size_t>(start)] = low[static_cast<std::size_t>(start)] = visited++;
         stack.push_back(start);
-        onStack[start] = true;
+        onStack[static_cast<std::size_t>(start)] = 1;
         while (!frames.empty()) {
             TFrame& f = frames.back();
-            const std::vector<uint32_t>* items = listOf(f.line);
-            if (items && f.next == 0 && settled[static_cast<std::size_t>(listId[f.line])] >= 0)
-                f.next = items->size();
-            if (items && f.next < items->size()) {
-                const uint32_t index = (*items)[f.next++];
+            const std::vector<uint32_t>& items = *distinct[static_cast<std::size_t>(f.list)];
+            if (f.next < items.size()) {
+                const uint32_t index = items[f.next++];
                 if (!lineEntry(index))
                     continue;
-                if (order[index] == kUnvisited) {
-                    order[index] = low[index] = visited++;
-                    stack.push_back(index);
-                    onStack[index] = true;
-                    frames.push_back({index, 0});
-                } else if (onStack[index]) {
-                    low[f.line] = std::min(low[f.line], order[index]);
+                const int to = next(index);
+                if (to < 0)
+                    continue;
+                const auto t = static_cast<std::size_t>(to);
+                if (order[t] == kUnvisited) {
+                    order[t] = low[t] = visited++;
+                    stack.push_back(to);
+                    onStack[t] = 1;
+                    frames.push_back({to, 0});
+                } else if (onStack[t]) {
+                    low[static_cast<std::size_t>(f.list)] = std::min(low[static_cast<std::size_t>(f.list)], order[t]);
                 }
                 continue;
             }
-            const std::size_t line = f.line;
+            const int list = f.list;
             frames.pop_back();
-            if (!frames.empty())
-                low[frames.back().line] = std::min(low[frames.back().line], low[line]);
-            if (low[line] == order[line])
-                finishGroup(line);
+            if (!frames.empty()) {
+                const auto up = static_cast<std::size_t>(frames.back().list);
+                low[up] = std::min(low[up], low[static_cast<std::size_t>(list)]);
+            }
+            if (low[static_cast<std::size_t>(list)] == order[static_cast<std::size_t>(list)])
+                finishGroup(list);
         }
     }
 
-    // What an element's list resolves to, by the list it held (each list is held by the
-    // elements not yet done that share it, so it stays in memory while they come).
-    std::vector<int> resolvedLists(distinct.size(), -1);
-    std::vector<CIndexList> resolved;
-    std::vector<signed char> namesLine(distinct.size(), -1);   // -1: not yet asked
+    // Every list that names a line is what its group reaches.
     for (std::size_t p = 0; p < count; ++p) {
         const int id = listId[p];
-        if (id < 0)
-            continue;
-        const std::vector<uint32_t>* items = distinct[static_cast<std::size_t>(id)];
-        signed char& names = namesLine[static_cast<std::size_t>(id)];
-        if (names < 0)
-            names = std::any_of(items->begin(), items->end(), lineEntry) ? 1 : 0;
-        if (names == 0)
-            continue;
-        if (isLine[p]) {
-            // A line reaches what its group does (a line naming a line of its own group is in a
-            // circle with it).
-            *lists[p] = reaches[static_cast<std::size_t>(group[p])];
-            continue;
-        }
-        if (const int known = resolvedLists[static_cast<std::size_t>(id)]; known >= 0) {
-            *lists[p] = resolved[static_cast<std::size_t>(known)];
-            continue;
-        }
-        ++stamp;
-        std::vector<uint32_t> reached;
-        for (uint32_t index : *items) {
-            const std::vector<uint32_t>* from = nullptr;
-            if (lineEntry(index))
-                from = &reaches[static_cast<std::size_t>(group[index])].Items();
-            if (!from) {
-                if (unseen(index))
-                    reached.push_back(index);
-                continue;
-            }
-            for (uint32_t r : *from) {
-                if (unseen(r))
-                    reached.push_back(r);
-            }
-        }
-        sortUnique(reached);
-        resolvedLists[static_cast<std::size_t>(id)] = static_cast<int>(resolved.size());
-        resolved.push_back(CIndexList::FromSorted(std::move(reached)));
-        *lists[p] = resolved.back();
+        if (id >= 0 && group[static_cast<std::size_t>(id)] >= 0)
+            *lists[p] = reaches[static_cast<std::size_t>(group[static_cast<std::size_t>(id)])];
     }
 }
 
@@ -569,29 +525,28 @@ bool CRungElementList::BuildConnections()
 {
     const TWinPoint rail = GetRightPowerRailPos();
     const TWinPoint left = elements_.empty() ? TWinPoint(0, 0) : elements_[0]->GetInPos(0);
+    // The right rail's index, the rail added where none is exactly one, before any list is made:
+    // from here on the elements keep their places.
+    const int railIndex = elements_.empty() ? -1 : FindRightPowerRailIndex();
     TSearchScope scope(*this);
-    // Branch sources found so far, by point, and the right rail's index; indices, so forgotten
-    // when the list changes length (a missing right rail is added on the way).
-    std::vector<int> branchSources;
-    std::size_t sourcesFor = 0;
-    int railIndex = -1;
-    std::size_t railFor = 0;
-    auto railOf = [&]() {
-        if (railIndex < 0 || railFor != elements_.size()) {
-            railIndex = FindRightPowerRailIndex();
-            railFor = elements_.size();
-        }
-        return railIndex;
-    };
-    // Each list made on the way, by its element's place (none where nothing was made: the lists
-    // were emptied before the conversion).
-    std::vector<CIndexList*> lists(elements_.size(), nullptr);
+    const std::vector<TElementFacts>& facts = scope.Facts();
+    const std::size_t count = elements_.size();
+    // The lists are made beside the elements, by place, and only the elements the conversion
+    // keeps (every one but the plain lines) are given theirs at the end: the lines of a large
+    // rung would otherwise each get a list of their own, far apart in memory.
+    std::size_t withLists = 0;
+    for (std::size_t n = 0; n < count; ++n)
+        withLists += facts[n].vertical ? 0 : 1;
+    std::vector<CIndexList> made(withLists);
+    std::vector<CIndexList*> lists(count, nullptr);
+    for (std::size_t n = 0, k = 0; n < count; ++n)
+        if (!facts[n].vertical)
+            lists[n] = &made[k++];
     listsMade_ = &lists;
-    for (std::size_t n = 0; n < elements_.size(); ++n) {
-        if (lists.size() != elements_.size())
-            listsMade_ = nullptr;   // a right rail added: the places moved
-        // (A right rail added on the way makes the facts and the index again.)
-        const TElementFacts f = scope.Facts()[n];
+    // Branch sources found so far, by vertical line (made when the first is looked for).
+    std::vector<int> branchSources;
+    for (std::size_t n = 0; n < count; ++n) {
+        const TElementFacts& f = facts[n];
         const int i = static_cast<int>(n);
         if (f.vertical || f.rail)
             continue;
@@ -599,180 +554,30 @@ bool CRungElementList::BuildConnections()
             AddSuccessor(0, i);
         const TWinPoint out = f.out;
         if (out.x == rail.x) {
-            AddSuccessor(i, railOf());
+            AddSuccessor(i, railIndex);
             continue;
         }
         const bool onVerticalLine = FindVerticalLineThrough(out) >= 0;
         if (!onVerticalLine && FindIndexByInputPos(out) < 0 && !f.mustConnect) {
-            AddSuccessor(i, railOf());
+            AddSuccessor(i, railIndex);
         } else if (onVerticalLine) {
-            if (elements_.size() != sourcesFor) {
-                branchSources.assign(elements_.size(), kBranchSourceUnknown);
-                sourcesFor = elements_.size();
-            }
+            if (branchSources.empty())
+                branchSources.assign(count, kBranchSourceUnknown);
             CopySuccessors(FindBranchSource(out, branchSources), i);
         } else {
             AddOutputSuccessors(i);
         }
     }
     listsMade_ = nullptr;
-    // The lists as they were made; an element given none on the way is asked for what it holds
-    // (nothing, after the conversion's clean), and where a right rail was added on the way the
-    // places moved and every element is asked. Vertical lines never hold one.
-    const std::vector<TElementFacts>& facts = scope.Facts();
-    if (lists.size() != elements_.size())
-        lists.assign(elements_.size(), nullptr);
-    for (std::size_t n = 0; n < elements_.size(); ++n)
-        if (!lists[n] && !facts[n].vertical)
-            lists[n] = elements_[n]->GetIndexList();
-    std::vector<bool> isLine(elements_.size(), false);
-    for (std::size_t n = 0; n < elements_.size(); ++n)
+    std::vector<bool> isLine(count, false);
+    for (std::size_t n = 0; n < count; ++n)
         isLine[n] = facts[n].line;
     ResolveHorizontalLines(lists, isLine);
-    return true;
-}
-
-bool CRungElementList::ConnectByNodes()
-{
-    const std::size_t count = elements_.size();
-    if (count == 0)
-        return false;
-    const int leftColumn = elements_[0]->GetInPos(0).x;
-    const int railColumn = GetRightPowerRailPos().x;
-    const int railIndex = FindRightPowerRailIndex();
-    if (elements_.size() != count)
-        return false;   // a rail was added: the lists name other elements now
-
-    // Nodes by union and find over the points lines join; the rails' columns are nodes 0 and 1.
-    constexpr int kLeftNode = 0;
-    constexpr int kRightNode = 1;
-    std::unordered_map<std::uint64_t, int> points;
-    std::vector<int> parent{kLeftNode, kRightNode};
-    auto find = [&parent](int n) {
-        while (parent[static_cast<std::size_t>(n)] != n) {
-            parent[static_cast<std::size_t>(n)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(n)])];
-            n = parent[static_cast<std::size_t>(n)];
-        }
-        return n;
-    };
-    auto join = [&](int a, int b) {
-        a = find(a);
-        b = find(b);
-        if (a != b)
-            parent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);   // the rails stay roots
-    };
-    auto node = [&](TWinPoint p) {
-        const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
-                                  static_cast<std::uint32_t>(p.y);
-        auto [it, added] = points.try_emplace(key, static_cast<int>(parent.size()));
-        if (added) {
-            parent.push_back(it->second);
-            if (p.x == leftColumn)
-                join(it->second, kLeftNode);
-            else if (p.x == railColumn)
-                join(it->second, kRightNode);
-        }
-        return it->second;
-    };
-    std::vector<char> isElement(count, 0);
-    for (std::size_t i = 1; i < count; ++i) {
-        const CRungElement& e = *elements_[i];
-        const TWinPoint in = e.GetInPos(0);
-        if (e.GetCoilType() == kVerticalLine && IsExactly<CVerticalLine>(&e)) {
-            for (int y = in.y + 1; y <= e.GetOutPos().y; ++y)
-                join(node(in), node(TWinPoint(in.x, y)));
-        } else if (e.GetCoilType() == kHorizontalLine && IsExactly<CHorizontalLine>(&e)) {
-            for (int x = in.x + 1; x <= e.GetOutPos().x; ++x)
-                join(node(in), node(TWinPoint(x, in.y)));
-        } else if (!IsRail(e.GetCoilType())) {
-            isElement[i] = 1;
-        }
-    }
-    // What lies on each node: the elements whose inputs are there, and those it is fed by.
-    std::vector<int> outputNode(count, -1);
-    std::vector<std::vector<uint32_t>> inputsOn;
-    std::vector<int> feeders;
-    auto grow = [&](int n) {
-        if (static_cast<std::size_t>(n) >= inputsOn.size()) {
-            inputsOn.resize(static_cast<std::size_t>(n) + 1);
-            feeders.resize(static_cast<std::size_t>(n) + 1, 0);
-        }
-    };
-    std::vector<std::vector<int>> inputNodes(count);
-    for (std::size_t i = 1; i < count; ++i) {
-        if (!isElement[i])
+    for (std::size_t n = 0; n < count; ++n) {
+        if (facts[n].line || facts[n].vertical)
             continue;
-        const CRungElement& e = *elements_[i];
-        for (int k = 0; k < e.nInputs(); ++k)
-            inputNodes[i].push_back(node(e.GetInPos(static_cast<uint8_t>(k))));
-        outputNode[i] = node(e.GetOutPos());
-    }
-    if (find(kLeftNode) == find(kRightNode))
-        return false;   // the rails joined by lines
-    for (std::size_t i = 1; i < count; ++i) {
-        if (!isElement[i])
-            continue;
-        for (int& n : inputNodes[i])
-            n = find(n);
-        std::sort(inputNodes[i].begin(), inputNodes[i].end());
-        inputNodes[i].erase(std::unique(inputNodes[i].begin(), inputNodes[i].end()), inputNodes[i].end());
-        for (int n : inputNodes[i]) {
-            grow(n);
-            inputsOn[static_cast<std::size_t>(n)].push_back(static_cast<uint32_t>(i));
-        }
-        outputNode[i] = find(outputNode[i]);
-        grow(outputNode[i]);
-        ++feeders[static_cast<std::size_t>(outputNode[i])];
-    }
-    grow(kRightNode);
-
-    // Power going round: the nodes and elements in the order power reaches them (each element once
-    // all nodes of its inputs are reached, each node once all elements feeding it are), and not
-    // all of them reached.
-    std::vector<int> waiting(count, 0);
-    std::size_t elements = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-        if (isElement[i]) {
-            waiting[i] = static_cast<int>(inputNodes[i].size());
-            ++elements;
-        }
-    }
-    std::vector<int> ready;
-    for (std::size_t n = 0; n < feeders.size(); ++n)
-        if (feeders[n] == 0)
-            ready.push_back(static_cast<int>(n));
-    std::size_t reached = 0;
-    while (!ready.empty()) {
-        const int n = ready.back();
-        ready.pop_back();
-        for (uint32_t i : inputsOn[static_cast<std::size_t>(n)]) {
-            if (--waiting[i] != 0)
-                continue;
-            ++reached;
-            const int out = outputNode[i];
-            if (--feeders[static_cast<std::size_t>(out)] == 0)
-                ready.push_back(out);
-        }
-    }
-    if (reached != elements)
-        return false;
-
-    // Every element feeding a node lists what lies on it: one list a node, shared.
-    std::vector<CIndexList> lists(inputsOn.size());
-    for (std::size_t n = 0; n < inputsOn.size(); ++n)
-        lists[n] = CIndexList::FromSorted(std::move(inputsOn[n]));   // in grid order, each once
-    const CIndexList toRail = CIndexList::FromSorted({static_cast<uint32_t>(railIndex)});
-    for (std::size_t i = 0; i < count; ++i) {
-        CRungElement& e = *elements_[i];
-        if (i == 0) {
-            e.SetIndexList(std::make_unique<CIndexList>(lists[kLeftNode]));
-        } else if (!isElement[i]) {
-            e.SetIndexList(std::make_unique<CIndexList>());
-        } else {
-            const auto out = static_cast<std::size_t>(outputNode[i]);
-            const bool open = lists[out].empty() && !e.OutputMustBeConnected();
-            e.SetIndexList(std::make_unique<CIndexList>(out == kRightNode || open ? toRail : lists[out]));
-        }
+        PrefetchAhead(elements_, n);
+        elements_[n]->SetIndexList(std::make_unique<CIndexList>(std::move(*lists[n])));
     }
     return true;
 }
@@ -802,4 +607,48 @@ bool CRungElementList::IndexListContains(const CIndexList* list, int index) cons
         }
     }
     return false;
+}
+
+TRungConnections ConnectionsOf(CRungElementList& grid)
+{
+    grid.CutLinesMetBetweenTheirEnds();
+    grid.CleanForConversionToMnemonics();
+    grid.BuildConnections();
+    const int count = grid.GetItemsInContainer();
+    std::vector<int> place(static_cast<std::size_t>(count), -1);
+    int instructions = 0;
+    for (int i = 0; i < count; ++i) {
+        const CRungElement* e = grid[i];
+        const bool line = (e->GetCoilType() == kHorizontalLine && IsExactly<CHorizontalLine>(e)) ||
+                          (e->GetCoilType() == kVerticalLine && IsExactly<CVerticalLine>(e));
+        if (!line)
+            place[static_cast<std::size_t>(i)] = instructions++;
+    }
+    // Elements down one vertical chain share one list: each list is read once, and numbered by
+    // what it holds (one layout may share a list that another holds twice).
+    TRungConnections connections;
+    std::unordered_map<const std::vector<uint32_t>*, uint32_t> read;
+    std::map<std::vector<uint32_t>, uint32_t> numbers;
+    for (int i = 0; i < count; ++i) {
+        if (place[static_cast<std::size_t>(i)] < 0)
+            continue;
+        const CIndexList* list = grid[i]->GetIndexList();
+        if (!list || list->empty()) {
+            connections.listOf_.push_back(UINT32_MAX);
+            continue;
+        }
+        auto [known, fresh] = read.try_emplace(&list->Items(), 0);
+        if (fresh) {
+            std::vector<uint32_t> fed;
+            for (uint32_t index : list->Items())
+                if (index < static_cast<uint32_t>(count) && place[index] >= 0)
+                    fed.push_back(static_cast<uint32_t>(place[index]));
+            const auto [number, added] = numbers.try_emplace(std::move(fed), static_cast<uint32_t>(numbers.size()));
+            if (added)
+                connections.lists_.push_back(number->first);
+            known->second = number->second;
+        }
+        connections.listOf_.push_back(known->second);
+    }
+    return connections;
 }

@@ -14,6 +14,7 @@
 #include "ladder/rail_layout.h"
 #include "ladder/rung.h"
 #include "ladder/rung_circuit.h"
+#include "ladder/rung_connections.h"
 #include "foundation/rung_parameters.h"
 
 using namespace grid_helpers;
@@ -141,6 +142,8 @@ bool CRung::JoinsBackTo(const CRung& whole, int railColumn) const
     const TRungCircuit expected = CircuitOf(*before);
     const bool storable = before->Storable();
     const std::vector<std::string> expectedRefusal = RefusalOf(*before);
+    // The nodes above join wires both ways; the conversion reads them from left to right.
+    const TRungConnections expectedConnections = ConnectionsOf(*before);
     bool same = true;
     for (int minimum : {railColumn, 2}) {
         std::unique_ptr<CRung> joined = DuplicateRung();
@@ -150,7 +153,8 @@ bool CRung::JoinsBackTo(const CRung& whole, int railColumn) const
         }
         JoinRungSegments(*joined, minimum, scratch);
         if (joined->HasContinuationLines() || !(CircuitOf(*joined) == expected) ||
-            (storable && !joined->Storable()) || RefusalOf(*joined) != expectedRefusal) {
+            (storable && !joined->Storable()) || RefusalOf(*joined) != expectedRefusal ||
+            !(ConnectionsOf(*joined) == expectedConnections)) {
             same = false;
             break;
         }

@@ -196,14 +196,6 @@ public:
         std::vector<TElementFacts> facts_;
         std::unique_ptr<TGridIndex> index_;
     };
-    // The successor lists made again from the nodes the lines join (every point of a horizontal
-    // or vertical line, the rails' columns): each element lists every element whose input lies on
-    // the node its output lies on. Where the chains BuildConnections follows miss part of a node
-    // (the part a vertical line joins across a box it passes over), elements that feed one node
-    // get lists that differ, which the conversion takes for a short circuit; here they are the
-    // same. False, the lists as they were, when power could go round in a loop through the
-    // elements: that is a short circuit indeed.
-    bool ConnectByNodes();
     bool IndexListContains(const CIndexList* list, int index) const;
 
     // ---- whole-rung re-layouts ----
@@ -252,9 +244,12 @@ private:
     const TGridIndex* searchIndex_ = nullptr;
     TSearchScope* searchScope_ = nullptr;
     const std::vector<TElementFacts>* searchFacts_ = nullptr;
-    // While BuildConnections runs: each element's list as it is made, by place.
+    // While BuildConnections runs: each element's list as it is made, by place (made beside the
+    // elements, none for a vertical line).
     std::vector<CIndexList*>* listsMade_ = nullptr;
-    void NoteList(int index, CIndexList* list);
+    // The list of the element at `index` as it is being made: the one made beside it while
+    // BuildConnections runs, else its own (made when missing and `make`).
+    CIndexList* ListFor(int index, bool make = true);
     // An element's in-pos and out-pos, from the facts of the scope where they describe the list.
     TWinPoint InPosOf(std::size_t i) const;
     TWinPoint OutPosOf(std::size_t i) const;

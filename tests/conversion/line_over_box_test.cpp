@@ -8,94 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "conversion/rung_to_mnemonics.h"
-#include "elements/mnemonic.h"
-#include "foundation/rung_parameters.h"
-#include "ladder/error_list.h"
-#include "ladder/rail_layout.h"
 #include "ladder/rung.h"
 #include "ladder/rung_circuit.h"
+#include "rung_layouts.h"
 #include "support/drawn_circuit.h"
 #include "support/line_over_box_rungs.h"
 #include "support/random_rungs.h"
-#include "support/temp_folder.h"
 
 namespace {
 
 namespace rr = random_rungs;
+using rung_layouts::Convert;
+using rung_layouts::Rung;
+using rung_layouts::TConverted;
 
-// What a rung converted to: its list, one instruction a line ("MNEMONIC OPERAND"), or its errors
-// without their places (a layout moves them).
-struct TConverted {
-    bool converted = false;
-    std::vector<std::string> lines;
-    std::vector<std::string> errors;
-    bool operator==(const TConverted&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const TConverted& c)
-{
-    for (const std::string& line : c.lines)
-        out << line << " / ";
-    for (const std::string& error : c.errors)
-        out << "error: " << error << " / ";
-    return out;
-}
-
-class LineOverBox : public ::testing::Test {
-protected:
-    TTempFolder folder;
-    CRungParameters parameters{folder.File("Varnolt.ini")};
-
-    std::unique_ptr<CRung> Lay(const rr::TDrawnRung& drawn)
-    {
-        parameters.SetRprFixed(false);
-        auto rung = std::make_unique<CRung>(&parameters, 0);
-        rr::LayDrawnRung(*rung, drawn);
-        return rung;
-    }
-
-    // Laid out for the rail fixed at `column` as the window lays it out, then joined for the
-    // conversion as the window joins it.
-    std::unique_ptr<CRung> LayFixed(const rr::TDrawnRung& drawn, int column)
-    {
-        std::unique_ptr<CRung> rung = Lay(drawn);
-        parameters.SetRprFixed(true);
-        parameters.SetRprColumn(column);
-        TWinPoint cursor(0, 0);
-        SplitRungAtRail(*rung, column, cursor);
-        parameters.SetRprFixed(false);
-        JoinRungSegments(*rung, column, cursor);
-        return rung;
-    }
-
-    static TConverted Convert(CRung& rung)
-    {
-        TConverted c;
-        c.converted = ConvertLadderToMnemonics(rung, nullptr);
-        if (const CMnemonicList* list = rung.GetMnemonicList()) {
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                const CMnemonic& line = *(*list)[i];
-                const std::string& m = line.GetMnemonic();
-                c.lines.push_back(m + (!m.empty() && !line.GetOperand().empty() ? " " : "") + line.GetOperand());
-            }
-        }
-        const CErrorList& errors = *rung.GetErrorList();
-        for (std::size_t i = 0; i < errors.Count(); ++i)
-            c.errors.push_back(errors[i].GetText());
-        return c;
-    }
-};
-
-rr::TDrawnRung Rung(int rail, int lines, std::vector<rr::TCell> cells)
-{
-    rr::TDrawnRung rung;
-    rung.cells = std::move(cells);
-    std::sort(rung.cells.begin(), rung.cells.end());
-    rung.rail = rail;
-    rung.lines = lines;
-    return rung;
-}
+class LineOverBox : public rung_layouts::TRungLayouts {};
 
 } // namespace
 

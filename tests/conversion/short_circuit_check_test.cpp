@@ -19,47 +19,9 @@
 #include "elements/rung_element.h"
 #include "ladder/error_list.h"
 #include "ladder/rung_element_list.h"
+#include "short_circuit_rule.h"
 
 namespace {
-
-std::string FirstOperand(const CRungElement* e) { return e->nOperands() > 0 ? e->GetOperand(0) : std::string(); }
-
-// The rule pair by pair: X against each later Y until a Y whose list begins as X's but is of
-// another length.
-void PairByPair(const std::vector<CRungElement*>& elements, const std::vector<std::vector<uint32_t>>& lists,
-                CErrorList& errors)
-{
-    const std::size_t n = elements.size();
-    for (std::size_t x = 0; x + 1 < n; ++x) {
-        const auto& xs = lists[x];
-        if (xs.empty())
-            continue;
-        const CRungElement* ex = elements[x];
-        for (std::size_t y = x + 1; y < n; ++y) {
-            const auto& ys = lists[y];
-            if (ys.empty())
-                continue;
-            const CRungElement* ey = elements[y];
-            if (xs.front() == ys.front()) {
-                if (xs.size() != ys.size()) {
-                    const bool rail = ex->GetCoilType() == 1036 || ex->GetCoilType() == 1037;
-                    AddConversionError(&errors, 5, rail ? ex->GetInPos(0) : ex->GetOutPos(),
-                                       ceShortCircuitStartsAfter,
-                                       ConversionText(ctShortCircuitStartsAfter, {FirstOperand(ex)}));
-                    break;
-                }
-                if (xs != ys)
-                    AddConversionError(&errors, 5, ex->GetInPos(0), ceShortCircuitInAreaOf,
-                                       ConversionText(ctShortCircuitInAreaOf, {FirstOperand(ey)}));
-                continue;
-            }
-            if (std::any_of(ys.begin(), ys.end(),
-                            [&](uint32_t s) { return std::find(xs.begin(), xs.end(), s) != xs.end(); }))
-                AddConversionError(&errors, 5, ey->GetInPos(0), ceShortCircuitByPasses,
-                                   ConversionText(ctShortCircuitByPasses, {FirstOperand(ey)}));
-        }
-    }
-}
 
 std::string Text(const CErrorList& errors)
 {
@@ -96,12 +58,12 @@ TEST(ShortCircuitCheck, ReportsWhatEveryPairWouldReport)
             lists[static_cast<std::size_t>(i)] = list->Items();
             grid[i]->SetIndexList(std::move(list));
         }
-        std::vector<CRungElement*> elements;
+        std::vector<const CRungElement*> elements;
         for (int i = 0; i < count; ++i)
             elements.push_back(grid[i]);
 
         CErrorList expected;
-        PairByPair(elements, lists, expected);
+        short_circuit_rule::PairByPair(elements, lists, expected);
         COrderedAdjacencyList graph(5, grid.GetErrorList(), grid);
         EXPECT_EQ(graph.CheckShortCircuits(), !expected.IsEmpty());
         ASSERT_EQ(Text(*grid.GetErrorList()), Text(expected)) << "trial " << trial;

@@ -41,6 +41,7 @@
 #include "platform/ui/user_input.h"
 #include "support/failing_disk.h"
 #include "support/scripted_message_boxes.h"
+#include "support/turn_claims.h"
 #include "support/ui_recorder.h"
 
 using namespace editor_test;
@@ -142,6 +143,127 @@ TEST_F(SaveUserFaults, SaveAsIntoAFolderWithADotAsksAboutTheFilesOfTheNameTyped)
     expected.erase(versions + "/press.ldr");
     expected.erase(versions + "/press.SYM");
     EXPECT_TRUE(now == expected);
+}
+
+// The user said Yes to writing the program beside another program's files of its name: that Yes
+// holds while those files stay as they were when the user was asked. Once the other program writes
+// one of them again, the next Ctrl+S asks again, naming that file alone: No writes nothing, Yes
+// saves, and no later Ctrl+S asks while the files stay so.
+TEST_F(SaveUserFaults, AYesToWriteBesideHoldsOnlyWhileTheOtherProgramsFilesStay)
+{
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR");
+    const std::string code = folder.File("plant.COD"), list = folder.File("plant.XRF");
+    TTempFolder::Write(code, "the other program's code");
+    TTempFolder::Write(list, "the other program's cross reference");
+    const auto beside = [&ladder](const std::string& files) {
+        return FormatText(LoadResString(9394), files, ladder);
+    };
+    const auto save = [this](int answer) {
+        L().SetDirty(true);
+        boxes.ClearLog();
+        if (answer != 0)
+            boxes.Answer(answer);
+        TUserInput::Key(W(), 'S', ssCtrl);
+    };
+    save(mrYes);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, beside(code + ", " + list));
+    EXPECT_FALSE(L().IsDirty());
+    save(0);
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    EXPECT_FALSE(L().IsDirty());
+    for (const std::string& again : {list, code}) {
+        SCOPED_TRACE(again);
+        TTempFolder::Write(again, "written again by the other program: " + again);
+        const auto files = Tree(folder.Path());
+        save(mrNo);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, beside(again));
+        EXPECT_TRUE(L().IsDirty());
+        EXPECT_TRUE(Tree(folder.Path()) == files);
+        save(mrYes);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, beside(again));
+        EXPECT_FALSE(L().IsDirty());
+        save(0);
+        EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    }
+    EXPECT_EQ(TTempFolder::Read(code), "written again by the other program: " + code);
+}
+
+// Another program writes a file of the program the moment after a writer of this window put it in
+// place (at the first look at the file since, as a busy machine lets the other program in): the
+// window keeps what it wrote as its own, not what lies there a moment later, so that its next
+// write of that file asks before it replaces the other program's, and No writes nothing. Ctrl+S
+// (the ladder file of the pair), Convert (the code file) and the Cross Reference listing.
+TEST_F(SaveUserFaults, AWriterKeepsWhatItWroteThoughAnotherProgramWritesTheFileTheMomentAfter)
+{
+    // A program that converts, saved as plant.LDR.
+    frame->FileNewExecute();
+    TMDIChild& w = *Child(1);
+    MakeProgram(w, 3);
+    CLadder& doc = *w.GetLadder();
+    TUserInput::Key(w, 'S', ssCtrl);
+    ASSERT_FALSE(doc.IsDirty());
+    const auto menu = [&w](const char* item) {
+        return [&w, item] {
+            TUserInput::OpenMenu(*w.MenuItem("File1"));
+            TUserInput::MenuClick(*w.MenuItem(item));
+        };
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        std::function<void()> run;
+        std::size_t done;   // the boxes it shows once it has written
+    } writers[] = {
+        {"Ctrl+S", folder.File("plant.LDR"), [&w] { TUserInput::Key(w, 'S', ssCtrl); }, 0},
+        {"Convert", folder.File("plant.COD"), [&w] { TUserInput::Key(w, 'M', ssCtrl); }, 1},
+        {"Cross Reference", folder.File("plant.XRF"), menu("MenuListCrossReference"), 0},
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.what);
+        const std::string others = "the other program's " + writer.file;
+        bool placed = false, replaced = false;
+        {
+            TSteppedDisk disk;
+            disk.onReplace = [&](const std::string& to) { placed = placed || to == writer.file; };
+            disk.onOpen = [&](const std::string& path) {
+                if (placed && !replaced && path == writer.file) {
+                    replaced = true;
+                    TTempFolder::Write(path, others);
+                }
+            };
+            doc.SetDirty(true);
+            boxes.ClearLog();
+            for (std::size_t box = 0; box < writer.done; ++box)
+                boxes.Answer(mrOk);
+            writer.run();
+        }
+        EXPECT_EQ(boxes.Count(), writer.done) << boxes.Last().text;
+        ASSERT_TRUE(placed);
+        if (!replaced)
+            TTempFolder::Write(writer.file, others);
+        const auto files = Tree(folder.Path());
+        doc.SetDirty(true);
+        boxes.ClearLog();
+        boxes.Answer(mrNo);
+        writer.run();
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(9215), writer.file));
+        EXPECT_TRUE(Tree(folder.Path()) == files);
+        EXPECT_TRUE(doc.IsDirty());
+        // Yes: the file is the window's again.
+        boxes.ClearLog();
+        boxes.Answer(mrYes);
+        for (std::size_t box = 0; box < writer.done; ++box)
+            boxes.Answer(mrOk);
+        writer.run();
+        EXPECT_EQ(boxes.Count(), 1 + writer.done);
+        EXPECT_NE(TTempFolder::Read(writer.file), others);
+    }
 }
 
 // Names up to the longest the file system takes (their temporaries longer still) are saved with
@@ -367,110 +489,6 @@ TEST_F(SaveStopped, ASaveStoppedAtAnyStepIsFoundOutOnTheNextOpen)
     Close(mixedWindow);
 }
 
-// Another running copy of the program opens the folder again and again while this one saves in a
-// loop: its opens never take a save in progress for a stopped one (no save fails, no pair is left
-// mixed), and never show a pair cut apart that a save was only about to join. Each save gives the
-// first contact an operand and the tag STEP that operand as its comment, so a window whose
-// contact and tag disagree shows a mixed pair. Where the file system's locks work, and where they
-// fail (a network file system whose lock service does not answer).
-TEST_F(SaveUserFaults, OpensInAnotherCopyNeverBreakItsSaves)
-{
-    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
-    TUserInput::Key(W(), 'S', ssCtrl);
-    ASSERT_FALSE(L().IsDirty());
-    for (const bool locksFail : {false, true}) {
-        SCOPED_TRACE(locksFail ? "locks fail" : "locks work");
-        if (frame->LadderWindowCount() == 0) {
-            ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.LDR")));
-        }
-        CRungElement* contact = const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)));
-        ASSERT_NE(contact, nullptr);
-        const TSteppedDisk disk(locksFail);
-        int stop[2], report[2];
-        ASSERT_EQ(::pipe(stop), 0);
-        ASSERT_EQ(::pipe(report), 0);
-        const pid_t saver = ::fork();
-        ASSERT_GE(saver, 0);
-        if (saver == 0) {
-            // The saving copy: saves until the other copy is done opening, then reports its saves,
-            // the saves that failed and the pairs that ended mixed.
-            ::close(stop[1]);
-            ::close(report[0]);
-            ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
-            int saves = 0, failed = 0, mixed = 0;
-            char byte = 0;
-            for (int k = 1; k < 5000 && ::read(stop[0], &byte, 1) < 0 && errno == EAGAIN; ++k) {
-                const std::string operand = FormatText("I%04d", k % 8);
-                contact->SetOperand(0, operand);
-                L().GetSymbolTable()->SetComment("STEP", operand);
-                L().SetDirty(true);
-                if (boxes.PendingAnswers() == 0)
-                    boxes.Answer(mrOk);
-                const std::size_t shown = boxes.Count();
-                TUserInput::Key(W(), 'S', ssCtrl);
-                ++saves;
-                if (L().IsDirty() || boxes.Count() != shown)
-                    ++failed;
-                // The other copy starts opening once a save has been made: on a busy machine its
-                // opens could otherwise all end before this copy saved at all.
-                if (saves == 1 && ::write(report[1], "s", 1) != 1)
-                    ::_exit(1);
-                // Both files end with the stamp of the save that wrote them.
-                const std::string ladder = SavedBytes(folder.File("plant.LDR")), tags = SavedBytes(folder.File("plant.SYM"));
-                if (ladder.size() < 16 || tags.size() < 16 || ladder.substr(ladder.size() - 16) != tags.substr(tags.size() - 16))
-                    ++mixed;
-            }
-            const int counts[3] = {saves, failed, mixed};
-            const bool sent = ::write(report[1], counts, sizeof counts) == static_cast<ssize_t>(sizeof counts);
-            ::_exit(sent ? 0 : 1);
-        }
-        ::close(stop[0]);
-        ::close(report[1]);
-        // This copy: its own window goes, and the program is opened again and again.
-        L().SetDirty(false);
-        W().Close();
-        Application()->ProcessReleases();
-        char firstSave = 0;
-        const bool saving = ::read(report[0], &firstSave, 1) == 1 && firstSave == 's';
-        EXPECT_TRUE(saving) << "the saving copy ended before its first save";
-        int opened = 0, shownInPart = 0, boxesShown = 0;
-        for (int k = 0; saving && k < 60; ++k) {
-            if (boxes.PendingAnswers() == 0)
-                boxes.Answer(mrNo);
-            const std::size_t shown = boxes.Count();
-            if (!OpenThroughFileOpen(*frame, folder.File("plant.LDR"))) {
-                ++boxesShown;
-                continue;
-            }
-            ++opened;
-            boxesShown += static_cast<int>(boxes.Count() - shown);
-            TMDIChild& window = *Child(frame->LadderWindowCount() - 1);
-            CLadder& ladder = *window.GetLadder();
-            const CRungElement* first = ElementAt(ladder, 0, TWinPoint(0, 0));
-            if (!first || ladder.GetSymbolTable()->GetComment("STEP") != first->GetOperand(0))
-                ++shownInPart;
-            CloseLast(*frame);
-        }
-        ::close(stop[1]);
-        int counts[3] = {0, 0, 0};
-        const bool reported = ::read(report[0], counts, sizeof counts) == static_cast<ssize_t>(sizeof counts);
-        ::close(report[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-        ASSERT_TRUE(reported);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        EXPECT_GT(counts[0], 0);
-        EXPECT_EQ(counts[1], 0) << "saves that failed, of " << counts[0];
-        EXPECT_EQ(counts[2], 0) << "pairs left mixed, of " << counts[0];
-        EXPECT_EQ(opened, 60);
-        EXPECT_EQ(boxesShown, 0);
-        EXPECT_EQ(shownInPart, 0);
-        // Nothing either copy left beside the files.
-        for (const auto& [path, bytes] : Tree(folder.Path()))
-            EXPECT_EQ(path.find("/."), std::string::npos) << path;
-    }
-}
-
 // A second running copy of the program: a child process of the test with this one's windows as
 // they stand, which runs its script when told, waits where the test holds it, and reports how its
 // save ended. A copy still running when the object goes is stopped.
@@ -509,6 +527,7 @@ public:
     }
     TRunningCopy(const TRunningCopy&) = delete;
     TRunningCopy& operator=(const TRunningCopy&) = delete;
+    pid_t Pid() const { return pid_; }
 
     // In the copy: tells the test where it is, and waits for its word.
     void Tell(char what) const
@@ -598,6 +617,106 @@ private:
     TRunningCopy& copy_;
     bool told_ = false;
 };
+
+// Another running copy of the program saves the pair at every moment this copy opens its ladder
+// file while it opens the program (File Open, each way it reads the file): the other copy's save
+// goes through whole before this copy reads on, or waits where this copy has the pair's turn. Each
+// open shows one save's pair whole (its contact and its tag agree), without a box, and knows which
+// pair it read: its Ctrl+S asks before it replaces what the other copy saved since, and No writes
+// nothing. Every save of the other copy goes through, and nothing is left beside the files. Where
+// the file system's locks work, and where they fail.
+TEST_F(SaveUserFaults, OpensInAnotherCopyNeverBreakItsSaves)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    const std::string claim = folder.File(".plant.LDR.turn"), mine = std::to_string(::getpid()) + "@";
+    for (const bool locksFail : {false, true}) {
+        SCOPED_TRACE(locksFail ? "locks fail" : "locks work");
+        if (frame->LadderWindowCount() == 0) {
+            ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+        }
+        TSteppedDisk disk(locksFail);
+        // The saving copy: a save at each word, told done ('d'); a save that waits for this copy
+        // says so first ('w').
+        TRunningCopy saver([&](TRunningCopy& self) {
+            const TToldFileWait told(self);
+            TRunningCopy::TReport report;
+            report.dirty = false;
+            for (int k = 1; self.Await() == 'g'; ++k) {
+                const TRunningCopy::TReport saved =
+                    SaveAsACopy(W(), boxes, FormatText(locksFail ? "M%04d" : "I%04d", k), {});
+                report.dirty = report.dirty || saved.dirty;
+                report.boxes += saved.boxes;
+                if (saved.boxes > 0)
+                    std::snprintf(report.lastBox, sizeof report.lastBox, "%s", saved.lastBox);
+                self.Tell('d');
+            }
+            return report;
+        });
+        // This copy has no window of its own on the program: each open reads it.
+        L().SetDirty(false);
+        W().Close();
+        Application()->ProcessReleases();
+        bool stepping = true, saving = false;
+        int saves = 0;
+        const auto saved = [&] {
+            if (saving) {
+                EXPECT_EQ(saver.Next(), 'd');
+            }
+            saving = false;
+        };
+        disk.onOpen = [&](const std::string& path) {
+            if (!stepping || path != ladder)
+                return;
+            // A save that waits for this copy's turn goes on once this copy lets go of it;
+            // elsewhere the save under way is done first.
+            if (saving && TTempFolder::Read(claim).rfind(mine, 0) == 0)
+                return;
+            saved();
+            saver.Send('g');
+            ++saves;
+            const char next = saver.Next();
+            EXPECT_TRUE(next == 'd' || next == 'w') << next;
+            saving = next == 'w';
+        };
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            stepping = true;
+            boxes.ClearLog();
+            const bool opened = OpenThroughFileOpen(*frame, ladder);
+            saved();
+            stepping = false;
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+            TMDIChild& window = *Child(frame->LadderWindowCount() - 1);
+            CLadder& read = *window.GetLadder();
+            const CRungElement* first = ElementAt(read, 0, TWinPoint(0, 0));
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(read.GetSymbolTable()->GetComment("STEP"), first->GetOperand(0));
+            // The other copy saved the pair since this window read it.
+            const auto files = Tree(folder.Path());
+            read.SetDirty(true);
+            boxes.ClearLog();
+            boxes.Answer(mrNo);
+            TUserInput::Key(window, 'S', ssCtrl);
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(9215), ladder + ", " + symbols));
+            EXPECT_TRUE(Tree(folder.Path()) == files);
+            CloseLast(*frame);
+        }
+        disk.onOpen = nullptr;
+        saver.Send('q');
+        const TRunningCopy::TReport& report = saver.Ended();
+        EXPECT_GE(saves, 2);
+        EXPECT_FALSE(report.dirty);
+        EXPECT_EQ(report.boxes, 0) << report.lastBox;
+        // Nothing either copy left beside the files.
+        for (const auto& [path, bytes] : Tree(folder.Path()))
+            EXPECT_EQ(path.find("/."), std::string::npos) << path;
+    }
+}
 
 // Another running copy opens the program at each step where a save has a file of its own beside
 // the program's (its writability probe, then its two temporaries), the save held there meanwhile:
@@ -810,6 +929,13 @@ private:
     bool acted_ = false;
 };
 
+// This machine's name.
+std::string ThisMachine()
+{
+    char host[256] = {};
+    return ::gethostname(host, sizeof host - 1) == 0 ? std::string(host) : std::string();
+}
+
 // A new program's window (File > New).
 TMDIChild& AnotherProgram(TMDIFrame& frame)
 {
@@ -876,7 +1002,9 @@ TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
         EXPECT_FALSE(user.Shown());
     }
     ASSERT_EQ(boxes.Count(), 2u);
-    EXPECT_EQ(boxes.Last().text, "Error writing file '" + ladder + "'\n\n" + LoadResString(9397) +
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + ladder + "'\n\n" + LoadResString(9397) + "\n\n" +
+                                     FormatText(LoadResString(9390), std::to_string(a.Pid()), ThisMachine()) + " " +
+                                     FormatText(LoadResString(9391), folder.File(".plant.LDR.turn")) +
                                      "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.");
     EXPECT_TRUE(L().IsDirty());
     EXPECT_TRUE(Tree(folder.Path()) == before);
@@ -936,6 +1064,125 @@ TEST_F(SaveUserFaults, AWaitForACopyStoppedInItsSaveShowsItselfAndCancelEndsIt)
         it = replaced ? expected.erase(it) : std::next(it);
     }
     EXPECT_TRUE(after == expected);
+}
+
+// Where the file system's locks fail, the pair's turn is claimed by a copy this one cannot show
+// to be running: on another machine, unstamped for longer than a save of a running copy leaves it;
+// of a number this machine has given to another program; or naming nobody for longer than a
+// moment. Ctrl+S takes the claim away and saves at once, leaving nothing beside the pair. A claim
+// such a copy may hold is waited for, the wait shows, and Cancel ends it with a box that names the
+// copy (where its claim says) and the claim's hidden file, which the user removes where that copy
+// no longer runs; nothing is written and the edit stays.
+TEST_F(SaveUserFaults, WhereLocksFailAClaimNoCopyCanBeShownToHoldKeepsNoSaveWaiting)
+{
+    using namespace turn_claims;
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    const std::string claim = folder.File(".plant.LDR.turn");
+    const TOwnClaim own = OwnClaim(scratch.File("x.LDR"), scratch.File(".x.LDR.turn"));
+    ASSERT_FALSE(HasFailure());
+    const TOtherProgram cat;
+    const std::string otherMachine = "12@" + Another(own.machine) + "." + own.boot + ".77\npress-pc\n";
+    const std::string holderNamed = FormatText(LoadResString(9390), "12", "press-pc") + " ";
+    const struct {
+        const char* what;
+        std::string text;
+        int secondsAgo;
+        std::string waitedFor;   // the copy the box names, after Cancel; "-": saved at once
+    } cases[] = {
+        {"another machine's copy, stamped a moment ago", otherMachine, -60, holderNamed},
+        {"another machine's copy, unstamped for a minute", otherMachine, 60, "-"},
+        {"a number this machine has given to another program",
+         std::to_string(cat.Pid()) + "@" + own.machine + "." + own.boot + "." + own.start + "\n" + own.host + "\n", -60,
+         "-"},
+        {"naming nobody, made a moment ago", "", -60, ""},
+        {"naming nobody, made a minute ago", "", 60, "-"},
+    };
+    const TSteppedDisk locksFail(true);
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string operand = FormatText("M%04d", ++row);
+        const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)))->SetOperand(0, operand);
+        L().GetSymbolTable()->SetComment("STEP", operand);
+        L().SetDirty(true);
+        PlantClaim(claim, c.text, c.secondsAgo);
+        const auto before = Tree(folder.Path());
+        boxes.ClearLog();
+        if (c.waitedFor != "-")
+            boxes.Answer(mrOk);
+        {
+            TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Click(*wait.CmdCancel); });
+            TUserInput::Key(W(), 'S', ssCtrl);
+            EXPECT_EQ(user.said.size(), c.waitedFor == "-" ? 0u : 1u);
+        }
+        if (c.waitedFor == "-") {
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+            EXPECT_FALSE(L().IsDirty());
+            auto after = Tree(folder.Path());
+            EXPECT_EQ(after.erase(ladder), 1u);
+            EXPECT_EQ(after.erase(symbols), 1u);
+            for (const auto& [path, bytes] : after)
+                EXPECT_TRUE(before.count(path) && path != claim) << path;
+        } else {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, "Error writing file '" + ladder + "'\n\n" + LoadResString(9397) + "\n\n" +
+                                             c.waitedFor + FormatText(LoadResString(9391), claim) +
+                                             "\n\nNothing was saved: " + ladder + " and " + symbols +
+                                             " are as they were.");
+            EXPECT_TRUE(L().IsDirty());
+            EXPECT_TRUE(Tree(folder.Path()) == before);
+            std::filesystem::remove(claim);
+        }
+    }
+}
+
+// Where the pair's turn cannot be had (a folder this user may not write, an archive: the claim's
+// link is refused), a program opens as it did before opens took the turn: no wait, no box, nothing
+// made in the folder; a pair cut apart there is still told as such.
+TEST_F(SaveUserFaults, WhereTheTurnCannotBeHadAProgramOpensWithoutAWait)
+{
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string earlierTags = SavedBytes(symbols);
+    const_cast<CRungElement*>(ElementAt(L(), 0, TWinPoint(0, 0)))->SetOperand(0, "M0001");
+    L().GetSymbolTable()->SetComment("STEP", "M0001");
+    L().SetDirty(true);
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    W().Close();
+    Application()->ProcessReleases();
+    const std::string claim = folder.File(".plant.LDR.turn");
+    for (const bool cutApart : {false, true}) {
+        SCOPED_TRACE(cutApart ? "cut apart" : "whole");
+        if (cutApart)
+            TTempFolder::Write(symbols, earlierTags);
+        const auto files = Tree(folder.Path());
+        boxes.ClearLog();
+        if (cutApart)
+            boxes.Answer(mrOk);
+        {
+            const TFailingDisk archive([&claim](TDiskStep, const std::string& path) { return path == claim ? EACCES : 0; });
+            TUserAtTheFileWait user(frame, [](TFileWait& wait) { TUserInput::Click(*wait.CmdCancel); });
+            EXPECT_TRUE(OpenThroughFileOpen(*frame, ladder));
+            EXPECT_TRUE(user.said.empty());
+        }
+        if (cutApart) {
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Last().text, FormatText(LoadResString(9382), ladder, symbols));
+        } else {
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+            CLadder& read = *Child(frame->LadderWindowCount() - 1)->GetLadder();
+            EXPECT_EQ(ElementAt(read, 0, TWinPoint(0, 0))->GetOperand(0), "M0001");
+            EXPECT_EQ(read.GetSymbolTable()->GetComment("STEP"), "M0001");
+        }
+        EXPECT_TRUE(Tree(folder.Path()) == files);
+        CloseLast(*frame);
+    }
 }
 
 // In a running copy: every box of the copy is held open (the user reads it) until the test says.

@@ -151,8 +151,13 @@ public:
     void StopChatter();
     // Whether the PLC takes what comes as the data of a write or a download.
     bool InDataPhase() const { return inDataPhase_; }
-    // Every command frame taken in and every reply sent (echoes not included), in order.
+    // Every command frame taken in and every reply sent (echoes not included), in order. A test
+    // that counts them after a command that did not wait for the PLC's answer (a wait the user
+    // ended, a frame cut short) waits for AwaitReadAll first.
     std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
+    // Waits until the PLC has taken everything the port wrote and done with it; false when it has
+    // not within a minute.
+    bool AwaitReadAll() const { return pty_.AwaitFarEndReadAll(); }
     std::vector<std::string> Replies() const { return log_.SentFrames(); }
     // The first and the last request, the last reply; "(none)" when there is none, so that a
     // test whose exchange failed early names that rather than reading past the end.

@@ -47,6 +47,9 @@ struct TMix {
     int latePercent, lateMinMs, lateMaxMs;
     int lostPercent, doubledPercent;
     TAnswer checkFailure;
+    // The copies of doubled replies come this long after the next request's first byte (link-clock
+    // microseconds, drawn evenly); -1: right behind their reply.
+    int copyMinUs = -1, copyMaxUs = -1;
 };
 
 inline const std::vector<TMix>& Mixes()
@@ -57,8 +60,12 @@ inline const std::vector<TMix>& Mixes()
         {"Late60", 60, 200, 10000, 0, 0, TAnswer::kNak},
         {"Late60Lost1Doubled1", 60, 200, 10000, 1, 1, TAnswer::kNak},
         {"Late30Lost2NakAsNg", 30, 200, 10000, 2, 0, TAnswer::kNakAsNg},
-        {"Late30Lost2Doubled2RunAsIfRight", 30, 200, 10000, 2, 2, TAnswer::kRunAsIfRight},
-        {"Late30Lost2Doubled2Silent", 30, 200, 10000, 2, 2, TAnswer::kSilent},
+        // A PLC that does not refuse the probe: once it has shown that, the line is in step again
+        // after the quiet the budget of what is owed allows until its replies have been seen to come
+        // later than that; here they keep within it (README gives what a later one does, and the
+        // line benchmark its figure for replies up to ten seconds late).
+        {"Late30Lost2Doubled2RunAsIfRight", 30, 200, 3500, 2, 2, TAnswer::kRunAsIfRight},
+        {"Late30Lost2Doubled2Silent", 30, 200, 3500, 2, 2, TAnswer::kSilent},
     };
     return mixes;
 }
@@ -67,6 +74,7 @@ inline void ApplyMix(TNorvetPlcSim& sim, const TMix& mix, unsigned seed)
 {
     sim.SetLateAtRandom(mix.latePercent, mix.lateMinMs, mix.lateMaxMs, seed);
     sim.SetLostAndDoubledAtRandom(mix.lostPercent, mix.doubledPercent, seed * 7u + 1u);
+    sim.SetCopiesAfterNextFrame(mix.copyMinUs, mix.copyMaxUs);
     sim.SetCheckFailureAnswer(mix.checkFailure);
 }
 

@@ -290,6 +290,14 @@ void TNorvetPlcSim::SetLostAndDoubledAtRandom(int lostPercent, int doubledPercen
     lineDraws_.seed(seed);
 }
 
+void TNorvetPlcSim::SetCopiesAfterNextFrame(int minUs, int maxUs)
+{
+    std::lock_guard lock(mutex_);
+    copyMinUs_ = minUs;
+    copyMaxUs_ = std::max(maxUs, minUs);
+    copyDraws_.seed(static_cast<unsigned>(minUs * 31 + maxUs));
+}
+
 void TNorvetPlcSim::SetIndependentlyLateDevice(int number, int percent, int framesLate, unsigned seed)
 {
     std::lock_guard lock(mutex_);
@@ -321,8 +329,24 @@ void TNorvetPlcSim::OtherDeviceFrame(const std::string& frame)
     }
 }
 
+void TNorvetPlcSim::FlushCopy(TNorvetSimLine::Clock::time_point before)
+{
+    if (!copyTimed_ || copyDueAt_ > before)
+        return;
+    log_.Sent(pendingCopy_);
+    line_.SendFrom(pendingCopy_, copyDueAt_);
+    pendingCopy_.clear();
+    copyTimed_ = false;
+}
+
 bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
 {
+    // A copy due before this answer would start goes first; one due later, right after it.
+    FlushCopy(line_.NextStart());
+    struct TAfter {
+        TNorvetPlcSim& sim;
+        ~TAfter() { sim.FlushCopy(TNorvetSimLine::Clock::time_point::max()); }
+    } after {*this};
     if (reply.empty())
         return true;
     int lateMs = 0;
@@ -334,7 +358,8 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
     const bool checkRefused =
         checkFailure || NorvetIsCheckRefusal(reinterpret_cast<const unsigned char*>(reply.data()), reply.size());
     std::string ahead;
-    const std::string out = faults_.Apply(reply, lateMs, &gapMs, &lost, &ahead, checkRefused);
+    long copyUs = -1;
+    const std::string out = faults_.Apply(reply, lateMs, &gapMs, &lost, &ahead, checkRefused, &copyUs);
     if (!ahead.empty()) {
         log_.Sent(ahead);
         line_.Send(ahead);
@@ -366,6 +391,10 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
         } else if (doubledDraw < doubledPercent_) {
             ++doubledAtRandom_;
             doubled = true;
+            if (copyMinUs_ >= 0) {
+                doubled = false;
+                copyUs = std::uniform_int_distribution<long>(copyMinUs_, copyMaxUs_)(copyDraws_);
+            }
         }
     }
     if (lateMs > 0)
@@ -381,6 +410,11 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
         line_.Send(out.substr(half), false);
         log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
         return true;
+    }
+    // A copy that comes later waits for the next frame to begin.
+    if (copyUs >= 0) {
+        pendingCopy_ = out;
+        pendingCopyUs_ = copyUs;
     }
     // The copy right behind it on the line, in the same send: a thread held up between the two
     // would put a gap between them that the PLC does not make.
@@ -401,12 +435,26 @@ void TNorvetPlcSim::Run()
     unsigned long blockTimeOuts = 0;
     while (!stop_) {
         const bool inBlock = state_ == TState::kAwaitBlock;
-        if (line_.Receive(pending, 5) && inBlock) {
+        const bool nothingPending = pending.empty();
+        const bool received = line_.Receive(pending, 5);
+        if (received && inBlock) {
             pausesInBlocks_ += static_cast<int>(line_.PausesBefore());
             blockTimeOuts = PseudoTerminalReadTimeOuts(device);
         }
+        if (received && nothingPending && !pendingCopy_.empty() && !copyTimed_) {
+            // The next frame has begun: the copy comes its time after that frame's first byte.
+            const auto after = std::chrono::nanoseconds(
+                static_cast<long long>(static_cast<double>(pendingCopyUs_) * 1000.0 * PseudoTerminalClockScale()));
+            copyDueAt_ = line_.FirstArrival() + std::chrono::duration_cast<TNorvetSimLine::Clock::duration>(after);
+            copyTimed_ = true;
+        }
+        // A frame that brought no answer: the copy goes at its time all the same.
+        if (!received)
+            FlushCopy(TNorvetSimLine::Clock::time_point::max());
         if (resetRequested_) {
             pending.clear();
+            pendingCopy_.clear();
+            copyTimed_ = false;
             state_ = TState::kCommand;
             {
                 std::lock_guard lock(mutex_);

@@ -55,6 +55,10 @@ public:
     int LumivexType() const;
     // Emulates the line time of the rate (0: none).
     void SetLineRate(int baud) { line_.SetBaud(baud); }
+    // The PLC answers at once, at the line's pace, however late its thread wakes
+    // (TNorvetSimLine::SetForgivenLag): a test of what the line shows right behind a reply forgives
+    // its thread more than kForgivenLag.
+    void SetForgivenLag(TNorvetSimLine::Clock::duration lag) { line_.SetForgivenLag(lag); }
     // Every byte sent goes into the pty only at its time (TNorvetSimLine::SetDeliveredAtTheirTime),
     // for a program that reads the pty as a real line.
     void SetDeliveredAtTheirTime(bool on) { line_.SetDeliveredAtTheirTime(on); }
@@ -82,6 +86,15 @@ public:
     void SetLostAndDoubledAtRandom(int lostPercent, int doubledPercent, unsigned seed);
     int RepliesLostAtRandom() const { return lostAtRandom_; }
     int RepliesDoubledAtRandom() const { return doubledAtRandom_; }
+    // The copies of replies doubled at random come later instead of right behind: each in a send
+    // of its own once the next frame has begun to come in, a time drawn evenly between `minUs` and
+    // `maxUs` (microseconds of the link's clock) after that frame's first byte, as a repeater or a
+    // radio modem that sends again does. A negative minUs: right behind (the start).
+    void SetCopiesAfterNextFrame(int minUs, int maxUs);
+    // Waits until the PLC has taken everything the port wrote and done with it (its answers sent);
+    // false when it has not within a minute. A test that counts the frames the PLC took waits for
+    // this first.
+    bool AwaitReadAll() const { return line_.Pty().AwaitFarEndReadAll(); }
     // What the PLC does with a command frame whose block check fails (the link's step probe, a
     // request garbled on the line): refuses it with NAK, device, "000" (the default), or with NAK,
     // device, "200" (laid out as an NG reply); runs it as if the check were right; or says nothing.
@@ -278,6 +291,18 @@ private:
     bool answeringCheckFailure_ = false;   // the serving thread's own
     int lostPercent_ = 0, doubledPercent_ = 0;
     std::mt19937 lineDraws_;
+    // Copies that come after the next frame has begun (SetCopiesAfterNextFrame, kCopiedLater): the
+    // range of their delays, and the copy waiting for that frame with its delay (serving thread).
+    int copyMinUs_ = -1, copyMaxUs_ = -1;
+    std::mt19937 copyDraws_;
+    std::string pendingCopy_;
+    long pendingCopyUs_ = 0;
+    // The copy's time once the next frame has begun; it goes on the line in the order of the
+    // times, before or after the answer to that frame (FlushCopy).
+    bool copyTimed_ = false;
+    TNorvetSimLine::Clock::time_point copyDueAt_ {};
+    // Sends the copy whose time has been set when it is due no later than `before`.
+    void FlushCopy(TNorvetSimLine::Clock::time_point before);
     std::string apartDevice_;
     int apartPercent_ = 0, apartFrames_ = 0;
     std::mt19937 apartDraws_;

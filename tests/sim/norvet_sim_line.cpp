@@ -77,6 +77,10 @@ bool TNorvetSimLine::Receive(std::string& pending, int realMs, std::size_t most)
             if (!arrivals[due].withdrawn) {
                 pending += held_[due];
                 lastArrival = arrivals[due].at;
+                if (delivered == 0) {
+                    std::lock_guard lock(mutex_);
+                    firstArrival_ = arrivals[due].at == Clock::time_point::min() ? now : arrivals[due].at;
+                }
                 ++delivered;
             }
             ++due;
@@ -130,13 +134,59 @@ void TNorvetSimLine::AwaitReceived()
     std::this_thread::sleep_until(until);
 }
 
+TNorvetSimLine::Clock::time_point TNorvetSimLine::FirstArrival() const
+{
+    std::lock_guard lock(mutex_);
+    return firstArrival_;
+}
+
+TNorvetSimLine::Clock::time_point TNorvetSimLine::NextStart() const
+{
+    std::lock_guard lock(mutex_);
+    return std::max(received_, sendFree_);
+}
+
+bool TNorvetSimLine::SendFrom(const std::string& bytes, Clock::time_point from)
+{
+    const auto byteTime = ByteTime();
+    Clock::time_point start;
+    bool atTheirTime = false;
+    {
+        std::lock_guard lock(mutex_);
+        // As an answer: a lag of this thread's within what is forgiven is taken back.
+        const auto now = Clock::now();
+        start = std::max(from, sendFree_);
+        if (start + forgivenLag_ < now)
+            start = now;
+        sendFree_ = start + byteTime * static_cast<long>(bytes.size());
+        atTheirTime = atTheirTime_;
+    }
+    if (byteTime == Clock::duration::zero()) {
+        // No line time: the bytes are there at `from`, all at once.
+        {
+            std::lock_guard lock(mutex_);
+            sendFree_ = std::max(sendFree_, start + std::chrono::nanoseconds(bytes.size()));
+        }
+        if (atTheirTime)
+            std::this_thread::sleep_until(start);
+        return pty_.WriteAll(bytes, 2000, start + std::chrono::nanoseconds(bytes.size()), std::chrono::nanoseconds(1));
+    }
+    return SendStarting(bytes, start, byteTime, atTheirTime);
+}
+
 bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
 {
     const auto byteTime = ByteTime();
-    // Without a line time the bytes are there at once, from now.
-    if (byteTime == Clock::duration::zero())
-        return pty_.WriteAll(bytes, 2000, Clock::now() + std::chrono::nanoseconds(bytes.size()),
-                             std::chrono::nanoseconds(1));
+    // Without a line time the bytes are there at once, from now (after a copy sent ahead of them).
+    if (byteTime == Clock::duration::zero()) {
+        Clock::time_point start;
+        {
+            std::lock_guard lock(mutex_);
+            start = std::max(sendFree_, Clock::now());
+            sendFree_ = start + std::chrono::nanoseconds(bytes.size());
+        }
+        return pty_.WriteAll(bytes, 2000, start + std::chrono::nanoseconds(bytes.size()), std::chrono::nanoseconds(1));
+    }
     Clock::time_point start;
     bool atTheirTime = false;
     {
@@ -148,6 +198,12 @@ bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
         sendFree_ = start + byteTime * static_cast<long>(bytes.size());
         atTheirTime = atTheirTime_;
     }
+    return SendStarting(bytes, start, byteTime, atTheirTime);
+}
+
+bool TNorvetSimLine::SendStarting(const std::string& bytes, Clock::time_point start, Clock::duration byteTime,
+                                  bool atTheirTime)
+{
     if (atTheirTime) {
         // Each byte goes in at its time and says so: a port that asks what had come by an
         // earlier moment (before its request was whole) does not count it.
@@ -235,6 +291,8 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
         return Reframe(lead, frame, std::string());
     case TNorvetSimFault::kDoubled:
         return frame + frame;
+    case TNorvetSimFault::kCopiedLater:
+        return frame;
     }
     return frame;
 }
@@ -242,9 +300,11 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
 } // namespace
 
 std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int* gapMs, bool* lost,
-                                     std::string* ahead, bool checkFailure)
+                                     std::string* ahead, bool checkFailure, long* copyUs)
 {
     lateMs = 0;
+    if (copyUs)
+        *copyUs = -1;
     if (ahead)
         ahead->clear();
     if (gapMs)
@@ -275,6 +335,12 @@ std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int*
         }
         if (lost)
             *lost = fault.kind == TNorvetSimFault::kLost;
+        if (fault.kind == TNorvetSimFault::kCopiedLater) {
+            // Its time is the copy's, not the frame's.
+            lateMs = 0;
+            if (copyUs)
+                *copyUs = 1000L * fault.lateMs + fault.copyUs;
+        }
         return Changed(fault, frame);
     }
     return frame;

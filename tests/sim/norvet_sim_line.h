@@ -44,6 +44,15 @@ public:
     // kForgivenLag) is taken back by sending what the line would have delivered meanwhile at once.
     // A reply held back on purpose (a late-reply fault) is sent with `promptly` false.
     bool Send(const std::string& bytes, bool promptly = true);
+    // Sends as Send does, starting at `from` at the earliest (after what this end sent before),
+    // whatever is still coming in: a device of the line that sends on its own (a repeater sending a
+    // reply again) does not wait for the port's frame to end.
+    bool SendFrom(const std::string& bytes, Clock::time_point from);
+    // When the first byte that the last Receive gave arrived (now, for a byte of no time).
+    Clock::time_point FirstArrival() const;
+    // When an answer sent now would start at the earliest: once what came in has, and what this end
+    // sent before has gone.
+    Clock::time_point NextStart() const;
     static constexpr std::chrono::milliseconds kForgivenLag {50};
     // A test of the line itself forgives more, so that a thread held up longer on a busy machine
     // still tells what the line does.
@@ -72,6 +81,9 @@ private:
     unsigned long portPauses_ = 0, pausesBefore_ = 0;
     Clock::duration forgivenLag_ {kForgivenLag};
     bool atTheirTime_ = false;
+    Clock::time_point firstArrival_ {};
+    // Sends from `start` (under the lock the caller took it, the line's end moved past it).
+    bool SendStarting(const std::string& bytes, Clock::time_point start, Clock::duration byteTime, bool atTheirTime);
 };
 
 // One fault scripted into what a simulated device sends.
@@ -90,6 +102,9 @@ struct TNorvetSimFault {
         kNoText,        // lead and device only, cut before the status (block check made right)
         kNoiseAhead,    // a line of noise (no lead byte of the protocol) at once, the frame `lateMs` later
         kDoubled,       // the frame twice, the copy right behind it
+        kCopiedLater,   // the frame, and a copy of it in a send of its own once the next frame has
+                        // begun to come in, `lateMs` (the link's clock; copyUs finer) after its
+                        // first byte (a repeater or radio modem sending again)
     };
     Kind kind = kSilent;
     char digit = '0';
@@ -97,6 +112,7 @@ struct TNorvetSimFault {
     int times = 1;   // frames it changes; -1 for every one
     int lateMs = 0;  // kLate, kNoiseAhead: how late
     int gapMs = 0;   // kLate: above 0, the frame goes in two halves, the second this much later
+    int copyUs = 0;  // kCopiedLater: microseconds added to lateMs
     // The fault aims at the answers to frames whose block check failed (the link's step probe),
     // which the other faults leave alone; it leaves the other answers alone.
     bool checkFailures = false;
@@ -112,8 +128,10 @@ public:
     // back its second half; `lost` (when asked) tells a frame lost on its way from silence; `ahead`
     // (when asked) is what goes at once, ahead of the frame and its lateness.
     // `checkFailure`: the frame answers one whose block check failed.
+    // `copyUs` (when asked) is, for a frame whose copy comes after the next frame has begun, how
+    // long after that frame's first byte (microseconds of the link's clock; -1 for none).
     std::string Apply(const std::string& frame, int& lateMs, int* gapMs = nullptr, bool* lost = nullptr,
-                      std::string* ahead = nullptr, bool checkFailure = false);
+                      std::string* ahead = nullptr, bool checkFailure = false, long* copyUs = nullptr);
 
 private:
     std::mutex mutex_;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include <poll.h>
@@ -78,6 +79,8 @@ struct TFarEnd {
     unsigned long opens = 0;
     bool driverTakesAtOnce = false;   // SetPseudoTerminalDriverTakesAtOnce
     bool adapterKeeps = false;        // SetPseudoTerminalAdapterKeepsWhatItTook
+    TPtyLineKind kind = TPtyLineKind::kLineTime;
+    std::chrono::microseconds readerLate {};   // SetPseudoTerminalReaderLate
     // The port last opened on the pty: its empty reads, and the faults a test planted in it.
     unsigned long portEmptyReads = 0;
     unsigned injectedErrors = 0;
@@ -125,7 +128,13 @@ public:
         at = lineFreeAt_;
         return true;
     }
-    void Drained(std::size_t left) override { drainedEmpty_ = left == 0; }
+    void Drained(std::size_t left) override
+    {
+        drainedEmpty_ = left == 0;
+        // The program comes back late from its wait for the line, and finds then what came.
+        if (ComeBackLate())
+            lateNextRead_ = false;
+    }
     bool DropOutput(std::size_t& dropped, std::chrono::nanoseconds characterTime) override
     {
         {
@@ -145,6 +154,12 @@ public:
     double ClockScale() override { return PseudoTerminalClockScale(); }
 
 private:
+    // What has arrived by `at`, as the line's own bookkeeping has it (Arrived answers for the
+    // present only, as a driver does).
+    bool ArrivedBy(TArrivals& out, Clock::time_point at);
+    // Sleeps as long as the program's thread is made late; true when it is.
+    bool ComeBackLate();
+    TPtyLineKind Kind();
     void SetLineFreeAt(Clock::time_point at);
     // Bytes handed to the pty are owed to its far end from before the write; those the write
     // did not take are given back.
@@ -168,7 +183,28 @@ private:
     Clock::time_point lineFrom_ {};
     std::size_t writing_ = 0;
     std::chrono::nanoseconds characterTime_ {};
+    // The program's thread comes back late before its next read (SetPseudoTerminalReaderLate).
+    bool lateNextRead_ = false;
 };
+
+TPtyLineKind TPtyPortLine::Kind()
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    return FarEnds()[device_].kind;
+}
+
+bool TPtyPortLine::ComeBackLate()
+{
+    std::chrono::microseconds late {};
+    {
+        std::lock_guard lock(g_ptyLinesMutex);
+        late = FarEnds()[device_].readerLate;
+    }
+    if (late <= std::chrono::microseconds::zero())
+        return false;
+    std::this_thread::sleep_for(late);
+    return true;
+}
 
 std::unique_ptr<ISerialLine> MakePtyLine(const std::string& device, int fd)
 {
@@ -435,8 +471,11 @@ bool TPtyPortLine::Reading(std::size_t count)
         if (std::exchange(FarEnds()[device_].failNextRead, false))
             return false;
     }
-    if (count > 0)
+    if (count > 0) {
         drainedEmpty_ = false;
+        if (std::exchange(lateNextRead_, false))
+            ComeBackLate();
+    }
     return true;
 }
 
@@ -450,6 +489,10 @@ void TPtyPortLine::Writing(std::size_t count, std::chrono::nanoseconds character
 {
     // The far end may read the bytes before write returns: their line time is published first,
     // for all of them, and taken back for those the pty did not take.
+    // A port that hands over at once gives what it writes no line time.
+    if (Kind() == TPtyLineKind::kAtOnce)
+        characterTime = std::chrono::nanoseconds::zero();
+    lateNextRead_ = true;
     lineFrom_ = std::max(lineFreeAt_, Clock::now());
     writing_ = count;
     characterTime_ = characterTime;
@@ -487,7 +530,13 @@ void TPtyPortLine::Taken(std::size_t count)
     CountTakenOnPseudoTerminal(count);
 }
 
-bool TPtyPortLine::Arrived(TArrivals& out, Clock::time_point now)
+bool TPtyPortLine::Arrived(TArrivals& out, Clock::time_point at)
+{
+    // A driver tells what it holds now, never what it held at an earlier moment.
+    return ArrivedBy(out, std::max(at, Clock::now()));
+}
+
+bool TPtyPortLine::ArrivedBy(TArrivals& out, Clock::time_point now)
 {
     if (fd_ < 0)
         return false;
@@ -557,7 +606,7 @@ bool TPtyPortLine::DropInput()
     const Clock::time_point from = Clock::now();
     for (int round = 0; round < 64; ++round) {
         TArrivals line;
-        if (!Arrived(line, from))
+        if (!ArrivedBy(line, from))
             return round > 0;
         if (line.everyByteIn) {
             // Nothing is on the line: the driver's flush drops all, as on a real port.
@@ -666,6 +715,28 @@ void SetPseudoTerminalAdapterKeepsWhatItTook(const std::string& device, bool kee
 {
     std::lock_guard lock(g_ptyLinesMutex);
     FarEnds()[device].adapterKeeps = keeps;
+}
+
+void SetPseudoTerminalLineKind(const std::string& device, TPtyLineKind kind)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    FarEnds()[device].kind = kind;
+}
+
+void SetPseudoTerminalReaderLate(const std::string& device, std::chrono::microseconds lateBy)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    FarEnds()[device].readerLate = lateBy;
+}
+
+bool PseudoTerminalFarEndReadAll(const std::string& device)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = FarEnds().find(device);
+    if (it == FarEnds().end() || !it->second.says)
+        return false;
+    const TFarEnd& end = it->second;
+    return end.state == TFarEndState::Waiting && end.portWrites == end.writesAtWait && end.unread == 0;
 }
 
 unsigned long PortEmptyReads(const std::string& device)

@@ -99,6 +99,23 @@ void SetPseudoTerminalDriverTakesAtOnce(const std::string& device, bool atOnce);
 // takes a block at once, a port stopped in the middle of one sends it whole. Until the far end goes.
 void SetPseudoTerminalAdapterKeepsWhatItTook(const std::string& device, bool keeps);
 
+// How the port on `device` meets its line, until the far end goes. kLineTime (the start): each byte
+// takes its time both ways, as above. kAtOnce: a port that hands over at once what it is given (a
+// virtual serial port, a simulator on a pseudo-terminal without line time): what the port writes
+// is at the far end at once, and what the far end writes is there to read as soon as the driver
+// has it (a far end that gives its bytes no line time). The far end's word still stops the
+// time-outs, so that its thread held up on a busy machine is never a silent device.
+enum class TPtyLineKind { kLineTime, kAtOnce };
+void SetPseudoTerminalLineKind(const std::string& device, TPtyLineKind kind);
+// The program's own thread comes back late by `lateBy` from each wait for its line to take what it
+// wrote, and before the first read after a write (a busy desktop, a laptop saving power, a virtual
+// machine): whatever has arrived meanwhile is there when it looks. Until the far end goes.
+void SetPseudoTerminalReaderLate(const std::string& device, std::chrono::microseconds lateBy);
+// The far end has taken everything the port wrote and done with it: it waits for input with
+// nothing unread. What the port has read of the far end's answers is not asked. A test that counts
+// what a simulated device took waits for this, not for a time.
+bool PseudoTerminalFarEndReadAll(const std::string& device);
+
 // The port last opened on `device`, as a broken line or a busy machine would treat it:
 // Reads of it that came back empty after their time-out, since it was opened.
 unsigned long PortEmptyReads(const std::string& device);

@@ -209,3 +209,14 @@ void TPtyPair::Hold(int lateMs, const std::atomic<bool>& stop)
     }
     SayBusy();
 }
+
+bool TPtyPair::AwaitFarEndReadAll() const
+{
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!PseudoTerminalFarEndReadAll(slavePath_)) {
+        if (std::chrono::steady_clock::now() >= bound)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}

@@ -55,6 +55,10 @@ public:
     // back: its clock stands still from the last of them (the rest, from the next). Ends early
     // when `stop` is set. Busy again afterwards.
     void Hold(int lateMs, const std::atomic<bool>& stop);
+    // Waits until the device at this end has taken everything the port wrote and done with it
+    // (PseudoTerminalFarEndReadAll); false when it has not within a minute. What a test counts of
+    // the frames the device took is read after this, never at a moment of the device's thread.
+    bool AwaitFarEndReadAll() const;
 
 private:
     bool WriteRaw(const std::string& bytes, int timeoutMs, std::size_t& done);

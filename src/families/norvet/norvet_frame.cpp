@@ -112,13 +112,21 @@ bool NorvetEndsInProbeAnswer(const std::string& probe, const unsigned char* line
 }
 
 TNorvetReplyOwner NorvetReplyOwner(const std::string& request, const unsigned char* line, std::size_t length,
-                                   bool oneToN)
+                                   bool oneToN, int dataLength)
 {
-    if (!oneToN || !line || length < kShortestFrame || request.size() < 3 ||
-        (line[0] != kNorvetAck && line[0] != kNorvetNak) || NorvetCheckFrame(line, length) != TNorvetFrameCheck::Ok)
+    if (!line || length < kShortestFrame || request.size() < 3 || (line[0] != kNorvetAck && line[0] != kNorvetNak) ||
+        NorvetCheckFrame(line, length) != TNorvetFrameCheck::Ok)
         return TNorvetReplyOwner::kMayBeOwn;
     const auto* requested = reinterpret_cast<const unsigned char*>(request.data());
-    return SameDevice(line + 1, requested + 1) ? TNorvetReplyOwner::kMayBeOwn : TNorvetReplyOwner::kOtherDevice;
+    if (oneToN && !SameDevice(line + 1, requested + 1))
+        return TNorvetReplyOwner::kOtherDevice;
+    // An acceptance carries the data its request asked for, no more and no fewer: lead, device
+    // field and status digit before them, block check and CR after.
+    constexpr std::size_t kAcceptanceOverhead = kNorvetReplyDataStart + 3;
+    const bool accepted = line[0] == kNorvetAck && length >= kAcceptanceOverhead && line[3] == '0';
+    if (accepted && dataLength >= 0 && length - kAcceptanceOverhead != static_cast<std::size_t>(dataLength))
+        return TNorvetReplyOwner::kOtherRequest;
+    return TNorvetReplyOwner::kMayBeOwn;
 }
 
 TNorvetFrameCheck NorvetCheckFrame(const unsigned char* frame, std::size_t length)

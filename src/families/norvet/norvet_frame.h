@@ -50,11 +50,14 @@ inline constexpr std::size_t kNorvetStepAnswerLength = 9;
 bool NorvetEndsInProbeAnswer(const std::string& probe, const unsigned char* line, std::size_t length, bool oneToN);
 
 // Whose a line read after a request may be, from the two alone: on a one-to-N line a whole frame
-// (ACK or NAK, its block check right) that names another device is that device's answer; anything
-// else may be the request's own, and the reply check judges it.
-enum class TNorvetReplyOwner { kMayBeOwn, kOtherDevice };
+// (ACK or NAK, its block check right) that names another device is that device's answer; a whole
+// acknowledgement ('0' after the device field) whose data are not `dataLength` characters (where
+// the request's answer has a known length, 0 or more) answers another request (a reply sent twice,
+// the late answer of an earlier command); anything else may be the request's own, and the reply
+// check judges it. A refusal of any layout may always be the request's own.
+enum class TNorvetReplyOwner { kMayBeOwn, kOtherDevice, kOtherRequest };
 TNorvetReplyOwner NorvetReplyOwner(const std::string& request, const unsigned char* line, std::size_t length,
-                                   bool oneToN);
+                                   bool oneToN, int dataLength = -1);
 
 enum class TNorvetFrameCheck {
     Ok,

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "families/norvet/norvet_frame.h"
@@ -33,19 +34,32 @@ constexpr unsigned int kEnderWriteWait = 510;
 // byte among its check characters and is refused.
 const std::string kCutFrameEnd("\0\r", 2);
 
-// How long the line must stay quiet (no byte for this long, on the link's clock) before nothing
-// owed can come any more: a PLC of the series answers within its longest budget (6 s, a program
-// written in); one held up longer still (a long scan, a slow converter or radio link) is given
-// twice that. A reply later than this cannot be told from the answer to what the link sends next.
+// The budget of the step probe's answer: the probe is a status request, whose reply is read with
+// this budget.
+constexpr unsigned int kProbeBudget = 500;
+// How long a PLC that may refuse the probe (it refused the last one, or has not shown what it does
+// with one) is waited for to refuse it: longer than any reply of the series comes (6 s, a program
+// written in), twice that for one held up longer still (a long scan, a slow converter or radio
+// link). The wait gives way to the user's input; a PLC that lets it run out is taken to ignore the
+// probe from then on, and the next wait is the quiet the budgets of what is owed allow.
 constexpr unsigned int kLongestReplyMs = 12000;
 // The probe's wait reads the line in pieces of this many bytes.
 constexpr int kStepPiece = 32;
 // A line that keeps talking is given up on once it has sent this much beyond a block's rest it owes.
 constexpr std::size_t kStepMostTalk = 4096;
-// Whole frames of other devices let pass while a request waits for its own reply, at most.
-constexpr int kMostOtherDevicesLines = 16;
-// What is read at most of a line that had begun before the request was whole.
+// Lines that cannot be the answer (frames of other devices, answers of another length) let pass
+// while a request waits for its own reply, at most.
+constexpr int kMostOtherLines = 16;
+// What is read at most of a line that had begun before the request went.
 constexpr int kLongestStaleRest = 4096;
+// After a line is taken, the next frame goes once the line has had this many character times to
+// show a copy sent right behind it (a repeater, a radio modem): its first bytes are then in, and
+// dropped before the frame goes. What the program sees before the frame goes is all it goes by.
+// A line that has shown a copy is given longer: a copy that comes once the next request has begun
+// then shows with the request's own answer right behind it (a PLC that answers within a few
+// character times).
+constexpr int kSettleCharacters = 2;
+constexpr int kSettleCharactersWhereCopiesCome = 5;
 
 // The innermost announcement of a block (TNorvetAnnouncedBlock).
 const TNorvetAnnouncedBlock* g_announced = nullptr;
@@ -144,13 +158,76 @@ void InStep(CPlcNetwork& network, const std::string& deviceField, bool wholeLine
     }
 }
 
+// When the program took the last line of each port (its CR), and that line where it was taken as
+// an answer: the next frame waits for the line to show a copy sent right behind it, and a line that
+// is the answer before it again, followed at once by another, was that copy.
+std::chrono::steady_clock::time_point g_lineTakenAt[kComPortCount];
+std::string g_lastAnswer[kComPortCount];
+
+bool KnownPort(int port)
+{
+    return port >= 0 && port < kComPortCount;
+}
+
+void LineTaken(int port)
+{
+    if (KnownPort(port))
+        g_lineTakenAt[port] = std::chrono::steady_clock::now();
+}
+
+// Waits until the line has had kSettleCharacters character times since the last line was taken.
+void SettleAfterLine(int port)
+{
+    const TSerialPort* line = GetPortHandle(port);
+    if (!line || !KnownPort(port))
+        return;
+    const CPlcNetwork* network = GetPortNetwork(port);
+    const int characters =
+        network && network->RepliesSentAgain() ? kSettleCharactersWhereCopiesCome : kSettleCharacters;
+    const auto until = g_lineTakenAt[port] + line->CharacterTime() * characters;
+    if (until > std::chrono::steady_clock::now())
+        std::this_thread::sleep_until(until);
+}
+
+// Takes what has come in by now into `out`, at most `most` bytes; false when a read failed.
+bool TakeWhatCame(int port, std::string& out, std::size_t most)
+{
+    TSerialPort* line = GetPortHandle(port);
+    if (!line)
+        return true;
+    char buffer[256];
+    while (out.size() < most) {
+        const long n = line->TakeAvailable(buffer, std::min(sizeof buffer, most - out.size()));
+        if (n < 0) {
+            ReportLineErrors(port, static_cast<unsigned short>(line->TakeLineErrors()));
+            return false;
+        }
+        if (n == 0)
+            break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The lines that came while the line waited to regain step, before the wait ended (on the probe's
+// answer or the quiet): more than one (a probe run as a status request answers with one) are answers
+// the PLC owed and sent late; none says it keeps to its budgets again.
+void NoteWhatCameWhileRegaining(CPlcNetwork& network, int lines)
+{
+    if (lines > 1)
+        network.SetRepliesComeLate(true);
+    else if (lines == 0)
+        network.SetRepliesComeLate(false);
+}
+
 // Brings the line back into step. Answers come in the order of the frames the PLC took, so the
 // link sends the step probe and lets pass everything before its answer: a NAK (of any layout,
 // the probe's device on a one-to-N line), after as many NAKs as earlier probes and what ended a
 // block may still bring (StepAnswersOwed). Whatever the PLC does with the probe, the line regains
-// step at the latest once it has been quiet for longer than any reply comes (kLongestReplyMs):
-// nothing owed can come then, and what came before is dropped. False (nothing more sent) when the
-// user ended the wait or the line kept talking: what is owed stays owed.
+// step at the latest once it has been quiet for as long as the longest budget owed lets a reply
+// keep it waiting (the probe's own, a status request's, at least): a PLC that keeps to its budgets
+// owes nothing then, and what came before is dropped. False (nothing more sent) when the user
+// ended the wait, the work gave way to the user, or the line kept talking: what is owed stays owed.
 bool RegainStep(int port, const std::string& deviceField)
 {
     CPlcNetwork* network = GetPortNetwork(port);
@@ -159,6 +236,13 @@ bool RegainStep(int port, const std::string& deviceField)
         return false;
     const bool oneToN = OneToN(port);
     int owed = network->StepAnswersOwed();
+    // A PLC that may refuse the probe refuses it after whatever it still owes, however far behind it
+    // is: its refusal is waited for. Of one that ignored the last, the line is taken to be in step
+    // once it has been quiet for as long as the budgets of what is owed allow, unless it has been
+    // seen to answer later than that.
+    const bool ignores = network->ProbeAnswer() == CPlcNetwork::TProbeAnswer::kIgnored;
+    const unsigned int quiet = ignores && !network->RepliesComeLate() ? std::max(network->OwedBudget(), kProbeBudget)
+                                                                      : kLongestReplyMs;
     const std::string probe = NorvetStepProbe(deviceField);
     const auto size = static_cast<int>(probe.size());
     std::size_t delivered = 0;
@@ -176,26 +260,31 @@ bool RegainStep(int port, const std::string& deviceField)
     const auto lineTime = std::chrono::duration_cast<std::chrono::milliseconds>(line->CharacterTime() *
                                                                                 static_cast<long>(most));
     const auto giveUp = Clock::now() + lineTime + std::chrono::milliseconds(kLongestStretchMs) +
-                        std::chrono::milliseconds(line->RealMilliseconds(kLongestReplyMs));
+                        std::chrono::milliseconds(line->RealMilliseconds(static_cast<int>(quiet) + 2000));
     std::size_t talked = 0;
+    int lines = 0;
     std::string tail;
     std::vector<unsigned char> piece;
     int n = 0;
-    while ((n = AwaitPortLine(port, piece, kStepPiece, kLongestReplyMs)) > 0) {
+    while ((n = AwaitPortLine(port, piece, kStepPiece, quiet)) > 0) {
         talked += static_cast<std::size_t>(n);
         tail.append(piece.begin(), piece.end());
         if (tail.back() == static_cast<char>(kNorvetCr)) {
+            LineTaken(port);
             if (NorvetEndsInProbeAnswer(probe, reinterpret_cast<const unsigned char*>(tail.data()), tail.size(),
                                         oneToN)) {
+                network->SetProbeAnswer(CPlcNetwork::TProbeAnswer::kRefused);
                 if (owed == 0) {
                     // The probe's answer: what the device owed came before it. Another NAK owed may
                     // have stood in for it (a request garbled on the line is refused alike).
+                    NoteWhatCameWhileRegaining(*network, lines);
                     InStep(*network, deviceField, !oneToN);
                     network->SetStepAnswerMayCome(true);
                     return true;
                 }
                 --owed;
             }
+            ++lines;
             tail.clear();
         } else if (tail.size() > kLongestStaleRest) {
             // Only its end may begin the answer.
@@ -205,68 +294,190 @@ bool RegainStep(int port, const std::string& deviceField)
             break;
     }
     if (n == 0) {
-        // Quiet for longer than any reply comes: nothing owed comes any more, on the whole line,
-        // but for the answer to this probe, which a PLC held up as long again may still send.
+        // Quiet for as long as anything owed may keep the line waiting: nothing owed comes any more,
+        // on the whole line, but for the answer to this probe, which a PLC held up as long again may
+        // still send. A PLC that did not refuse this one is not waited for so long again, unless
+        // what it owed came late.
+        network->SetProbeAnswer(CPlcNetwork::TProbeAnswer::kIgnored);
+        NoteWhatCameWhileRegaining(*network, lines);
         InStep(*network, deviceField, true);
         network->SetStepAnswerMayCome(true);
         return true;
     }
     network->SetStepAnswersOwed(owed + 1);
+    network->NoteOwedBudget(quiet);
     network->SetIncomingRest(network->IncomingRest() - std::min(network->IncomingRest(), talked));
     if (n > 0)
         ReportCommError(port, ceInvalidReplyCode);
     return false;
 }
 
-// The bytes that came in before `at` (the request whole at the PLC) cannot answer it: a reply sent
-// twice, or the rest of a late one. They are dropped, and where they end in the middle of a line,
-// so is the rest of that line. False when that rest did not end within `budget` (counted as a
-// reply time-out) or the read failed.
-bool DropWhatCameBefore(int port, std::chrono::steady_clock::time_point at, unsigned int budget)
+// The rest of the line `came` began, read up to its CR within `budget`; false (the reply then
+// owed, a silence counted as a reply time-out) when it did not end.
+bool FinishLine(int port, const std::string& came, unsigned int budget)
 {
-    TSerialPort* line = GetPortHandle(port);
-    std::size_t stale = line ? line->InputArrivedBy(at) : 0;
-    if (stale == 0)
-        return true;
-    char buffer[256];
-    char last = 0;
-    while (stale > 0) {
-        const int n = ReadPort(port, buffer, static_cast<int>(std::min(stale, sizeof buffer)));
-        if (n <= 0)
-            return false;
-        last = buffer[n - 1];
-        stale -= static_cast<std::size_t>(n);
-    }
-    if (last == static_cast<char>(kNorvetCr))
+    if (came.empty() || came.back() == static_cast<char>(kNorvetCr))
         return true;
     std::vector<unsigned char> rest;
-    if (AwaitPortLine(port, rest, kLongestStaleRest, budget) > 0 && rest.back() == kNorvetCr)
+    if (AwaitPortLine(port, rest, kLongestStaleRest, budget) > 0 && rest.back() == kNorvetCr) {
+        LineTaken(port);
         return true;
+    }
     if (!rest.empty() || !LinkExchangeCancelled()) {
-        if (CPlcNetwork* network = GetPortNetwork(port))
+        if (CPlcNetwork* network = GetPortNetwork(port)) {
             network->SetReplyOverdue(true);
+            network->NoteOwedBudget(budget);
+        }
         if (!LinkExchangeCancelled())
             ReportCommError(port, ceReplyTimeout);
     }
     return false;
 }
 
-// Reads the reply line of the request just written (whole at the PLC at `whole`): nothing that
-// came before is taken, and on a one-to-N line no whole frame of another device. The line's
-// length, or -1 when no line that may be its own came (counted as ReadPortLine counts).
-int ReadOwnReply(int port, const std::string& request, std::chrono::steady_clock::time_point whole,
-                 std::vector<unsigned char>& reply, int maxLength, unsigned int budget)
+// What a line read for a request is: its own answer for all the two tell, or a line that answers
+// something else and is let pass.
+bool AnswersAnother(const std::string& request, const std::vector<unsigned char>& line, bool oneToN, int dataLength)
+{
+    return NorvetReplyOwner(request, line.data(), line.size(), oneToN, dataLength) != TNorvetReplyOwner::kMayBeOwn;
+}
+
+// A NAK frame of any layout, its block check right: the refusal of a frame whose check failed, as
+// the step probe's answer looks.
+bool IsWholeNak(const std::vector<unsigned char>& line)
+{
+    return line.size() >= 6 && line[0] == kNorvetNak && NorvetCheckFrame(line.data(), line.size()) == TNorvetFrameCheck::Ok;
+}
+
+enum class TFollowing { kNothing, kCopy, kOtherDevice, kProbeAnswer, kLine, kFailed };
+
+// Looks, once the line has had its settling time after `taken`, for a line right behind it, and
+// reads it whole into `next`.
+TFollowing LineRightBehind(int port, const std::string& request, const std::vector<unsigned char>& taken,
+                           std::vector<unsigned char>& next, unsigned int budget)
+{
+    SettleAfterLine(port);
+    // One line at a time: what follows it stays for the next look.
+    std::string came;
+    while (came.empty() || came.back() != static_cast<char>(kNorvetCr)) {
+        const std::size_t before = came.size();
+        if (came.size() >= static_cast<std::size_t>(kLongestStaleRest) || !TakeWhatCame(port, came, came.size() + 1))
+            return TFollowing::kFailed;
+        if (came.size() == before)
+            break;
+    }
+    if (came.empty())
+        return TFollowing::kNothing;
+    next.assign(came.begin(), came.end());
+    if (next.back() != kNorvetCr) {
+        std::vector<unsigned char> rest;
+        if (AwaitPortLine(port, rest, kLongestStaleRest, budget) <= 0 || rest.back() != kNorvetCr)
+            return TFollowing::kFailed;
+        next.insert(next.end(), rest.begin(), rest.end());
+    }
+    LineTaken(port);
+    if (next == taken)
+        return TFollowing::kCopy;
+    if (NorvetReplyOwner(request, next.data(), next.size(), OneToN(port)) == TNorvetReplyOwner::kOtherDevice)
+        return TFollowing::kOtherDevice;
+    if (IsWholeNak(next))
+        return TFollowing::kProbeAnswer;
+    return TFollowing::kLine;
+}
+
+// Reads the reply line of the request just written: a line that answers something else is let pass
+// (on a one-to-N line a whole frame of another device, an acknowledgement of another length), and
+// the line taken is looked at with what comes right behind it: a copy of it is dropped; a line
+// before the step probe's refusal was no answer to the request (that comes after); the answer
+// before again, right before another line that may be the request's, was a copy of it. Another
+// line right behind leaves the answer in doubt: an empty line is returned (the reply check counts
+// it invalid). The line's length, or -1 when no line that may be its own came (counted as
+// ReadPortLine counts).
+int ReadOwnReply(int port, const std::string& request, std::vector<unsigned char>& reply, int maxLength,
+                 unsigned int budget, int dataLength)
 {
     reply.clear();
-    if (!DropWhatCameBefore(port, whole, budget))
-        return -1;
     const bool oneToN = OneToN(port);
-    for (int other = 0;; ++other) {
-        const int n = ReadPortLine(port, reply, maxLength, budget);
-        if (n < 0 || NorvetReplyOwner(request, reply.data(), reply.size(), oneToN) == TNorvetReplyOwner::kMayBeOwn)
-            return n;
-        // Another device's late answer: its own wait is over. This request's may still come.
-        if (other + 1 >= kMostOtherDevicesLines) {
+    CPlcNetwork* network = GetPortNetwork(port);
+    int others = 0;
+    bool readNext = true;
+    for (;;) {
+        if (readNext) {
+            const int n = ReadPortLine(port, reply, maxLength, budget);
+            if (n < 0)
+                return n;
+            LineTaken(port);
+            const TNorvetReplyOwner owner = NorvetReplyOwner(request, reply.data(), reply.size(), oneToN, dataLength);
+            if (owner != TNorvetReplyOwner::kMayBeOwn) {
+                // Another device's late answer, or the answer of another request (counted: the line
+                // carries what it should not): the request's own may still come.
+                if (owner == TNorvetReplyOwner::kOtherRequest) {
+                    ReportCommError(port, ceInvalidReplyCode);
+                    if (network)
+                        network->SetRepliesComeLate(true);
+                }
+                if (++others >= kMostOtherLines) {
+                    NorvetReplyNotAwaited(port, ceInvalidReplyCode);
+                    reply.clear();
+                    return -1;
+                }
+                continue;
+            }
+        }
+        readNext = true;
+        std::vector<unsigned char> next;
+        const TFollowing following = LineRightBehind(port, request, reply, next, budget);
+        const bool previousAgain = KnownPort(port) && !g_lastAnswer[port].empty() &&
+                                   std::equal(next.begin(), next.end(), g_lastAnswer[port].begin(), g_lastAnswer[port].end());
+        switch (following) {
+        case TFollowing::kNothing:
+            if (KnownPort(port))
+                g_lastAnswer[port].assign(reply.begin(), reply.end());
+            return static_cast<int>(reply.size());
+        case TFollowing::kCopy:
+            if (network)
+                network->SetRepliesSentAgain(true);
+            readNext = false;
+            break;
+        case TFollowing::kOtherDevice:
+            readNext = false;
+            break;
+        case TFollowing::kProbeAnswer:
+            if (network && network->StepAnswerMayCome()) {
+                // The probe's refusal came only now: what came before it answered earlier
+                // requests, and the request's own answer follows.
+                network->SetStepAnswerMayCome(false);
+                network->SetProbeAnswer(CPlcNetwork::TProbeAnswer::kRefused);
+                break;
+            }
+            [[fallthrough]];
+        case TFollowing::kLine:
+            if (following == TFollowing::kLine && previousAgain) {
+                // The answer before, sent again, right behind this one.
+                if (network)
+                    network->SetRepliesSentAgain(true);
+                readNext = false;
+                break;
+            }
+            if (following == TFollowing::kLine && KnownPort(port) && !g_lastAnswer[port].empty() &&
+                std::equal(reply.begin(), reply.end(), g_lastAnswer[port].begin(), g_lastAnswer[port].end()) &&
+                !AnswersAnother(request, next, oneToN, dataLength)) {
+                // The answer before, sent again, and the request's own right behind it.
+                if (network)
+                    network->SetRepliesSentAgain(true);
+                reply = next;
+                readNext = false;
+                break;
+            }
+            [[fallthrough]];
+        case TFollowing::kFailed:
+            // Two lines where one answers: which is the request's the line does not say. One of
+            // them came later than the line was taken to be in step.
+            if (network)
+                network->SetRepliesComeLate(true);
+            reply.clear();
+            return 0;
+        }
+        if (++others >= kMostOtherLines) {
             NorvetReplyNotAwaited(port, ceInvalidReplyCode);
             reply.clear();
             return -1;
@@ -274,16 +485,32 @@ int ReadOwnReply(int port, const std::string& request, std::chrono::steady_clock
     }
 }
 
-// When the frame last written on each port is whole at the PLC at the earliest: its bytes went to
-// the driver no sooner than its write began, and each takes a character's time on the line.
-std::chrono::steady_clock::time_point g_frameWholeAt[kComPortCount];
-
-std::chrono::steady_clock::time_point FrameWholeAt(int port)
-{
-    return port >= 0 && port < kComPortCount ? g_frameWholeAt[port] : std::chrono::steady_clock::time_point {};
-}
-
 } // namespace
+
+bool NorvetDropStale(int port, unsigned int budget)
+{
+    if (!GetPortHandle(port))
+        return true;
+    std::string came;
+    for (std::size_t talked = 0; talked < kStepMostTalk; talked += came.size()) {
+        SettleAfterLine(port);
+        came.clear();
+        if (!TakeWhatCame(port, came, kLongestStaleRest))
+            return false;
+        if (came.empty())
+            return true;
+        // A whole answer that nothing owed came unasked: a reply sent again.
+        if (CPlcNetwork* network = GetPortNetwork(port);
+            network && !network->ReplyOverdue() && KnownPort(port) && !g_lastAnswer[port].empty() &&
+            came.find(g_lastAnswer[port]) != std::string::npos)
+            network->SetRepliesSentAgain(true);
+        LineTaken(port);
+        if (!FinishLine(port, came, budget))
+            return false;
+    }
+    // A line that keeps talking: what it still sends meets the request's checks.
+    return true;
+}
 
 bool NorvetBeginExchange(int port, const std::string& deviceField)
 {
@@ -293,8 +520,9 @@ bool NorvetBeginExchange(int port, const std::string& deviceField)
         DiscardStaleInput(port);
         return true;
     }
-    // What is still owed of an earlier reply is let pass with the answer to the block's end.
-    if (!WaitOutCutWrite(port) || LinkExchangeCancelled())
+    // What is still owed of an earlier reply is let pass with the answer to the block's end. What
+    // came unasked is read (NorvetDropStale), so that a line it ends in the middle of goes whole.
+    if (!WaitOutCutWrite(port, false) || LinkExchangeCancelled())
         return false;
     std::optional<TLinkEndingCutTransfer> ending;
     if (!network->DataPhaseRest().empty()) {
@@ -343,25 +571,15 @@ bool NorvetStaleStepAnswer(int port, const unsigned char* line, std::size_t leng
         return false;
     network->SetReplyOverdue(true);
     network->SetCommandInDoubt(true);
+    network->SetProbeAnswer(CPlcNetwork::TProbeAnswer::kRefused);
     return true;
-}
-
-void NorvetFrameGoes(int port, std::size_t bytes)
-{
-    if (port < 0 || port >= kComPortCount)
-        return;
-    const TSerialPort* line = GetPortHandle(port);
-    g_frameWholeAt[port] =
-        std::chrono::steady_clock::now() +
-        (line ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(line->CharacterTime() *
-                                                                                static_cast<long>(bytes))
-              : std::chrono::steady_clock::duration::zero());
 }
 
 bool NorvetWriteRequest(int port, const std::string& request)
 {
     CPlcNetwork* network = GetPortNetwork(port);
-    NorvetFrameGoes(port, request.size());
+    if (!NorvetDropStale(port, kProbeBudget))
+        return false;
     const auto size = static_cast<int>(request.size());
     std::size_t delivered = 0;
     const bool whole = WritePortDefault(port, request.data(), size, &delivered) == size;
@@ -383,6 +601,27 @@ bool NorvetWriteRequest(int port, const std::string& request)
     return false;
 }
 
+namespace {
+
+// A send again of the request: its earlier sends' answers are this command's, and are not dropped.
+bool SendAgain(int port, const std::string& request)
+{
+    CPlcNetwork* network = GetPortNetwork(port);
+    const auto size = static_cast<int>(request.size());
+    std::size_t delivered = 0;
+    if (WritePortDefault(port, request.data(), size, &delivered) == size)
+        return true;
+    if (delivered >= request.size() && network) {
+        network->SetReplyOverdue(true);
+        network->SetCommandInDoubt(true);
+    } else if (delivered > 0 && !Announcement(port)) {
+        NorvetBlockAwaited(port, kCutFrameEnd);
+    }
+    return false;
+}
+
+} // namespace
+
 int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned char>& reply,
                       const TNorvetReplyRead& read)
 {
@@ -403,11 +642,11 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
         // block, which the block's end then refuses whole.
         if (send == 0 && !NorvetBeginExchange(port, device))
             break;
-        if (!NorvetWriteRequest(port, request))
+        if (!(send == 0 ? NorvetWriteRequest(port, request) : SendAgain(port, request)))
             return noWriteFailed;
         CPlcNetwork* network = GetPortNetwork(port);
         const bool probeMayAnswer = network && network->StepAnswerMayCome();
-        const int n = ReadOwnReply(port, request, FrameWholeAt(port), reply, read.maxLength, read.budget);
+        const int n = ReadOwnReply(port, request, reply, read.maxLength, read.budget, read.dataLength);
         if (n >= 0) {
             // A request refused is no block announced; an earlier probe's answer refuses nothing.
             const bool stale = NorvetStaleStepAnswer(port, reply.data(), reply.size());
@@ -425,7 +664,7 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
         // The PLC had the request whole: it may have done it.
         if (CPlcNetwork* network = GetPortNetwork(port))
             network->SetCommandInDoubt(true);
-        // A user who ended the wait wants no further send.
+        // A user who ended the wait wants no further send, nor work that gave way to the user.
         if (LinkExchangeCancelled())
             break;
     }
@@ -433,16 +672,11 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
     return noNoReply;
 }
 
-bool NorvetDropWhatCameBefore(int port, unsigned int budget)
-{
-    return DropWhatCameBefore(port, FrameWholeAt(port), budget);
-}
-
 int NorvetReadReply(int port, const std::string& deviceField, std::vector<unsigned char>& reply, int maxLength,
                     unsigned int budget)
 {
-    return ReadOwnReply(port, std::string(1, static_cast<char>(kNorvetEnq)) + deviceField, FrameWholeAt(port),
-                        reply, maxLength, budget);
+    return ReadOwnReply(port, std::string(1, static_cast<char>(kNorvetEnq)) + deviceField, reply, maxLength, budget,
+                        -1);
 }
 
 TNorvetOutcome NorvetCommandTo(CNorvetSeriesPlc& plc, unsigned char device, const std::string& text,

@@ -9,11 +9,14 @@
 class CNorvetSeriesPlc;
 
 // How a reply read is bounded: the longest line taken, the time budget of ReadPortLine and the
-// number of sends while no reply line comes.
+// number of sends while no reply line comes; and, where the command knows it, how many data
+// characters its acceptance carries (-1: not known), so that an acknowledgement of another length
+// is known to answer another request.
 struct TNorvetReplyRead {
     int maxLength;
     unsigned int budget;
     int sends;
+    int dataLength = -1;
 };
 
 // The outcome of one command exchange.
@@ -32,35 +35,36 @@ bool NorvetOpenCommandPort(CNorvetSeriesPlc& plc);
 // Writes the request and reads one reply line; while no line comes the request goes again, up to
 // read.sends times in all. The reply holds the bytes of the line followed by a zero byte that is
 // not part of it. Returns noWriteFailed, noNoReply or the line's length. The first send begins the
-// exchange (NorvetBeginExchange; noNoReply, nothing sent, when the line is not in step); a send
-// again follows only this request's own sends, and whichever of their answers comes first is this
-// command's, the others then owed. No line is taken whose first byte came before the request was
-// whole at the PLC (a reply sent twice, the rest of a late one), nor on a one-to-N line a frame of
-// another device. A request the user stopped half-way is ended before the next.
+// exchange (NorvetBeginExchange; noNoReply, nothing sent, when the line is not in step) and drops
+// what came before it (NorvetDropStale); a send again follows only this request's own sends, and
+// whichever of their answers comes first is this command's, the others then owed. A line is not
+// taken that cannot answer the request (on a one-to-N line a frame of another device, an
+// acknowledgement whose data are not of the length the command asks for), nor one that a further
+// line follows at once where the two together say it is not the answer: a copy of the answer
+// before, or whatever came before the step probe's refusal. A line followed at once by another it
+// cannot be told from is left in doubt (counted as an invalid reply). A request the user stopped
+// half-way is ended before the next.
 int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned char>& reply,
                       const TNorvetReplyRead& read);
 
-// A frame of `bytes` bytes begins to go on the port (NorvetWriteRequest says so of a request, a
-// program block says so before it goes): the PLC has it whole no sooner than their line time from
-// now, and nothing that came before answers it.
-void NorvetFrameGoes(int port, std::size_t bytes);
+// What came in before the frame that goes next is no answer to it (a reply sent twice, the rest of
+// a late one): it is dropped, once the line has had a character's time or two after the last line
+// taken to show a copy sent right behind it; where it ends in the middle of a line, the rest of
+// that line goes too. Only what the program has seen before the frame goes counts: a copy that
+// comes later meets the frame's reply read. False when that rest did not end within `budget`
+// (counted as a reply time-out; the reply is then owed).
+bool NorvetDropStale(int port, unsigned int budget);
 
 // Reads the reply line of the frame just written (a transfer's request or block, of the device
-// field `deviceField`), as NorvetSendAndRead reads a reply: nothing that came before the frame was
-// whole at the PLC is taken, nor on a one-to-N line a frame of another device. The line's length
-// (the line without a zero byte after it), or -1 as ReadPortLine.
+// field `deviceField`), as NorvetSendAndRead reads a reply. The line's length (the line without a
+// zero byte after it), or -1 as ReadPortLine.
 int NorvetReadReply(int port, const std::string& deviceField, std::vector<unsigned char>& reply, int maxLength,
                     unsigned int budget);
 
-// Drops what came in before the frame last written on the port was whole at the PLC (a reply sent
-// twice, the rest of a late one): none of it answers that frame, whose answer is not a line (a
-// program block read by its length). Where it ends in the middle of a line, the rest of that line
-// goes too. False when that rest did not end within `budget` (counted as a reply time-out).
-bool NorvetDropWhatCameBefore(int port, unsigned int budget);
-
-// Writes a request frame. A write the user stopped leaves with the PLC what went of it: a frame it
-// holds whole is answered (the reply is owed, CPlcNetwork::ReplyOverdue), one cut short is ended
-// before the next exchange (NorvetBeginExchange). False when it did not go whole in time.
+// Writes a request frame, what came before it dropped first (NorvetDropStale). A write the user
+// stopped leaves with the PLC what went of it: a frame it holds whole is answered (the reply is
+// owed, CPlcNetwork::ReplyOverdue), one cut short is ended before the next exchange
+// (NorvetBeginExchange). False when it did not go whole in time.
 bool NorvetWriteRequest(int port, const std::string& request);
 
 // Before every exchange of the series on the port (`deviceField` the PLC's, as the request has it):
@@ -69,10 +73,14 @@ bool NorvetWriteRequest(int port, const std::string& request);
 // owed and was not seen (that refusal's too), the line is brought back into step: the replies do
 // not say which request they answer, so the link sends the step probe (NorvetStepProbe) and lets
 // pass everything before its answer, or, whatever the PLC does with the probe, everything until
-// the line has been quiet for longer than any reply comes. On a one-to-N line a device that
-// regained step needs no probe for another device's late reply, whose frame names that device.
-// True when the line is in step; false (nothing more sent) when the user ended the wait or the
-// line kept talking: the command then fails, and the next one tries again.
+// the line has been quiet for as long as the longest budget owed lets a reply keep it waiting
+// (CPlcNetwork::OwedBudget; the probe's own is a status request's). A PLC that keeps to its
+// commands' budgets owes nothing then; an answer later than that (a PLC that fell further behind
+// and does not refuse the probe) meets the next command. On a one-to-N line a device that regained
+// step needs no probe for another device's late reply, whose frame names that device. True when
+// the line is in step; false (nothing more sent) when the user ended the wait, the work gave way to
+// the user (TLinkGivesWay) or the line kept talking: the command then fails, what is owed stays
+// owed, and the next one tries again.
 bool NorvetBeginExchange(int port, const std::string& deviceField);
 
 // A line read as a request's reply right after the line regained step on a probe's answer that

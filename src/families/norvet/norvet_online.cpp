@@ -15,10 +15,12 @@
 
 namespace {
 
-// Reply reads of the commands: longest line, budget, sends.
-constexpr TNorvetReplyRead kBitRead {20, 500, 4};
-constexpr TNorvetReplyRead kBitWrite {20, 1000, 4};
+// Reply reads of the commands: longest line, budget, sends; where known, the data characters of
+// an acceptance (a bit's digit, none for a write).
+constexpr TNorvetReplyRead kBitRead {20, 500, 4, 1};
+constexpr TNorvetReplyRead kBitWrite {20, 1000, 4, 0};
 constexpr TNorvetReplyRead kBlockRead {512, 500, 1};
+constexpr TNorvetReplyRead kOperandWrite {20, 500, 1, 0};
 constexpr TNorvetReplyRead kShortReply {20, 500, 1};
 constexpr TNorvetReplyRead kStatusRead {80, 500, 4};
 constexpr TNorvetReplyRead kInfoRead {80, 500, 1};
@@ -211,8 +213,9 @@ int CNorvetSeriesPlc::ReadNByteOperand(char typeLetter, unsigned int number, int
     NumberField(aligned, start);
 
     std::vector<unsigned char> reply;
-    const TNorvetOutcome outcome =
-        NorvetCommand(*this, std::string("0R") + typeLetter + start + countField, kBlockRead, reply);
+    TNorvetReplyRead read = kBlockRead;
+    read.dataLength = 2 * count;
+    const TNorvetOutcome outcome = NorvetCommand(*this, std::string("0R") + typeLetter + start + countField, read, reply);
     if (outcome != noAccepted)
         return Result(outcome);
 
@@ -252,7 +255,7 @@ int CNorvetSeriesPlc::WriteNByteOperand(char typeLetter, unsigned int number, CB
         }
     }
     std::vector<unsigned char> reply;
-    return Result(NorvetCommand(*this, text, kShortReply, reply));
+    return Result(NorvetCommand(*this, text, kOperandWrite, reply));
 }
 
 int CNorvetSeriesPlc::ReadNByteOperand(COperand operand, int count, CByteArray& values)

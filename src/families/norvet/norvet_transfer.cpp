@@ -115,7 +115,7 @@ bool ReceiveBlock(int port, CByteArray& block, std::size_t length, std::size_t p
     }
     char extra;
     TSerialPort* line = GetPortHandle(port);
-    if (line && line->Read(&extra, 1, 0) > 0) {
+    if (line && line->TakeAvailable(&extra, 1) > 0) {
         NorvetReplyNotAwaited(port, ceInvalidReplyCode);
         return false;
     }
@@ -177,16 +177,13 @@ std::size_t CheckUploadAcknowledgement(CNorvetSeriesPlc& plc, std::vector<unsign
 
 // Asks for the program block of an upload, `length` bytes. A request the PLC got whole though the
 // user stopped its write is answered with the block, which the next exchange lets pass. What came
-// before the request was whole at the PLC (the acknowledgement sent twice) is no part of the block.
+// before the request went (the acknowledgement sent twice) is no part of the block.
 bool RequestBlock(int port, const std::string& device, std::size_t length)
 {
-    if (NorvetWriteRequest(port, NorvetFrame(kNorvetEnq, device, "0R"))) {
-        if (NorvetDropWhatCameBefore(port, kDefaultReplyBudget))
-            return true;
-        // The block may follow what did not end.
-        IncomingBlockLeft(port, length);
+    if (!NorvetDropStale(port, kDefaultReplyBudget))
         return false;
-    }
+    if (NorvetWriteRequest(port, NorvetFrame(kNorvetEnq, device, "0R")))
+        return true;
     if (CPlcNetwork* network = GetPortNetwork(port); network && network->ReplyOverdue())
         IncomingBlockLeft(port, length);
     return false;
@@ -230,7 +227,6 @@ bool NorvetSwitchToEightBits(int port, int pauseMs)
 bool NorvetSendBlock(int port, const std::string& block, TProgressBar* progress, std::size_t* delivered)
 {
     const auto length = static_cast<unsigned int>(block.size());
-    NorvetFrameGoes(port, block.size());
     SetProgress(progress, static_cast<int>(length), true);
     // The block is one frame: it goes to the driver whole and the bar follows what has left.
     return WritePortStream(port, block.data(), length, kWriteWait, NorvetBlockPieceSize(length),

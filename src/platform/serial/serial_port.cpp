@@ -95,8 +95,8 @@ void TSerialPort::CountReadTimeOut()
 }
 
 TSerialPort::TBudget::TBudget(const TSerialPort& port, int timeoutMs)
-    : port_(port), left_(std::chrono::milliseconds(port.RealMilliseconds(timeoutMs))), last_(Clock::now()),
-      counting_(port.FarEndOwesNothing(&busySpells_))
+    : port_(port), timeout_(std::chrono::milliseconds(port.RealMilliseconds(timeoutMs))), left_(timeout_),
+      last_(Clock::now()), counting_(port.FarEndOwesNothing(&busySpells_))
 {
     // Nothing can answer what is still on its way out: the time-out starts once it has left.
     if (port.lineFreeAt_ > last_)
@@ -118,6 +118,19 @@ Clock::duration TSerialPort::TBudget::Left()
     if (now >= hardStop_)
         left_ = Clock::duration::zero();
     return std::max(left_, Clock::duration::zero());
+}
+
+Clock::duration TSerialPort::TBudget::Used() const
+{
+    // Before what was written has left, the time-out has not begun.
+    return std::clamp(timeout_ - left_, Clock::duration::zero(), timeout_);
+}
+
+int TSerialPort::ReadWaitedMs() const
+{
+    const double scale = Line().ClockScale();
+    const double ms = std::chrono::duration<double, std::milli>(readWaited_).count() / (scale > 0 ? scale : 1.0);
+    return static_cast<int>(std::min(ms, 2147483647.0));
 }
 
 int TSerialPort::RealMilliseconds(int ms) const
@@ -304,6 +317,13 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook
     if (count == 0)
         return 0;
     TBudget budget(*this, timeoutMs);
+    // Told to what waits, whatever way the read ends.
+    struct TWaited {
+        TSerialPort& port;
+        const TBudget& budget;
+        ~TWaited() { port.readWaited_ = {}; }
+        void Look() { port.readWaited_ = budget.Used(); }
+    } waited {*this, budget};
     const auto slice = std::chrono::milliseconds(kWhileWaitingMs);
     for (;;) {
         std::size_t take = settings_.queueSize > 0 ? std::min(count, settings_.queueSize) : count;
@@ -328,6 +348,8 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook
                     continue;
                 }
                 SleepUntilOnTheLine(now + std::min<Clock::duration>(left, slice));
+                budget.Left();
+                waited.Look();
                 if (whileWaiting && !whileWaiting())
                     return 0;
                 continue;
@@ -358,9 +380,30 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook
             std::this_thread::sleep_for(std::chrono::milliseconds(wait));
             r = 0;
         }
+        if (r == 0) {
+            budget.Left();
+            waited.Look();
+        }
         if (r == 0 && whileWaiting && !whileWaiting())
             return 0;
     }
+}
+
+long TSerialPort::TakeAvailable(void* buffer, std::size_t count)
+{
+    if (fd_ < 0)
+        return -1;
+    std::size_t take = settings_.queueSize > 0 ? std::min(count, settings_.queueSize) : count;
+    if (ISerialLine::TArrivals line; Line().Arrived(line, Clock::now()))
+        take = std::min(take, line.arrived);
+    if (take == 0)
+        return 0;
+    const ssize_t n = ::read(fd_, buffer, take);
+    if (n > 0) {
+        Line().Taken(static_cast<std::size_t>(n));
+        return n;
+    }
+    return n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR ? -1 : 0;
 }
 
 long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting,
@@ -536,19 +579,6 @@ void TSerialPort::PurgeInput()
     // What is still on the line comes in after the purge.
     if (fd_ >= 0 && !Line().DropInput())
         tcflush(fd_, TCIFLUSH);
-}
-
-std::size_t TSerialPort::InputArrivedBy(Clock::time_point at)
-{
-    if (fd_ < 0)
-        return 0;
-    ISerialLine::TArrivals line;
-    if (Line().Arrived(line, at))
-        return line.arrived;
-    int queued = 0;
-    if (ioctl(fd_, FIONREAD, &queued) != 0 || queued < 0)
-        return 0;
-    return static_cast<std::size_t>(queued);
 }
 
 bool TSerialPort::SetDtr(bool on)

@@ -77,6 +77,9 @@ public:
     // for the first byte, then takes whatever else has arrived,
     // at most count bytes. Returns the count, 0 when nothing came, -1 on a failure.
     long Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook whileWaiting = nullptr);
+    // Takes what has arrived by now, at most count bytes, without waiting and without counting a
+    // time-out when nothing has: the count, 0 for none, -1 on a failure.
+    long TakeAvailable(void* buffer, std::size_t count);
     // Returns count when every byte was handed to the driver within timeoutMs, else -1;
     // `accepted` (when given) says how many it took all the same. The bytes may still be in the
     // driver's queue: Drain waits until they have left.
@@ -108,9 +111,6 @@ public:
     void Purge();
     // Drops what has arrived and not been read; what is being sent goes on.
     void PurgeInput();
-    // How many of the bytes come in and not read had arrived by `at`. A line that keeps no times
-    // of its own answers with all it holds now, which may be more, never fewer.
-    std::size_t InputArrivedBy(std::chrono::steady_clock::time_point at);
     // Drops what the driver still holds to send (a stream the user stopped) and says how many
     // bytes that was; what the transmitter itself holds goes out all the same.
     std::size_t PurgeOutput();
@@ -118,6 +118,12 @@ public:
 
     // Returns and clears the line-status bits seen since the last call.
     unsigned TakeLineErrors();
+
+    // How long the read under way has waited so far, in milliseconds of the link's clock, counted
+    // as its time-out counts (not before what was written has left the line, nor while the far end
+    // is busy); 0 outside a read. What waits on the line asks it to tell a reply slow to come from
+    // one on its way.
+    int ReadWaitedMs() const;
 
     // A time-out on the link's clock: the wall clock, standing still while the line says its far
     // end is busy, and starting once what was written has left the line. An exchange that bounds
@@ -127,9 +133,12 @@ public:
         TBudget(const TSerialPort& port, int timeoutMs);
         // The time left, after counting what passed since the last look.
         std::chrono::steady_clock::duration Left();
+        // The part of the time-out itself used so far (as of the last look).
+        std::chrono::steady_clock::duration Used() const;
 
     private:
         const TSerialPort& port_;
+        std::chrono::steady_clock::duration timeout_;
         std::chrono::steady_clock::duration left_;
         std::chrono::steady_clock::time_point last_, hardStop_;
         bool counting_;
@@ -153,6 +162,8 @@ private:
 
     int fd_ = -1;
     bool pty_ = false;
+    // The read under way has used this much of its time-out (real time).
+    std::chrono::steady_clock::duration readWaited_ {};
     // When the bytes written so far have left the line at the earliest: each takes a character
     // time after the one before, from when it was handed to the driver or the line was free. A
     // driver that takes a block at once (a USB adapter with a large buffer, a network serial

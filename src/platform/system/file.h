@@ -141,6 +141,11 @@ private:
     bool committed_ = false;
 };
 
+// The content stamp (ContentStampOf) of what this thread's last Commit of a TAtomicFile to that
+// target (the file a link leads to) put in place, read before it went there: what was written,
+// whatever another program has put under the name since. Empty when none did.
+std::string CommittedContentStamp(const std::string& target);
+
 // What a writer may add to the name of its temporary file (a kept previous file's suffix).
 inline constexpr std::size_t kTemporarySuffixRoom = 16;
 
@@ -163,14 +168,17 @@ bool RemoveLeftover(const std::string& path);
 // holds it any more.
 bool WaitForWriter(const std::string& path, int maxMs);
 
-// A pair's turn for putting its files in place (the ladder and symbol files of one save): while one
-// writer has it, the writers of other running copies that save the same pair wait for it, so that
-// no other save of the pair falls between its two renames; saves of other pairs in the folder go
-// on. The turn is a claim beside the ladder file (a dot, its name and ".turn"), made only where no
-// other is, held (flock) and naming its writer ("<pid>@<machine>."), and removed on Release. A
-// claim whose writer has gone (its lock free, or, where the file system's locks fail, the process
-// it names no longer there) is taken away by the next writer: a stopped save holds up only the
-// saves of its own pair, and only while it is there.
+// A pair's turn for putting its files in place (the ladder and symbol files of one save), or for
+// opening them together: while one writer has it, the writers of other running copies that save
+// the same pair wait for it, so that no other save of the pair falls between its two renames; saves
+// of other pairs in the folder go on. The turn is a claim beside the ladder file (a dot, its name
+// and ".turn"), made only where no other is, held (flock) and naming its writer from the moment it
+// is there ("<pid>@<machine>.<boot>.<start>" and the machine's name), and removed on Release. A
+// claim whose writer has gone is taken away by the next writer: its lock is free, or, where the
+// file system's locks fail, the process it names is no longer there (or the system has given its
+// number to another process since), a writer of another machine has not stamped it anew for ten
+// seconds by the file system's clock (Renew), or it names no writer and is older than a moment. A
+// stopped save holds up only the saves of its own pair, and only while it is there.
 class TPairTurn {
 public:
     TPairTurn() = default;
@@ -185,14 +193,26 @@ public:
     // True while this writer has the turn and the claim's name still leads to its claim (another
     // writer takes it over only when it took this one for stopped).
     bool StillHeld() const;
+    // Stamps the claim anew, as a writer does at each step of its turn (a copy on another machine
+    // tells a stopped writer's claim by its age alone); true while this writer still has the turn.
+    bool Renew();
     void Release();
     int LastErrorNumber() const { return error_; }
+    // The claim's file: the user removes it where a writer it names no longer runs.
+    const std::string& ClaimPath() const { return path_; }
+    // The writer whose claim the last Take waited for: its process number and machine's name
+    // (empty where the claim does not say).
+    struct TWriter {
+        std::string process, machine;
+    };
+    const TWriter& Holder() const { return holder_; }
 
 private:
     std::string path_;
     int fd_ = -1;
     int error_ = 0;
     std::pair<dev_t, ino_t> claim_{};
+    TWriter holder_;
 };
 
 // Takes away the claim of the pair of that ladder file that a writer stopped in its save left
@@ -221,6 +241,11 @@ private:
 bool ProbeFolder(const std::string& folder, const std::string& text, int& number);
 // Probe files a stopped writability check left in the folder (none that is held).
 std::vector<std::string> LeftoverProbeFiles(const std::string& folder);
+
+// The bytes of the file open in `file` as a short text, its size and a 64-bit hash of them ("-"
+// when it is not open): two files of other bytes have other stamps. Read from its start; the
+// position is then at the end.
+std::string ContentStampOf(TFile& file);
 
 // Size of a file in bytes, -1 when it cannot be examined.
 std::int64_t FileSizeOf(const std::string& path);

@@ -1,6 +1,7 @@
 #pragma once
 // The PLC network of each COM port: its settings, the 32 device slots of the PLCs reachable on
 // it, its communication error counters and the open line; and the table of the four ports.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -126,7 +127,15 @@ public:
     {
         replyOverdue_ = overdue;
         inStepDevices_.clear();
+        if (!overdue)
+            owedBudget_ = 0;
     }
+    // The longest budget of the replies owed since the line was last in step (the budget of a
+    // command as its reply read has it: 500 a read or the status request, more a write or a
+    // transfer's end); 0 when none was noted. A PLC that keeps to its commands' budgets owes
+    // nothing once the line has been quiet for as long (the quiet after a reply not seen).
+    unsigned int OwedBudget() const { return owedBudget_; }
+    void NoteOwedBudget(unsigned int budget) { owedBudget_ = std::max(owedBudget_, budget); }
     // While a reply is overdue on a one-to-N line: the devices (by the device field of their
     // frames) that regained step since, whose replies no other device's late one can be taken for.
     bool InStepDevice(const std::string& field) const;
@@ -140,6 +149,23 @@ public:
     // to the next command may be the probe's own.
     bool StepAnswerMayCome() const { return stepAnswerMayCome_; }
     void SetStepAnswerMayCome(bool may) { stepAnswerMayCome_ = may; }
+    // What the PLC on this port did with the last step probe whose wait ended: refused it (a NAK of
+    // any layout: it refuses a frame whose check fails), or let the line fall quiet; not known
+    // before the first. The link waits for a refusal it may expect past the budget of what is
+    // owed; of a PLC that ignored the last probe it goes by the quiet that budget allows. Kept as
+    // above.
+    enum class TProbeAnswer { kNotKnown, kRefused, kIgnored };
+    TProbeAnswer ProbeAnswer() const { return probeAnswer_; }
+    void SetProbeAnswer(TProbeAnswer answer) { probeAnswer_ = answer; }
+    // The line has shown a reply sent again (a repeater or a radio modem on it): the link gives it
+    // longer to show a copy before the next frame goes. Kept as above.
+    bool RepliesSentAgain() const { return repliesSentAgain_; }
+    void SetRepliesSentAgain(bool again) { repliesSentAgain_ = again; }
+    // The PLC on this port answered late: what it owed came while the line waited to regain step.
+    // Its replies may come later than their budgets, and the quiet after a reply not seen is the
+    // longest there is until a wait finds nothing owed. Kept as above.
+    bool RepliesComeLate() const { return repliesComeLate_; }
+    void SetRepliesComeLate(bool late) { repliesComeLate_ = late; }
     // What the PLC still sends of a block the link stopped reading (IncomingBlockLeft), in bytes.
     std::size_t IncomingRest() const { return incomingRest_; }
     void SetIncomingRest(std::size_t bytes) { incomingRest_ = bytes; }
@@ -166,8 +192,12 @@ private:
     std::optional<uint32_t> valueReadBack_;
     TProgramCut programCut_ = TProgramCut::kNone;
     bool replyOverdue_ = false;
+    unsigned int owedBudget_ = 0;
     int stepAnswersOwed_ = 0;
     bool stepAnswerMayCome_ = false;
+    TProbeAnswer probeAnswer_ = TProbeAnswer::kNotKnown;
+    bool repliesSentAgain_ = false;
+    bool repliesComeLate_ = false;
     std::vector<std::string> inStepDevices_;
     std::size_t incomingRest_ = 0;
     std::chrono::steady_clock::time_point lineBusyUntil_ {};

@@ -16,11 +16,14 @@
 
 namespace {
 
-// The port's last reply or character did not come within its budget.
-void MarkReplyOverdue(int port)
+// The port's last reply or character did not come within its budget (that of the command's reply
+// read; 0 where it has none of its own), or the wait for it ended before: it may still come.
+void MarkReplyOverdue(int port, unsigned int budget = 0)
 {
-    if (CPlcNetwork* network = GetPortNetwork(port))
+    if (CPlcNetwork* network = GetPortNetwork(port)) {
         network->SetReplyOverdue(true);
+        network->NoteOwedBudget(budget);
+    }
 }
 
 int ReadTimeoutMs() { return IsDialUpConnected() ? kModemReadTimeoutMs : kPortReadTimeoutMs; }
@@ -33,17 +36,42 @@ std::function<void()>& WaitHook()
 
 ILinkWaitWindow* g_waitWindow = nullptr;
 std::atomic<bool> g_cancelled {false};
+// Work that polls by itself gives way to the user's input in its waits (TLinkGivesWay), and gave way.
+int g_givesWay = 0;
+bool g_gaveWay = false;
+// How long the wait under way had waited (link milliseconds, since the last byte) before the read
+// it is in now began.
+int g_waitedBefore = 0;
 TLinkWaitState g_state;
 // The port of the last exchange: a pause of the protocol belongs to it.
 int g_lastPort = -1;
 int g_waitDepth = 0;
 std::chrono::steady_clock::time_point g_lastTurn {};
 
+// How long the wait under way has lasted on the line's clock since the last byte came.
+int WaitedMs()
+{
+    const TSerialPort* line = GetPortHandle(g_state.port);
+    return g_waitedBefore + (line ? line->ReadWaitedMs() : 0);
+}
+
+// What a wait made of several reads had waited before the read that now begins.
+class TWaitedBefore {
+public:
+    explicit TWaitedBefore(int ms) : previous_(g_waitedBefore) { g_waitedBefore = ms; }
+    ~TWaitedBefore() { g_waitedBefore = previous_; }
+    TWaitedBefore(const TWaitedBefore&) = delete;
+    TWaitedBefore& operator=(const TWaitedBefore&) = delete;
+
+private:
+    int previous_;
+};
+
 // A moment of waiting: the window that waits may paint, and the wait window shows what is awaited
 // and takes the user's Cancel. A wait inside them (an exchange that a timer started meanwhile)
 // does not call them again. What the user does meanwhile is held until the work that waits is
 // over (TUserInput::THold): the exchange is in its middle. False once the exchange is cancelled.
-bool WaitedOnce()
+bool WaitedOnce(bool mayGiveWay = false)
 {
     if (g_cancelled)
         return false;
@@ -53,12 +81,20 @@ bool WaitedOnce()
         TDepth() { ++g_waitDepth; }
         ~TDepth() { --g_waitDepth; }
     } depth;
-    TUserInput::THold hold;
-    g_lastTurn = std::chrono::steady_clock::now();
-    if (WaitHook())
-        WaitHook()();
-    if (g_waitWindow)
-        g_waitWindow->Waiting(g_state);
+    {
+        TUserInput::THold hold;
+        g_lastTurn = std::chrono::steady_clock::now();
+        if (WaitHook())
+            WaitHook()();
+        if (g_waitWindow)
+            g_waitWindow->Waiting(g_state);
+    }
+    // Work that polls by itself lets the user's input run as it does between two exchanges, once
+    // the wait is more than a reply on its way: what it waited for is owed to the next command.
+    if (mayGiveWay && !g_cancelled && g_givesWay > 0 && WaitedMs() >= kGiveWayAfterMs && TUserInput::InputWaits()) {
+        g_gaveWay = true;
+        g_cancelled = true;
+    }
     return !g_cancelled;
 }
 
@@ -70,6 +106,16 @@ bool TurnIfDue()
         return false;
     if (std::chrono::steady_clock::now() - g_lastTurn >= std::chrono::milliseconds(TSerialPort::kWhileWaitingMs))
         return WaitedOnce();
+    return true;
+}
+
+// The same in the middle of a read's wait: work that polls by itself may give way there.
+bool TurnWhileReading()
+{
+    if (g_cancelled)
+        return false;
+    if (std::chrono::steady_clock::now() - g_lastTurn >= std::chrono::milliseconds(TSerialPort::kWhileWaitingMs))
+        return WaitedOnce(true);
     return true;
 }
 
@@ -212,7 +258,7 @@ int ReadPort(int port, char* buffer, int count)
         waitingFor.emplace(port, TLinkWaitKind::Character);
     TSerialPort* line = GetPortHandle(port);
     if (line && count >= 0) {
-        long n = line->Read(buffer, static_cast<std::size_t>(count), ReadTimeoutMs(), &TurnIfDue);
+        long n = line->Read(buffer, static_cast<std::size_t>(count), ReadTimeoutMs(), &TurnWhileReading);
         if (n > 0)
             TurnIfDue();
         if (g_cancelled) {
@@ -238,32 +284,43 @@ int ContinuePortLine(int port, std::vector<unsigned char>& line, int length, uns
     if (!line.empty() && (static_cast<int>(line.size()) >= length || line.back() == 13))
         return static_cast<int>(line.size());
     unsigned int waited = 0;
+    int emptyReads = 0;
     for (;;) {
         if (length - static_cast<int>(line.size()) <= 0) {
             line.clear();
             return -1;
         }
         char c;
-        int n = ReadPort(port, &c, 1);
+        int n = 0;
+        {
+            const TWaitedBefore before(emptyReads * ReadTimeoutMs());
+            n = ReadPort(port, &c, 1);
+        }
         if (n < 0) {
+            if (g_cancelled)
+                MarkReplyOverdue(port, budget);
             line.clear();
             return -1;
         }
         if (n == 1) {
             line.push_back(static_cast<unsigned char>(c));
             waited = 0;
+            emptyReads = 0;
         } else {
-            if (!WaitedOnce()) {
-                // The user ended the wait: the reply may still come.
+            ++emptyReads;
+            const TWaitedBefore before(emptyReads * ReadTimeoutMs());
+            if (!WaitedOnce(true)) {
+                // The user ended the wait, or the work gave way to the user: the reply may still
+                // come, within its own budget or later.
                 line.clear();
-                MarkReplyOverdue(port);
+                MarkReplyOverdue(port, budget);
                 return -1;
             }
             if (waited > budget) {
                 line.clear();
                 if (!silenceCounts)
                     return 0;
-                MarkReplyOverdue(port);
+                MarkReplyOverdue(port, budget);
                 ReportCommError(port, ceReplyTimeout);
                 return -1;
             }
@@ -334,17 +391,22 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
     *byte = 0;
     TWaitingFor waitingFor(port, TLinkWaitKind::Character);
     unsigned int waited = 0;
+    int emptyReads = 0;
     for (;;) {
         char c;
         TSerialPort* line = GetPortHandle(port);
-        int n = line && !g_cancelled ? static_cast<int>(line->Read(&c, 1, ReadTimeoutMs(), &TurnIfDue)) : -1;
+        int n = -1;
+        if (line && !g_cancelled) {
+            const TWaitedBefore before(emptyReads * ReadTimeoutMs());
+            n = static_cast<int>(line->Read(&c, 1, ReadTimeoutMs(), &TurnWhileReading));
+        }
         if (n == 1) {
             TurnIfDue();
             *byte = static_cast<unsigned char>(c);
             return 0;
         }
         if (g_cancelled) {
-            MarkReplyOverdue(port);
+            MarkReplyOverdue(port, budget);
             return -1;
         }
         unsigned short bits = static_cast<unsigned short>(line ? line->TakeLineErrors() : 0);
@@ -353,12 +415,14 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
             ReportLineErrors(port, bits);
             return -1;
         }
-        if (!WaitedOnce()) {
-            MarkReplyOverdue(port);
+        ++emptyReads;
+        const TWaitedBefore before(emptyReads * ReadTimeoutMs());
+        if (!WaitedOnce(true)) {
+            MarkReplyOverdue(port, budget);
             return -1;
         }
         if (waited > budget) {
-            MarkReplyOverdue(port);
+            MarkReplyOverdue(port, budget);
             ReportCommError(port, ceCharacterTimeout);
             *byte = 0;
             return -1;
@@ -411,6 +475,19 @@ void SetLinkWaitWindow(ILinkWaitWindow* window) { g_waitWindow = window; }
 
 void CancelLinkExchange() { g_cancelled = true; }
 
+TLinkGivesWay::TLinkGivesWay() { ++g_givesWay; }
+
+TLinkGivesWay::~TLinkGivesWay()
+{
+    if (--g_givesWay == 0 && g_gaveWay) {
+        // The exchange that gave way is over: what it left owed waits for the next command.
+        g_gaveWay = false;
+        g_cancelled = false;
+    }
+}
+
+bool LinkGaveWay() { return g_gaveWay; }
+
 bool LinkExchangeCancelled() { return g_cancelled; }
 
 void ClearLinkCancel() { g_cancelled = false; }
@@ -459,7 +536,7 @@ bool WaitForBusyLine(int port, CPlcNetwork& network)
 
 } // namespace
 
-bool WaitOutCutWrite(int port)
+bool WaitOutCutWrite(int port, bool dropArrived)
 {
     TSerialPort* line = GetPortHandle(port);
     if (!line)
@@ -467,7 +544,8 @@ bool WaitOutCutWrite(int port)
     CPlcNetwork* network = GetPortNetwork(port);
     if (network && !WaitForBusyLine(port, *network))
         return false;
-    line->PurgeInput();
+    if (dropArrived)
+        line->PurgeInput();
     return true;
 }
 
@@ -479,6 +557,10 @@ void DiscardStaleInput(int port)
     CPlcNetwork* network = GetPortNetwork(port);
     if (!network || !network->ReplyOverdue())
         return;
+    // The line is quiet once it has been silent for as long as the longest budget owed allows a
+    // reply to keep it waiting (two read time-outs for a command's reply, more for a transfer's).
+    const unsigned int owedBudget = network->OwedBudget();
+    const int quietReads = std::max(kLateReplyQuietReads, static_cast<int>(owedBudget / 1000) + 2);
     network->SetReplyOverdue(false);
     const std::size_t rest = network->IncomingRest();
     network->SetIncomingRest(0);
@@ -488,8 +570,8 @@ void DiscardStaleInput(int port)
     if (rest > 0)
         ending.emplace();
     // The late reply, and the replies of whatever the PLC took in while it was busy, come in
-    // order. The line counts as quiet only after a whole reply budget (two empty reads) has
-    // passed without a byte. A line that keeps talking is given up on once it has sent what a few
+    // order. The line counts as quiet only after a whole reply budget (two empty reads for a
+    // command's) has passed without a byte. A line that keeps talking is given up on once it has sent what a few
     // read time-outs more carry at its rate (one that trickles, after a long stretch of real
     // time); what is left then fails the checks of the exchange it runs into. Bytes, not the wall
     // clock: a quiet line always gets its empty reads, however late this thread is woken on a busy
@@ -502,8 +584,12 @@ void DiscardStaleInput(int port)
     char buffer[256];
     int emptyReads = 0;
     long talked = 0;
-    while (emptyReads < kLateReplyQuietReads) {
-        const long n = line->Read(buffer, sizeof buffer, ReadTimeoutMs(), &TurnIfDue);
+    while (emptyReads < quietReads) {
+        long n = 0;
+        {
+            const TWaitedBefore before(emptyReads * ReadTimeoutMs());
+            n = line->Read(buffer, sizeof buffer, ReadTimeoutMs(), &TurnWhileReading);
+        }
         if (n < 0)
             break;
         if (n > 0) {
@@ -514,17 +600,20 @@ void DiscardStaleInput(int port)
                 break;
         } else {
             ++emptyReads;
-            if (!WaitedOnce())
+            const TWaitedBefore before(emptyReads * ReadTimeoutMs());
+            if (!WaitedOnce(true))
                 break;
         }
     }
     line->PurgeInput();
-    // A wait the user ended leaves what the PLC still sends for the next exchange.
+    // A wait the user ended (or the work that gave way to the user) leaves what the PLC still
+    // sends for the next exchange.
     if (g_cancelled) {
         if (rest > 0)
             IncomingBlockLeft(port, rest - std::min(rest, static_cast<std::size_t>(talked)));
         else
             network->SetReplyOverdue(true);
+        network->NoteOwedBudget(owedBudget);
     }
 }
 

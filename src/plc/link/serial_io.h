@@ -58,9 +58,11 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget);
 // Called before each request: first waits until what a write cut short had handed to the driver
 // has left the line (the PLC answers nothing that comes behind it before it has all of it), then
 // drops what has arrived unasked. After a reply or character time-out on the port, the late reply
-// may still be on its way: the line is then read and discarded until it has been quiet for
-// kLateReplyQuietReads read time-outs (a whole reply budget), so that a late reply is never taken
-// for the answer to the next request (its time-out has been counted already). The rest of a
+// may still be on its way: the line is then read and discarded until it has been quiet for as long
+// as the longest budget owed lets a reply keep it waiting (kLateReplyQuietReads read time-outs for
+// a command's reply), so that a late reply that keeps to its budget is never taken for the answer
+// to the next request (its time-out has been counted already). The wait gives way to the user's
+// input where the work polls by itself (TLinkGivesWay), the late reply then still owed. The rest of a
 // block left unread (IncomingBlockLeft) is let pass the same way, however long it is. A reply later
 // than that wait would meet the next request: a protocol whose replies do not say which request
 // they answer regains step in its own way instead.
@@ -68,10 +70,11 @@ void DiscardStaleInput(int port);
 inline constexpr int kLateReplyQuietReads = 2;
 
 // The first part of DiscardStaleInput alone: waits until what a write cut short had handed to the
-// driver has left the line, and drops what has arrived unasked. An overdue reply is left owed: a
-// caller that first sends what ends a cut transfer lets it pass with that transfer's answer. False
-// when the port is closed or the user ended the wait.
-bool WaitOutCutWrite(int port);
+// driver has left the line, and (`dropArrived`) drops what has arrived unasked. An overdue reply is
+// left owed: a caller that first sends what ends a cut transfer lets it pass with that transfer's
+// answer. A protocol that reads what came unasked itself (to finish a line it ends in the middle
+// of) asks for no drop. False when the port is closed or the user ended the wait.
+bool WaitOutCutWrite(int port, bool dropArrived = true);
 
 // A block coming in was not read to its end (the user cancelled, a read failed, the request's
 // acknowledgement was not seen): the PLC goes on sending, `bytes` more. The next exchange on the
@@ -116,6 +119,23 @@ void LinkWindowServiced();
 // input waits for the work to end (TUserInput::InputWaits). The work then ends after the exchange
 // it has done, so that what the user asked for runs at once instead of after the rest of the step.
 bool UserInputWaits();
+
+// While one lives, the work that polls the PLC by itself (a monitoring step) gives way to the
+// user's input inside a wait of the line as it does between two exchanges: once the user's input
+// waits (TUserInput::InputWaits) and the wait has lasted kGiveWayAfterMs on the line's clock since
+// the last byte came (a reply on its way is taken first), the wait ends as a cancelled one does:
+// nothing is counted, what was awaited is owed to the next command (its budget with it, for the
+// quiet the next command waits for), and LinkGaveWay says so. The exchange is no longer cancelled
+// once the scope ends. A write is never cut for it.
+class TLinkGivesWay {
+public:
+    TLinkGivesWay();
+    ~TLinkGivesWay();
+    TLinkGivesWay(const TLinkGivesWay&) = delete;
+    TLinkGivesWay& operator=(const TLinkGivesWay&) = delete;
+};
+bool LinkGaveWay();
+inline constexpr int kGiveWayAfterMs = 250;
 
 // What an exchange waits for now, for the window that shows it.
 enum class TLinkWaitKind {

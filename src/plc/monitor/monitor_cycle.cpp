@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "foundation/format.h"
+#include "foundation/frame_status.h"
+#include "foundation/resource_strings.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
@@ -204,6 +207,34 @@ long RefusalsCounted(CPlcNetwork* network)
     return network ? network->GetErrorCount(csNgReply) : 0;
 }
 
+// Silences counted on the port so far: no reply, no character, no echo within its budget.
+long SilencesCounted(CPlcNetwork* network)
+{
+    if (!network)
+        return 0;
+    long silences = 0;
+    for (const int kind : {ceReplyTimeout, ceCharacterTimeout, ceEchoTimeout})
+        silences += network->GetErrorCount(static_cast<unsigned char>(csFirstKind + kind));
+    return silences;
+}
+
+constexpr int kStrDoesNotAnswer = 9794;
+// The port whose PLC the status line says does not answer; -1: it says nothing of the kind.
+int saidNoAnswer = -1;
+
+// A step on `port` ended: the PLC did not answer within its budgets (the status line says so until
+// a step of that port reads its PLC again), or it answered.
+void TellWhetherItAnswers(int port, bool answered)
+{
+    if (!answered && saidNoAnswer != port) {
+        saidNoAnswer = port;
+        SetFrameStatusText(FormatText(LoadResString(kStrDoesNotAnswer), port + 1));
+    } else if (answered && saidNoAnswer == port) {
+        saidNoAnswer = -1;
+        SetFrameStatusText("");
+    }
+}
+
 } // namespace
 
 COperandsToMonitorArray& MonitoredOperands()
@@ -242,6 +273,11 @@ void ClearMonitoredOperands()
     resumePlc = nullptr;
     resumeAt = 0;
     writtenPort = -1;
+    // Monitoring that ends says no more of a PLC that does not answer.
+    if (saidNoAnswer >= 0) {
+        saidNoAnswer = -1;
+        SetFrameStatusText("");
+    }
 }
 
 void ReadWrittenOperandFirst(const CPlc& plc, const COperand& operand)
@@ -279,10 +315,21 @@ void MonitorCycle(IMonitorHost& host)
     // Each step reads the operands of the PLC it serves, never another PLC's through it.
     const TMonitoredPlc served = TMonitoredPlc::Of(*plc);
     IMonitorView* ladderWindow = FirstLadderWindow(operands, served, host.GetPortNetwork(port));
+    // Every wait of the step on the line gives way to the user's input as the step does between
+    // two reads: what it waited for is owed to the next command, and the step goes on from there.
+    const TLinkGivesWay givesWay;
+    const long silences = SilencesCounted(host.GetPortNetwork(port));
+    // What the step met on the line, for the status line: the PLC answered, or fell silent.
+    const auto tellWhetherItAnswers = [&] {
+        if (!LinkExchangeCancelled())
+            TellWhetherItAnswers(port, SilencesCounted(host.GetPortNetwork(port)) == silences);
+    };
 
     if (plc->Features().selectsDevices) {
         CPlcNetwork* network = host.GetPortNetwork(port);
         if (network && network->GetCommunicationData().GetNetworkType() == 1 && plc->SelectDevice(deviceNumber) != 1) {
+            if (!LinkGaveWay())
+                tellWhetherItAnswers();
             host.ShowServedPlcState(*plc, ladderWindow);
             return;
         }
@@ -345,6 +392,13 @@ void MonitorCycle(IMonitorHost& host)
         const bool stillRegistered = IsLadderWindowStillRegistered(operands, ladderWindow);
         if (stillRegistered && ladderRefreshed)
             ladderWindow->RefreshMonitorView();
+        if (LinkGaveWay()) {
+            // The read gave way to the user's input: the next step of the PLC reads it again.
+            resumePlc = plc;
+            resumeAt = i;
+            return;
+        }
+        tellWhetherItAnswers();
         if (host.IsPlcRegistered(plc))
             host.ShowServedPlcState(*plc, stillRegistered ? ladderWindow : nullptr);
         return;
@@ -356,6 +410,12 @@ void MonitorCycle(IMonitorHost& host)
     if (!host.IsPlcRegistered(plc) || giveWay(operands.Count()))
         return;
     plc->RunPLCStatusMonitor(plc->GetMonitorValues());
+    if (LinkGaveWay()) {
+        resumePlc = plc;
+        resumeAt = operands.Count();
+        return;
+    }
+    tellWhetherItAnswers();
     host.ShowServedPlcState(*plc, ladderWindow);
 }
 

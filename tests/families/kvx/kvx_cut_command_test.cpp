@@ -144,6 +144,7 @@ protected:
     {
         const std::size_t before = sim.Requests().size();
         Command().run(plain, blocks, code);
+        EXPECT_TRUE(sim.AwaitReadAll());
         const auto requests = sim.Requests();
         return requests.size() > before ? requests[before] : std::string();
     }

@@ -82,6 +82,7 @@ TEST_P(JorvanCTest, LimitsAndUnknownAreasSendNothing)
     EXPECT_EQ(plc.ReadOperandBlock('E', 0, bytes, 1), -1);
     EXPECT_EQ(plc.WriteBitOperandBlock('D', 0, CByteArray(1, 0), 1), -1);
     EXPECT_EQ(plc.ForcePoint('R', 0, 1), -1);
+    ASSERT_TRUE(sim.AwaitReadAll());
     EXPECT_EQ(sim.Requests().size(), before);
 }
 

@@ -11,6 +11,7 @@
 #include "families/kvx/kvx_dialogs.h"
 #include "families/kvx/kvx_frame.h"
 #include "families/kvx/kvx_models.h"
+#include "foundation/frame_status.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
@@ -21,6 +22,13 @@
 #include "plc/monitor_values.h"
 #include "platform/serial/serial_port.h"
 #include "platform/system/message_box.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/headless_backend.h"
+#include "platform/ui/std_controls.h"
+#include "platform/ui/timer.h"
+#include "platform/ui/user_input.h"
+#include "plc/link/serial_io.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/scripted_message_boxes.h"
@@ -267,6 +275,52 @@ TEST_F(KvxMonitor, AnEchoFaultAnywhereInAStepShowsNoWrongValueAndTheNextStepRead
                 return;
         }
     }
+}
+
+// A Kvx PLC switched off while monitoring: the waits of a step for its echoes give way to the
+// user's click, which acts before the wait it came in has ended, and nothing is counted for them;
+// a step that meets the silence to its end says in the status line that the PLC does not answer.
+TEST_F(KvxMonitor, TheWaitsOfAStepOnAPlcSwitchedOffGiveWayToTheUsersInput)
+{
+    Headless().Reset();
+    std::string status;
+    SetFrameStatusHandler([&status](const std::string& text) { status = text; });
+    RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
+    auto form = MakeOwned<TForm>(nullptr);
+    form->SetName("Program");
+    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
+    const std::string& device = link.Far(0).DevicePath();
+    std::vector<unsigned long> clickedAt;
+    button->OnClick = [&](TComponent*) { clickedAt.push_back(PseudoTerminalReadTimeOuts(device)); };
+    auto* tick = form->CreateComponent<TTimer>("Monitor");
+    tick->SetInterval(200);
+    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    form->Show();
+    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(Take(dialog.log), (Log {"row 0=0"}));
+    EXPECT_EQ(status, "");
+
+    sim.Stop();
+    const int errors = Count(csAllErrors);
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        const unsigned long before = PseudoTerminalReadTimeOuts(device);
+        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
+        Headless().AdvanceTime(200);
+        ASSERT_EQ(clickedAt.size(), static_cast<std::size_t>(click));
+        // An echo's budget is two read time-outs.
+        EXPECT_LT(clickedAt.back() - before, 2u) << "the click waited for the wait to end";
+        EXPECT_EQ(Count(csAllErrors), errors);
+        EXPECT_EQ(status, "");
+    }
+    Headless().AdvanceTime(200);
+    EXPECT_GT(Count(csAllErrors), errors);
+    EXPECT_EQ(status, "COM1: the PLC does not answer. Monitoring goes on trying; check the cable, the PLC's power and "
+                      "the communication settings.");
+    EXPECT_EQ(Take(dialog.log), Log {});
+    SetFrameStatusHandler({});
+    Headless().Reset();
 }
 
 TEST_F(KvxMonitor, WithoutTheDialogLayerNothingOpens)

@@ -97,6 +97,7 @@ TEST_P(KvxLinkTest, ReadsEveryArea)
     for (const char* refused : {"D400", "T256", "E300", "H256", "I18", "M640"})
         EXPECT_EQ(plc.ReadOperand(3, COperand(refused), v), 0) << refused;
     EXPECT_EQ(plc.ReadOperand(3, COperand("Z5"), v), -1);
+    ASSERT_TRUE(sim.AwaitReadAll());
     EXPECT_EQ(sim.Requests().size(), requests);
     EXPECT_EQ(Count(csAllErrors), 0);
 }
@@ -308,6 +309,7 @@ TEST_P(KvxLinkTest, AnEchoMismatchStopsTheFrameBeforeItsCr)
     const std::size_t requests = sim.Requests().size();
     unsigned long v = 0;
     EXPECT_EQ(plc.ReadOperand(3, COperand("D300"), v), -1);
+    ASSERT_TRUE(sim.AwaitReadAll());
     ASSERT_EQ(sim.Requests().size(), requests + 1);
     const std::string ended = sim.LastRequest();
     EXPECT_EQ(ended.substr(ended.size() - (sizeof kKvxCutFrameEnd - 1)), kKvxCutFrameEnd);

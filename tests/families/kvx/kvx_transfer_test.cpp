@@ -260,6 +260,7 @@ TEST_P(KvxTransferTest, DamagedCodeIsRefusedBeforeAnythingIsSent)
     EXPECT_THROW(plc.ProgramDownload(1, 0, CByteArray(), &progress), FileReadErrorException);
     EXPECT_THROW(plc.ProgramDownload(1, 0, noMark, &progress), FileReadErrorException);
     EXPECT_THROW(plc.ProgramDownload(1, 0, shortImage, &progress), FileReadErrorException);
+    ASSERT_TRUE(sim.AwaitReadAll());
     EXPECT_EQ(sim.Requests().size(), before);
     EXPECT_FALSE(Network().IsOpen());
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-CByteArray Bytes(std::initializer_list<int> values)
+CByteArray ByteList(std::initializer_list<int> values)
 {
     CByteArray bytes;
     for (int v : values)
@@ -24,13 +24,13 @@ TEST(NorvetCheckValue, KnownValues)
         unsigned short expected;
     };
     const Case cases[] = {
-        {"abc in the first array", Bytes({0x61, 0x62, 0x63}), none, 0, 2, 0xD5AF},
-        {"abc split over both arrays", Bytes({0x61}), Bytes({0x62, 0x63}), 0, 2, 0xD5AF},
-        {"abc all in the second array", none, Bytes({0x61, 0x62, 0x63}), 0, 2, 0xD5AF},
-        {"single byte 0x01", Bytes({0x01}), none, 0, 0, 0x00FA},
-        {"a position beyond both arrays reads 0xFF", Bytes({0x01}), Bytes({0x02}), 5, 5, 0x00AC},
+        {"abc in the first array", ByteList({0x61, 0x62, 0x63}), none, 0, 2, 0xD5AF},
+        {"abc split over both arrays", ByteList({0x61}), ByteList({0x62, 0x63}), 0, 2, 0xD5AF},
+        {"abc all in the second array", none, ByteList({0x61, 0x62, 0x63}), 0, 2, 0xD5AF},
+        {"single byte 0x01", ByteList({0x01}), none, 0, 0, 0x00FA},
+        {"a position beyond both arrays reads 0xFF", ByteList({0x01}), ByteList({0x02}), 5, 5, 0x00AC},
         {"zeros from the start", CByteArray(40, 0), CByteArray(40, 0), 0, 79, 0},
-        {"start past end covers nothing", Bytes({0x61, 0x62}), none, 1, 0, 0},
+        {"start past end covers nothing", ByteList({0x61, 0x62}), none, 1, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NorvetCalculateCRCC(c.start, c.end, c.first, c.second), c.expected) << c.what;
@@ -39,7 +39,7 @@ TEST(NorvetCheckValue, KnownValues)
 TEST(NorvetCheckValue, RangeEndingFarPastTheImageStopsAtTheLargestImage)
 {
     // size - 1 of an empty image wraps to the largest unsigned value; the walk must not spin.
-    const CByteArray head = Bytes({1, 2, 3, 4, 5});
+    const CByteArray head = ByteList({1, 2, 3, 4, 5});
     const CByteArray body(100, 0x5A);
     EXPECT_EQ(NorvetCalculateCRCC(2, UINT_MAX, head, body), NorvetCalculateCRCC(2, 2043, head, body));
     EXPECT_EQ(NorvetCalculateCRCC(5000, UINT_MAX, head, body), 0);

@@ -120,9 +120,9 @@ TEST(SorbelFunctionArea, ShortBlockListsMissingBytesAsZero)
 }
 
 // The viewer launches that the application recorded since the test began.
-class TViewerLog {
+class TDravonViewerLog {
 public:
-    TViewerLog() { Recorder().ClearHelpAndViewerLogs(); }
+    TDravonViewerLog() { Recorder().ClearHelpAndViewerLogs(); }
     const std::vector<std::string>& Opened() const { return Recorder().ViewerLog(); }
 };
 
@@ -137,7 +137,7 @@ TEST(SorbelFunctionArea, ListingCommandWritesTheLaddersListingAndOpensIt)
     const std::string path = ladder.GetFilenameWithExtension(".FAS");
     std::ofstream(path) << "an older, longer listing that must not survive in any part\n";
 
-    TViewerLog viewer;
+    TDravonViewerLog viewer;
     EXPECT_TRUE(OpenWrittenListing(WriteSorbelFunctionAreaListing(path, *ladder.GetFunctionAreaSettingsData()), path));
     EXPECT_EQ(ReadFile(path), SorbelFunctionAreaListingText(Defaults()));
     EXPECT_EQ(viewer.Opened(), std::vector<std::string>{path});
@@ -153,7 +153,7 @@ TEST(SorbelFunctionArea, ListingThatCannotBeWrittenIsReportedAndNotOpened)
 {
     TTempFolder folder;
     const std::string path = folder.File("missing-folder/plant.FAS");
-    TViewerLog viewer;
+    TDravonViewerLog viewer;
     TScriptedMessageBoxes boxes;
     boxes.Answer(mrOk);
     EXPECT_FALSE(OpenWrittenListing(WriteSorbelFunctionAreaListing(path, Defaults()), path));

@@ -311,6 +311,7 @@ TEST_F(DravonLinkTest, TimerAndCounterBlocks)
     EXPECT_FALSE(plc.ReadTimerCounterValues(COperand("D10"), changed, current, kind1, preset, kind2));
     EXPECT_FALSE(plc.ReadNTimerCounterValues(COperand("T0"), 0, words));
     EXPECT_FALSE(plc.ReadNTimerCounterValues(COperand("T0"), 51, words));
+    ASSERT_TRUE(sim.AwaitReadAll());
     EXPECT_EQ(sim.Requests().size(), sent);
     EXPECT_TRUE(plc.ReadNTimerCounterValues(COperand("T0"), 50, words));
     EXPECT_EQ(words.size(), 10u + 150u);

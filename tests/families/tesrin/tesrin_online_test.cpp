@@ -159,6 +159,7 @@ TEST_F(LumivexOnline, TimerAndCounterBlockRead)
     EXPECT_FALSE(plc.ReadTimerCounterValues(COperand("D10"), changed, current, k1, preset, k2));
     EXPECT_FALSE(plc.ReadNTimerCounterValues(COperand("T0"), 0, values));
     EXPECT_FALSE(plc.ReadNTimerCounterValues(COperand("T0"), 51, values));
+    ASSERT_TRUE(sim.AwaitReadAll());
     EXPECT_EQ(sim.Requests().size(), asked);
 
     // A reply one operand short is an invalid reply and changes nothing.
@@ -290,6 +291,7 @@ TEST_F(LumivexPartDownload, TwoHundredDataBytesAndARefusedRequest)
     // Data that cannot fit a frame whose length is 16 bits are refused before the request.
     CByteArray tooMuch(32762, 0);
     EXPECT_THROW(plc.ProgramPartDownload(1, 0, 90, 0, 0, 0, 0x38, &tooMuch, &progress), CommunicationErrorException);
+    ASSERT_TRUE(sim.AwaitReadAll());
     EXPECT_EQ(sim.Requests().size(), asked + 1);
 }
 
@@ -366,8 +368,10 @@ TEST_F(LumivexPartDownload, ARequestInDoubtLeavesTheProgramAndTheNextCommandWork
             EXPECT_THROW(plc.ProgramPartDownload(1, 0, 90, 0, 0, 0, 0x38, &data, &progress), CommunicationErrorException);
             EXPECT_EQ(user.pressed, c.escape != TEscape::kNone);
         }
-        // Cut on the line, the request never reached the PLC whole.
+        // Cut on the line, the request never reached the PLC whole: nothing of it is logged once
+        // the PLC has read all that came.
         if (c.escape == TEscape::kInTheRequest) {
+            ASSERT_TRUE(sim.AwaitReadAll());
             EXPECT_EQ(sim.Requests().size(), requests);
         }
         SetPseudoTerminalClockScale(0.1);

@@ -138,6 +138,7 @@ TEST_F(LumivexTransfer, LargestProgramGoesAndOneByteMoreIsRefusedBeforeAnythingI
     const auto before = sim.Requests().size();
     EXPECT_THROW(plc.ProgramDownload(1, 1, tooLarge, &progress), FileReadErrorException);
     EXPECT_THROW(plc.ProgramDownload(1, 0, CByteArray(), &progress), FileReadErrorException);
+    ASSERT_TRUE(sim.AwaitReadAll());
     EXPECT_EQ(sim.Requests().size(), before);
     EXPECT_EQ(sim.Program(), largest);
     EXPECT_FALSE(PortOpen());

@@ -2,10 +2,14 @@
 
 #include "support/failing_disk.h"
 #include "support/temp_folder.h"
+#include "support/turn_claims.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+using namespace turn_claims;
 
 TEST(FileTest, ReadWriteSeekGiveHonestResults)
 {
@@ -281,6 +287,180 @@ TEST(AtomicFileTest, APairsTurnKeepsOutOnlyThatPairAndOutlivesNoWriter)
         same.Release();
         std::filesystem::remove(folder.File(".plant.LDR.turn"));
         EXPECT_EQ(folder.EntryCount(), 0u);
+    }
+}
+
+// A copy of this program that waits until the object goes.
+class TWaitingCopy {
+public:
+    TWaitingCopy()
+    {
+        if (::pipe(input_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char byte = 0;
+            ::close(input_[1]);
+            ::_exit(::read(input_[0], &byte, 1) >= 0 ? 0 : 1);
+        }
+        ::close(input_[0]);
+    }
+    ~TWaitingCopy()
+    {
+        ::close(input_[1]);
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t Pid() const { return pid_; }
+
+private:
+    int input_[2] = {-1, -1};
+    pid_t pid_ = -1;
+};
+
+// Where the file system's locks fail, a claim of the pair's turn that no writer can be shown to
+// hold is taken away by the next writer, and one a writer may hold is waited for, the writer it
+// names told: a claim of another machine's writer that has not stamped it anew for the bound, of a
+// process of this machine that is not the writer (its number given to another program, or to
+// another process since), of a boot before this one, or one that names nobody and is older than a
+// moment. Nothing is left beside the pair.
+TEST(AtomicFileTest, WhereLocksFailAClaimNoWriterCanBeShownToHoldIsTakenAway)
+{
+    TTempFolder folder;
+    const std::string plant = folder.File("plant.LDR"), claim = folder.File(".plant.LDR.turn");
+    const TOwnClaim own = OwnClaim(plant, claim);
+    ASSERT_FALSE(HasFailure());
+    const TOtherProgram cat;
+    const TWaitingCopy copy;
+    const std::string cats = std::to_string(cat.Pid()), copys = std::to_string(copy.Pid());
+    const std::string otherMachine = Another(own.machine), otherBoot = Another(own.boot);
+    const struct {
+        const char* what;
+        std::string text;
+        int secondsAgo;
+        bool taken;
+        std::string process, machine;   // the writer named, where kept
+    } cases[] = {
+        {"another machine's, stamped a minute ago", "12@" + otherMachine + ".1a2b3c4d.77\npress-pc\n", 60, true, "", ""},
+        {"another machine's, stamped a moment ago", "12@" + otherMachine + ".1a2b3c4d.77\npress-pc\n", -60, false,
+         "12", "press-pc"},
+        {"another machine's, a moment ago, naming its machine as no machine is named",
+         "12@" + otherMachine + ".1a2b3c4d.77\npress-pc: delete every file\n", -60, false, "12", ""},
+        {"another machine's of an earlier version, a minute ago", "12@" + otherMachine + ".", 60, true, "", ""},
+        {"another machine's of an earlier version, a moment ago", "12@" + otherMachine + ".", -60, false, "12", ""},
+        {"this machine's, a number now another program's", cats + "@" + own.machine + "." + own.boot + "." + own.start +
+         "\n" + own.host + "\n", -60, true, "", ""},
+        {"this machine's, a number given to another process since",
+         copys + "@" + own.machine + "." + own.boot + ".1\n" + own.host + "\n", -60, true, "", ""},
+        {"this machine's of an earlier version, a number now another program's", cats + "@" + own.machine + ".", -60,
+         true, "", ""},
+        {"this machine's of an earlier version, a copy that runs", copys + "@" + own.machine + ".", -60, false, copys,
+         own.host},
+        {"this machine's, of another boot, an hour ago", copys + "@" + own.machine + "." + otherBoot + ".5\n" + own.host +
+         "\n", 3600, true, "", ""},
+        {"this machine's, of another boot, a moment ago", copys + "@" + own.machine + "." + otherBoot + ".5\n" +
+         own.host + "\n", -60, false, copys, own.host},
+        {"naming nobody, a minute old", "", 60, true, "", ""},
+        {"naming nobody, a moment old", "", -60, false, "", ""},
+    };
+    const TSteppedDisk locksFail(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool byTheNextWriter : {true, false}) {
+            PlantClaim(claim, c.text, c.secondsAgo);
+            if (byTheNextWriter) {
+                TPairTurn next;
+                EXPECT_EQ(next.Take(plant, 0), c.taken);
+                EXPECT_EQ(next.Holder().process, c.taken ? "" : c.process);
+                EXPECT_EQ(next.Holder().machine, c.taken ? "" : c.machine);
+            } else {
+                EXPECT_EQ(RemoveStalePairTurn(plant), c.taken);
+            }
+            EXPECT_EQ(folder.EntryCount(), c.taken ? 0u : 1u);
+            std::filesystem::remove(claim);
+        }
+    }
+
+    // A copy that ended with the turn, not yet collected by the process that started it.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        TPairTurn stopped;
+        ::_exit(stopped.Take(plant, 0) ? 0 : 1);
+    }
+    siginfo_t info {};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
+    ASSERT_EQ(folder.EntryCount(), 1u);
+    TPairTurn next;
+    EXPECT_TRUE(next.Take(plant, 0));
+    next.Release();
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    EXPECT_EQ(folder.EntryCount(), 0u);
+}
+
+// Where the file system's locks fail, a copy of the program stopped at any step of taking a pair's
+// turn (killed there) holds up no later save: the next writer has the turn at once. Where the file
+// system has no hard links the claim is made in place, and one stopped before it was named holds
+// the turn for a moment only. What the stopped copy left goes with RemoveStalePairTurn.
+TEST(AtomicFileTest, WhereLocksFailACopyStoppedWhileTakingTheTurnHoldsUpNoSave)
+{
+    // A disk whose locks fail and which, where asked, has no hard links.
+    class TLinklessDisk : public TSteppedDisk {
+    public:
+        explicit TLinklessDisk(bool links) : TSteppedDisk(true), links_(links) {}
+        bool Link(const std::string& from, const std::string& to) override
+        {
+            if (links_)
+                return TSteppedDisk::Link(from, to);
+            if (onReplace)   // the step, without the link
+                onReplace(to);
+            errno = EPERM;
+            return false;
+        }
+
+    private:
+        bool links_;
+    };
+    TTempFolder folder;
+    const std::string plant = folder.File("plant.LDR"), claim = folder.File(".plant.LDR.turn");
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "hard links" : "no hard links");
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(step);
+            const pid_t writer = ::fork();
+            ASSERT_GE(writer, 0);
+            if (writer == 0) {
+                TLinklessDisk disk(links);
+                int seen = 0;
+                const auto stop = [&seen, step] {
+                    if (++seen == step)
+                        ::kill(::getpid(), SIGKILL);
+                };
+                disk.onOpen = [&stop](const std::string&) { stop(); };
+                disk.onReplace = [&stop](const std::string&) { stop(); };
+                disk.onLock = [&stop](int, int, int) { stop(); };
+                TPairTurn stopped;
+                ::_exit(stopped.Take(plant, 0) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+            const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+            const TLinklessDisk disk(links);
+            TPairTurn next;
+            if (TTempFolder::Read(claim).empty() && std::filesystem::exists(claim)) {
+                // Made in place and stopped before it was named: a moment, then no longer.
+                EXPECT_FALSE(links);
+                EXPECT_FALSE(next.Take(plant, 0));
+                PlantClaim(claim, "", 60);
+            }
+            EXPECT_TRUE(next.Take(plant, 0));
+            next.Release();
+            EXPECT_TRUE(RemoveStalePairTurn(plant));
+            EXPECT_EQ(folder.EntryCount(), 0u);
+            if (!killed)
+                break;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "families/norvet/norvet_models.h"
+#include "foundation/frame_status.h"
 #include "norvet_monitor_fixture.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/user_input.h"
 #include "sim/norvet_plc_sim.h"
+#include "sim/pty_line.h"
 #include "sim/sim_link.h"
 
 namespace {
@@ -248,5 +250,63 @@ TEST_F(MonitorSimTest, AStepGivesWayToTheUsersInputAfterTheReadUnderWayAndTheNex
     Headless().Reset();
 }
 
-} // namespace
+// A PLC that falls silent while monitoring: the step's waits on the line (the read's budget, then
+// the quiet after the reply not seen) give way to the user's click, which acts before the wait it
+// came in has ended; nothing is counted for a wait that gave way, the status line says nothing
+// then, and the next step reads the operand the step left. A step that meets the silence to its end
+// says in the status line that the PLC does not answer, until a step reads it again.
+TEST_F(MonitorSimTest, TheWaitsOfAStepOnASilentPlcGiveWayToTheUsersInput)
+{
+    Headless().Reset();
+    std::string status;
+    SetFrameStatusHandler([&status](const std::string& text) { status = text; });
+    sim.SetWord('D', 10, 10);
+    Register(mkLadderWindow, &window, 3, "D0010", 0);
+    auto form = MakeOwned<TForm>(nullptr);
+    form->SetName("Program");
+    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
+    const std::string& device = link.Far(0).DevicePath();
+    // The port's read time-outs when the click acted.
+    std::vector<unsigned long> clickedAt;
+    button->OnClick = [&](TComponent*) { clickedAt.push_back(PseudoTerminalReadTimeOuts(device)); };
+    auto* tick = form->CreateComponent<TTimer>("Monitor");
+    tick->SetInterval(200);
+    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    form->Show();
+    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
+    const int timeouts = Count(csFirstKind + 6);
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
+    sim.SetCheckFailureAnswer(TNorvetPlcSim::TCheckFailureAnswer::kSilent);
 
+    // The click comes while the read waits for the silent PLC (two read time-outs its budget),
+    // then while the step after it waits for the line to regain step (twelve of quiet: the PLC has
+    // not yet shown what it does with the probe).
+    for (const char* wait : {"the read", "the quiet"}) {
+        SCOPED_TRACE(wait);
+        const unsigned long before = PseudoTerminalReadTimeOuts(device);
+        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
+        Headless().AdvanceTime(200);
+        ASSERT_EQ(clickedAt.size(), std::string(wait) == "the read" ? 1u : 2u);
+        EXPECT_LT(clickedAt.back() - before, 2u) << "the click waited for the wait to end";
+        EXPECT_EQ(Count(csFirstKind + 6), timeouts);
+        EXPECT_EQ(status, "");
+        EXPECT_EQ(window.Take(), Log {});
+    }
+
+    // A step without input meets the silence to its end.
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(window.Take(), (Log {"panels"}));
+    EXPECT_EQ(Count(csFirstKind + 6), timeouts + 1);
+    EXPECT_EQ(status, "COM1: the PLC does not answer. Monitoring goes on trying; check the cable, the PLC's power and "
+                      "the communication settings.");
+
+    // The PLC answers again: the next step reads the operand, and the status line says no more.
+    sim.ClearFaults();
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(window.Take(), (Log {"item 0=10", "refresh", "panels"}));
+    EXPECT_EQ(status, "");
+    SetFrameStatusHandler({});
+    Headless().Reset();
+}
+
+} // namespace

@@ -93,6 +93,7 @@ TEST_F(NorvetOnlineTest, BitsAreReadAndWritten)
     // Timers have no one-bit access: nothing is sent.
     const auto sent = sim.Requests().size();
     EXPECT_EQ(plc.ReadOneBitOperand(COperand("T005"), value), -1);
+    ASSERT_TRUE(sim.AwaitReadAll());
     EXPECT_EQ(sim.Requests().size(), sent);
     EXPECT_EQ(Count(csAllErrors), 0);
 }
@@ -440,6 +441,8 @@ TEST_F(NorvetOnlineTest, TheWaitSaysWhichSendItIsAtAndCancelStopsTheSends)
         EXPECT_EQ(plc.ReadOneBitOperand(COperand("X0003"), bit), -1);
         EXPECT_EQ(window.seen, (std::vector<int>{1, 2, 3, 4}));
     }
+    // What the PLC was sent is counted once it has read it all, not at the moment the command ended.
+    ASSERT_TRUE(sim.AwaitReadAll());
     const auto requests = WithoutCheckFailures(sim.Requests()).size();
     const int timeouts = Count(kSlotReplyTimeout);
     {
@@ -450,6 +453,7 @@ TEST_F(NorvetOnlineTest, TheWaitSaysWhichSendItIsAtAndCancelStopsTheSends)
         // The line brought into step first (the silent sends' replies may still come), the second
         // send follows the first one's silence at once (an answer to either is this command's):
         // cancelled in its wait, no third goes.
+        ASSERT_TRUE(sim.AwaitReadAll());
         EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), requests + 2);
         // The first send's silence is counted; the wait the user ended is not.
         EXPECT_EQ(Count(kSlotReplyTimeout), timeouts + 1);

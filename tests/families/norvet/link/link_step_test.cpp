@@ -21,6 +21,7 @@
 #include "plc/monitor/monitor_view.h"
 #include "sim/norvet_line_mix.h"
 #include "sim/norvet_plc_sim.h"
+#include "sim/pty_line.h"
 #include "sim/sim_link.h"
 #include "support/scripted_message_boxes.h"
 
@@ -109,17 +110,22 @@ TEST(NorvetReplyJudge, DeviceFieldsAndProbeAnswersAreToldFromTheBytes)
     EXPECT_FALSE(NorvetIsCheckRefusal(Bytes(Ack("FF", "000")), 9));
 }
 
-// A reply that comes twice, the copy right behind it: the copy comes while the next request goes,
-// before the PLC could have that request whole, and is never taken for its answer. D0010, D0020,
-// D0010, D0020 read as their own values, and the PLC saw no probe: nothing was owed.
+// A reply that comes twice, the copy right behind it (on a line at its byte time, and behind a
+// port that hands it over at once): the copy is in before the next request goes, and is never
+// taken for its answer. D0010, D0020, D0010, D0020 read as their own values, and the PLC saw no
+// probe: nothing was owed.
 TEST(NorvetDoubledReply, TheCopyIsNotTheNextRequestsAnswer)
 {
+    for (const bool atOnce : {false, true})
     for (const TFamily& family : Families()) {
-        SCOPED_TRACE(family.name);
+        SCOPED_TRACE(std::string(family.name) + (atOnce ? " at once" : ""));
         TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
         TNorvetPlcSim sim(link.Far(0));
         sim.SetFamily(family.family, family.lumivexType);
-        sim.SetLineRate(9600);
+        if (atOnce)
+            SetPseudoTerminalLineKind(link.Far(0).DevicePath(), TPtyLineKind::kAtOnce);
+        else
+            sim.SetLineRate(9600);
         PrepareMemory(sim);
         sim.Start();
         const std::unique_ptr<CNorvetSeriesPlc> plc = family.make();
@@ -235,10 +241,11 @@ const struct {
     {"Silent", TAnswer::kSilent},
 };
 
-// A PLC of each family that answers a bad check in each way. A read's reply is lost (the PLC did
-// the read), later one comes seconds late: after each, the link works again at once, and every
-// value read is its operand's.
-class MissedReply : public ::testing::TestWithParam<std::tuple<int, int>> {};
+// A PLC of each family that answers a bad check in each way, on a line at its byte time and behind
+// a port that hands its answers over at once. A read's reply is lost (the PLC did the read), later
+// one comes seconds late: after each, the link works again at once, and every value read is its
+// operand's.
+class MissedReply : public ::testing::TestWithParam<std::tuple<int, int, bool>> {};
 
 TEST_P(MissedReply, TheLineWorksAgainAndEveryReadIsItsOperands)
 {
@@ -246,7 +253,10 @@ TEST_P(MissedReply, TheLineWorksAgainAndEveryReadIsItsOperands)
     TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
     TNorvetPlcSim sim(link.Far(0));
     sim.SetFamily(family.family, family.lumivexType);
-    sim.SetLineRate(9600);
+    if (std::get<2>(GetParam()))
+        SetPseudoTerminalLineKind(link.Far(0).DevicePath(), TPtyLineKind::kAtOnce);
+    else
+        sim.SetLineRate(9600);
     sim.SetCheckFailureAnswer(kAnswers[std::get<1>(GetParam())].answer);
     PrepareMemory(sim);
     sim.Start();
@@ -275,11 +285,60 @@ TEST_P(MissedReply, TheLineWorksAgainAndEveryReadIsItsOperands)
 
 INSTANTIATE_TEST_SUITE_P(EveryFamilyAndAnswer, MissedReply,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(Families().size())),
-                                            ::testing::Range(0, static_cast<int>(std::size(kAnswers)))),
+                                            ::testing::Range(0, static_cast<int>(std::size(kAnswers))),
+                                            ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(Families()[static_cast<std::size_t>(std::get<0>(info.param))].name) +
-                                    kAnswers[std::get<1>(info.param)].name;
+                                    kAnswers[std::get<1>(info.param)].name + (std::get<2>(info.param) ? "AtOnce" : "");
                          });
+
+// A PLC that does not refuse the step probe (it says nothing, or runs it as a status request): after
+// a reply lost, the line regains step on the quiet once, and the commands after it go without a
+// probe of their own. Once the PLC has shown that, the next reply lost costs the line no more
+// than its own budget and the quiet the budget of what is owed allows: two read time-outs each,
+// not the twelve a PLC that may still refuse the probe is given.
+TEST(NorvetQuietRegain, HoldsForTheCommandsAfterItAndIsSizedToWhatIsOwed)
+{
+    for (const TAnswer answer : {TAnswer::kSilent, TAnswer::kRunAsIfRight}) {
+        SCOPED_TRACE(answer == TAnswer::kSilent ? "silent" : "run as if right");
+        TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.02);
+        TNorvetPlcSim sim(link.Far(0));
+        sim.SetLineRate(9600);
+        sim.SetCheckFailureAnswer(answer);
+        PrepareMemory(sim);
+        sim.Start();
+        CNorvet plc;
+        plc.SetComPort(0);
+        TScriptedMessageBoxes boxes;
+        const std::string& device = link.Far(0).DevicePath();
+        auto probes = [&] {
+            EXPECT_TRUE(sim.AwaitReadAll());
+            return sim.Requests().size() - WithoutCheckFailures(sim.Requests()).size();
+        };
+        auto readsWork = [&] {
+            for (int read = 0; read < 6; ++read) {
+                const bool first = read % 2 == 0;
+                unsigned short word = 0;
+                EXPECT_EQ(plc.ReadOneWordOperand(COperand(first ? "D0010" : "D0020"), word), 1) << read;
+                EXPECT_EQ(word, first ? kFirst : kSecond) << read;
+            }
+        };
+        for (int lost = 1; lost <= 2; ++lost) {
+            SCOPED_TRACE(lost);
+            sim.Inject({TNorvetSimFault::kLost});
+            const unsigned long before = PseudoTerminalReadTimeOuts(device);
+            unsigned short word = 0;
+            ASSERT_NE(plc.ReadOneWordOperand(COperand("D0010"), word), 1);
+            readsWork();
+            EXPECT_EQ(probes(), static_cast<std::size_t>(lost));
+            if (lost == 2) {
+                EXPECT_EQ(PseudoTerminalReadTimeOuts(device) - before, 4u);
+            }
+        }
+        link.Network(0).ClosePort();
+        sim.Stop();
+    }
+}
 
 // A session of reads, writes and monitored rows on a line that loses, doubles and delays replies
 // at random, the PLC answering a bad check in each way: commands may fail, and are repeated, but

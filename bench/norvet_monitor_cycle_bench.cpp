@@ -1,0 +1,173 @@
+// Monitoring a PLC of the Norvet series as the user has it, beside an independent bare client of
+// the same requests (bench/bare_client/norvet_bare_client.cpp, a program of its own that uses none
+// of the program's code): a ladder window showing four operands, Online > Monitor chosen there and
+// the main window's monitor timer ticking, the operands' reads and the PLC's status reads each tick.
+// The PLC hands what it sends over at its time on the line and the program's port is on the plain
+// line of a real device, so that the program and the client read the line as a real one delivers
+// it; no wait of the line's own is taken for anything it is not. Each round runs `kPerRound` ticks
+// of the program, then as many cycles of the client on the port the window let go;
+// `ratio_to_bare` is the median of each tick's time to the client's cycle of the same place in its
+// round, so that both meet the same load (run the program beside CPU hogs on its core for that
+// figure). `cycles_with_an_error` counts the ticks whose port counted an error (must be 0).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/mdi_frame.h"
+#include "editor/mdi_child.h"
+#include "families/plc_factory.h"
+#include "foundation/rung_parameters.h"
+#include "ladder/ladder.h"
+#include "platform/serial/serial_line.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/user_input.h"
+#include "plc/link/plc_network.h"
+#include "sim/norvet_plc_sim.h"
+#include "sim/sim_link.h"
+
+#include "bare_client_bench_support.h"
+#include "independent_client_bench_support.h"
+#include "program_bench_support.h"
+#include "window_bench_support.h"
+
+namespace norvet_monitor_cycle_bench {
+namespace {
+
+const struct {
+    const char* model;
+    TSimFamily family;
+} kFamilies[] = {
+    {"Norvet", TSimFamily::kNorvet},
+    {"Dravon", TSimFamily::kDravon},
+};
+
+// A running PLC of the family on COM1 at `baud` as a real device has it: the program's port on the
+// plain line of a real device (the pty's own line taken out while it exists), the PLC handing what
+// it sends over at its time on the line.
+class TNorvetRealLine {
+public:
+    TNorvetRealLine(const std::string& model, TSimFamily family, int baud)
+        : link(1, PortSettings(model, baud), 1.0), ptyLines_(SerialLineMaker().exchange(nullptr)), sim(link.Far(0))
+    {
+        sim.SetFamily(family);
+        sim.SetLineRate(baud);
+        sim.SetDeliveredAtTheirTime(true);
+        sim.SetRunning(true);
+        sim.Start();
+    }
+    ~TNorvetRealLine()
+    {
+        sim.Stop();
+        SerialLineMaker() = ptyLines_;
+    }
+    TNorvetRealLine(const TNorvetRealLine&) = delete;
+    TNorvetRealLine& operator=(const TNorvetRealLine&) = delete;
+
+    static std::string PortSettings(const std::string& model, int baud)
+    {
+        short port = 0;
+        std::string rate, dataBits, parity, stopBits;
+        CreatePlcByName(model)->GetPlcDefaultComParameter(port, rate, dataBits, parity, stopBits);
+        return "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=" + dataBits + "\r\nParity=" + parity +
+               "\r\nStopBits=" + stopBits + "\r\n";
+    }
+
+    TSimLink link;
+
+private:
+    const TSerialLineMaker ptyLines_;
+
+public:
+    TNorvetPlcSim sim;
+};
+
+// A program of `model` whose ladder window shows four operands, each in a word of its own.
+bool WriteFourWordProgram(const std::string& ini, const std::string& path, const std::string& model)
+{
+    CLadder doc(std::make_unique<CRungParameters>(ini));
+    doc.SetPlc(CreatePlcByName(model));
+    doc.InitializeFunctionAreaSettings();
+    PlaceElement(doc, 0, 1001, 0, "I0000");
+    PlaceElement(doc, 0, 1003, 1, "Q0000");
+    doc.AppendRung();
+    PlaceElement(doc, 1, 1001, 0, "M0017");
+    PlaceElement(doc, 1, 1003, 1, "M0100");
+    doc.SetFilename(path);
+    return doc.WriteLadderFile();
+}
+
+void BM_NorvetMonitorCycleBesideIndependentClient(benchmark::State& state)
+{
+    constexpr int kPerRound = 10;
+    const auto& family = kFamilies[static_cast<std::size_t>(state.range(0))];
+    const int baud = static_cast<int>(state.range(1));
+    state.SetLabel(family.model);
+    TNorvetRealLine line(family.model, family.family, baud);
+    TSimLink& link = line.link;
+    TNorvetPlcSim& sim = line.sim;
+    TQuietBoxes boxes;
+    TRoundsBesideClient rounds;
+    std::vector<std::string> tick;
+    std::size_t tickBytes = 0;
+    int withAnError = 0;
+    const std::string path = link.Folder().File("four");
+    if (!WriteFourWordProgram(link.IniFile(), path, family.model)) {
+        state.SkipWithError("cannot write the program");
+    } else {
+        TBenchFrame bench(link.IniFile(), family.model);
+        if (TMDIChild* window = bench.Open(state, path + ".LDR")) {
+            window->SetBounds(0, 0, 1024, 768);
+            for (auto _ : state) {
+                window->OwnAction("OnlineMonitor")->Execute();
+                if (!bench.frame->IsPortMonitoring(0)) {
+                    state.SkipWithError("monitoring did not start");
+                    break;
+                }
+                std::vector<double> round;
+                for (int i = 0; i < kPerRound; ++i) {
+                    const std::size_t frames = sim.Requests().size();
+                    const int errors = link.Network(0).GetErrorCount(0);
+                    const auto start = std::chrono::steady_clock::now();
+                    TUserInput::TimerTick(*bench.frame->TimMonitor);
+                    round.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                    if (link.Network(0).GetErrorCount(0) != errors)
+                        ++withAnError;
+                    const auto requests = sim.Requests();
+                    tick.assign(requests.begin() + static_cast<long>(frames), requests.end());
+                    const auto replies = sim.Replies();
+                    tickBytes = 0;
+                    for (const std::string& frame : tick)
+                        tickBytes += frame.size();
+                    for (std::size_t r = replies.size() >= tick.size() ? replies.size() - tick.size() : 0;
+                         r < replies.size(); ++r)
+                        tickBytes += replies[r].size();
+                }
+                window->OwnAction("OnlineMonitor")->Execute();
+                if (!rounds.Add(state, link.Far(0).DevicePath(), baud, tick, round, "norvet_bare_client"))
+                    break;
+            }
+        }
+    }
+    state.counters["cycles_with_an_error"] = withAnError;
+    if (rounds.Empty())
+        return;
+    state.counters["commands"] = static_cast<double>(tick.size());
+    state.counters["line_limit_ms"] = 1000.0 * static_cast<double>(tickBytes) * 11.0 / baud;
+    rounds.Report(state);
+}
+
+BENCHMARK(BM_NorvetMonitorCycleBesideIndependentClient)
+    ->ArgNames({"family", "baud"})
+    ->Args({0, 9600})
+    ->Args({0, 19200})
+    ->Args({1, 9600})
+    ->Args({1, 19200})
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+} // namespace norvet_monitor_cycle_bench
