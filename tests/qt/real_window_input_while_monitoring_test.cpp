@@ -601,29 +601,53 @@ TEST_F(QtRealWindowInputWhileMonitoring, AValueTypedIntoOnePointWriteIsWrittenTo
 namespace {
 
 // A value and Enter typed into Point Write and at once a click on its Close, between two reads
-// and in the middle of one: the value is written and the window closes.
+// and in the middle of one, and once with the button held down until the program has taken the
+// press and written the value (a hand's click lasts a while): the value is written and the window
+// closes.
 TEST_F(QtRealWindowInputWhileMonitoring, CloseClickedAtOnceAfterEnterInPointWriteClosesIt)
 {
     if (!x.Typing())
         GTEST_SKIP() << "the server's test extension";
     Monitor();
-    for (const bool duringARead : {false, true}) {
-        SCOPED_TRACE(duringARead ? "during a read" : "between reads");
+    enum class TWhen { BetweenReads, DuringARead, HeldThroughTheWrite };
+    const struct {
+        TWhen when;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {TWhen::BetweenReads, "between reads", "1234"},
+        {TWhen::DuringARead, "during a read", "4321"},
+        {TWhen::HeldThroughTheWrite, "the button held through the write", "2468"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.SetWord('D', 10, 0);
         TOperandWrite* write = OpenPointWrite("D0010");
         ASSERT_NE(write, nullptr);
         ClickInto(write->TxtWordNewValue[0]);
         const QPoint close = OnScreen(write->CmdCancel);
-        const std::string value = duringARead ? "4321" : "1234";
-        const auto send = [&, close, value] {
-            for (char c : value)
-                x.TypeKey(std::uint32_t(c));
+        const std::string value = c.value;
+        const bool held = c.when == TWhen::HeldThroughTheWrite;
+        const auto send = [&, close, value, held] {
+            for (char ch : value)
+                x.TypeKey(std::uint32_t(ch));
             x.TypeKey(TXServerInput::kReturn);
-            x.ClickOnScreen(close);
+            if (held)
+                x.PressOnScreen(close);
+            else
+                x.ClickOnScreen(close);
         };
-        if (duringARead)
-            SendDuringRead(send);
-        else
+        if (c.when == TWhen::BetweenReads)
             SendBetweenReads(send);
+        else
+            SendDuringRead(send);
+        if (held) {
+            // The press taken, the value written (or never), then the button let go.
+            const int want = x.Sent();
+            ASSERT_TRUE(RwEventually([&] { return x.Taken() >= want; }));
+            (void)RwEventually([&] { return sim.Word('D', 10) == std::stoi(value); });
+            x.ReleaseOnScreen(close);
+        }
         const std::uint64_t serial = write->Serial();
         RW_EXPECT_EQ(sim.Word('D', 10), std::stoi(value));
         RW_EXPECT_FALSE(TComponent::Exists(write, serial) && write->Visible()) << "the window stayed open";
