@@ -40,6 +40,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
 #include "support/failing_disk.h"
+#include "support/forked_child.h"
 #include "support/scripted_message_boxes.h"
 #include "support/turn_claims.h"
 #include "support/ui_recorder.h"
@@ -424,16 +425,17 @@ TEST_F(SaveStopped, ASaveStoppedAtAnyStepIsFoundOutOnTheNextOpen)
         edited.GetLadder()->GetSymbolTable()->Add("FILL", "fill valve", "M0000");
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            int seen = 0;
-            const TFailingDisk stopping([&seen, step](TDiskStep, const std::string&) {
-                if (++seen == step)
-                    ::kill(::getpid(), SIGKILL);
-                return 0;
+        if (child == 0)
+            forked_child::End([&] {
+                int seen = 0;
+                const TFailingDisk stopping([&seen, step](TDiskStep, const std::string&) {
+                    if (++seen == step)
+                        ::kill(::getpid(), SIGKILL);
+                    return 0;
+                });
+                TUserInput::Key(edited, 'S', ssCtrl);
+                return edited.GetLadder()->IsDirty() ? 1 : 0;
             });
-            TUserInput::Key(edited, 'S', ssCtrl);
-            ::_exit(edited.GetLadder()->IsDirty() ? 1 : 0);
-        }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         Close(edited);
@@ -498,6 +500,8 @@ public:
         bool dirty = true;
         int boxes = 0;
         char lastBox[2048] = {};
+        // What stopped the copy's script (an exception, such as a box it had no answer for).
+        char failure[1024] = {};
     };
 
     explicit TRunningCopy(const std::function<TReport(TRunningCopy&)>& script)
@@ -506,12 +510,23 @@ public:
             return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::close(toCopy_[1]);
-            ::close(fromCopy_[0]);
-            const TReport report = script(*this);
-            Tell('e');
-            const bool sent = ::write(fromCopy_[1], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
-            ::_exit(sent ? 0 : 1);
+            // The copy never returns into the test program: what stopped its script goes to the
+            // test in its report.
+            forked_child::End([&] {
+                ::close(toCopy_[1]);
+                ::close(fromCopy_[0]);
+                TReport report;
+                std::string failure;
+                try {
+                    report = script(*this);
+                } catch (...) {
+                    failure = forked_child::Thrown(std::current_exception());
+                }
+                std::snprintf(report.failure, sizeof report.failure, "%s", failure.c_str());
+                Tell('e');
+                const bool sent = ::write(fromCopy_[1], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+                return sent && failure.empty() ? 0 : 1;
+            });
         }
         ::close(toCopy_[0]);
         ::close(fromCopy_[1]);
@@ -555,6 +570,11 @@ public:
             ended_ = ::read(fromCopy_[0], &report_, sizeof report_) == static_cast<ssize_t>(sizeof report_);
             int status = 0;
             ::waitpid(pid_, &status, 0);
+            // The test fails with the copy's own words.
+            if (ended_ && report_.failure[0] != '\0')
+                ADD_FAILURE() << "the other running copy stopped: " << report_.failure;
+            else if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                ADD_FAILURE() << "the other running copy ended with status " << status;
             ended_ = ended_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             if (!ended_)
                 report_.lastBox[0] = '\0';
@@ -719,9 +739,11 @@ TEST_F(SaveUserFaults, OpensInAnotherCopyNeverBreakItsSaves)
 }
 
 // Another running copy opens the program at each step where a save has a file of its own beside
-// the program's (its writability probe, then its two temporaries), the save held there meanwhile:
-// the open takes none of them for what a stopped save left, and the save goes through. Where the
-// file system's locks work, and where they fail (each copy's writer then named in its files).
+// the program's (its writability probe, then its two temporaries), the save held there meanwhile,
+// and at each moment before the save asks for a lock until it has the pair's turn (a file of its
+// own made and not yet held among them: its temporaries, the claim it links into place): the open
+// takes none of them for what a stopped save left, and the save goes through. Where the file
+// system's locks work, and where they fail (each copy's writer then named in its files).
 TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
 {
     L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
@@ -734,11 +756,19 @@ TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
         }
         TSteppedDisk disk(locksFail);
         const std::string operand = locksFail ? "I0006" : "I0005";
+        const std::string claim = folder.File(".plant.LDR.turn");
         TRunningCopy saver([&](TRunningCopy& self) {
             disk.onOpen = [&self](const std::string& path) {
                 const std::string name = path.substr(path.rfind('/') + 1);
                 if (name.rfind(".varnolt-probe-", 0) == 0 || name.find(".tmp-") != std::string::npos) {
                     self.Tell('m');
+                    self.Await();
+                }
+            };
+            // Once the save has the turn, an open waits for it: the save is not held there.
+            disk.onLockAsked = [&self, &claim](int, int) {
+                if (!std::filesystem::exists(claim)) {
+                    self.Tell('l');
                     self.Await();
                 }
             };
@@ -748,9 +778,9 @@ TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
         L().SetDirty(false);
         W().Close();
         Application()->ProcessReleases();
-        int meetings = 0;
-        for (char step = saver.Next(); step == 'm'; step = saver.Next()) {
-            ++meetings;
+        int meetings = 0, locks = 0;
+        for (char step = saver.Next(); step == 'm' || step == 'l'; step = saver.Next()) {
+            ++(step == 'm' ? meetings : locks);
             boxes.ClearLog();
             EXPECT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.LDR")));
             EXPECT_EQ(boxes.Count(), 0u);
@@ -759,6 +789,8 @@ TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
         }
         const TRunningCopy::TReport& saved = saver.Ended();
         EXPECT_EQ(meetings, 3);
+        // The probe, the two temporaries and the claim are each held once made.
+        EXPECT_GE(locks, 4);
         EXPECT_FALSE(saved.dirty);
         EXPECT_EQ(saved.boxes, 0) << saved.lastBox;
         ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.LDR")));
@@ -1423,17 +1455,18 @@ public:
         if (::pipe(toCopy_) != 0 || ::pipe(fromCopy_) != 0)
             return;
         pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(toCopy_[1]);
-            ::close(fromCopy_[0]);
-            char word = 0;
-            for (int round = 0; ::read(toCopy_[0], &word, 1) == 1; ++round) {
-                const TRound result = save(round);
-                if (::write(fromCopy_[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
-                    ::_exit(1);
-            }
-            ::_exit(0);
-        }
+        if (pid_ == 0)
+            forked_child::End([&] {
+                ::close(toCopy_[1]);
+                ::close(fromCopy_[0]);
+                char word = 0;
+                for (int round = 0; ::read(toCopy_[0], &word, 1) == 1; ++round) {
+                    const TRound result = save(round);
+                    if (::write(fromCopy_[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
+                        return 1;
+                }
+                return 0;
+            });
         ::close(toCopy_[0]);
         ::close(fromCopy_[1]);
     }
