@@ -21,6 +21,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "edit_test_support.h"
 #include "editor/file_wait_window.h"
@@ -765,9 +766,15 @@ TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
                     self.Await();
                 }
             };
-            // Once the save has the turn, an open waits for it: the save is not held there.
-            disk.onLockAsked = [&self, &claim](int, int) {
-                if (!std::filesystem::exists(claim)) {
+            // Each kind of file once (a file made again after the open took it away is not met
+            // again); once the save has the turn, an open waits for it: the save is not held there.
+            std::set<std::string> met;
+            disk.onLockAsked = [&self, &claim, &met](int fd, int) {
+                std::error_code error;
+                const std::string name =
+                    std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error).filename().string();
+                const std::string kind = name.substr(0, name.size() - std::min<std::size_t>(name.size(), 6));
+                if (!error && !std::filesystem::exists(claim) && met.insert(kind).second) {
                     self.Tell('l');
                     self.Await();
                 }
@@ -789,8 +796,8 @@ TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
         }
         const TRunningCopy::TReport& saved = saver.Ended();
         EXPECT_EQ(meetings, 3);
-        // The probe, the two temporaries and the claim are each held once made.
-        EXPECT_GE(locks, 4);
+        // The probe, the two temporaries and the claim, each met before it is held.
+        EXPECT_EQ(locks, 4);
         EXPECT_FALSE(saved.dirty);
         EXPECT_EQ(saved.boxes, 0) << saved.lastBox;
         ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.LDR")));
