@@ -22,6 +22,9 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <stdexcept>
+
+#include <gtest/gtest-spi.h>
 
 #include "edit_test_support.h"
 #include "editor/file_wait_window.h"
@@ -42,6 +45,7 @@
 #include "platform/ui/user_input.h"
 #include "support/failing_disk.h"
 #include "support/forked_child.h"
+#include "support/process_folder.h"
 #include "support/scripted_message_boxes.h"
 #include "support/turn_claims.h"
 #include "support/ui_recorder.h"
@@ -638,6 +642,22 @@ private:
     TRunningCopy& copy_;
     bool told_ = false;
 };
+
+// A running copy whose script is stopped (a box it has no answer for) ends there: the test fails
+// with the copy's words, and the copy never runs on in the test program, whose end would take away
+// the folders this process still uses.
+TEST(RunningCopy, AScriptThatStopsFailsTheTestWithItsWordsAndEndsTheCopy)
+{
+    const TTempFolder folder;
+    {
+        TRunningCopy copy([](TRunningCopy&) -> TRunningCopy::TReport {
+            throw std::runtime_error("unscripted message box: caption \"Error Message\"");
+        });
+        EXPECT_NONFATAL_FAILURE(copy.Ended(), "the other running copy stopped: unscripted message box");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(TProcessFolder::Root()));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path()));
+}
 
 // Another running copy of the program saves the pair at every moment this copy opens its ladder
 // file while it opens the program (File Open, each way it reads the file): the other copy's save
