@@ -439,7 +439,7 @@ TEST_F(SaveStopped, ASaveStoppedAtAnyStepIsFoundOutOnTheNextOpen)
                     return 0;
                 });
                 TUserInput::Key(edited, 'S', ssCtrl);
-                return edited.GetLadder()->IsDirty() ? 1 : 0;
+                ::_exit(edited.GetLadder()->IsDirty() ? 1 : 0);
             });
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <type_traits>
 #include <unistd.h>
 
 namespace forked_child {
@@ -29,7 +30,8 @@ inline std::string Thrown(std::exception_ptr thrown)
     }
 }
 
-// Runs `body` in the child and ends the child with its exit status, or kThrew (the exception's
+// Runs `body` in the child and ends the child with its exit status (0 for a body that returns
+// nothing), or kThrew (the exception's
 // text then in `failure`, when given, and on the standard error output), or kFailed where the body
 // failed an assertion of the test.
 template <typename Body>
@@ -38,7 +40,14 @@ template <typename Body>
     int status = kThrew;
     const bool failedBefore = testing::Test::HasFailure();
     try {
-        status = body();
+        // A body that ends the child by itself (as a writer stopped before it cleans up) returns
+        // nothing.
+        if constexpr (std::is_void_v<decltype(body())>) {
+            body();
+            status = 0;
+        } else {
+            status = body();
+        }
         if (!failedBefore && testing::Test::HasFailure())
             status = kFailed;
     } catch (...) {

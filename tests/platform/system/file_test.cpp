@@ -251,8 +251,9 @@ TEST(AtomicFileTest, WhereLocksFailTheWriterInTheNameKeepsASaveInProgress)
     ASSERT_GE(writer, 0);
     if (writer == 0)
         forked_child::End([&] {
+            // Ended as a writer stopped before it cleans up: nothing of it is taken away.
             TAtomicFile stopped(target);
-            return stopped.Open() ? 0 : 1;
+            ::_exit(stopped.Open() ? 0 : 1);
         });
     int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
@@ -326,7 +327,7 @@ TEST(AtomicFileTest, APairsTurnKeepsOutOnlyThatPairAndOutlivesNoWriter)
             if (writer == 0)
                 forked_child::End([&] {
                     TPairTurn stopped;
-                    return stopped.Take(plant, 0) ? 0 : 1;
+                    ::_exit(stopped.Take(plant, 0) ? 0 : 1);
                 });
             int status = 0;
             ASSERT_EQ(::waitpid(writer, &status, 0), writer);
@@ -449,7 +450,7 @@ TEST(AtomicFileTest, WhereLocksFailAClaimNoWriterCanBeShownToHoldIsTakenAway)
     if (ended == 0)
         forked_child::End([&] {
             TPairTurn stopped;
-            return stopped.Take(plant, 0) ? 0 : 1;
+            ::_exit(stopped.Take(plant, 0) ? 0 : 1);
         });
     siginfo_t info {};
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
@@ -504,7 +505,7 @@ TEST(AtomicFileTest, WhereLocksFailACopyStoppedWhileTakingTheTurnHoldsUpNoSave)
                     disk.onReplace = [&stop](const std::string&) { stop(); };
                     disk.onLock = [&stop](int, int, int) { stop(); };
                     TPairTurn stopped;
-                    return stopped.Take(plant, 0) ? 0 : 1;
+                    ::_exit(stopped.Take(plant, 0) ? 0 : 1);
                 });
             int status = 0;
             ASSERT_EQ(::waitpid(writer, &status, 0), writer);
