@@ -403,10 +403,7 @@ void CRung::AddCopiedElements(std::vector<std::unique_ptr<CRungElement>> copies)
         }
         if (!layable)
             continue;
-        const int needed = std::max(LinesToHold(copy), in.y + 1);
-        Append(std::move(line));
-        if (needed > static_cast<int>(lines_))
-            SetLadderLines(static_cast<unsigned short>(needed));
+        AppendLaidLine(std::move(line), in.y + 1);
         laid = true;
     }
     if (laid)
@@ -423,15 +420,21 @@ std::vector<std::unique_ptr<CRungElement>> CRung::TakeLinesDrawnOverOthers()
     return over;
 }
 
+void CRung::AppendLaidLine(std::unique_ptr<CRungElement> line, int atLeast)
+{
+    const int needed = std::max(LinesToHold(*line), atLeast);
+    Append(std::move(line));
+    if (needed > static_cast<int>(lines_))
+        SetLadderLines(static_cast<unsigned short>(needed));
+}
+
 void CRung::LayLinesBack(std::vector<std::unique_ptr<CRungElement>> lines)
 {
     if (lines.empty())
         return;
     for (auto& line : lines) {
-        const int needed = std::max(LinesToHold(*line), line->GetInPos(0).y + 1);
-        Append(std::move(line));
-        if (needed > static_cast<int>(lines_))
-            SetLadderLines(static_cast<unsigned short>(needed));
+        const int top = line->GetInPos(0).y;
+        AppendLaidLine(std::move(line), top + 1);
     }
     RestoreGridOrder();
 }
@@ -449,10 +452,7 @@ void CRung::LayLinesOverBoxes(std::vector<std::unique_ptr<CRungElement>> lines)
         }
         if (drawn)
             continue;
-        const int needed = LinesToHold(*line);
-        Append(std::move(line));
-        if (needed > static_cast<int>(lines_))
-            SetLadderLines(static_cast<unsigned short>(needed));
+        AppendLaidLine(std::move(line), 0);
         laid = true;
     }
     if (laid)

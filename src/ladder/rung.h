@@ -253,6 +253,9 @@ protected:
 
 private:
     void SetFlag(uint16_t bit, bool on);
+    // Appends a line laid as it was drawn (past the grid's insert) and grows the rung to hold it,
+    // to `atLeast` lines at least.
+    void AppendLaidLine(std::unique_ptr<CRungElement> line, int atLeast);
     // Inserts and grows the lines; the pointer is emptied when the grid took the element. With
     // `inOrder`, the element is one of a series coming in grid order.
     bool PlaceElement(std::unique_ptr<CRungElement>& element, TInOrder* inOrder = nullptr);
