@@ -1,9 +1,9 @@
 #pragma once
-// What the benchmarks that read the Kvx line beside an independent client share: the client, a
-// program of its own that uses none of the program's code (bench/bare_client/kvx_bare_client.cpp,
-// built beside the benchmark program), run on a port the program let go; and a program whose
-// ladder window monitors four operands, each in a byte of its own, which with the PLC's status
-// makes nine commands a tick.
+// What the benchmarks that read a line beside an independent client share: the client, a program of
+// its own that uses none of the program's code (bench/bare_client/, built beside the benchmark
+// program), run on a port the program let go; a simulated PLC on the plain line of a real device;
+// and a program whose ladder window monitors four operands (on the Kvx line each in a byte of its
+// own, which with the PLC's status makes nine commands a tick).
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
@@ -27,27 +27,26 @@
 
 extern char** environ;
 
-// A running Kvx PLC on COM1 at `baud` (8E1) as a real device has it: the program's port on the
-// plain line of a real device (the pty's own line taken out while it exists), and the PLC handing
-// what it sends over at its time on the line, so that the program and the independent client read
-// the line as a real one delivers it.
-class TKvxRealLine {
+// A running simulated PLC on COM1 as a real device has it: the program's port on the plain line of
+// a real device (the pty's own line taken out while it exists), and the PLC handing what it sends
+// over at its time on the line, so that the program and the independent client read the line as a
+// real one delivers it. `settings` is the port's section of the settings file.
+template <class TSim>
+class TRealLine {
 public:
-    explicit TKvxRealLine(int baud)
-        : link(1, "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=8\r\nParity=E\r\nStopBits=1\r\n", 1.0),
-          ptyLines_(SerialLineMaker().exchange(nullptr)), sim(link.Far(0))
+    TRealLine(const std::string& settings, int baud)
+        : link(1, settings, 1.0), ptyLines_(SerialLineMaker().exchange(nullptr)), sim(link.Far(0))
     {
         sim.SetLineRate(baud);
         sim.SetDeliveredAtTheirTime(true);
-        sim.Start();
     }
-    ~TKvxRealLine()
+    ~TRealLine()
     {
         sim.Stop();
         SerialLineMaker() = ptyLines_;
     }
-    TKvxRealLine(const TKvxRealLine&) = delete;
-    TKvxRealLine& operator=(const TKvxRealLine&) = delete;
+    TRealLine(const TRealLine&) = delete;
+    TRealLine& operator=(const TRealLine&) = delete;
 
     TSimLink link;
 
@@ -55,7 +54,18 @@ private:
     const TSerialLineMaker ptyLines_;
 
 public:
-    TKvxPlcSim sim;
+    TSim sim;
+};
+
+// A running Kvx PLC on COM1 at `baud` (8E1).
+class TKvxRealLine : public TRealLine<TKvxPlcSim> {
+public:
+    explicit TKvxRealLine(int baud)
+        : TRealLine("[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=8\r\nParity=E\r\nStopBits=1\r\n",
+                    baud)
+    {
+        sim.Start();
+    }
 };
 
 // The independent client beside the benchmark program (`client`, a program built beside it): it
@@ -111,18 +121,19 @@ inline std::vector<double> RunIndependentClient(const std::string& device, int b
     return seconds;
 }
 
-// A program of `model` whose ladder window shows four operands, each in a byte of its own: a
-// contact and an output on each of two rungs; saved as `path` + ".LDR".
-inline bool WriteFourOperandProgram(const std::string& ini, const std::string& path, const std::string& model)
+// A program of `model` whose ladder window shows four operands: a contact and an output on each of
+// two rungs (the Kvx line's each in a byte of its own by default); saved as `path` + ".LDR".
+inline bool WriteFourOperandProgram(const std::string& ini, const std::string& path, const std::string& model,
+                                    const std::vector<std::string>& operands = {"I0", "Q0", "M17", "M100"})
 {
     CLadder doc(std::make_unique<CRungParameters>(ini));
     doc.SetPlc(CreatePlcByName(model));
     doc.InitializeFunctionAreaSettings();
-    PlaceElement(doc, 0, 1001, 0, "I0");
-    PlaceElement(doc, 0, 1003, 1, "Q0");
+    PlaceElement(doc, 0, 1001, 0, operands.at(0));
+    PlaceElement(doc, 0, 1003, 1, operands.at(1));
     doc.AppendRung();
-    PlaceElement(doc, 1, 1001, 0, "M17");
-    PlaceElement(doc, 1, 1003, 1, "M100");
+    PlaceElement(doc, 1, 1001, 0, operands.at(2));
+    PlaceElement(doc, 1, 1003, 1, operands.at(3));
     doc.SetFilename(path);
     return doc.WriteLadderFile();
 }

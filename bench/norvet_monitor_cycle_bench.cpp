@@ -44,27 +44,15 @@ const struct {
     {"Dravon", TSimFamily::kDravon},
 };
 
-// A running PLC of the family on COM1 at `baud` as a real device has it: the program's port on the
-// plain line of a real device (the pty's own line taken out while it exists), the PLC handing what
-// it sends over at its time on the line.
-class TNorvetRealLine {
+// A running PLC of the family on COM1 at `baud`, with the family's default line settings.
+class TNorvetRealLine : public TRealLine<TNorvetPlcSim> {
 public:
-    TNorvetRealLine(const std::string& model, TSimFamily family, int baud)
-        : link(1, PortSettings(model, baud), 1.0), ptyLines_(SerialLineMaker().exchange(nullptr)), sim(link.Far(0))
+    TNorvetRealLine(const std::string& model, TSimFamily family, int baud) : TRealLine(PortSettings(model, baud), baud)
     {
         sim.SetFamily(family);
-        sim.SetLineRate(baud);
-        sim.SetDeliveredAtTheirTime(true);
         sim.SetRunning(true);
         sim.Start();
     }
-    ~TNorvetRealLine()
-    {
-        sim.Stop();
-        SerialLineMaker() = ptyLines_;
-    }
-    TNorvetRealLine(const TNorvetRealLine&) = delete;
-    TNorvetRealLine& operator=(const TNorvetRealLine&) = delete;
 
     static std::string PortSettings(const std::string& model, int baud)
     {
@@ -74,30 +62,7 @@ public:
         return "[COM1]\r\nBaudRate=" + std::to_string(baud) + "\r\nDataLength=" + dataBits + "\r\nParity=" + parity +
                "\r\nStopBits=" + stopBits + "\r\n";
     }
-
-    TSimLink link;
-
-private:
-    const TSerialLineMaker ptyLines_;
-
-public:
-    TNorvetPlcSim sim;
 };
-
-// A program of `model` whose ladder window shows four operands, each in a word of its own.
-bool WriteFourWordProgram(const std::string& ini, const std::string& path, const std::string& model)
-{
-    CLadder doc(std::make_unique<CRungParameters>(ini));
-    doc.SetPlc(CreatePlcByName(model));
-    doc.InitializeFunctionAreaSettings();
-    PlaceElement(doc, 0, 1001, 0, "I0000");
-    PlaceElement(doc, 0, 1003, 1, "Q0000");
-    doc.AppendRung();
-    PlaceElement(doc, 1, 1001, 0, "M0017");
-    PlaceElement(doc, 1, 1003, 1, "M0100");
-    doc.SetFilename(path);
-    return doc.WriteLadderFile();
-}
 
 void BM_NorvetMonitorCycleBesideIndependentClient(benchmark::State& state)
 {
@@ -114,7 +79,7 @@ void BM_NorvetMonitorCycleBesideIndependentClient(benchmark::State& state)
     std::size_t tickBytes = 0;
     int withAnError = 0;
     const std::string path = link.Folder().File("four");
-    if (!WriteFourWordProgram(link.IniFile(), path, family.model)) {
+    if (!WriteFourOperandProgram(link.IniFile(), path, family.model, {"I0000", "Q0000", "M0017", "M0100"})) {
         state.SkipWithError("cannot write the program");
     } else {
         TBenchFrame bench(link.IniFile(), family.model);
