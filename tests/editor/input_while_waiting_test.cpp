@@ -17,6 +17,7 @@
 #include "dialogs/online/monitor_dialog.h"
 #include "dialogs/online/operand_write.h"
 #include "dialogs/online/plc_status.h"
+#include "dialogs/online/set_reset.h"
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "foundation/resource_strings.h"
@@ -166,8 +167,8 @@ TEST_F(InputWhileWaiting, SetAndResetKeysWaitForTheWriteUnderWayAndTheMonitorTic
     EXPECT_EQ(ElementAt(*W().GetLadder(), 1, TWinPoint(0, 0))->GetCurrentValue(0), 0u);
 }
 
-// Point Write's Close pressed while its write waits for the PLC: the value is written, then the
-// dialog goes; the monitor tick that came meanwhile read nothing.
+// Point Write's Close pressed while its write waits for the PLC: the value is written and read
+// back, then the dialog goes; the monitor tick that came meanwhile read nothing.
 TEST_F(InputWhileWaiting, PointWriteClosesOnlyOnceItsWriteIsDone)
 {
     Monitor();
@@ -189,7 +190,11 @@ TEST_F(InputWhileWaiting, PointWriteClosesOnlyOnceItsWriteIsDone)
     TUserInput::Key(*write, VK_RETURN);
     ASSERT_TRUE(Taken());
     EXPECT_EQ(sim.Word('D', 10), 123);
-    EXPECT_EQ(RequestCount(), before + 1) << "a monitoring read came during the write";
+    // The write, then the read that brings the value back; no step's read came during the write.
+    const std::vector<std::string> all = Requests();
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(before + 2)) << "a monitoring read came during the write";
+    EXPECT_TRUE(Writes(all[static_cast<std::size_t>(before)]));
+    EXPECT_EQ(all.back().substr(3, 7), "0RD0010") << all.back();
     Application()->ProcessReleases();
     for (int i = 0; i < frame->ComponentCount(); ++i)
         EXPECT_EQ(dynamic_cast<TOperandWrite*>(frame->Components(i)), nullptr) << "Point Write stayed open";
@@ -346,6 +351,92 @@ TEST_F(InputWhileWaiting, ARelayWrittenWithSIsReadBackAtOnceAndShownAsRead)
         EXPECT_EQ(requests[1].shown, requests[0].shown) << "shown before it was read";
         EXPECT_EQ(sim.Replies().size(), repliesBefore + 2);
         EXPECT_EQ(contact->GetCurrentValue(0), c.shown);
+    }
+    sim.SetRequestObserver({});
+}
+
+} // namespace
+
+namespace {
+
+// Direct Set/Reset's Set and Reset, and a value with Enter in Point Write, while monitoring: once
+// the PLC has acknowledged the write, the operand is read back at once and the row shows what was
+// read, without a tick of the monitor timer. The PLC's program here changes the operand again
+// before the read: the row shows the PLC's value, not the one written.
+TEST_F(InputWhileWaiting, DirectSetResetAndPointWriteShowTheOperandReadBackAtOnce)
+{
+    Monitor();
+    frame->Find<TAction>("OnlineDirectSetReset")->Execute();
+    frame->Find<TAction>("OnlineWriteOperand")->Execute();
+    TSetReset* setReset = nullptr;
+    TOperandWrite* write = nullptr;
+    for (int i = 0; i < frame->ComponentCount(); ++i) {
+        if (auto* d = dynamic_cast<TSetReset*>(frame->Components(i)))
+            setReset = d;
+        if (auto* d = dynamic_cast<TOperandWrite*>(frame->Components(i)))
+            write = d;
+    }
+    ASSERT_NE(setReset, nullptr);
+    ASSERT_NE(write, nullptr);
+    TUserInput::Retype(*setReset->TxtBitOperand[0], "M0005");
+    TUserInput::Key(*setReset, VK_RETURN);
+    TUserInput::Retype(*write->TxtWordOperand[0], "D0010");
+    TUserInput::Key(*write, VK_RETURN);
+    Tick();
+    Tick();
+    ASSERT_EQ(setReset->LblBitOperandValue[0]->Caption(), "0");
+    ASSERT_EQ(write->LblWordValue[0]->Caption(), "0");
+    // What the PLC's program makes of the operand between the write and the read.
+    std::function<void()> program;
+    std::mutex programMutex;
+    std::vector<std::string> seen;
+    sim.SetRequestObserver([&](const std::string& frame) {
+        std::lock_guard lock(programMutex);
+        seen.push_back(frame);
+        if (!Writes(frame) && program)
+            program();
+    });
+    const struct {
+        const char* name;
+        std::function<void()> input;
+        std::function<void()> program;
+        std::function<std::string()> shown;
+        const char* want;
+    } cases[] = {
+        {"Set", [&] { TUserInput::Click(*setReset->CmdSet[0]); }, nullptr,
+         [&] { return setReset->LblBitOperandValue[0]->Caption(); }, "1"},
+        {"Reset", [&] { TUserInput::Click(*setReset->CmdReset[0]); }, nullptr,
+         [&] { return setReset->LblBitOperandValue[0]->Caption(); }, "0"},
+        {"Set, the PLC turning it off", [&] { TUserInput::Click(*setReset->CmdSet[0]); },
+         [&] { sim.SetBit('M', 5, false); }, [&] { return setReset->LblBitOperandValue[0]->Caption(); }, "0"},
+        {"Point Write", [&] {
+             TUserInput::Retype(*write->TxtWordNewValue[0], "321");
+             TUserInput::Key(*write, VK_RETURN);
+         },
+         nullptr, [&] { return write->LblWordValue[0]->Caption(); }, "321"},
+        {"Point Write, the PLC counting on", [&] {
+             TUserInput::Retype(*write->TxtWordNewValue[0], "500");
+             TUserInput::Key(*write, VK_RETURN);
+         },
+         [&] { sim.SetWord('D', 10, 501); }, [&] { return write->LblWordValue[0]->Caption(); }, "501"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lock(programMutex);
+            seen.clear();
+            program = c.program;
+        }
+        c.input();
+        std::lock_guard lock(programMutex);
+        // The write, then the reads of the entries that hold the operand (one for each view's
+        // unit), and nothing else.
+        ASSERT_GE(seen.size(), 2u) << "no read back";
+        EXPECT_TRUE(Writes(seen[0])) << seen[0];
+        for (std::size_t k = 1; k < seen.size(); ++k)
+            EXPECT_EQ(seen[k].substr(3, 7), seen[1].substr(3, 7)) << ::testing::PrintToString(seen);
+        EXPECT_FALSE(Writes(seen[1])) << seen[1];
+        EXPECT_EQ(c.shown(), c.want);
     }
     sim.SetRequestObserver({});
 }
