@@ -63,16 +63,14 @@ TOperandWrite::TOperandWrite(TComponent* owner, IMonitorDialogHost& host)
         TxtWordOperand[row]->OnKeyPress = swallowEnter;
         TxtWordNewValue[row]->OnKeyDown = [this, row](TComponent*, TKeyCode& key, TShiftState) {
             if (key == VK_RETURN) {
-                // The write and the read that brings it back hold the line as one.
-                const bool wasBusy = host_.IsCommunicationBusy();
-                host_.SetCommunicationBusy(true);
                 const bool written = WriteNewValue(row + 1);
                 RegisterRow(row);
-                // The value field shows what the PLC holds once it has taken the value.
+                // The value field shows what the PLC holds once it has taken the value (nothing
+                // between the write and this read runs a tick; a box refusing the value lets
+                // monitoring go on under it).
                 if (written)
                     if (CPlc* plc = Plc())
                         ShowWrittenAsRead(*plc, COperand(TxtWordOperand[row]->Text()));
-                host_.SetCommunicationBusy(wasBusy);
                 key = 0;
             }
         };
