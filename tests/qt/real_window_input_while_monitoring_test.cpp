@@ -675,10 +675,10 @@ TEST_F(QtRealWindowInputWhileMonitoring, CloseClickedAtOnceAfterEnterInPointWrit
 
 namespace {
 
-// The same on a Norvet's line at 9600 baud, where the issue was seen: the click comes while the
-// value's write is on the line (the PLC has the write request and answers it only once the
-// program has taken the click), and while the first monitoring read after the write is. The
-// value is written and the window closes.
+// The same on a Norvet's line at 9600 baud: the click comes while the value's write is on the
+// line (the PLC has the write request and answers it only once the program has taken the click),
+// and while the read after it (the value read back) is. The value is written and the window
+// closes.
 class QtRealWindowNorvetInputWhileMonitoring : public QtRealWindowInputWhileMonitoring {
 protected:
     QtRealWindowNorvetInputWhileMonitoring() { norvet_ = true; }
@@ -697,7 +697,7 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, CloseClickedWhileTheWriteOfPointW
         const char* value;
     } cases[] = {
         {true, "while the write is on the line", "1357"},
-        {false, "during the first read after the write", "7531"},
+        {false, "during the read after the write", "7531"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -707,7 +707,7 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, CloseClickedWhileTheWriteOfPointW
         ClickInto(write->TxtWordNewValue[0]);
         const QPoint close = OnScreen(write->CmdCancel);
         const std::uint64_t serial = write->Serial();
-        // The request the click waits for: the write, or the first read after it.
+        // The request the click waits for: the write, or the read after it.
         std::atomic<bool> written {false};
         sentDone_ = false;
         SendAtNextRequest([&, close] { x.ClickOnScreen(close); },
