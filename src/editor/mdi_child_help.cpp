@@ -10,6 +10,8 @@
 #include "ladder/symbol_table.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
+#include "editor/main_window.h"
+#include "plc/main_window_services.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/operand.h"
 #include "plc/plc.h"
@@ -75,10 +77,17 @@ bool TMDIChild::WriteMonitoredBit(unsigned short value)
         if (!allocation.empty())
             text = allocation;
     }
+    // The write and the read that brings it back hold the line as one: no tick comes between.
+    const TCommunicationBusy busy;
     // A write the PLC did not take is said, not passed over; the link has counted its error.
     if (plc->WriteOneBitOperand(COperand(text), value) == 1) {
-        // The contact shows the new state a read later, not a round of reads later.
-        ReadWrittenOperandFirst(*plc, COperand(text));
+        // The contact shows what the PLC holds once it has taken the write: read back at once,
+        // not at the next tick (nor, where no window reads it back, a round of reads later).
+        IMainWindow* frame = MainWindow();
+        if (IMonitorHost* host = frame ? frame->MonitorHost() : nullptr)
+            ReadBackWrittenOperand(*host, *plc, COperand(text));
+        else
+            ReadWrittenOperandFirst(*plc, COperand(text));
         return true;
     }
     SetFrameStatusText(FormatText(LoadResString(kWriteNotTakenText), text));

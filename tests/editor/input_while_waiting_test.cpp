@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "dialogs/online/monitor_dialog.h"
 #include "dialogs/online/operand_write.h"
 #include "dialogs/online/plc_status.h"
+#include "dialogs/online/set_reset.h"
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "foundation/resource_strings.h"
@@ -129,16 +131,19 @@ TEST_F(InputWhileWaiting, AKeyDuringAMonitoringReadActsOnceTheReadIsOverAndTheRe
     Tick();
     ASSERT_TRUE(Taken());
     EXPECT_TRUE(sim.Bit('M', 0));
-    // The read under way, then at once the write: no read of the rest of the step before it.
-    ASSERT_EQ(RequestCount(), ArrivedAt() + 1);
+    // The read under way, then at once the write and its read back: no read of the rest of the
+    // step before it.
+    ASSERT_EQ(RequestCount(), ArrivedAt() + 2);
     EXPECT_FALSE(Writes(Requests()[static_cast<std::size_t>(ArrivedAt() - 1)]));
-    EXPECT_TRUE(Writes(Requests().back()));
+    EXPECT_TRUE(Writes(Requests()[static_cast<std::size_t>(ArrivedAt())]));
+    EXPECT_FALSE(Writes(Requests().back()));
     Tick();
     EXPECT_GT(RequestCount(), ArrivedAt() + 2) << "the monitoring stopped";
 }
 
 // "r" pressed while the write of "s" waits for the PLC, and a tick of the monitor timer meanwhile:
-// the reset goes after the set is answered, and no monitoring read comes between them.
+// the reset goes after the set is answered and read back, and no monitoring step reads between
+// them.
 TEST_F(InputWhileWaiting, SetAndResetKeysWaitForTheWriteUnderWayAndTheMonitorTickStaysAway)
 {
     Monitor();
@@ -152,14 +157,18 @@ TEST_F(InputWhileWaiting, SetAndResetKeysWaitForTheWriteUnderWayAndTheMonitorTic
     TUserInput::Char(W(), 's');
     ASSERT_TRUE(Taken());
     EXPECT_EQ(ArrivedAt(), before + 1);
-    ASSERT_EQ(RequestCount(), before + 2) << "a read came between the set and the reset";
-    EXPECT_TRUE(Writes(Requests()[static_cast<std::size_t>(before)]));
-    EXPECT_TRUE(Writes(Requests()[static_cast<std::size_t>(before + 1)]));
+    // Each write, then the read of the relays' word that brings it back; nothing else.
+    const std::vector<std::string> all = Requests();
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(before + 4)) << "a step read between the set and the reset";
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(Writes(all[static_cast<std::size_t>(before + k)]), k % 2 == 0) << all[static_cast<std::size_t>(before + k)];
+    EXPECT_EQ(all.back().substr(3, 7), "0RM0000");
     EXPECT_FALSE(sim.Bit('M', 0));
+    EXPECT_EQ(ElementAt(*W().GetLadder(), 1, TWinPoint(0, 0))->GetCurrentValue(0), 0u);
 }
 
-// Point Write's Close pressed while its write waits for the PLC: the value is written, then the
-// dialog goes; the monitor tick that came meanwhile read nothing.
+// Point Write's Close pressed while its write waits for the PLC: the value is written and read
+// back, then the dialog goes; the monitor tick that came meanwhile read nothing.
 TEST_F(InputWhileWaiting, PointWriteClosesOnlyOnceItsWriteIsDone)
 {
     Monitor();
@@ -181,7 +190,11 @@ TEST_F(InputWhileWaiting, PointWriteClosesOnlyOnceItsWriteIsDone)
     TUserInput::Key(*write, VK_RETURN);
     ASSERT_TRUE(Taken());
     EXPECT_EQ(sim.Word('D', 10), 123);
-    EXPECT_EQ(RequestCount(), before + 1) << "a monitoring read came during the write";
+    // The write, then the read that brings the value back; no step's read came during the write.
+    const std::vector<std::string> all = Requests();
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(before + 2)) << "a monitoring read came during the write";
+    EXPECT_TRUE(Writes(all[static_cast<std::size_t>(before)]));
+    EXPECT_EQ(all.back().substr(3, 7), "0RD0010") << all.back();
     Application()->ProcessReleases();
     for (int i = 0; i < frame->ComponentCount(); ++i)
         EXPECT_EQ(dynamic_cast<TOperandWrite*>(frame->Components(i)), nullptr) << "Point Write stayed open";
@@ -283,24 +296,149 @@ TEST_F(InputWhileWaiting, AKeyDuringTheLastReadOfAStepActsBeforeTheStatusRead)
 
 namespace {
 
-// "s" on a relay while monitoring: the next step reads that relay first, so that its contact shows
-// the state written a read later rather than after the rest of the round.
-TEST_F(InputWhileWaiting, ARelayWrittenWithSIsReadFirstInTheNextStep)
+// "s" and "r" on a relay's contact while monitoring: once the PLC has acknowledged the write, the
+// relay is read back at once and the contact shows what was read, without waiting for a tick of
+// the monitor timer. At the read, the write's answer is in and the contact still shows the state
+// before; the value shown is the one read (once the PLC's program turns the relay off again
+// before the read, and the contact shows it off).
+TEST_F(InputWhileWaiting, ARelayWrittenWithSIsReadBackAtOnceAndShownAsRead)
 {
     Monitor();
     Tick();
     W().SetCursorPosition(1, true, TWinPoint(0, 2));   // the contact M0001
-    TUserInput::Char(W(), 's');
-    const std::vector<std::string> all = Requests();
-    ASSERT_FALSE(all.empty());
-    const std::string write = all.back();
-    ASSERT_TRUE(Writes(write));
-    const int before = RequestCount();
+    const CRungElement* contact = ElementAt(*W().GetLadder(), 1, TWinPoint(0, 2));
+    ASSERT_NE(contact, nullptr);
+    ASSERT_EQ(contact->GetCurrentValue(0), 0u);
+    struct TSeen {
+        std::string request;
+        std::size_t replies;
+        uint32_t shown;
+    };
+    std::vector<TSeen> seen;
+    std::mutex seenMutex;
+    std::atomic<bool> turnedOff {false};
+    // The window thread waits in the exchange while the PLC takes its request.
+    sim.SetRequestObserver([&](const std::string& frame) {
+        std::lock_guard lock(seenMutex);
+        seen.push_back({frame, sim.Replies().size(), contact->GetCurrentValue(0)});
+        if (turnedOff && !Writes(frame))
+            sim.SetBit('M', 1, false);
+    });
+    const auto press = [&](char key) {
+        {
+            std::lock_guard lock(seenMutex);
+            seen.clear();
+        }
+        const std::size_t replies = sim.Replies().size();
+        TUserInput::Char(W(), key);
+        std::lock_guard lock(seenMutex);
+        return std::make_pair(seen, replies);
+    };
+    const struct {
+        char key;
+        bool turnedOff;
+        uint32_t shown;
+    } cases[] = {{'s', false, 1}, {'r', false, 0}, {'s', true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.key) + (c.turnedOff ? ", the relay turned off by the PLC" : ""));
+        turnedOff = c.turnedOff;
+        const auto [requests, repliesBefore] = press(c.key);
+        // The write, then the read of the relays' word that holds M0001; no tick came.
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_TRUE(Writes(requests[0].request)) << requests[0].request;
+        EXPECT_EQ(requests[1].request.substr(3, 7), "0RM0000") << requests[1].request;
+        EXPECT_EQ(requests[1].replies, repliesBefore + 1) << "read before the write was acknowledged";
+        EXPECT_EQ(requests[1].shown, requests[0].shown) << "shown before it was read";
+        EXPECT_EQ(sim.Replies().size(), repliesBefore + 2);
+        EXPECT_EQ(contact->GetCurrentValue(0), c.shown);
+    }
+    sim.SetRequestObserver({});
+}
+
+} // namespace
+
+namespace {
+
+// Direct Set/Reset's Set and Reset, and a value with Enter in Point Write, while monitoring: once
+// the PLC has acknowledged the write, the operand is read back at once and the row shows what was
+// read, without a tick of the monitor timer. The PLC's program here changes the operand again
+// before the read: the row shows the PLC's value, not the one written.
+TEST_F(InputWhileWaiting, DirectSetResetAndPointWriteShowTheOperandReadBackAtOnce)
+{
+    Monitor();
+    frame->Find<TAction>("OnlineDirectSetReset")->Execute();
+    frame->Find<TAction>("OnlineWriteOperand")->Execute();
+    TSetReset* setReset = nullptr;
+    TOperandWrite* write = nullptr;
+    for (int i = 0; i < frame->ComponentCount(); ++i) {
+        if (auto* d = dynamic_cast<TSetReset*>(frame->Components(i)))
+            setReset = d;
+        if (auto* d = dynamic_cast<TOperandWrite*>(frame->Components(i)))
+            write = d;
+    }
+    ASSERT_NE(setReset, nullptr);
+    ASSERT_NE(write, nullptr);
+    TUserInput::Retype(*setReset->TxtBitOperand[0], "M0005");
+    TUserInput::Key(*setReset, VK_RETURN);
+    TUserInput::Retype(*write->TxtWordOperand[0], "D0010");
+    TUserInput::Key(*write, VK_RETURN);
     Tick();
-    ASSERT_GT(RequestCount(), before);
-    const std::string next = Requests()[static_cast<std::size_t>(before)];
-    // The read of the relays' word that holds M0001.
-    EXPECT_EQ(next.substr(3, 7), "0RM0000") << next << " after " << write;
+    Tick();
+    ASSERT_EQ(setReset->LblBitOperandValue[0]->Caption(), "0");
+    ASSERT_EQ(write->LblWordValue[0]->Caption(), "0");
+    // What the PLC's program makes of the operand between the write and the read.
+    std::function<void()> program;
+    std::mutex programMutex;
+    std::vector<std::string> seen;
+    sim.SetRequestObserver([&](const std::string& frame) {
+        std::lock_guard lock(programMutex);
+        seen.push_back(frame);
+        if (!Writes(frame) && program)
+            program();
+    });
+    const struct {
+        const char* name;
+        std::function<void()> input;
+        std::function<void()> program;
+        std::function<std::string()> shown;
+        const char* want;
+    } cases[] = {
+        {"Set", [&] { TUserInput::Click(*setReset->CmdSet[0]); }, nullptr,
+         [&] { return setReset->LblBitOperandValue[0]->Caption(); }, "1"},
+        {"Reset", [&] { TUserInput::Click(*setReset->CmdReset[0]); }, nullptr,
+         [&] { return setReset->LblBitOperandValue[0]->Caption(); }, "0"},
+        {"Set, the PLC turning it off", [&] { TUserInput::Click(*setReset->CmdSet[0]); },
+         [&] { sim.SetBit('M', 5, false); }, [&] { return setReset->LblBitOperandValue[0]->Caption(); }, "0"},
+        {"Point Write", [&] {
+             TUserInput::Retype(*write->TxtWordNewValue[0], "321");
+             TUserInput::Key(*write, VK_RETURN);
+         },
+         nullptr, [&] { return write->LblWordValue[0]->Caption(); }, "321"},
+        {"Point Write, the PLC counting on", [&] {
+             TUserInput::Retype(*write->TxtWordNewValue[0], "500");
+             TUserInput::Key(*write, VK_RETURN);
+         },
+         [&] { sim.SetWord('D', 10, 501); }, [&] { return write->LblWordValue[0]->Caption(); }, "501"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard lock(programMutex);
+            seen.clear();
+            program = c.program;
+        }
+        c.input();
+        std::lock_guard lock(programMutex);
+        // The write, then the reads of the entries that hold the operand (one for each view's
+        // unit), and nothing else.
+        ASSERT_GE(seen.size(), 2u) << "no read back";
+        EXPECT_TRUE(Writes(seen[0])) << seen[0];
+        for (std::size_t k = 1; k < seen.size(); ++k)
+            EXPECT_EQ(seen[k].substr(3, 7), seen[1].substr(3, 7)) << ::testing::PrintToString(seen);
+        EXPECT_FALSE(Writes(seen[1])) << seen[1];
+        EXPECT_EQ(c.shown(), c.want);
+    }
+    sim.SetRequestObserver({});
 }
 
 } // namespace

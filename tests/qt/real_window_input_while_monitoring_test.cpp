@@ -85,8 +85,17 @@ protected:
             GTEST_SKIP() << "input through an X server";
         sim.SetLineRate(9600);
         sim.SetDeliveredAtTheirTime(true);
-        sim.SetRequestObserver([this](const std::string&) { OnRequest(); });
-        StartWithRunningDravon(sim, link.IniFile());
+        sim.SetRequestObserver([this](const std::string& request) { OnRequest(request); });
+        if (norvet_) {
+            // The Norvet's own line (the series' settings, its own replies).
+            sim.SetRunning(true);
+            sim.Start();
+            IniWriteString(link.IniFile(), "Preferences", "Default PLC", "Norvet");
+            SetIniFileNameOverride(link.IniFile());
+            InstallLadderEditor();
+        } else {
+            StartWithRunningDravon(sim, link.IniFile());
+        }
         frame = ShowMainWindow();
         ASSERT_EQ(frame->LadderWindowCount(), 1);
         // press.LDR: I0000 -> Q0000, END.
@@ -150,24 +159,30 @@ protected:
     // The input goes to the server when the PLC next gets a request; the PLC answers it once the
     // program has taken the input (a bound only for a program that never does). The index of
     // that request in the PLC's log (its count then).
-    void SendAtNextRequest(std::function<void()> send)
+    // With `which`, at the next request it takes.
+    void SendAtNextRequest(std::function<void()> send, std::function<bool(const std::string&)> which = {})
     {
         {
             std::lock_guard lock(mutex_);
             send_ = std::move(send);
+            which_ = std::move(which);
         }
         sentAt_ = -1;
         armed_ = true;
     }
-    void OnRequest()
+    void OnRequest(const std::string& request)
     {
-        if (!armed_.exchange(false))
+        if (!armed_)
             return;
         std::function<void()> send;
         {
             std::lock_guard lock(mutex_);
+            if (which_ && !which_(request))
+                return;
             send = send_;
         }
+        if (!armed_.exchange(false))
+            return;
         sentReplies_ = Replies();
         sentAt_ = Requests();
         send();
@@ -273,6 +288,8 @@ protected:
     TMDIFrame* frame = nullptr;
     std::mutex mutex_;
     std::function<void()> send_;
+    std::function<bool(const std::string&)> which_;
+    bool norvet_ = false;
     std::atomic<bool> armed_ {false};
     std::atomic<int> sentAt_ {-1};
     std::atomic<int> sentReplies_ {-1};
@@ -651,6 +668,66 @@ TEST_F(QtRealWindowInputWhileMonitoring, CloseClickedAtOnceAfterEnterInPointWrit
         const std::uint64_t serial = write->Serial();
         RW_EXPECT_EQ(sim.Word('D', 10), std::stoi(value));
         RW_EXPECT_FALSE(TComponent::Exists(write, serial) && write->Visible()) << "the window stayed open";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The same on a Norvet's line at 9600 baud: the click comes while the value's write is on the
+// line (the PLC has the write request and answers it only once the program has taken the click),
+// and while the read after it (the value read back) is. The value is written and the window
+// closes.
+class QtRealWindowNorvetInputWhileMonitoring : public QtRealWindowInputWhileMonitoring {
+protected:
+    QtRealWindowNorvetInputWhileMonitoring() { norvet_ = true; }
+};
+
+bool IsWrite(const std::string& request) { return request.size() > 4 && request[4] == 'W'; }
+
+TEST_F(QtRealWindowNorvetInputWhileMonitoring, CloseClickedWhileTheWriteOfPointWriteIsOnTheLineClosesIt)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    Monitor();
+    const struct {
+        bool atTheWrite;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {true, "while the write is on the line", "1357"},
+        {false, "during the read after the write", "7531"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.SetWord('D', 10, 0);
+        TOperandWrite* write = OpenPointWrite("D0010");
+        ASSERT_NE(write, nullptr);
+        ClickInto(write->TxtWordNewValue[0]);
+        const QPoint close = OnScreen(write->CmdCancel);
+        const std::uint64_t serial = write->Serial();
+        // The request the click waits for: the write, or the read after it.
+        std::atomic<bool> written {false};
+        sentDone_ = false;
+        SendAtNextRequest([&, close] { x.ClickOnScreen(close); },
+                          [&, atTheWrite = c.atTheWrite](const std::string& request) {
+                              if (IsWrite(request)) {
+                                  written = true;
+                                  return atTheWrite;
+                              }
+                              return !atTheWrite && written;
+                          });
+        const std::string value = c.value;
+        for (char ch : value)
+            x.TypeKey(std::uint32_t(ch));
+        x.TypeKey(TXServerInput::kReturn);
+        RW_ASSERT_TRUE(sentDone_) << "the click never went";
+        RW_EXPECT_EQ(sim.Word('D', 10), std::stoi(value));
+        RW_EXPECT_FALSE(TComponent::Exists(write, serial) && write->Visible()) << "the window stayed open";
+        if (TComponent::Exists(write, serial) && write->Visible())
+            TUserInput::CloseBox(*write);
+        ExpectReadsAfter(SentAt());
     }
 }
 

@@ -206,6 +206,12 @@ void TMonitorDialogBase::ShowError(const std::string& text)
     ShowOnlineError(host_, this, text);
 }
 
+void TMonitorDialogBase::ShowWrittenAsRead(CPlc& plc, const COperand& operand)
+{
+    if (IMonitorHost* monitor = host_.MonitorHost())
+        ReadBackWrittenOperand(*monitor, plc, operand);
+}
+
 void TMonitorDialogBase::LeaveEngine()
 {
     if (left_)

@@ -101,6 +101,9 @@ protected:
     // An error box owned by the dialog with the busy flag set around it, as the other boxes that
     // interrupt monitoring.
     void ShowError(const std::string& text);
+    // The PLC has taken the user's write of the operand: the rows that show it (of every view)
+    // show it as read back at once, not at the next tick.
+    void ShowWrittenAsRead(CPlc& plc, const COperand& operand);
 
     IMonitorDialogHost& host_;
     std::vector<TCustomEdit*> rowFields_;

@@ -63,8 +63,14 @@ TOperandWrite::TOperandWrite(TComponent* owner, IMonitorDialogHost& host)
         TxtWordOperand[row]->OnKeyPress = swallowEnter;
         TxtWordNewValue[row]->OnKeyDown = [this, row](TComponent*, TKeyCode& key, TShiftState) {
             if (key == VK_RETURN) {
-                WriteNewValue(row + 1);
+                const bool written = WriteNewValue(row + 1);
                 RegisterRow(row);
+                // The value field shows what the PLC holds once it has taken the value (nothing
+                // between the write and this read runs a tick; a box refusing the value lets
+                // monitoring go on under it).
+                if (written)
+                    if (CPlc* plc = Plc())
+                        ShowWrittenAsRead(*plc, COperand(TxtWordOperand[row]->Text()));
                 key = 0;
             }
         };
@@ -197,36 +203,38 @@ void TOperandWrite::TypeChanged(int rowNumber)
     RegisterRow(row);
 }
 
-void TOperandWrite::WriteNewValue(int rowNumber)
+bool TOperandWrite::WriteNewValue(int rowNumber)
 {
     const int row = rowNumber - 1;
     if (row < 0 || row >= kRows)
-        return;
+        return false;
     const std::string text = TxtWordOperand[row]->Text();
     const std::string value = TxtWordNewValue[row]->Text();
     COperand operand(text);
     if (text.size() < 2 || value.empty() || !operand.HasAllocationNumberForm())
-        return;
+        return false;
     CPlc* plc = CommandPlc();
     if (!plc)
-        return;
+        return false;
     const bool dbl = IsDoubleWordType(row);
     if (!plc->IsValidRange(&operand, dbl ? 2 : 1))
-        return;
+        return false;
     const int type = GetRowType(row);
     if (!CheckValue(type, value)) {
         // The field keeps what was typed, so that it can be corrected.
         MessageBox(FormatText(LoadResString(sidValueRange), value, TypedValueRange(type)),
                    LoadResString(sidErrorCaption), mbOK, miError, this);
         FocusControl(TxtWordNewValue[row]);
-        return;
+        return false;
     }
     const unsigned char unit = MonitorUnit(plc, text, dbl, TUnitRule::PointWriteValue);
     if (unit == muNone)
-        return;
-    if (plc->WriteOperand(unit, COperand(text), ParseTypedValue(type, value)) != 1)
-        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidWriteFailed), text), text,
-                                   [type](uint32_t held) { return FormatMonitorValue(type, held); }));
+        return false;
+    if (plc->WriteOperand(unit, COperand(text), ParseTypedValue(type, value)) == 1)
+        return true;
+    ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidWriteFailed), text), text,
+                               [type](uint32_t held) { return FormatMonitorValue(type, held); }));
+    return false;
 }
 
 void TOperandWrite::StepOperand(int rowNumber, bool down)

@@ -23,7 +23,8 @@ public:
     void ClearShownValues() override;
     void RegisterAllRows();
     // Row numbers 1 to 5, as the controls are named.
-    void WriteNewValue(int rowNumber);
+    // True when the PLC took the value.
+    bool WriteNewValue(int rowNumber);
     void StepOperand(int rowNumber, bool down);
     void TypeChanged(int rowNumber);
     // The row's display type (full index), and whether it reads two words.

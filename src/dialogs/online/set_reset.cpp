@@ -126,8 +126,15 @@ void TSetReset::WriteBit(int rowNumber, unsigned short value)
     CPlc* plc = CommandPlc();
     if (!plc || !plc->IsAllocationNumberValid(text))
         return;
-    if (plc->WriteOneBitOperand(COperand(text), value) != 1)
-        ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), text), text, BitText));
+    const bool wasBusy = host_.IsCommunicationBusy();
+    host_.SetCommunicationBusy(true);
+    if (plc->WriteOneBitOperand(COperand(text), value) == 1) {
+        ShowWrittenAsRead(*plc, COperand(text));
+        host_.SetCommunicationBusy(wasBusy);
+        return;
+    }
+    host_.SetCommunicationBusy(wasBusy);
+    ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), text), text, BitText));
 }
 
 void TSetReset::StepOperand(int rowNumber, bool down)

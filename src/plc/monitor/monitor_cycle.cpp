@@ -1,7 +1,9 @@
 // One monitoring step: read every monitored operand of one PLC and hand changed values on.
 #include "plc/monitor/monitor_cycle.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "foundation/format.h"
 #include "foundation/frame_status.h"
@@ -285,6 +287,55 @@ void ReadWrittenOperandFirst(const CPlc& plc, const COperand& operand)
     writtenPort = plc.GetComPort();
     writtenDevice = plc.GetDeviceNumber();
     writtenText = operand.GetText();
+}
+
+bool ReadBackWrittenOperand(IMonitorHost& host, CPlc& plc, const COperand& operand)
+{
+    const int port = plc.GetComPort();
+    if (!host.IsPortMonitoring(port))
+        return false;
+    // Inside a step the views are being handed values: the next step reads it first instead.
+    if (stepRunning) {
+        ReadWrittenOperandFirst(plc, operand);
+        return false;
+    }
+    COperandsToMonitorArray& operands = MonitoredOperands();
+    TStepGuard guard(operands);
+    // No tick reads the line between the write and this read.
+    const TCommunicationBusy busy;
+    const TMonitoredPlc written = TMonitoredPlc::Of(plc);
+    bool read = false;
+    std::vector<IMonitorView*> ladderWindows;
+    for (std::size_t i = 0; i < operands.Count(); ++i) {
+        COperandToMonitor& entry = operands.Entry(i);
+        CPlcNetwork* network = host.GetPortNetwork(port);
+        if (!entry.HasLiveItems() || !IsServedBy(entry, written, network) || !Covers(entry.GetOperand(), operand))
+            continue;
+        IMonitorView* ladderWindow = nullptr;
+        bool ladderRefreshed = false;
+        const long refusals = RefusalsCounted(network);
+        const bool ok = entry.GetUnit() == kTimerCounterUnit ? ServeTimerCounter(plc, entry, ladderWindow, ladderRefreshed)
+                                                             : ServeOperand(plc, entry, ladderWindow, ladderRefreshed);
+        if (!ok && RefusalsCounted(network) > refusals)
+            ServeRefusal(entry, ladderWindow, ladderRefreshed);
+        if (ladderRefreshed)
+            for (std::size_t k = 0; k < entry.Items().size(); ++k)
+                if (CItemToUpdate* item = entry.Items()[k].get(); item->view && item->kind == mkLadderWindow)
+                    ladderWindows.push_back(item->view);
+        if (!ok && RefusalsCounted(network) == refusals) {
+            read = false;
+            break;
+        }
+        read = true;
+    }
+    for (std::size_t k = 0; k < ladderWindows.size(); ++k)
+        if (std::find(ladderWindows.begin(), ladderWindows.begin() + static_cast<long>(k), ladderWindows[k]) ==
+                ladderWindows.begin() + static_cast<long>(k) &&
+            IsLadderWindowStillRegistered(operands, ladderWindows[k]))
+            ladderWindows[k]->RefreshMonitorView();
+    if (!read)
+        ReadWrittenOperandFirst(plc, operand);
+    return read;
 }
 
 void MonitorCycle(IMonitorHost& host)

@@ -22,6 +22,11 @@ void ClearMonitoredOperands();
 void MonitorCycle(IMonitorHost& host);
 // The user has just written the operand on the PLC: the next step of that PLC reads it first.
 void ReadWrittenOperandFirst(const CPlc& plc, const COperand& operand);
+// The user's write of the operand has just been acknowledged by the PLC: the monitored entries
+// that hold it are read at once through `plc` and their views shown what the PLC holds now, as a
+// step would show them. Nothing of it monitored: nothing is read. A read that fails (or a step
+// under way) leaves it to the next step of the PLC, which reads it first. True when it was read.
+bool ReadBackWrittenOperand(IMonitorHost& host, CPlc& plc, const COperand& operand);
 
 // A host that answers from the port networks and the link host: the main window's part of the
 // monitoring, usable on its own.
