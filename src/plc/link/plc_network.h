@@ -127,8 +127,30 @@ public:
     {
         replyOverdue_ = overdue;
         inStepDevices_.clear();
-        if (!overdue)
+        if (!overdue) {
             owedBudget_ = 0;
+            ForgetOwedAnswers();
+        }
+    }
+    // What the answers to the requests sent since nothing was last owed may look like: the data
+    // lengths of the acknowledgements the commands knew, and the longest line of those that did
+    // not. A request whose answer can be none of them is told apart by its answer alone.
+    void NoteOwedAnswer(int dataLength, int longestLine)
+    {
+        if (dataLength >= 0)
+            owedDataLengths_.push_back(dataLength);
+        else
+            owedLongestLine_ = std::max(owedLongestLine_, longestLine);
+    }
+    bool AnswerMayBeOwed(int dataLength, int lineLength) const
+    {
+        return lineLength <= owedLongestLine_ ||
+               std::find(owedDataLengths_.begin(), owedDataLengths_.end(), dataLength) != owedDataLengths_.end();
+    }
+    void ForgetOwedAnswers()
+    {
+        owedDataLengths_.clear();
+        owedLongestLine_ = 0;
     }
     // The longest budget of the replies owed since the line was last in step (the budget of a
     // command as its reply read has it: 500 a read or the status request, more a write or a
@@ -193,6 +215,8 @@ private:
     TProgramCut programCut_ = TProgramCut::kNone;
     bool replyOverdue_ = false;
     unsigned int owedBudget_ = 0;
+    std::vector<int> owedDataLengths_;
+    int owedLongestLine_ = 0;
     int stepAnswersOwed_ = 0;
     bool stepAnswerMayCome_ = false;
     TProbeAnswer probeAnswer_ = TProbeAnswer::kNotKnown;
