@@ -101,12 +101,20 @@ bool NorvetIsCheckRefusal(const unsigned char* line, std::size_t length)
            line[4] == '0' && line[5] == '0' && NorvetCheckFrame(line, length) == TNorvetFrameCheck::Ok;
 }
 
+bool NorvetSimIsStepRead(const std::string& frame)
+{
+    unsigned long count = 0;
+    return frame.size() >= 15 && frame.compare(3, 7, "0RD0000") == 0 &&
+           NorvetParseHex(reinterpret_cast<const unsigned char*>(frame.data()) + 10, 2, count) && count >= 37;
+}
+
 std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames)
 {
     std::vector<std::string> checked;
     for (const std::string& frame : frames) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
-        if (frame.empty() || bytes[0] != kNorvetEnq || NorvetCheckFrame(bytes, frame.size()) == TNorvetFrameCheck::Ok)
+        if (frame.empty() || bytes[0] != kNorvetEnq ||
+            (NorvetCheckFrame(bytes, frame.size()) == TNorvetFrameCheck::Ok && !NorvetSimIsStepRead(frame)))
             checked.push_back(frame);
     }
     return checked;
@@ -589,7 +597,9 @@ std::string TNorvetPlcSim::OnFrame(const std::string& frame)
     if (!ours)
         return std::string();
     replyDevice_ = device;
-    answeringCheckFailure_ = false;
+    // The link's step read is a frame of the link's own, as its step probe is: the faults aimed at
+    // the next command's answer leave its answer alone.
+    answeringCheckFailure_ = NorvetSimIsStepRead(frame);
     const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
     if (frame.size() < 8 || NorvetCheckFrame(bytes, frame.size()) != TNorvetFrameCheck::Ok) {
         answeringCheckFailure_ = true;

@@ -340,8 +340,11 @@ private:
     std::string replyDevice_;
 };
 
-// The frames of `frames` but those an ENQ begins whose block check fails: the link sends such
-// frames to be refused (its step probe, what ends a block); the rest stay in order.
+// The link's step read: a read of D0000 of more bytes than a user's reads ask for, whose answer the
+// link knows by its length.
+bool NorvetSimIsStepRead(const std::string& frame);
+// The frames of `frames` but the link's own steps: those an ENQ begins whose block check fails (its
+// step probe, what ends a block, sent to be refused) and its step reads; the rest stay in order.
 std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames);
 
 // Whether `line` is the refusal of a frame whose block check failed (kNorvetStepAnswerLength):

@@ -5,6 +5,7 @@
 // sent twice) is never taken, nor on a one-to-N line a frame of another device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -305,16 +306,13 @@ TEST(NorvetQuietRegain, TheFirstRecoveryOnAPortWaitsForNoQuiet)
         plc.SetComPort(0);
         TScriptedMessageBoxes boxes;
         const std::string& device = link.Far(0).DevicePath();
-        auto probes = [&] {
-            EXPECT_TRUE(sim.AwaitReadAll());
-            return sim.Requests().size() - WithoutCheckFailures(sim.Requests()).size();
-        };
         auto stepReads = [&] {
             EXPECT_TRUE(sim.AwaitReadAll());
-            std::size_t n = 0;
-            for (const std::string& request : sim.Requests())
-                n += request.find("0RD0000") == 3 ? 1 : 0;
-            return n;
+            const std::vector<std::string> requests = sim.Requests();
+            return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), NorvetSimIsStepRead));
+        };
+        auto probes = [&] {
+            return sim.Requests().size() - WithoutCheckFailures(sim.Requests()).size() - stepReads();
         };
         for (int lost = 1; lost <= 2; ++lost) {
             SCOPED_TRACE(lost);
