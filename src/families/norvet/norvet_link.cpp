@@ -324,8 +324,14 @@ bool RegainByRead(int port, const std::string& deviceField, CPlcNetwork& network
             ReportCommError(port, ceInvalidReplyCode);
             return false;
         }
-        // Quiet: the step read's answer was lost, or the PLC does not answer; the next goes with
+        // Quiet. Where answers came but not the step read's, the PLC is behind: another step read
+        // would only add to what it owes, and the next wait is the longest there is. Where nothing
+        // came, the step read's answer was lost, or the PLC does not answer: the next goes with
         // another count, its own answer known from that of this one, which may still come.
+        if (lines > 0) {
+            network.SetRepliesComeLate(true);
+            break;
+        }
     }
     if (!LinkExchangeCancelled())
         ReportCommError(port, ceReplyTimeout);
