@@ -132,8 +132,9 @@ public:
 
     // Scripted faults apply, in order, to the replies to the frames the PLC takes in; a frame whose
     // block check fails (the link's step probe, what ends a block) is answered as the PLC answers a
-    // bad check (SetCheckFailureAnswer), changed only by the faults that aim at such answers
-    // (TNorvetSimFault::checkFailures) and late at random (SetLateAtRandom).
+    // bad check (SetCheckFailureAnswer); its answers and those to the link's step reads
+    // (NorvetSimIsStepRead) are changed only by the faults that aim at them
+    // (TNorvetSimFault::checkFailures) and at random (SetLateAtRandom, SetLostAndDoubledAtRandom).
     void Inject(const TNorvetSimFault& fault) { faults_.Add(fault); }
     // Every request whose command text (after the device number) begins with `text` is answered
     // with an NG reply of that digit from now on, besides those refused before; an empty text

@@ -113,8 +113,8 @@ struct TNorvetSimFault {
     int lateMs = 0;  // kLate, kNoiseAhead: how late
     int gapMs = 0;   // kLate: above 0, the frame goes in two halves, the second this much later
     int copyUs = 0;  // kCopiedLater: microseconds added to lateMs
-    // The fault aims at the answers to frames whose block check failed (the link's step probe),
-    // which the other faults leave alone; it leaves the other answers alone.
+    // The fault aims at the answers to the link's own steps (frames whose block check failed, its
+    // step reads), which the other faults leave alone; it leaves the other answers alone.
     bool checkFailures = false;
 };
 
