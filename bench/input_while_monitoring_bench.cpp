@@ -1,24 +1,31 @@
-// How long the user's input takes to act while the program monitors a PLC on a line at its real
+// How long the user's input takes to show while the program monitors a PLC on a line at its real
 // speed (every byte at its time), against the same input in edit mode, for every family. The input
-// comes through the X server at a moment of its own, as a hand's does, whatever the program is
-// doing then:
-// - a click on Online in the menu bar (the menu opens);
-// - a click on a cell of the ladder (the cursor goes there);
-// - an arrow key in the ladder (the cursor moves; right and left by turns);
-// - `s` and `r` by turns on a relay's contact while monitoring (until the contact shows the state
+// goes through the X server as a keyboard's and a mouse's do (the server's test extension: a click
+// goes to the window under the pointer through the window manager, a key to the window that has
+// the keyboard), at a moment of its own, whatever the program is doing then; it has acted when the
+// pixels of the screen where it shows have changed:
+// - a click on Online in the menu bar (the menu shows under it);
+// - a click on a cell of the ladder (the cursor shows there);
+// - an arrow key in the ladder (the cursor shows in the next cell; right and left by turns);
+// - `s` and `r` by turns on a relay's contact while monitoring (the contact shows the state
 //   written: the write, then the read that brings it back);
 // - a digit or Backspace by turns in Point Write's value field (the field shows it);
-// - Online, then its Monitor, clicked while monitoring a PLC switched off (until monitoring ends).
-// Median and worst of 50 inputs, in milliseconds; the goal is 300 ms ("goal_ratio" is the worst
-// over it). An input that has not acted 5 s after it came counts as lost ("lost"), and the next
-// one follows. The second argument: 0 edit mode, 1 monitoring, 2 monitoring a PLC switched off
-// once the status line says that it does not answer (every input then comes while the line waits
-// for it, or between two of its waits; Monitor has the PLC switched on, monitored and switched off
-// again before each of its 10 clicks). It needs an X server: run it under xvfb-run with
-// QT_QPA_PLATFORM=xcb; elsewhere it says so.
+// - a click on Point Write's display type (its list shows under it);
+// - Online, then its Monitor, clicked while monitoring a PLC switched off (until monitoring ends:
+//   timed to the program's state, not to pixels).
+// Median and worst of 50 inputs (10 for Monitor), in milliseconds; the goals are 300 ms for the
+// median and 500 ms for the worst ("median_goal_ratio", "worst_goal_ratio"). An input that has not
+// shown 5 s after it came counts as lost ("lost"), and the next one follows. The second argument:
+// 0 edit mode, 1 monitoring, 2 monitoring a PLC switched off once the status line says that it does
+// not answer (every input then comes while the line waits for it, or between two of its waits;
+// Monitor has the PLC switched on, monitored and switched off again before each of its clicks).
+// It needs an X server: run it under xvfb-run with QT_QPA_PLATFORM=xcb (it starts openbox there
+// when it is installed); elsewhere it says so.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -55,6 +62,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "plc/plc.h"
+#include "qt/window_manager.h"
 #include "qt/x_server_input.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
@@ -71,11 +79,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kInputs = 50;
-constexpr double kGoalMs = 300;
+constexpr double kMedianGoalMs = 300, kWorstGoalMs = 500;
 constexpr auto kLostAfter = std::chrono::seconds(5);
 constexpr std::uint32_t kRight = 0xff53, kLeft = 0xff51, kBackSpace = 0xff08;
 
-enum class TInput { MenuBar, LadderCell, ArrowKey, SetReset, DialogField, MonitorOff };
+enum class TInput { MenuBar, LadderCell, ArrowKey, SetReset, DialogField, List, MonitorOff };
 
 struct TFamily {
     const char* name;
@@ -223,18 +231,46 @@ void TurnFor(std::chrono::milliseconds span)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
 }
 
-// One input of the hand: what is done before it, what it sends, and whether the program has done
-// what it asks.
+// Where a control of the program lies on the screen.
+QRect OnScreen(QWidget* w, QRect local)
+{
+    return QRect(w->mapToGlobal(local.topLeft()), local.size());
+}
+
+// The middle of the first cells of a rung, in the ladder image, and the cell at a column.
+QRect Cell(CLadder& ladder, int rungIndex, int column)
+{
+    const CRungParameters& p = *ladder.GetLadderParameters();
+    const int step = p.GetCoilWidth() + p.GetLineWidth();
+    const QPoint middle = CellMiddle(ladder, rungIndex);
+    return QRect(middle.x() - step / 2 + column * step, middle.y() - p.GetLadderLineHeight() / 2, step,
+                 p.GetLadderLineHeight());
+}
+
+// One input of the hand: what is done before it, what it sends (on a thread of its own, through
+// the server), where on the screen it shows it has acted (or, where no pixels tell, the program's
+// state that does), and what puts things back for the next one.
 struct THand {
     std::function<void(int i)> prepare;
     std::function<void(int i)> send;
-    std::function<bool(int i)> acted;
+    std::function<QRect(int i)> shows;
+    std::function<bool()> acted;
+    std::function<void(int i)> after;
 };
 
 // Whether the main window's status line says that the PLC does not answer.
 bool SaysItDoesNotAnswer(TMDIFrame& frame)
 {
     return frame.StatusBar->SimpleText().find("does not answer") != std::string::npos;
+}
+
+// The windows' events turned until `done` holds or the bound passes.
+bool TurnUntil(const std::function<bool()>& done, std::chrono::milliseconds bound = std::chrono::seconds(5))
+{
+    const auto until = Clock::now() + bound;
+    while (!done() && Clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return done();
 }
 
 void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TInput input)
@@ -249,6 +285,9 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
     static char* argv[] = {name, nullptr};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     InstallQtBackend(argc, argv);
+    RunUnderWindowManager();
+    // Nothing on the screen changes but what the input brings about: no blinking caret, no tips.
+    QApplication::setCursorFlashTime(0);
     std::vector<double> latencies;
     int lost = 0;
     std::size_t readsBefore = 0;
@@ -261,10 +300,11 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
         Turn();
         frame->FormActivate();
         Turn();
+        Application()->SetShowHint(false);
         auto* window = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
         auto* main = qobject_cast<QMainWindow*>(TQtBackend::Instance()->WindowOf(frame));
-        if (!x.Ready()) {
-            state.SkipWithError("needs an X server: run it under xvfb-run with QT_QPA_PLATFORM=xcb");
+        if (!x.Typing()) {
+            state.SkipWithError("needs an X server with its test extension: run it under xvfb-run with QT_QPA_PLATFORM=xcb");
         } else if (window == nullptr || main == nullptr) {
             state.SkipWithError("no ladder window");
         } else {
@@ -275,99 +315,95 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
             Turn();
             if (monitoring)
                 window->OwnAction("OnlineMonitor")->Execute();
-            // What the hand acts on, and when the program has done it: the effects are looked at
-            // after every action and tick of the program (its idle moment) and as the ladder is
-            // painted, the menu as it opens, the click as the ladder takes it.
-            std::atomic<bool> effect {false};
-            Clock::time_point effectAt;
-            std::function<bool()> effectHolds;
-            const auto seen = [&] {
-                if (!effect && effectHolds && effectHolds()) {
-                    effectAt = Clock::now();
-                    effect = true;
-                }
-            };
-            // A value shows when the ladder is painted with it.
-            const auto ownPaint = window->ImgLadder->OnPaint;
-            window->ImgLadder->OnPaint = [&, ownPaint](TComponent* sender) {
-                if (ownPaint)
-                    ownPaint(sender);
-                seen();
-            };
-            const auto ownIdle = Application()->OnIdle;
-            Application()->OnIdle = [&, ownIdle] {
-                if (ownIdle)
-                    ownIdle();
-                seen();
-            };
+            QWidget* image = TQtBackend::Instance()->WidgetOf(window->ImgLadder);
+            // The keyboard in the ladder: a click into it first, once the main window is the
+            // active one.
+            main->activateWindow();
+            TurnUntil([&] { return main->isActiveWindow(); });
+            x.ClickOnScreen(image->mapToGlobal(CellMiddle(ladder, 1)));
+            TurnUntil([&] { return image->hasFocus(); });
             QMenuBar* bar = main->menuBar();
             QAction* online = nullptr;
             for (QAction* action : bar->actions())
                 if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == QStringLiteral("Online"))
                     online = action;
-            QWidget* image = TQtBackend::Instance()->WidgetOf(window->ImgLadder);
-            const std::uint32_t target = TXServerInput::Window(main);
-            THand hand;
-            QMetaObject::Connection menuShown;
-            const auto ownMouseDown = window->ImgLadder->OnMouseDown;
+            // A menu or list opened is closed with Escape, and the next input waits until the
+            // screen shows what it showed before.
+            std::vector<std::uint8_t> shownBefore;
+            QRect region;
+            const auto closeWithEscape = [&](const std::function<bool()>& closed) {
+                x.TypeKey(TXServerInput::kEscape);
+                TurnUntil([&] { return closed() && x.Pixels(region) == shownBefore; });
+            };
             TOperandWrite* write = nullptr;
+            const auto pointWrite = [&]() -> TOperandWrite* {
+                InstallMonitorDialogs();
+                frame->Find<TAction>("OnlineWriteOperand")->Execute();
+                for (int i = 0; i < frame->ComponentCount() && write == nullptr; ++i)
+                    write = dynamic_cast<TOperandWrite*>(frame->Components(i));
+                if (write == nullptr)
+                    return nullptr;
+                TUserInput::Retype(*write->TxtWordOperand[0], "D0010");
+                TUserInput::Key(*write, VK_RETURN);
+                TUserInput::Focus(*write->TxtWordNewValue[0]);
+                QWidget* box = TQtBackend::Instance()->WindowOf(write);
+                box->activateWindow();
+                TurnUntil([&] { return box->isActiveWindow(); });
+                TurnFor(std::chrono::milliseconds(300));
+                return write;
+            };
+            THand hand;
             switch (input) {
             case TInput::MenuBar:
-                if (online != nullptr)
-                    menuShown = QObject::connect(online->menu(), &QMenu::aboutToShow, [&] {
-                        effectAt = Clock::now();
-                        effect = true;
-                    });
-                hand.send = [&](int) {
-                    const QPoint at = bar->actionGeometry(online).center();
-                    x.Click(target, bar->mapTo(main, at), bar->mapToGlobal(at));
+                if (online == nullptr)
+                    break;
+                hand.shows = [&](int) {
+                    const QRect item = bar->actionGeometry(online);
+                    return OnScreen(bar, QRect(item.left() + 4, item.bottom() + 4, 80, 30));
                 };
-                hand.acted = [&](int) {
-                    if (online->menu()->isVisible()) {
-                        online->menu()->close();
-                        while (online->menu()->isVisible())
-                            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                    }
-                    return true;
-                };
+                hand.send = [&](int) { x.ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(online).center())); };
+                hand.after = [&](int) { closeWithEscape([&] { return !online->menu()->isVisible(); }); };
                 break;
             case TInput::LadderCell:
-                window->ImgLadder->OnMouseDown = [&, ownMouseDown](TComponent* sender, TMouseButton b, TShiftState s,
-                                                                   int px, int py) {
-                    ownMouseDown(sender, b, s, px, py);
-                    effectAt = Clock::now();
-                    effect = true;
-                };
-                hand.send = [&](int i) {
-                    const QPoint at = CellMiddle(ladder, i % 3);
-                    x.Click(target, image->mapTo(main, at), image->mapToGlobal(at));
-                };
+                hand.shows = [&](int i) { return OnScreen(image, Cell(ladder, i % 3, 0)); };
+                hand.send = [&](int i) { x.ClickOnScreen(image->mapToGlobal(CellMiddle(ladder, i % 3))); };
                 break;
             case TInput::ArrowKey:
-                hand.send = [&](int i) {
-                    const TWinPoint before = ladder.GetCurrentInPos();
-                    effectHolds = [&ladder, before] { return ladder.GetCurrentInPos().x != before.x; };
-                    x.Key(target, i % 2 == 0 ? kRight : kLeft, false);
-                };
+                hand.shows = [&](int) { return OnScreen(image, Cell(ladder, 1, 0).united(Cell(ladder, 1, 1))); };
+                hand.send = [&](int i) { x.TypeKey(i % 2 == 0 ? kRight : kLeft); };
                 break;
             case TInput::SetReset:
-                hand.send = [&](int i) {
-                    // The relay's contact on the cursor shows the state written.
-                    const bool set = i % 2 == 0;
-                    effectHolds = [&ladder, set] {
-                        const CRung* rung = ladder.GetRung(1);
-                        const CRungElement* contact = rung ? rung->FindElementCovering(TWinPoint(0, 0)) : nullptr;
-                        return contact != nullptr && (contact->GetCurrentValue(0) != 0) == set;
-                    };
-                    x.Key(target, set ? 's' : 'r', false);
-                };
+                hand.shows = [&](int) { return OnScreen(image, Cell(ladder, 1, 0)); };
+                hand.send = [&](int i) { x.TypeKey(i % 2 == 0 ? 's' : 'r'); };
                 break;
+            case TInput::DialogField:
+                if (pointWrite() == nullptr)
+                    break;
+                hand.shows = [&](int) {
+                    QWidget* field = TQtBackend::Instance()->WidgetOf(write->TxtWordNewValue[0]);
+                    return OnScreen(field, field->rect());
+                };
+                hand.send = [&](int i) { x.TypeKey(i % 2 == 0 ? '1' : kBackSpace); };
+                break;
+            case TInput::List: {
+                if (pointWrite() == nullptr)
+                    break;
+                auto* combo = qobject_cast<QComboBox*>(TQtBackend::Instance()->WidgetOf(write->CboOpeType[0]));
+                if (combo == nullptr)
+                    break;
+                hand.shows = [combo](int) { return OnScreen(combo, QRect(0, combo->height() + 4, combo->width(), 30)); };
+                hand.send = [&, combo](int) { x.ClickOnScreen(combo->mapToGlobal(combo->rect().center())); };
+                hand.after = [&, combo](int) { closeWithEscape([combo] { return !combo->view()->isVisible(); }); };
+                break;
+            }
             case TInput::MonitorOff: {
-                // The PLC on and monitored, then switched off: Online, then Monitor. The menu bar of a
-                // program that monitors is its own: its Online is looked up each time.
+                // The PLC on and monitored, then switched off: Online, then Monitor, clicked as soon
+                // as the menu shows. The menu bar of a program that monitors is its own: its Online
+                // is looked up each time.
                 struct TMonitorItem {
                     QMenu* menu = nullptr;
-                    QPoint local, global;
+                    QPoint global;
+                    QMetaObject::Connection shown;
                 };
                 auto item = std::make_shared<TMonitorItem>();
                 hand.prepare = [&, item](int) {
@@ -377,56 +413,28 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                         TurnFor(std::chrono::milliseconds(500));
                     }
                     line.SwitchOff();
-                    const auto bound = Clock::now() + std::chrono::seconds(30);
-                    while (!SaysItDoesNotAnswer(*frame) && Clock::now() < bound)
-                        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-                    QObject::disconnect(menuShown);
+                    TurnUntil([&] { return SaysItDoesNotAnswer(*frame); }, std::chrono::seconds(30));
+                    QObject::disconnect(item->shown);
                     item->menu = nullptr;
                     for (QAction* action : bar->actions())
                         if (action->menu() != nullptr && action->text().remove(QLatin1Char('&')) == QStringLiteral("Online")) {
                             item->menu = action->menu();
-                            item->local = bar->mapTo(main, bar->actionGeometry(action).center());
                             item->global = bar->mapToGlobal(bar->actionGeometry(action).center());
                         }
                     if (item->menu == nullptr)
                         return;
                     QMenu* menu = item->menu;
-                    menuShown = QObject::connect(menu, &QMenu::aboutToShow, [menu, &x] {
+                    item->shown = QObject::connect(menu, &QMenu::aboutToShow, [menu, &x] {
                         // Its items are laid out once it shows: the click on Monitor goes then.
                         QTimer::singleShot(0, menu, [menu, &x] {
                             for (QAction* entry : menu->actions())
-                                if (entry->objectName() == QStringLiteral("MenuMonitor")) {
-                                    const QPoint at = menu->actionGeometry(entry).center();
-                                    x.Click(TXServerInput::Window(menu), at, menu->mapToGlobal(at));
-                                }
+                                if (entry->objectName() == QStringLiteral("MenuMonitor"))
+                                    x.ClickOnScreen(menu->mapToGlobal(menu->actionGeometry(entry).center()));
                         });
                     });
                 };
-                hand.send = [&, item](int) {
-                    effectHolds = [frame] { return !frame->IsAnyPortMonitoring(); };
-                    x.Click(target, item->local, item->global);
-                };
-                break;
-            }
-            case TInput::DialogField: {
-                InstallMonitorDialogs();
-                frame->Find<TAction>("OnlineWriteOperand")->Execute();
-                for (int i = 0; i < frame->ComponentCount() && write == nullptr; ++i)
-                    write = dynamic_cast<TOperandWrite*>(frame->Components(i));
-                if (write != nullptr) {
-                    TUserInput::Retype(*write->TxtWordOperand[0], "D0010");
-                    TUserInput::Key(*write, VK_RETURN);
-                    TUserInput::Focus(*write->TxtWordNewValue[0]);
-                    QWidget* box = TQtBackend::Instance()->WindowOf(write);
-                    box->activateWindow();
-                    TurnFor(std::chrono::milliseconds(300));
-                    const std::uint32_t boxWindow = TXServerInput::Window(box);
-                    hand.send = [&, boxWindow](int i) {
-                        const std::string before = write->TxtWordNewValue[0]->Text();
-                        effectHolds = [write, before] { return write->TxtWordNewValue[0]->Text() != before; };
-                        x.Key(boxWindow, i % 2 == 0 ? '1' : kBackSpace, false);
-                    };
-                }
+                hand.acted = [frame] { return !frame->IsAnyPortMonitoring(); };
+                hand.send = [item, &x](int) { x.ClickOnScreen(item->global); };
                 break;
             }
             }
@@ -436,9 +444,7 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
             readsBefore = line.Requests() - readsBefore;
             if (switchedOff && input != TInput::MonitorOff) {
                 line.SwitchOff();
-                const auto bound = Clock::now() + std::chrono::seconds(30);
-                while (!SaysItDoesNotAnswer(*frame) && Clock::now() < bound)
-                    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+                TurnUntil([&] { return SaysItDoesNotAnswer(*frame); }, std::chrono::seconds(30));
             }
             const int inputs = input == TInput::MonitorOff ? 10 : kInputs;
 
@@ -448,38 +454,46 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 for (int i = 0; i < inputs && hand.send; ++i) {
                     if (hand.prepare)
                         hand.prepare(i);
-                    effect = false;
-                    effectHolds = nullptr;
-                    std::atomic<bool> sent {false};
-                    Clock::time_point sentAt;
+                    region = hand.shows ? hand.shows(i) : QRect();
+                    shownBefore = hand.shows ? x.Pixels(region) : std::vector<std::uint8_t>();
+                    std::atomic<bool> done {false}, sent {false}, shown {false};
+                    Clock::time_point sentAt, shownAt;
                     const int wait = pause(moments);
-                    std::thread sender([&] {
+                    // The hand sends the input at its moment and watches the screen (or waits for
+                    // the program's state, which the window thread watches).
+                    std::thread hand_([&] {
                         std::this_thread::sleep_for(std::chrono::milliseconds(wait));
                         sentAt = Clock::now();
                         hand.send(i);
                         sent = true;
+                        while (Clock::now() < sentAt + kLostAfter && !shown) {
+                            if (hand.shows && x.Pixels(region) != shownBefore) {
+                                shownAt = Clock::now();
+                                shown = true;
+                                break;
+                            }
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        }
+                        done = true;
                     });
-                    while (!sent)
-                        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-                    sender.join();
-                    const auto bound = sentAt + kLostAfter;
-                    while (!effect && Clock::now() < bound) {
+                    while (!done) {
                         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-                        seen();
+                        if (hand.acted && sent && !shown && hand.acted()) {
+                            shownAt = Clock::now();
+                            shown = true;
+                        }
                     }
-                    // (What an input lost before brings about late is not this input's.)
-                    if (effect && effectAt >= sentAt)
-                        latencies.push_back(std::chrono::duration<double, std::milli>(effectAt - sentAt).count());
+                    hand_.join();
+                    if (shown)
+                        latencies.push_back(std::chrono::duration<double, std::milli>(shownAt - sentAt).count());
                     else
                         ++lost;
-                    if (hand.acted)
-                        hand.acted(i);
+                    if (hand.after)
+                        hand.after(i);
+                    // What the input brought about is over before the next one.
+                    TurnFor(std::chrono::milliseconds(20));
                 }
             }
-            QObject::disconnect(menuShown);
-            window->ImgLadder->OnMouseDown = ownMouseDown;
-            Application()->OnIdle = ownIdle;
-            window->ImgLadder->OnPaint = ownPaint;
             if (monitoring && frame->IsAnyPortMonitoring())
                 frame->StopAllMonitoring();
         }
@@ -494,21 +508,25 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
     state.counters["lost"] = lost;
     if (latencies.empty())
         return;
-    state.counters["median_ms"] = Median(latencies);
-    state.counters["worst_ms"] = *std::max_element(latencies.begin(), latencies.end());
-    state.counters["goal_ratio"] = *std::max_element(latencies.begin(), latencies.end()) / kGoalMs;
+    const double median = Median(latencies), worst = *std::max_element(latencies.begin(), latencies.end());
+    state.counters["median_ms"] = median;
+    state.counters["worst_ms"] = worst;
+    state.counters["median_goal_ratio"] = median / kMedianGoalMs;
+    state.counters["worst_goal_ratio"] = worst / kWorstGoalMs;
     state.counters["reads_in_2s"] = static_cast<double>(readsBefore);
 }
 
-// Every family and input at 9600 and 19200 baud while monitoring, and in edit mode (the line idle)
-// at 9600; `s`/`r` only while monitoring.
+// Every family and input at 9600 and 19200 baud while monitoring, in edit mode (the line idle) at
+// 9600, and at 9600 while the monitored PLC is switched off; `s`/`r` only while it answers, Monitor
+// only while it does not.
 const int kRegistered = [] {
     const struct {
         TInput input;
         const char* name;
     } inputs[] = {
         {TInput::MenuBar, "menu_bar"},     {TInput::LadderCell, "ladder_cell"}, {TInput::ArrowKey, "arrow_key"},
-        {TInput::SetReset, "set_reset"}, {TInput::DialogField, "dialog_field"}, {TInput::MonitorOff, "monitor_off"},
+        {TInput::SetReset, "set_reset"}, {TInput::DialogField, "dialog_field"}, {TInput::List, "list"},
+        {TInput::MonitorOff, "monitor_off"},
     };
     for (const TFamily& family : kFamilies)
         for (const auto& in : inputs) {

@@ -798,6 +798,7 @@ void TMDIFrame::RebuildRecentFilesMenu(TMenuItem* menu)
             item = new TMenuItem(owner);
             item->OnClick = [this, item](TComponent*) { OnRecentFileClick(item); };
         }
+        item->SetStandsFor("file " + recentFiles_[i]);
         const std::string name = FormatText("CM_OPENCLOSEDFILE%d", static_cast<int>(i));
         if (!owner->FindComponent(name))
             item->SetName(name);
@@ -861,6 +862,7 @@ void TMDIFrame::RebuildWindowMenu(TMenuItem* menu)
             // The entry picks its own window: two windows may carry one caption.
             item->OnClick = [this, child](TComponent*) { OnWindowItemClick(child); };
             windowItems_[item] = {item->Serial(), child};
+            item->SetStandsFor("window " + std::to_string(child->Serial()));
         }
         item->SetName("");
         list.push_back(item);

@@ -1,11 +1,14 @@
 // What the user does ends the same whether it comes between the exchanges with the PLC or in their
 // middle. Random scripts of a user's input (keys on the ladder, clicks on its cells, Ctrl+Tab,
-// Ctrl+F6, the Window menu, the Batch Monitor's Change Value dialog opened, typed into, executed
-// and closed, the boxes its refusals bring) run twice against a simulated Norvet answering at its
-// line's speed, three programs monitored: once with every input between two exchanges, once with
-// the input coming in bursts in the middle of an exchange (the PLC answers only once the program
-// has taken it). Both runs must end with the same programs and cursors, the same windows, the
-// same boxes and the same writes in the PLC's memory.
+// Ctrl+F6, the Window menu, presses on the programs' title bars, the Batch Monitor's Change Value
+// dialog opened, typed into, executed and closed, the boxes its refusals bring, two Point Write
+// windows clicked into and typed into, and windows the window manager makes active) run twice
+// against a simulated Norvet answering at its line's speed, three programs monitored: once with
+// every input between two exchanges, once with the input coming in bursts in the middle of an
+// exchange (the PLC answers only once the program has taken it). An activation is input in that
+// order too: a key goes to the window the desktop had made active when it was typed. Both runs
+// must end with the same programs and cursors, the same windows, the same active window, the same
+// boxes, the same fields and the same writes in the PLC's memory.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -19,6 +22,7 @@
 #include "app/monitor_dialog_makers.h"
 #include "dialogs/online/batch_monitor.h"
 #include "dialogs/online/batch_value.h"
+#include "dialogs/online/operand_write.h"
 #include "edit_test_support.h"
 #include "editor/mdi_child.h"
 #include "foundation/format.h"
@@ -71,11 +75,11 @@ private:
     IMessageBoxService* previous_;
 };
 
-// The window a key goes to as the user presses it: the modal window up, else the active one (in
-// the frame, its active program).
-TForm* KeyboardNow()
+// The window a key goes to as the user presses it: the modal window up, else the top-level window
+// the desktop has made active (in the frame, its active program).
+TForm* KeyboardNow(TForm* desktopActive)
 {
-    TForm* form = Application()->ModalForm() ? Application()->ModalForm() : Application()->ActiveForm();
+    TForm* form = Application()->ModalForm() ? Application()->ModalForm() : desktopActive;
     if (form && form->FormStyle() == fsMDIForm && form->ActiveMDIChild())
         form = form->ActiveMDIChild();
     return form && form->Visible() ? form : nullptr;
@@ -90,6 +94,9 @@ enum class TKind {
     ValueField,   // a click into a field of the Change Value dialog (0 number, 1 points, 2 value)
     Execute,      // its Execute
     Close,        // its Close
+    TitleBar,     // a press on the title bar of the n-th program
+    PointWrite,   // a click into the value field of the n-th Point Write window
+    Activate,     // the window manager makes a window active (0 the main window, 1 and 2 Point Write)
 };
 
 struct TStep {
@@ -108,6 +115,9 @@ struct TStep {
         case TKind::ValueField: return FormatText("value field %d", a);
         case TKind::Execute: return "Execute";
         case TKind::Close: return "Close";
+        case TKind::TitleBar: return FormatText("title bar %d", a + 1);
+        case TKind::PointWrite: return FormatText("Point Write %d", a + 1);
+        case TKind::Activate: return FormatText("window %d made active", a);
         }
         return "?";
     }
@@ -122,14 +132,32 @@ std::string Describe(const std::vector<TStep>& script)
 }
 
 // A user's session: moving about the programs, setting and resetting bits, switching windows and
-// now and then changing a run of data registers in the Change Value dialog.
-std::vector<TStep> RandomScript(unsigned seed, int length)
+// now and then changing a run of data registers in the Change Value dialog. With `windows`, also
+// pressing the programs' title bars, writing values in two Point Write windows and going between
+// the windows as the window manager lets the user.
+std::vector<TStep> RandomScript(unsigned seed, int length, bool windows = false)
 {
     std::mt19937 random(seed);
     const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     std::vector<TStep> script;
     const TKeyCode arrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
     while (static_cast<int>(script.size()) < length) {
+        if (windows && pick(5) < 2) {
+            switch (pick(4)) {
+            case 0: script.push_back({TKind::TitleBar, pick(3)}); break;
+            case 1: script.push_back({TKind::Activate, pick(3)}); break;
+            default: {
+                // A value typed into a Point Write window and written with Enter, or left there.
+                script.push_back({TKind::PointWrite, pick(2)});
+                for (int typed = 1 + pick(3); typed > 0; --typed)
+                    script.push_back({TKind::Char, '0' + pick(10)});
+                if (pick(3) > 0)
+                    script.push_back({TKind::Key, VK_RETURN});
+                break;
+            }
+            }
+            continue;
+        }
         switch (pick(10)) {
         case 0:
         case 1: script.push_back({TKind::Key, arrows[pick(4)]}); break;
@@ -168,6 +196,8 @@ struct TEnd {
     std::vector<std::string> programs;
     std::vector<std::string> cursors;
     std::string active;
+    std::string activeWindow;
+    std::vector<std::string> fields;
     std::vector<std::string> windows;
     std::vector<std::string> boxes;
     std::vector<std::string> writes;
@@ -178,7 +208,10 @@ struct TEnd {
 
 void PrintTo(const TEnd& end, std::ostream* os)
 {
-    *os << "\n  active " << end.active << "\n  windows:";
+    *os << "\n  active " << end.active << " in " << end.activeWindow << "\n  fields:";
+    for (const auto& f : end.fields)
+        *os << " [" << f << "]";
+    *os << "\n  windows:";
     for (const auto& w : end.windows)
         *os << " " << w;
     *os << "\n  cursors:";
@@ -288,7 +321,19 @@ private:
             if (batch_->CboBatchSpecSym->Items().Strings(i).rfind("D", 0) == 0)
                 TUserInput::Select(*batch_->CboBatchSpecSym, i);
         TUserInput::Retype(*batch_->TxtBatchSpecNo, "0010");
+        // Two Point Write windows, on D0030 and D0040.
+        for (int n = 0; n < 2; ++n) {
+            frame->Find<TAction>("OnlineWriteOperand")->Execute();
+            for (TForm* form : Application()->Forms())
+                if (auto* w = dynamic_cast<TOperandWrite*>(form); w && w != writes_[0])
+                    writes_[n] = w;
+            ASSERT_NE(writes_[n], nullptr);
+            TUserInput::Activate(*writes_[n]);
+            TUserInput::Retype(*writes_[n]->TxtWordOperand[0], n == 0 ? "D0030" : "D0040");
+            TUserInput::Key(*writes_[n], VK_RETURN);
+        }
         TUserInput::Activate(*frame);
+        desktopActive_ = frame;
         Tick();
     }
 
@@ -310,6 +355,8 @@ private:
             FreeFrame();
         }
         batch_ = nullptr;
+        writes_[0] = writes_[1] = nullptr;
+        desktopActive_ = nullptr;
         TApplicationProbe::ResetState(*Application());
         if (sim_)
             sim_->Stop();
@@ -383,8 +430,10 @@ private:
             if (step.kind == TKind::WindowMenu && TUserInput::InputWaits())
                 return;
             ++next_;
+            // A key that writes Point Write's value may bring a refusal's box, as Execute may.
+            const bool writes = step.kind == TKind::Key && step.a == VK_RETURN && WritingWindow() != nullptr;
             Perform(step);
-            boxMayCome = boxMayCome || step.kind == TKind::Execute;
+            boxMayCome = boxMayCome || step.kind == TKind::Execute || writes;
         }
     }
 
@@ -412,6 +461,33 @@ private:
     {
         return frame ? dynamic_cast<TMDIChild*>(frame->ActiveMDIChild()) : nullptr;
     }
+    // The top-level window the desktop has made active. Once no input waits, the program's own
+    // idea of it agrees (a window it opened or closed meanwhile included); while input waits, the
+    // desktop is ahead of the program by the activations that wait.
+    TForm* DesktopActive()
+    {
+        if (!TUserInput::InputWaits() || !desktopActive_ || !desktopActive_->Visible())
+            desktopActive_ = Application()->ActiveForm();
+        return desktopActive_;
+    }
+    // The Point Write window the keyboard is in, if it is.
+    TOperandWrite* WritingWindow()
+    {
+        TForm* keyboard = KeyboardNow(DesktopActive());
+        for (TOperandWrite* w : writes_)
+            if (w && keyboard == w)
+                return w;
+        return nullptr;
+    }
+    // The user makes the top-level window active (the window manager does, at a click into it or
+    // at its own keys).
+    void MakeActive(TForm& window)
+    {
+        if (DesktopActive() == &window)
+            return;
+        TUserInput::Activate(window);
+        desktopActive_ = &window;
+    }
     TMenuItem* WindowMenu(TMDIChild& window) const
     {
         TMainMenu* menu = window.Menu();
@@ -434,9 +510,13 @@ private:
         case TKind::ValueField:
         case TKind::Execute:
         case TKind::Close: return ValueDialog() != nullptr;
+        case TKind::TitleBar: return !modalUp && Child(step.a) != nullptr;
+        case TKind::PointWrite: return !modalUp && writes_[step.a] && writes_[step.a]->Visible();
+        case TKind::Activate: return !modalUp && WindowToActivate(step.a) && WindowToActivate(step.a)->Visible();
         }
         return false;
     }
+    TForm* WindowToActivate(int n) const { return n == 0 ? static_cast<TForm*>(frame) : writes_[n - 1]; }
 
     static bool IsClick(const TStep& step) { return step.kind != TKind::Key && step.kind != TKind::Char; }
 
@@ -446,13 +526,22 @@ private:
             return;
         switch (step.kind) {
         case TKind::Key:
-            if (TForm* keyboard = KeyboardNow())
+            if (TForm* keyboard = KeyboardNow(DesktopActive()))
                 TUserInput::Key(*keyboard, static_cast<TKeyCode>(step.a), step.shift);
             break;
         case TKind::Char:
-            if (TForm* keyboard = KeyboardNow())
+            if (TForm* keyboard = KeyboardNow(DesktopActive()))
                 TUserInput::Char(*keyboard, static_cast<char>(step.a));
             break;
+        case TKind::TitleBar:
+            MakeActive(*frame);
+            TUserInput::PressTitleBar(*Child(step.a));
+            break;
+        case TKind::PointWrite:
+            MakeActive(*writes_[step.a]);
+            TUserInput::Click(*writes_[step.a]->TxtWordNewValue[0]);
+            break;
+        case TKind::Activate: MakeActive(*WindowToActivate(step.a)); break;
         case TKind::ClickCell: ClickCell(*ActiveProgram(), step.a, TWinPoint(step.b, 0)); break;
         case TKind::WindowMenu: {
             TMenuItem* menu = WindowMenu(*ActiveProgram());
@@ -489,6 +578,9 @@ private:
                                                                 ladder.GetCurrentInPos().x, ladder.GetCurrentInPos().y));
         }
         end.active = frame->ActiveMDIChild() ? frame->ActiveMDIChild()->Caption() : "";
+        end.activeWindow = Application()->ActiveForm() ? Application()->ActiveForm()->Name() : "";
+        for (TOperandWrite* w : writes_)
+            end.fields.push_back(w ? w->TxtWordOperand[0]->Text() + "=" + w->TxtWordNewValue[0]->Text() : "");
         for (TForm* form : Application()->Forms())
             if (form->Visible())
                 end.windows.push_back(form->Name());
@@ -509,6 +601,8 @@ private:
     std::unique_ptr<TNorvetPlcSim> sim_;
     std::unique_ptr<TAnsweredBoxes> boxes_;
     TBatchMonitor* batch_ = nullptr;
+    TOperandWrite* writes_[2] = {};
+    TForm* desktopActive_ = nullptr;
     const std::vector<TStep>* script_ = nullptr;
     std::size_t next_ = 0;
     int waited_ = 0;   // exchanges in a row that took none of the script
@@ -520,6 +614,23 @@ private:
     std::atomic<bool> taken_ {false};
     std::atomic<bool> stuck_ {false};
 };
+
+// The same with the windows' activations among the input: presses on the programs' title bars,
+// clicks into two Point Write windows that the window manager makes active, and its own switches
+// between the windows.
+TEST_F(InputDuringExchanges, EndsAsTheSameInputBetweenExchangesDoesWithTheWindowsActivationsAmongIt)
+{
+    // (Seeds 14 and 22 have keys typed before an activation in one burst.)
+    for (const unsigned seed : {14u, 22u}) {
+        const std::vector<TStep> script = RandomScript(seed, 40, true);
+        SCOPED_TRACE(FormatText("seed %u: ", seed) + Describe(script));
+        const TEnd between = Run(script, TMoment::BetweenExchanges, seed);
+        ASSERT_FALSE(HasFatalFailure());
+        const TEnd during = Run(script, TMoment::DuringExchanges, seed);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(during, between);
+    }
+}
 
 TEST_F(InputDuringExchanges, EndsAsTheSameInputBetweenExchangesDoes)
 {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -300,6 +301,166 @@ TEST_F(InputWhileWaiting, ARelayWrittenWithSIsReadFirstInTheNextStep)
     const std::string next = Requests()[static_cast<std::size_t>(before)];
     // The read of the relays' word that holds M0001.
     EXPECT_EQ(next.substr(3, 7), "0RM0000") << next << " after " << write;
+}
+
+} // namespace
+
+namespace {
+
+// Activations are input in their order: a press on another program's title bar, a click into
+// another top-level window that the window manager made active, and Ctrl+Tab, each coming after
+// other input while the line is busy, act after it, and what came before them acts where it was
+// given.
+class InputBeforeAnActivation : public InputWhileWaiting {
+protected:
+    // A second program of the same PLC, its cursor on the contact M0001; the first one active,
+    // its cursor on the contact M0000; both monitored.
+    void TwoProgramsMonitored()
+    {
+        frame->FileNewExecute();
+        ASSERT_EQ(frame->LadderWindowCount(), 2);
+        BuildPlant(*Child(1), folder.File("plant2.ldr"));
+        TUserInput::Activate(W());
+        ASSERT_EQ(frame->ActiveMDIChild(), &W());
+        Monitor();
+        Tick();
+        W().SetCursorPosition(1, true, TWinPoint(0, 0));
+        Child(1)->SetCursorPosition(1, true, TWinPoint(0, 2));
+    }
+    TOperandWrite* OpenPointWrite(const char* operand)
+    {
+        std::set<TOperandWrite*> before;
+        for (int i = 0; i < frame->ComponentCount(); ++i)
+            if (auto* w = dynamic_cast<TOperandWrite*>(frame->Components(i)))
+                before.insert(w);
+        frame->Find<TAction>("OnlineWriteOperand")->Execute();
+        TOperandWrite* opened = nullptr;
+        for (int i = 0; i < frame->ComponentCount(); ++i)
+            if (auto* w = dynamic_cast<TOperandWrite*>(frame->Components(i)); w && !before.count(w))
+                opened = w;
+        if (opened) {
+            TUserInput::Activate(*opened);
+            TUserInput::Retype(*opened->TxtWordOperand[0], operand);
+            TUserInput::Key(*opened, VK_RETURN);
+            TUserInput::Focus(*opened->TxtWordNewValue[0]);
+        }
+        return opened;
+    }
+};
+
+// `s` in the first program during a read, then a press on the second program's title bar: the
+// first program's relay is set, the second program is the active one after.
+TEST_F(InputBeforeAnActivation, AKeyThenAPressOnAnotherProgramsTitleBarSetsTheFirstProgramsRelay)
+{
+    TwoProgramsMonitored();
+    InputDuringNextExchange([&] {
+        TUserInput::Char(W(), 's');
+        TUserInput::PressTitleBar(*Child(1));
+        EXPECT_EQ(frame->ActiveMDIChild(), &W()) << "the press acted in the middle of the read";
+    });
+    Tick();
+    ASSERT_TRUE(Taken());
+    EXPECT_TRUE(sim.Bit('M', 0)) << "the key went nowhere";
+    EXPECT_FALSE(sim.Bit('M', 1)) << "the key went to the program pressed after it";
+    EXPECT_EQ(frame->ActiveMDIChild(), Child(1));
+}
+
+// A command chosen from the first program's menu while the line is busy, then a press on the
+// second program's title bar: the command is the first program's. A press before it makes it the
+// second program's.
+TEST_F(InputBeforeAnActivation, AMenuCommandIsTheProgramsWhoseMenuItCameFromUnlessInputBeforeItSwitched)
+{
+    frame->FileNewExecute();
+    ASSERT_EQ(frame->LadderWindowCount(), 2);
+    BuildPlant(*Child(1), folder.File("plant2.ldr"));
+    const auto rungs = [this](int n) { return Child(n)->GetLadder()->GetItemsInContainer(); };
+    for (const bool pressFirst : {false, true}) {
+        SCOPED_TRACE(pressFirst ? "the press before the command" : "the press after the command");
+        TUserInput::Activate(W());
+        W().SetCursorPosition(0, true, TWinPoint(0, 0));
+        Child(1)->SetCursorPosition(0, true, TWinPoint(0, 0));
+        const int first = rungs(0), second = rungs(1);
+        {
+            TUserInput::THold busy;
+            if (pressFirst)
+                TUserInput::PressTitleBar(*Child(1));
+            TUserInput::OpenMenu(*W().MenuItem("Edit1"));
+            TUserInput::OpenMenu(*W().MenuItem("MenuInsert"));
+            TUserInput::MenuClick(*W().MenuItem("MenuInsertRung"));
+            if (!pressFirst)
+                TUserInput::PressTitleBar(*Child(1));
+            EXPECT_EQ(rungs(0) + rungs(1), first + second) << "the command acted in the middle of the exchange";
+        }
+        TUserInput::RunHeldInput();
+        EXPECT_EQ(frame->ActiveMDIChild(), Child(1));
+        EXPECT_EQ(rungs(0), first + (pressFirst ? 0 : 1));
+        EXPECT_EQ(rungs(1), second + (pressFirst ? 1 : 0));
+    }
+}
+
+// A program chosen from the Window menu behind a Ctrl+Tab that waits with it: the entry picks the
+// program it names, though another program's list names others at its place.
+TEST_F(InputBeforeAnActivation, AWindowMenuEntryPicksItsProgramBehindASwitchThatWaits)
+{
+    for (int n = 1; n < 3; ++n)
+        frame->FileNewExecute();
+    ASSERT_EQ(frame->LadderWindowCount(), 3);
+    TMDIChild* active = dynamic_cast<TMDIChild*>(frame->ActiveMDIChild());
+    ASSERT_NE(active, nullptr);
+    // Each program's Window menu made once, as the user opens it.
+    for (int n = 0; n < 3; ++n) {
+        TUserInput::Activate(*Child(n));
+        TUserInput::OpenMenu(*Child(n)->MenuItem("Window1"));
+    }
+    TUserInput::Activate(*active);
+    TMenuItem* list = active->MenuItem("Window1");
+    TUserInput::OpenMenu(*list);
+    // The last entry of the active program's list: a program Ctrl+Tab does not switch to.
+    TMenuItem* entry = list->Items(list->Count() - 1);
+    TForm* named = nullptr;
+    for (int n = 0; n < 3; ++n)
+        if (entry->Caption().find(Child(n)->Caption()) != std::string::npos)
+            named = Child(n);
+    ASSERT_NE(named, nullptr);
+    {
+        TUserInput::THold busy;
+        TUserInput::Key(*active, VK_TAB, ssCtrl);
+        TUserInput::MenuClick(*entry);
+    }
+    TUserInput::RunHeldInput();
+    EXPECT_EQ(frame->ActiveMDIChild(), named);
+}
+
+// Digits and Enter typed into one Point Write window during a read, then the window manager makes
+// another one active and the user clicks into its value field: the value goes to the first
+// window's operand.
+TEST_F(InputBeforeAnActivation, AValueTypedBeforeAnotherWindowIsActivatedIsWrittenWhereItWasTyped)
+{
+    Monitor();
+    Tick();
+    TOperandWrite* first = OpenPointWrite("D0010");
+    ASSERT_NE(first, nullptr);
+    TOperandWrite* second = OpenPointWrite("D0020");
+    ASSERT_NE(second, nullptr);
+    TUserInput::Activate(*first);
+    TUserInput::Focus(*first->TxtWordNewValue[0]);
+    Tick();
+    InputDuringNextExchange([&] {
+        for (char c : std::string("8845"))
+            TUserInput::Char(*first, c);
+        TUserInput::Key(*first, VK_RETURN);
+        TUserInput::Activate(*second);
+        TUserInput::Click(*second->TxtWordNewValue[0]);
+        EXPECT_EQ(Application()->ActiveForm(), first) << "the activation acted in the middle of the read";
+    });
+    Tick();
+    ASSERT_TRUE(Taken());
+    EXPECT_EQ(sim.Word('D', 10), 8845);
+    EXPECT_EQ(sim.Word('D', 20), 0);
+    EXPECT_EQ(first->TxtWordNewValue[0]->Text(), "8845");
+    EXPECT_EQ(second->TxtWordNewValue[0]->Text(), "");
+    EXPECT_EQ(Application()->ActiveForm(), second);
+    EXPECT_TRUE(second->TxtWordNewValue[0]->Focused());
 }
 
 } // namespace

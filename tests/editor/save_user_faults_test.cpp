@@ -21,6 +21,10 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <set>
+#include <stdexcept>
+
+#include <gtest/gtest-spi.h>
 
 #include "edit_test_support.h"
 #include "editor/file_wait_window.h"
@@ -40,6 +44,8 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
 #include "support/failing_disk.h"
+#include "support/forked_child.h"
+#include "support/process_folder.h"
 #include "support/scripted_message_boxes.h"
 #include "support/turn_claims.h"
 #include "support/ui_recorder.h"
@@ -424,16 +430,17 @@ TEST_F(SaveStopped, ASaveStoppedAtAnyStepIsFoundOutOnTheNextOpen)
         edited.GetLadder()->GetSymbolTable()->Add("FILL", "fill valve", "M0000");
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            int seen = 0;
-            const TFailingDisk stopping([&seen, step](TDiskStep, const std::string&) {
-                if (++seen == step)
-                    ::kill(::getpid(), SIGKILL);
-                return 0;
+        if (child == 0)
+            forked_child::End([&] {
+                int seen = 0;
+                const TFailingDisk stopping([&seen, step](TDiskStep, const std::string&) {
+                    if (++seen == step)
+                        ::kill(::getpid(), SIGKILL);
+                    return 0;
+                });
+                TUserInput::Key(edited, 'S', ssCtrl);
+                ::_exit(edited.GetLadder()->IsDirty() ? 1 : 0);
             });
-            TUserInput::Key(edited, 'S', ssCtrl);
-            ::_exit(edited.GetLadder()->IsDirty() ? 1 : 0);
-        }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         Close(edited);
@@ -498,6 +505,8 @@ public:
         bool dirty = true;
         int boxes = 0;
         char lastBox[2048] = {};
+        // What stopped the copy's script (an exception, such as a box it had no answer for).
+        char failure[1024] = {};
     };
 
     explicit TRunningCopy(const std::function<TReport(TRunningCopy&)>& script)
@@ -506,12 +515,23 @@ public:
             return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::close(toCopy_[1]);
-            ::close(fromCopy_[0]);
-            const TReport report = script(*this);
-            Tell('e');
-            const bool sent = ::write(fromCopy_[1], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
-            ::_exit(sent ? 0 : 1);
+            // The copy never returns into the test program: what stopped its script goes to the
+            // test in its report.
+            forked_child::End([&] {
+                ::close(toCopy_[1]);
+                ::close(fromCopy_[0]);
+                TReport report;
+                std::string failure;
+                try {
+                    report = script(*this);
+                } catch (...) {
+                    failure = forked_child::Thrown(std::current_exception());
+                }
+                std::snprintf(report.failure, sizeof report.failure, "%s", failure.c_str());
+                Tell('e');
+                const bool sent = ::write(fromCopy_[1], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+                return sent && failure.empty() ? 0 : 1;
+            });
         }
         ::close(toCopy_[0]);
         ::close(fromCopy_[1]);
@@ -555,6 +575,11 @@ public:
             ended_ = ::read(fromCopy_[0], &report_, sizeof report_) == static_cast<ssize_t>(sizeof report_);
             int status = 0;
             ::waitpid(pid_, &status, 0);
+            // The test fails with the copy's own words.
+            if (ended_ && report_.failure[0] != '\0')
+                ADD_FAILURE() << "the other running copy stopped: " << report_.failure;
+            else if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                ADD_FAILURE() << "the other running copy ended with status " << status;
             ended_ = ended_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             if (!ended_)
                 report_.lastBox[0] = '\0';
@@ -617,6 +642,22 @@ private:
     TRunningCopy& copy_;
     bool told_ = false;
 };
+
+// A running copy whose script is stopped (a box it has no answer for) ends there: the test fails
+// with the copy's words, and the copy never runs on in the test program, whose end would take away
+// the folders this process still uses.
+TEST(RunningCopy, AScriptThatStopsFailsTheTestWithItsWordsAndEndsTheCopy)
+{
+    const TTempFolder folder;
+    {
+        TRunningCopy copy([](TRunningCopy&) -> TRunningCopy::TReport {
+            throw std::runtime_error("unscripted message box: caption \"Error Message\"");
+        });
+        EXPECT_NONFATAL_FAILURE(copy.Ended(), "the other running copy stopped: unscripted message box");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(TProcessFolder::Root()));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path()));
+}
 
 // Another running copy of the program saves the pair at every moment this copy opens its ladder
 // file while it opens the program (File Open, each way it reads the file): the other copy's save
@@ -719,9 +760,11 @@ TEST_F(SaveUserFaults, OpensInAnotherCopyNeverBreakItsSaves)
 }
 
 // Another running copy opens the program at each step where a save has a file of its own beside
-// the program's (its writability probe, then its two temporaries), the save held there meanwhile:
-// the open takes none of them for what a stopped save left, and the save goes through. Where the
-// file system's locks work, and where they fail (each copy's writer then named in its files).
+// the program's (its writability probe, then its two temporaries), the save held there meanwhile,
+// and at each moment before the save asks for a lock until it has the pair's turn (a file of its
+// own made and not yet held among them: its temporaries, the claim it links into place): the open
+// takes none of them for what a stopped save left, and the save goes through. Where the file
+// system's locks work, and where they fail (each copy's writer then named in its files).
 TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
 {
     L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
@@ -734,11 +777,25 @@ TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
         }
         TSteppedDisk disk(locksFail);
         const std::string operand = locksFail ? "I0006" : "I0005";
+        const std::string claim = folder.File(".plant.LDR.turn");
         TRunningCopy saver([&](TRunningCopy& self) {
             disk.onOpen = [&self](const std::string& path) {
                 const std::string name = path.substr(path.rfind('/') + 1);
                 if (name.rfind(".varnolt-probe-", 0) == 0 || name.find(".tmp-") != std::string::npos) {
                     self.Tell('m');
+                    self.Await();
+                }
+            };
+            // Each kind of file once (a file made again after the open took it away is not met
+            // again); once the save has the turn, an open waits for it: the save is not held there.
+            std::set<std::string> met;
+            disk.onLockAsked = [&self, &claim, &met](int fd, int) {
+                std::error_code error;
+                const std::string name =
+                    std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error).filename().string();
+                const std::string kind = name.substr(0, name.size() - std::min<std::size_t>(name.size(), 6));
+                if (!error && !std::filesystem::exists(claim) && met.insert(kind).second) {
+                    self.Tell('l');
                     self.Await();
                 }
             };
@@ -748,9 +805,9 @@ TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
         L().SetDirty(false);
         W().Close();
         Application()->ProcessReleases();
-        int meetings = 0;
-        for (char step = saver.Next(); step == 'm'; step = saver.Next()) {
-            ++meetings;
+        int meetings = 0, locks = 0;
+        for (char step = saver.Next(); step == 'm' || step == 'l'; step = saver.Next()) {
+            ++(step == 'm' ? meetings : locks);
             boxes.ClearLog();
             EXPECT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.LDR")));
             EXPECT_EQ(boxes.Count(), 0u);
@@ -759,6 +816,8 @@ TEST_F(SaveUserFaults, AnOpenInAnotherCopyAtEachStepOfASaveTakesNothingOfIt)
         }
         const TRunningCopy::TReport& saved = saver.Ended();
         EXPECT_EQ(meetings, 3);
+        // The probe, the two temporaries and the claim, each met before it is held.
+        EXPECT_EQ(locks, 4);
         EXPECT_FALSE(saved.dirty);
         EXPECT_EQ(saved.boxes, 0) << saved.lastBox;
         ASSERT_TRUE(OpenThroughFileOpen(*frame, folder.File("plant.LDR")));
@@ -1423,17 +1482,18 @@ public:
         if (::pipe(toCopy_) != 0 || ::pipe(fromCopy_) != 0)
             return;
         pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(toCopy_[1]);
-            ::close(fromCopy_[0]);
-            char word = 0;
-            for (int round = 0; ::read(toCopy_[0], &word, 1) == 1; ++round) {
-                const TRound result = save(round);
-                if (::write(fromCopy_[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
-                    ::_exit(1);
-            }
-            ::_exit(0);
-        }
+        if (pid_ == 0)
+            forked_child::End([&] {
+                ::close(toCopy_[1]);
+                ::close(fromCopy_[0]);
+                char word = 0;
+                for (int round = 0; ::read(toCopy_[0], &word, 1) == 1; ++round) {
+                    const TRound result = save(round);
+                    if (::write(fromCopy_[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result))
+                        return 1;
+                }
+                return 0;
+            });
         ::close(toCopy_[0]);
         ::close(fromCopy_[1]);
     }

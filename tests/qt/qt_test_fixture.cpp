@@ -66,14 +66,24 @@ void QtTest::ClickWidget(QWidget* w, QPoint at, Qt::MouseButton button)
     Settle();
 }
 
+quint64 QtTest::KeyStamp()
+{
+    // The keys of the tests come a quick hand's 40 ms apart by their own times, however long a
+    // busy machine takes between sending them (the desktop stamps a user's keys the same way).
+    static quint64 typed = 0;
+    return typed += 40;
+}
+
 void QtTest::TypeInto(QWidget* w, const std::string& text)
 {
     for (char c : text) {
         const QString s = qtbackend::FromBytes(std::string(1, c));
         const int key = c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : c >= '0' && c <= '9' ? Qt::Key_0 + (c - '0') : 0;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, s);
+        press.setTimestamp(KeyStamp());
         QApplication::sendEvent(w, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, s);
+        release.setTimestamp(press.timestamp());
         QApplication::sendEvent(w, &release);
     }
     Settle();
@@ -82,8 +92,10 @@ void QtTest::TypeInto(QWidget* w, const std::string& text)
 void QtTest::KeyInto(QWidget* w, int key, Qt::KeyboardModifiers mods)
 {
     QKeyEvent press(QEvent::KeyPress, key, mods);
+    press.setTimestamp(KeyStamp());
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods);
+    release.setTimestamp(press.timestamp());
     QApplication::sendEvent(w, &release);
     Settle();
 }

@@ -26,6 +26,8 @@ public:
     static void ClickWidget(QWidget* w, QPoint at = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton);
     static void PressWidget(QWidget* w, QPoint at, QEvent::Type type, Qt::MouseButton button,
                             Qt::MouseButtons buttons);
+    // The time a key the tests send is stamped with.
+    static quint64 KeyStamp();
     static void TypeInto(QWidget* w, const std::string& text);
     static void KeyInto(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     // The image a widget shows now.

@@ -32,7 +32,7 @@ protected:
     {
         SCOPED_TRACE(after);
         // Under an X server the window's activation takes a round trip.
-        RwEventually([this] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == Main(); });
+        RwKeyboardCameTo(Main());
         QWidget* keyboard = RwKeyboardWidget();
         ASSERT_NE(keyboard, nullptr) << "no widget has the keyboard";
         EXPECT_EQ(keyboard->window(), Main()) << keyboard->metaObject()->className();
@@ -67,7 +67,7 @@ TEST_F(QtRealWindowFocus, AFieldThatRefusesItsExitKeepsTheKeyboard)
         // The click into the comment: the number is refused with a box, the focus stays on it.
         ClickWidget(comment->viewport());
         // The box's answer gives the keyboard back to the dialog, on an X server by a round trip.
-        RwEventually([dialog] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == dialog; });
+        RwKeyboardCameTo(dialog);
         typedInto = RwKeyboardWidget() != nullptr ? RwKeyboardWidget()->objectName().toStdString() : "nothing";
         TypeInto(RwKeyboardWidget() != nullptr ? RwKeyboardWidget() : number, "q");
         KeyInto(number, Qt::Key_Escape);

@@ -246,8 +246,7 @@ protected:
             break;
         }
         case TSweepWay::kEscape:
-            shown->activateWindow();
-            Settle();
+            RwWaitUntilActive(shown);
             KeyInto(QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == shown
                         ? QApplication::focusWidget()
                         : shown,

@@ -6,6 +6,8 @@
 // request, those that act on the program only once the answer of the read under way is in; the
 // reads go on before and after.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -17,12 +19,14 @@
 #include <map>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "app/mdi_frame.h"
 #include "dialogs/online/batch_monitor.h"
 #include "dialogs/online/batch_value.h"
+#include "dialogs/online/monitor_dialog.h"
 #include "dialogs/online/operand_write.h"
 #include "editor/mdi_child.h"
 #include "families/plc_factory.h"
@@ -30,6 +34,7 @@
 #include "platform/ui/user_input.h"
 #include "plc/link/serial_io.h"
 #include "plc/plc.h"
+#include "qt/monkey/monkey_hands.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "sim/norvet_plc_sim.h"
@@ -209,6 +214,57 @@ protected:
     void ExpectReadsAfter(int from)
     {
         RW_EXPECT_TRUE(Requests() >= from + 3);
+    }
+
+    // An online window opened from the Online menu (its item `item`), the active one.
+    template <class TWindow>
+    TWindow* OpenOnlineWindow(const char* item)
+    {
+        std::set<TWindow*> before;
+        for (TForm* form : Application()->Forms())
+            if (auto* w = dynamic_cast<TWindow*>(form))
+                before.insert(w);
+        Main()->activateWindow();
+        EXPECT_TRUE(RwWaitUntilActive(Main()));
+        EXPECT_TRUE(RwClickMenu(Main(), {"MenuOnline2", QString::fromLatin1(item)}));
+        TWindow* opened = nullptr;
+        EXPECT_TRUE(RwEventually([&] {
+            for (TForm* form : Application()->Forms())
+                if (auto* w = dynamic_cast<TWindow*>(form); w != nullptr && w->Visible() && !before.count(w))
+                    opened = w;
+            return opened != nullptr;
+        }));
+        if (opened != nullptr) {
+            EXPECT_TRUE(RwWaitUntilActive(Window(opened)));
+        }
+        return opened;
+    }
+    // A Point Write window, its first row on `operand` (read).
+    TOperandWrite* OpenPointWrite(const std::string& operand)
+    {
+        auto* opened = OpenOnlineWindow<TOperandWrite>("MenuWriteOperand2");
+        if (opened != nullptr) {
+            TUserInput::Retype(*opened->TxtWordOperand[0], operand);
+            TUserInput::Retype(*opened->TxtWordNewValue[0], "");
+        }
+        return opened;
+    }
+    // Where the middle of a control lies on the screen, as the server has its window.
+    QPoint OnScreen(TControl* control)
+    {
+        QWidget* w = Widget(control);
+        return RwServerPoint(w, w->rect().center());
+    }
+    // The user clicks into the control (through the server, the window manager activating its
+    // window) and waits until the desktop and the program agree that it has the keyboard.
+    void ClickInto(TWinControl* control)
+    {
+        ASSERT_TRUE(RwDesktopSettled());
+        x.ClickOnScreen(OnScreen(control));
+        ASSERT_TRUE(RwKeyboardIn(Widget(control)));
+        ASSERT_TRUE(RwEventually([&] {
+            return control->ParentForm() == Application()->ActiveForm() && control->Focused() && !TUserInput::InputWaits();
+        }));
     }
 
     TSimLink link{1, DravonPortAt(9600), 1.0};
@@ -500,6 +556,285 @@ TEST_F(QtRealWindowInputWhileMonitoring, AKeyAfterCtrlTabDuringAReadActsInThePro
     EXPECT_TRUE(sim.Bit('M', relayOf[after])) << "the program made active did not take the key";
     EXPECT_FALSE(sim.Bit('M', relayOf[before])) << "the key went to the program that was active before";
     ExpectReadsAfter(SentAt());
+}
+
+// A value and Enter typed into one Point Write window, then at once a click into the value field
+// of another (its window made the active one by the window manager), all in the middle of a read:
+// the keys act in the window they were typed into, on its operand, and the click then puts the
+// keyboard into the other window's field.
+TEST_F(QtRealWindowInputWhileMonitoring, AValueTypedIntoOnePointWriteIsWrittenToItsOwnOperand)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    Monitor();
+    TOperandWrite* first = OpenPointWrite("D0010");
+    ASSERT_NE(first, nullptr);
+    TOperandWrite* second = OpenPointWrite("D0020");
+    ASSERT_NE(second, nullptr);
+    // Side by side, as the user puts them.
+    const QRect left = RwServerFrame(Window(first));
+    second->SetBounds(left.right() + 20, left.top(), second->Width(), second->Height());
+    ASSERT_TRUE(RwWindowSettled(Window(second), [&] {
+        return !RwServerFrame(Window(first)).intersects(RwServerFrame(Window(second)));
+    }));
+    ClickInto(first->TxtWordNewValue[0]);
+    const QPoint into = OnScreen(second->TxtWordNewValue[0]);
+    SendDuringRead([&, into] {
+        for (char c : std::string("8845"))
+            x.TypeKey(std::uint32_t(c));
+        x.TypeKey(TXServerInput::kReturn);
+        x.ClickOnScreen(into);
+    });
+    RW_EXPECT_EQ(sim.Word('D', 10), 8845);
+    RW_ASSERT_TRUE(second->TxtWordNewValue[0]->Focused() && Application()->ActiveForm() == second &&
+                   !TUserInput::InputWaits());
+    EXPECT_EQ(sim.Word('D', 20), 0);
+    EXPECT_EQ(first->TxtWordNewValue[0]->Text(), "8845");
+    EXPECT_EQ(second->TxtWordNewValue[0]->Text(), "");
+    EXPECT_EQ(first->TxtWordOperand[0]->Text(), "D0010");
+    EXPECT_EQ(second->TxtWordOperand[0]->Text(), "D0020");
+    ExpectReadsAfter(SentAt());
+}
+
+} // namespace
+
+namespace {
+
+// A value and Enter typed into Point Write and at once a click on its Close, between two reads
+// and in the middle of one, and once with the button held down until the program has taken the
+// press and written the value (a hand's click lasts a while): the value is written and the window
+// closes.
+TEST_F(QtRealWindowInputWhileMonitoring, CloseClickedAtOnceAfterEnterInPointWriteClosesIt)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    Monitor();
+    enum class TWhen { BetweenReads, DuringARead, HeldThroughTheWrite };
+    const struct {
+        TWhen when;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {TWhen::BetweenReads, "between reads", "1234"},
+        {TWhen::DuringARead, "during a read", "4321"},
+        {TWhen::HeldThroughTheWrite, "the button held through the write", "2468"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.SetWord('D', 10, 0);
+        TOperandWrite* write = OpenPointWrite("D0010");
+        ASSERT_NE(write, nullptr);
+        ClickInto(write->TxtWordNewValue[0]);
+        const QPoint close = OnScreen(write->CmdCancel);
+        const std::string value = c.value;
+        const bool held = c.when == TWhen::HeldThroughTheWrite;
+        const auto send = [&, close, value, held] {
+            for (char ch : value)
+                x.TypeKey(std::uint32_t(ch));
+            x.TypeKey(TXServerInput::kReturn);
+            if (held)
+                x.PressOnScreen(close);
+            else
+                x.ClickOnScreen(close);
+        };
+        if (c.when == TWhen::BetweenReads)
+            SendBetweenReads(send);
+        else
+            SendDuringRead(send);
+        if (held) {
+            // The press taken, the value written (or never), then the button let go.
+            const int want = x.Sent();
+            ASSERT_TRUE(RwEventually([&] { return x.Taken() >= want; }));
+            (void)RwEventually([&] { return sim.Word('D', 10) == std::stoi(value); });
+            x.ReleaseOnScreen(close);
+        }
+        const std::uint64_t serial = write->Serial();
+        RW_EXPECT_EQ(sim.Word('D', 10), std::stoi(value));
+        RW_EXPECT_FALSE(TComponent::Exists(write, serial) && write->Visible()) << "the window stayed open";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A click on a drop-down list that comes in the middle of a read opens the list once the read is
+// over, and so does Alt+Down; Escape closes it: Point Write's and Direct Monitor's display type,
+// Batch Monitor's operand, the Communication Settings' baud rate, as in edit mode.
+TEST_F(QtRealWindowInputWhileMonitoring, ADropDownListOpensAtAClickOrAltDownDuringARead)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    Monitor();
+    const auto opensAndCloses = [&](TComboBox* combo) {
+        auto* box = qobject_cast<QComboBox*>(Widget(combo));
+        ASSERT_NE(box, nullptr);
+        box->window()->raise();
+        ASSERT_TRUE(RwWaitUntilActive(box->window()));
+        ASSERT_TRUE(RwDesktopSettled());
+        const QPoint at = OnScreen(combo);
+        SendDuringRead([&, at] { x.ClickOnScreen(at); });
+        RW_ASSERT_TRUE(box->view()->isVisible()) << "a click did not open the list";
+        EXPECT_TRUE(combo->DroppedDown());
+        x.TypeKey(TXServerInput::kEscape);
+        RW_ASSERT_FALSE(box->view()->isVisible());
+        EXPECT_FALSE(combo->DroppedDown());
+        ASSERT_TRUE(RwKeyboardIn(box));
+        const int chosen = combo->ItemIndex();
+        SendDuringRead([&] { x.TypeKey(TXServerInput::kDown, TXServerInput::kAlt); });
+        RW_ASSERT_TRUE(box->view()->isVisible()) << "Alt+Down did not open the list";
+        EXPECT_EQ(combo->ItemIndex(), chosen) << "Alt+Down stepped the choice";
+        x.TypeKey(TXServerInput::kEscape);
+        RW_ASSERT_FALSE(box->view()->isVisible());
+    };
+    TOperandWrite* write = OpenPointWrite("D0010");
+    ASSERT_NE(write, nullptr);
+    {
+        SCOPED_TRACE("Point Write's display type");
+        opensAndCloses(write->CboOpeType[0]);
+    }
+    auto* direct = OpenOnlineWindow<TMonitorDialog>("MenuDirectMonitor2");
+    ASSERT_NE(direct, nullptr);
+    {
+        SCOPED_TRACE("Direct Monitor's display type");
+        opensAndCloses(direct->CboType[0]);
+    }
+    auto* batch = OpenOnlineWindow<TBatchMonitor>("MenuBatchMonitor2");
+    ASSERT_NE(batch, nullptr);
+    {
+        SCOPED_TRACE("Batch Monitor's operand");
+        opensAndCloses(batch->CboBatchSpecSym);
+    }
+    {
+        SCOPED_TRACE("the Communication Settings' baud rate");
+        Main()->activateWindow();
+        ASSERT_TRUE(RwWaitUntilActive(Main()));
+        TRwModalScript script;
+        script.Then([&](QWidget* dialog) {
+            TComboBox* rate = nullptr;
+            for (TForm* form : Application()->Forms())
+                if (form->Visible() && form->Modal())
+                    if (auto* found = form->Find<TComboBox>("CboBaudRate"))
+                        rate = found;
+            ASSERT_NE(rate, nullptr);
+            opensAndCloses(rate);
+            TRwModalScript::PressButton(dialog, "Cancel");
+        });
+        // (As a double click on the status line's port opens them while monitoring.)
+        QTimer::singleShot(0, Main(), [this] { frame->SetCommunicationSettingsExecute(); });
+        RW_ASSERT_TRUE(script.Done() && QApplication::activeModalWidget() == nullptr);
+        EXPECT_TRUE(script.Unexpected().empty()) << script.Unexpected().front();
+    }
+    EXPECT_TRUE(frame->IsAnyPortMonitoring());
+}
+
+} // namespace
+
+namespace {
+
+// Counts a window's activations.
+class TActivations : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+// The user goes from Point Write to the ladder with a click in the middle of a read: the program
+// takes that activation once the read is over, and meanwhile never asks the desktop to make the
+// window left the active one again; afterwards both agree on the main window.
+TEST_F(QtRealWindowInputWhileMonitoring, TheWindowLeftDuringAReadIsNotActivatedAgain)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    Monitor();
+    TOperandWrite* write = OpenPointWrite("D0010");
+    ASSERT_NE(write, nullptr);
+    const QRect left = RwServerFrame(Main());
+    write->SetBounds(left.right() + 20, left.top(), write->Width(), write->Height());
+    ASSERT_TRUE(RwWindowSettled(Window(write), [&] { return !RwServerFrame(Main()).intersects(RwServerFrame(Window(write))); }));
+    ClickInto(write->TxtWordNewValue[0]);
+    auto* ladder = dynamic_cast<TMDIChild*>(frame->ActiveMDIChild());
+    ASSERT_NE(ladder, nullptr);
+    QWidget* image = Widget(ladder->ImgLadder);
+    const QPoint into = RwServerPoint(image, QPoint(image->width() / 2, image->height() / 2));
+    TActivations activations;
+    Window(write)->installEventFilter(&activations);
+    SendDuringRead([&, into] { x.ClickOnScreen(into); });
+    RW_ASSERT_TRUE(Application()->ActiveForm() == frame && QApplication::activeWindow() == Main() &&
+                   !TUserInput::InputWaits());
+    ASSERT_TRUE(RwDesktopSettled());
+    ASSERT_TRUE(RwKeyboardAgreed());
+    EXPECT_EQ(QApplication::activeWindow(), Main());
+    EXPECT_EQ(activations.count, 0) << "the program made the window left the active one again";
+    Window(write)->removeEventFilter(&activations);
+}
+
+} // namespace
+
+namespace {
+
+// `s` typed into the active program, then at once a press on another program's title bar or a
+// click into its ladder, both in the middle of a read: the key sets the relay under the cursor of
+// the program it was typed in, and the program pressed is the active one after.
+TEST_F(QtRealWindowInputWhileMonitoring, AKeyBeforeAPressIntoAnotherProgramActsWhereItWasTyped)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    std::map<TForm*, int> relayOf;
+    for (int n = 0; n < frame->LadderWindowCount(); ++n) {
+        auto* window = dynamic_cast<TMDIChild*>(frame->LadderWindow(n));
+        ASSERT_NE(window, nullptr);
+        CLadder& ladder = *window->GetLadder();
+        const TWinPoint cell(0, n == 0 ? 1 : 0);
+        PutElement(ladder, 0, 1001, cell, {"M00" + std::to_string(20 + n)});
+        ladder.RecalculateRungStartPixels();
+        ladder.SetDirty(false);
+        window->SetCursorPosition(0, true, cell);
+        window->InvalidateLadder();
+        relayOf[window] = 20 + n;
+    }
+    // Side by side, each title bar in sight.
+    ASSERT_TRUE(RwClickMenu(Main(), {"Window1", "MenuTileVertical1"}));
+    Monitor();
+    for (const bool titleBar : {true, false}) {
+        SCOPED_TRACE(titleBar ? "a press on its title bar" : "a click into its ladder");
+        ASSERT_TRUE(RwKeyboardInMain());
+        auto* typedIn = dynamic_cast<TMDIChild*>(frame->ActiveMDIChild());
+        ASSERT_NE(typedIn, nullptr);
+        QMdiSubWindow* other = nullptr;
+        for (QMdiSubWindow* sub : Area()->subWindowList())
+            if (Backend().ComponentOf(sub) != typedIn)
+                other = sub;
+        ASSERT_NE(other, nullptr);
+        auto* pressed = dynamic_cast<TMDIChild*>(Backend().ComponentOf(other));
+        ASSERT_NE(pressed, nullptr);
+        for (TForm* program : {static_cast<TForm*>(typedIn), static_cast<TForm*>(pressed)})
+            sim.SetBit('M', relayOf[program], false);
+        QPoint at;
+        if (titleBar) {
+            ASSERT_TRUE(RwTitleBarReady(other));
+            const QPoint title = monkey::THands::TitleText(other);
+            ASSERT_GE(title.x(), 0);
+            at = RwServerPoint(other, title);
+        } else {
+            // The middle of the window, where its ladder lies between its bars.
+            at = RwServerPoint(other, other->contentsRect().center());
+        }
+        SendDuringRead([&, at] {
+            x.TypeKey('s');
+            x.ClickOnScreen(at);
+        });
+        RW_ASSERT_TRUE(Area()->currentSubWindow() == other && frame->ActiveMDIChild() == pressed &&
+                       !TUserInput::InputWaits());
+        RW_EXPECT_TRUE(sim.Bit('M', relayOf[typedIn]));
+        EXPECT_FALSE(sim.Bit('M', relayOf[pressed])) << "the key went to the program pressed after it";
+        ExpectReadsAfter(SentAt());
+    }
 }
 
 } // namespace

@@ -155,7 +155,7 @@ TEST_F(QtRealWindowKeysDravon, ALetterTypedAsTheKeyboardComesBackGoesIntoTheLadd
 // the next contact goes there; the first stays as it was.
 TEST_F(QtRealWindowKeysDravon, LeftOnTheSecondLineStaysThereAndTheNextContactGoesThere)
 {
-    ASSERT_TRUE(RwEventually([&] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == Main(); }));
+    ASSERT_TRUE(RwKeyboardCameTo(Main()));
     TypeInstruction('a', "I0");
     ASSERT_EQ(Operand(0, TWinPoint(0, 0)), "I0000");
     EXPECT_EQ(Cursor(), TWinPoint(1, 0));
@@ -201,7 +201,9 @@ TEST_F(QtRealWindowKeys, TheRungCommentsArrowsGiveTheKeyboardBackToTheComment)
         QtTest::ClickWidget(next);
         // The keyboard back in the comment takes a round trip on an X server; where it stays on
         // the button, the typing below shows it.
-        RwEventually([memo] { return RwKeyboardWidget() == memo || RwKeyboardWidget() == memo->viewport(); });
+        RwEventually([memo] {
+            return (RwKeyboardWidget() == memo || RwKeyboardWidget() == memo->viewport()) && RwKeyboardAgreed();
+        });
         QtTest::TypeInto(RwKeyboardWidget(), "a b c");
         numberAfter = number->text().toStdString();
         QtTest::SaveScreenshot(dialog, "keys_rung_comment_after_next");
@@ -449,7 +451,7 @@ TEST_F(QtRealWindowKeys, TheStatusLinesTellWhereTheCursorIsAndNoProgressThatIsOv
         QWidget* find = nullptr;
         ASSERT_TRUE(RwEventually([&] {
             find = QApplication::activeWindow();
-            return find != nullptr && find != Main() && RwKeyboardWidget() != nullptr;
+            return find != nullptr && find != Main() && RwKeyboardAgreed();
         }));
         TypeInto(RwKeyboardWidget(), "I0003");
         KeyInto(RwKeyboardWidget(), Qt::Key_Return);

@@ -367,7 +367,7 @@ TEST_F(QtRealWindowMonitoredDesktop, TheCloseQuestionComesAboveTheWindowsThatSta
         // The user goes back to the ladder to close it: a click into it, which the window manager
         // answers by making the main window the active one, and the keys go there.
         Main()->activateWindow();
-        ASSERT_TRUE(WaitFor([&] { return RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == Main(); }));
+        ASSERT_TRUE(RwKeyboardCameTo(Main()));
 
         TQuestionOnTop question("No", [&] { SaveScreen(std::string("question_over_") + c.name); });
         switch (c.way) {

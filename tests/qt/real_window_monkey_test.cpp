@@ -35,6 +35,7 @@
 #include "plc/plc.h"
 #include "qt/monkey/monkey_plants.h"
 #include "qt/monkey/monkey_report.h"
+#include "qt/monkey/monkey_turns.h"
 #include "qt/monkey/monkey_user.h"
 #include "qt/monkey/monkey_watchdog.h"
 #include "qt_ladder_window_fixture.h"
@@ -55,6 +56,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QThread>
 
 #include <cassert>
 #include <csignal>
@@ -517,10 +519,11 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // window on top, else the program's windows. Each comes from an event of its own (a timer does
     // not fire again while its slot runs); an input that opens a modal window waits in that
     // window's loop, where the next input comes. A window an input is still at work in gets none
-    // meanwhile, so what comes next depends on the inputs alone, never on when the timer fired.
-    // The user's hands rest while an exchange with a PLC waits for its reply.
-    std::vector<QPointer<QWidget>> acting;
-    bool programActing = false;
+    // meanwhile, so what comes next depends on the inputs alone, never on when the timer fired
+    // (TInputTurns: nor does a call still at work after its window went). The user's hands rest
+    // while an exchange with a PLC waits for its reply.
+    monkey::TInputTurns turns(
+        [] { return QThread::currentThread()->loopLevel() + TApplicationProbe::ModalLoops(*Application()); });
     // The window on top while the X server is waited for (null: none is): the input waits, unless
     // a window of its own comes up meanwhile.
     std::vector<QPointer<QWidget>> settling;
@@ -529,7 +532,8 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     // A modal window an input closed ends its loop once the loop turns: until then the window
     // below it is not yet what the program leaves on top (a dialog that closes itself after its
     // box), so no input comes meanwhile.
-    // (A window that stays for long after it closed ran no loop of its own: it is let go.)
+    // (A window that stays for long after it closed ran no loop of its own: it is let go, and the
+    // trace says so.)
     struct TUnwinding {
         QPointer<QWidget> window;
         bool form;   // a form of the program's own
@@ -538,7 +542,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     std::vector<TUnwinding> unwinding;
     const auto stillUnwinding = [&] {
         unwinding.erase(std::remove_if(unwinding.begin(), unwinding.end(),
-                                       [this](TUnwinding& w) {
+                                       [this, &report](TUnwinding& w) {
                                            if (w.window == nullptr)
                                                return true;
                                            // A form of the program's own is in its loop while it
@@ -548,7 +552,13 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
                                                auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(w.window));
                                                return form == nullptr || Application()->ModalForm() != form;
                                            }
-                                           return w.window->isVisible() || ++w.steps > 500;
+                                           if (w.window->isVisible())
+                                               return true;
+                                           if (++w.steps <= 500)
+                                               return false;
+                                           report.Add("went on: " + w.window->objectName().toStdString() +
+                                                      " stays after it closed");
+                                           return true;
                                        }),
                         unwinding.end());
         return !unwinding.empty();
@@ -593,13 +603,12 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
             return;
         }
         printRests = 0;
-        if (held || (top == nullptr && programActing) ||
-            (top != nullptr && std::find(acting.begin(), acting.end(), QPointer<QWidget>(top)) != acting.end()))
+        if (held || !turns.MayAct(top))
             return;
         if (top == nullptr) {
             if (over())
                 return;
-            programActing = true;
+            const monkey::TInputTurns::TInput input(turns, nullptr);
             steppedClock_->AdvanceTime(100);
             user.ActOnProgram();
             if (Application()->Terminated()) {
@@ -611,10 +620,10 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
             if (++rounds % 20 == 0)
                 for (const std::string& path : outside.Written(user.DocumentPaths()))
                     user.Finding("written outside the test's folder: " + path);
-            programActing = false;
             return;
         }
-        acting.emplace_back(top);
+        const QPointer<QWidget> acted(top);
+        const monkey::TInputTurns::TInput input(turns, top);
         if (!over()) {
             steppedClock_->AdvanceTime(100);
             user.ActOnWindow(top, true);
@@ -622,13 +631,12 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
             report.Add("close box of " + top->objectName().toStdString() + " (the run is over)");
             RwCloseBox(top);
         }
-        if (QWidget* acted = acting.back()) {
+        if (acted != nullptr) {
             auto* form = dynamic_cast<TForm*>(Backend().ComponentOf(acted));
             if ((form != nullptr && form->ModalEnded()) ||
                 (!acted->isVisible() && (form != nullptr || qobject_cast<QDialog*>(acted) != nullptr)))
                 unwinding.push_back({acted, form != nullptr, 0});
         }
-        acting.pop_back();
     };
     QObject context;
     bool posted = false;

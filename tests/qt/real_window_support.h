@@ -34,9 +34,27 @@
 
 #include "layout_check.h"
 #include "platform/ui/form.h"
+#include "platform/ui/user_input.h"
 #include "plc/link/serial_io.h"
 #include "qt_test_fixture.h"
 #include "x_server_state.h"
+
+// The program holds active the top-level window the desktop made active (`active`), and no input
+// waits for it: the program takes an activation in its turn, after the input before it.
+inline bool RwProgramAgrees(QWidget* active)
+{
+    TQtBackend* backend = TQtBackend::Instance();
+    if (active == nullptr)
+        return false;
+    // A box or a common dialog of the desktop's takes its input itself, whatever the program holds.
+    if (backend->ComponentOf(active) == nullptr)
+        return true;
+    if (TUserInput::InputWaits())
+        return false;
+    TForm* form = Application()->ModalForm() != nullptr ? Application()->ModalForm() : Application()->ActiveForm();
+    QWidget* window = form != nullptr ? backend->WindowOf(form) : nullptr;
+    return window != nullptr && window->window() == active;
+}
 
 // Answers the modal windows that come up, in order: each step waits for the window it expects
 // and acts on it as the user would. A modal window that no step expects is closed with Escape and
@@ -170,8 +188,10 @@ private:
         // active one, a round trip later: a step acts on it only then, as the user can. A window
         // the manager has not activated a second after it was asked to is asked again, as a
         // user clicks into a window that did not come to the front.
-        if (QGuiApplication::platformName() == QLatin1String("xcb") && QApplication::activeWindow() != modal) {
-            if (asked_ != modal || askedAt_.hasExpired(1000)) {
+        // The program takes the activation a round trip later still: the step waits for it too.
+        if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+            (QApplication::activeWindow() != modal || !RwProgramAgrees(modal))) {
+            if (QApplication::activeWindow() != modal && (asked_ != modal || askedAt_.hasExpired(1000))) {
                 modal->activateWindow();
                 askedAt_.start();
                 ++asks_;
@@ -431,43 +451,69 @@ inline QWidget* RwKeyboardWidget()
 }
 
 // A window the program just opened over others takes the keyboard when the window manager makes
-// it the active one, a round trip later on an X server; the user types once it has. Asks for it
-// where the manager has not yet, and again each second it has not. False when it never comes (the
-// cap only ends a wait that would never end).
+// it the active one, a round trip later on an X server, and the program takes that activation a
+// round trip later still; the user types once both have. Asks for it where the manager has not
+// yet, and again each second it has not. False when it never comes (the cap only ends a wait that
+// would never end).
 inline bool RwWaitUntilActive(QWidget* window)
 {
     if (window == nullptr)
         return false;
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || window->isActiveWindow())
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
-    window->activateWindow();
+    const auto done = [window] { return window->isActiveWindow() && RwProgramAgrees(window->window()); };
+    if (done())
+        return true;
+    if (!window->isActiveWindow())
+        window->activateWindow();
     QElapsedTimer asked;
     asked.start();
     const QDeadlineTimer cap(kRwStateWaitMs);
-    while (!window->isActiveWindow() && !cap.hasExpired()) {
+    while (!done() && !cap.hasExpired()) {
         if (asked.hasExpired(1000)) {
-            window->activateWindow();
+            if (!window->isActiveWindow())
+                window->activateWindow();
             asked.start();
         }
         QEventLoop pause;
         QTimer::singleShot(10, &pause, &QEventLoop::quit);
         pause.exec();
     }
-    return window->isActiveWindow();
+    return done();
 }
 
-// The widget that has the keyboard, once one has it: on an X server a window closed gives the
-// keyboard back by a round trip to the server, which a busy machine answers late (the cap only
-// ends a wait that would never end).
+// The desktop and the program agree on where the keyboard is: what was asked of the X server and
+// the window manager has been done, the window the desktop made active is the one the program
+// holds active (RwProgramAgrees), the keyboard is in it, and no input waits for the program. A
+// user types into the window seen to come to the front; a test that typed before the program had
+// taken the window's activation would type into the window left.
+inline bool RwKeyboardAgreed()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return true;
+    if (!RwDesktopSettled())
+        return false;
+    QWidget* active = QApplication::activeWindow();
+    QWidget* keyboard = RwKeyboardWidget();
+    return keyboard != nullptr && keyboard->window() == active && RwProgramAgrees(active);
+}
+
+// The widget that has the keyboard, once the desktop and the program agree where it is: on an X
+// server a window closed gives the keyboard back by a round trip to the server, and one made
+// active reaches the program later still, which a busy machine answers late (the cap only ends a
+// wait that would never end). Null when they never agree.
 inline QWidget* RwWaitForKeyboard()
 {
-    const QDeadlineTimer cap(kRwStateWaitMs);
-    while (RwKeyboardWidget() == nullptr && QGuiApplication::platformName() != "offscreen" && !cap.hasExpired()) {
-        QEventLoop pause;
-        QTimer::singleShot(10, &pause, &QEventLoop::quit);
-        pause.exec();
-    }
-    return RwKeyboardWidget();
+    return RwEventually(RwKeyboardAgreed) ? RwKeyboardWidget() : nullptr;
+}
+
+// The keyboard has come to the window (a window closed gives it back, a box answered), and the
+// desktop and the program agree on it; asks for nothing. False when it never comes.
+inline bool RwKeyboardCameTo(QWidget* window)
+{
+    return RwEventually([window] {
+        return RwKeyboardAgreed() && RwKeyboardWidget() != nullptr && RwKeyboardWidget()->window() == window->window();
+    });
 }
 
 // The keyboard in `field` (or in a widget inside it), as the user sees it before typing there. A
@@ -482,7 +528,7 @@ inline bool RwKeyboardIn(QWidget* field)
         return false;
     return RwEventually([field] {
         QWidget* keyboard = RwKeyboardWidget();
-        return keyboard != nullptr && (keyboard == field || field->isAncestorOf(keyboard));
+        return keyboard != nullptr && (keyboard == field || field->isAncestorOf(keyboard)) && RwKeyboardAgreed();
     });
 }
 
@@ -518,6 +564,7 @@ inline bool RwSwitchKey(int key, bool shift = false)
         if (target == nullptr)
             return false;
         QKeyEvent event(type, k, mods);
+        event.setTimestamp(QtTest::KeyStamp());
         QApplication::sendEvent(target, &event);
         QtTest::Settle();
         return true;

@@ -7,15 +7,43 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
 #if defined(VARNOLT_HAVE_XCB)
+#include <sys/uio.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #include <xcb/xproto.h>
 #endif
 
 #if defined(VARNOLT_HAVE_XCB)
+
+namespace {
+
+// The server's test extension, asked for by hand (its request is one fixed frame): no library of
+// its own to install.
+xcb_extension_t gTestExtension = {"XTEST", 0};
+
+struct TFakeInput {
+    uint8_t majorOpcode;
+    uint8_t minorOpcode;
+    uint16_t length;
+    uint8_t type;
+    uint8_t detail;
+    uint8_t pad0[2];
+    uint32_t time;
+    xcb_window_t root;
+    uint8_t pad1[8];
+    int16_t rootX;
+    int16_t rootY;
+    uint8_t pad2[7];
+    uint8_t deviceId;
+};
+static_assert(sizeof(TFakeInput) == 36);
+
+} // namespace
 
 class TXServerInput::TImpl : public QAbstractNativeEventFilter {
 public:
@@ -49,6 +77,16 @@ public:
             firstKeycode_ = first;
             std::free(map);
         }
+        if (const xcb_query_extension_reply_t* test = xcb_get_extension_data(c_, &gTestExtension))
+            typing_ = test->present != 0;
+        // The program takes the pointer's buttons as the input extension's events.
+        const char* input = "XInputExtension";
+        if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+                c_, xcb_query_extension(c_, uint16_t(std::strlen(input)), input), nullptr)) {
+            if (reply->present != 0)
+                inputOpcode_ = reply->major_opcode;
+            std::free(reply);
+        }
         xcb_flush(c_);
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -70,10 +108,51 @@ public:
             return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         const int kind = e->response_type & 0x7f;
-        if ((e->response_type & 0x80) != 0 && (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE ||
-                                               kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE))
+        // (The test extension's input comes as the devices' own, not as sent by a client: the
+        // buttons as the input extension's events.)
+        if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE || kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE)
             ++taken_;
+        if (kind == XCB_GE_GENERIC && inputOpcode_ != 0) {
+            const auto* g = static_cast<const xcb_ge_generic_event_t*>(message);
+            constexpr uint16_t kButtonPress = 4, kButtonRelease = 5;
+            if (g->extension == inputOpcode_ && (g->event_type == kButtonPress || g->event_type == kButtonRelease)) {
+                // (Each comes twice: from the master pointer and from the device under it.)
+                uint16_t device = 0, source = 0;
+                std::memcpy(&device, static_cast<const char*>(message) + 10, sizeof device);
+                std::memcpy(&source, static_cast<const char*>(message) + 56, sizeof source);
+                if (device != source)
+                    ++taken_;
+            }
+        }
         return false;
+    }
+
+    bool Typing() const { return Ready() && typing_; }
+
+    void TypeKey(uint32_t keysym, uint32_t modifier)
+    {
+        std::lock_guard lock(mutex_);
+        const xcb_keycode_t code = KeyCode(keysym), held = modifier != 0 ? KeyCode(modifier) : 0;
+        if (code == 0 || (modifier != 0 && held == 0))
+            return;
+        if (held != 0)
+            Fake(XCB_KEY_PRESS, held);
+        Fake(XCB_KEY_PRESS, code);
+        Fake(XCB_KEY_RELEASE, code);
+        if (held != 0)
+            Fake(XCB_KEY_RELEASE, held);
+        xcb_flush(c_);
+    }
+
+    void Button(QPoint global, bool press, bool release)
+    {
+        std::lock_guard lock(mutex_);
+        Fake(XCB_MOTION_NOTIFY, 0, global);
+        if (press)
+            Fake(XCB_BUTTON_PRESS, 1);
+        if (release)
+            Fake(XCB_BUTTON_RELEASE, 1);
+        xcb_flush(c_);
     }
 
     void Key(xcb_window_t window, uint32_t keysym, bool ctrl)
@@ -127,7 +206,53 @@ public:
 
     int Taken() const { return taken_; }
 
+    std::vector<uint8_t> Pixels(QRect r)
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<uint8_t> pixels;
+        if (r.isEmpty())
+            return pixels;
+        xcb_get_image_reply_t* image = xcb_get_image_reply(
+            c_,
+            xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                          uint16_t(r.height()), ~0u),
+            nullptr);
+        if (image != nullptr) {
+            const uint8_t* data = xcb_get_image_data(image);
+            pixels.assign(data, data + xcb_get_image_data_length(image));
+            std::free(image);
+        }
+        return pixels;
+    }
+
 private:
+    xcb_keycode_t KeyCode(uint32_t keysym) const
+    {
+        for (std::size_t k = 0; k < keysyms_.size(); ++k)
+            if (keysyms_[k] == keysym)
+                return static_cast<xcb_keycode_t>(firstKeycode_ + k);
+        return 0;
+    }
+
+    // One event of a device, now; a motion to `at` on the screen.
+    void Fake(uint8_t type, uint8_t detail, QPoint at = {})
+    {
+        static const xcb_protocol_request_t request = {2, &gTestExtension, 2 /* FakeInput */, 1};
+        TFakeInput body {};
+        body.type = type;
+        body.detail = detail;
+        body.time = XCB_CURRENT_TIME;
+        body.root = type == XCB_MOTION_NOTIFY ? root_ : XCB_NONE;
+        body.rootX = static_cast<int16_t>(at.x());
+        body.rootY = static_cast<int16_t>(at.y());
+        iovec parts[4];
+        parts[2].iov_base = &body;
+        parts[2].iov_len = sizeof body;
+        parts[3].iov_base = nullptr;
+        parts[3].iov_len = 0;
+        xcb_send_request(c_, 0, parts + 2, &request);
+    }
+
     // The server's time now, from a property changed on the window of our own (the events sent
     // carry it, as the server's own do).
     xcb_timestamp_t ServerTime()
@@ -151,6 +276,8 @@ private:
     std::vector<xcb_keysym_t> keysyms_;
     xcb_keycode_t firstKeycode_ = 0;
     uint32_t stamps_ = 0;
+    bool typing_ = false;
+    uint8_t inputOpcode_ = 0;
     std::mutex mutex_;
     std::atomic<int> taken_ {0};
 };
@@ -162,6 +289,10 @@ public:
     bool Ready() const { return false; }
     void Key(std::uint32_t, std::uint32_t, bool) {}
     void Click(std::uint32_t, QPoint, QPoint) {}
+    bool Typing() const { return false; }
+    void TypeKey(std::uint32_t, std::uint32_t) {}
+    void Button(QPoint, bool, bool) {}
+    std::vector<std::uint8_t> Pixels(QRect) { return {}; }
     int Taken() const { return 0; }
 };
 
@@ -195,3 +326,39 @@ void TXServerInput::Click(std::uint32_t window, QPoint local, QPoint global)
 }
 
 int TXServerInput::Taken() const { return impl_->Taken(); }
+
+bool TXServerInput::Typing() const { return impl_->Typing(); }
+
+void TXServerInput::TypeKey(std::uint32_t keysym, std::uint32_t modifier)
+{
+    if (!Typing())
+        return;
+    sent_ += modifier != 0 ? 4 : 2;
+    impl_->TypeKey(keysym, modifier);
+}
+
+void TXServerInput::ClickOnScreen(QPoint global)
+{
+    if (!Typing())
+        return;
+    sent_ += 2;
+    impl_->Button(global, true, true);
+}
+
+void TXServerInput::PressOnScreen(QPoint global)
+{
+    if (!Typing())
+        return;
+    sent_ += 1;
+    impl_->Button(global, true, false);
+}
+
+void TXServerInput::ReleaseOnScreen(QPoint global)
+{
+    if (!Typing())
+        return;
+    sent_ += 1;
+    impl_->Button(global, false, true);
+}
+
+std::vector<std::uint8_t> TXServerInput::Pixels(QRect onScreen) { return Ready() ? impl_->Pixels(onScreen) : std::vector<std::uint8_t>(); }

@@ -5,10 +5,12 @@
 // its event loop next turns, wherever that loop runs (in a wait on the line too), and says so to
 // Taken(). Without an X server (the offscreen platform) Ready() is false and nothing is sent.
 #include <QPoint>
+#include <QRect>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -35,6 +37,26 @@ public:
     void Key(std::uint32_t window, std::uint32_t keysym, bool ctrl);
     // The left button pressed and let go at `local` in the window (`global` on the screen).
     void Click(std::uint32_t window, QPoint local, QPoint global);
+
+    // Input as the keyboard and the mouse give it (the server's test extension): a key goes to the
+    // window the server has the keyboard in, a click to the window under the pointer, through the
+    // window manager's grabs (a click into another top-level window makes it the active one
+    // first, as a hand's does). False where the server lacks the extension.
+    bool Typing() const;
+    // The key pressed and let go, with the modifier key (kControl, kAlt) held down where given.
+    static constexpr std::uint32_t kControl = 0xffe3;
+    static constexpr std::uint32_t kAlt = 0xffe9;
+    static constexpr std::uint32_t kDown = 0xff54;
+    void TypeKey(std::uint32_t keysym, std::uint32_t modifier = 0);
+    // The pointer brought to `global` on the screen, the left button pressed and let go there.
+    void ClickOnScreen(QPoint global);
+    // The same in two halves, for a hand that holds the button a while.
+    void PressOnScreen(QPoint global);
+    void ReleaseOnScreen(QPoint global);
+
+    // The pixels of a part of the screen as the server shows them now (the program's windows as
+    // they lie on it), to tell when what an input brings about shows; empty where it cannot say.
+    std::vector<std::uint8_t> Pixels(QRect onScreen);
 
     // The events sent so far, and those of them the program's event loop has taken.
     int Sent() const { return sent_; }

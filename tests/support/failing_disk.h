@@ -59,8 +59,9 @@ private:
 };
 
 // A disk a test steps into: before a file is opened (`onOpen`, with its path), before a rename,
-// exchange or link puts a file in place (`onReplace`, with the name it takes), after a lock was
-// asked for (`onLock`, with the descriptor and what the lock answered), each on the real disk. With
+// exchange or link puts a file in place (`onReplace`, with the name it takes), before a lock is
+// asked for (`onLockAsked`, with the descriptor and the operation) and after (`onLock`, with the
+// descriptor and what the lock answered), each on the real disk. With
 // `failLocks`, every lock fails as on a network file system whose lock service does not answer
 // (ENOLCK). Another running copy of the program can be made to act at such a step (the test holds
 // this one there meanwhile), instead of meeting it by chance. The disk of before comes back when
@@ -98,6 +99,8 @@ public:
     }
     int Lock(int fd, int operation) override
     {
+        if (onLockAsked)
+            onLockAsked(fd, operation);
         int result = -1;
         if (failLocks)
             errno = ENOLCK;
@@ -114,6 +117,7 @@ public:
     std::function<void(const std::string& path)> onOpen;
     std::function<void(const std::string& to)> onReplace;
     std::function<void(int fd, int result, int error)> onLock;
+    std::function<void(int fd, int operation)> onLockAsked;
 
 private:
     IDisk* before_;

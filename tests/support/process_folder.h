@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TProcessFolder {
 public:
@@ -49,6 +50,10 @@ public:
     }
     ~TProcessFolder()
     {
+        // A forked child that ended the test program as well is not the process the folder is
+        // for: the process that made it still uses it.
+        if (::getpid() != owner_)
+            return;
         namespace fs = std::filesystem;
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
@@ -88,4 +93,5 @@ private:
     }
 
     std::string root_;
+    pid_t owner_ = ::getpid();
 };

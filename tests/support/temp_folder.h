@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TTempFolder {
 public:
@@ -48,6 +49,9 @@ public:
     }
     ~TTempFolder()
     {
+        // Only the process that made the folder takes it away (a forked child shares it).
+        if (::getpid() != owner_)
+            return;
         // Tests make parts of the folder read-only to provoke failed writes; take them back first.
         namespace fs = std::filesystem;
         std::error_code ec;
@@ -94,6 +98,7 @@ public:
 
 private:
     std::string path_;
+    pid_t owner_ = ::getpid();
 };
 
 // One file in a folder of its own; the file itself is not created.

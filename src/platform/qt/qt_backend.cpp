@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QWindow>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStandardPaths>
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <memory>
 #include <sstream>
 #include <sys/wait.h>
 #include <system_error>
@@ -145,6 +147,9 @@ public:
         try {
             if (gInstance != nullptr && qtbackend::RouteWindowSwitchKey(receiver, event))
                 return true;
+            if (gInstance != nullptr)
+                if (std::unique_ptr<QMouseEvent> plain = qtbackend::PressInItsTurn(receiver, event))
+                    return QApplication::notify(receiver, plain.get());
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
             error = e.what();
@@ -576,13 +581,15 @@ void TQtBackend::SyncKeyboard()
 
     if (window == nullptr || !window->isVisible())
         return;
-    // The window the model made active has the keyboard: after a window closed, a menu or a
-    // dialog, the keys go where the model sends them, not nowhere.
+    // After a window closed, a menu or a dialog, the keys go where the model sends them, not
+    // nowhere: where the desktop has no window of the program active, the model's is asked for.
+    // Another window of the program that the desktop made active stays so: which one is active
+    // is the desktop's to say, and the model takes it in its turn (it may be behind the desktop
+    // while input waits); it asks for a window only when it brings one forward itself.
     QWidget* top = window->window();
     QWidget* active = QApplication::activeWindow();
     // (A menu that just closed may still count as the active window.)
-    if (active != top && (active == nullptr || ComponentOf(active) != nullptr || !active->isVisible() ||
-                          active->windowType() == Qt::Popup))
+    if (active != top && (active == nullptr || !active->isVisible() || active->windowType() == Qt::Popup))
         top->activateWindow();
     if (BehindInItsArea(*this, *form))
         return;

@@ -18,6 +18,7 @@
 class QMainWindow;
 class QMenu;
 class QMenuBar;
+class QMouseEvent;
 class QTimer;
 class TControl;
 class TForm;
@@ -69,6 +70,7 @@ public:
     TSize MdiChildFrame() override;
     TSize WrappedTextExtent(const TFont& font, const std::string& text, int width) override;
     bool RequestMdiActivation(TForm& child) override;
+    void RequestActivation(TForm& form) override;
     bool RequestMdiWindowState(TForm& child, TWindowState state) override;
     bool RequestMdiNext(TForm& frame, bool forward) override;
 
@@ -179,6 +181,12 @@ void WatchInput(QWidget* widget);
 // area's own handling of them, which waits for the Ctrl key to be let go and then picks a window
 // by how long the key was held: true when the event was such a key of one of the program's windows.
 bool RouteWindowSwitchKey(QObject* receiver, QEvent* event);
+// A press of the user's on a window of the program's while input waits: the desktop would give
+// the focus to the widget pressed at once (which makes a ladder window the active one out of its
+// turn). The press goes on without that (as the event returned, to be sent in place of the
+// desktop's) and waits in its turn, where the focus moves as the press gives it. Null: the press
+// goes on as it came.
+std::unique_ptr<QMouseEvent> PressInItsTurn(QObject* receiver, QEvent* event);
 // The model's control a native widget stands for: its own or the nearest one above it.
 TControl* ControlFor(QObject* object, QWidget** widget = nullptr);
 // The model's cursor as a Qt cursor shape.

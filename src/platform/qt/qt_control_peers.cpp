@@ -273,9 +273,40 @@ Widget* Plain(TQtBackend&, TControl&, QWidget* parent)
     return new Widget(parent);
 }
 
+// A drop-down list whose list, opened or closed by a click, a key or the model, says so to the
+// model.
+class TComboBoxWidget : public QComboBox {
+public:
+    TComboBoxWidget(TQtBackend& backend, TCustomComboBox& combo, QWidget* parent)
+        : QComboBox(parent), backend_(backend), combo_(&combo)
+    {
+    }
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        Tell();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        Tell();
+    }
+    bool Open() const { return view() != nullptr && view()->isVisible(); }
+
+private:
+    void Tell()
+    {
+        if (backend_.PeerOf(combo_) == nullptr || combo_->DroppedDown() == Open())
+            return;
+        backend_.Deliver([&] { combo_->SetDroppedDown(Open()); });
+    }
+    TQtBackend& backend_;
+    TCustomComboBox* combo_;
+};
+
 QComboBox* MakeComboBox(TQtBackend& backend, TCustomComboBox& combo, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new TComboBoxWidget(backend, combo, parent);
     QObject::connect(box, QOverload<int>::of(&QComboBox::activated), box, [&backend, model = &combo](int index) {
         if (backend.PeerOf(model) == nullptr)
             return;
@@ -291,6 +322,13 @@ void SyncComboBox(TQtBackend&, TCustomComboBox& combo, QComboBox& box)
     ShowItems(box, combo.Items(), [&](int i) { return box.itemText(i); });
     box.setMaxVisibleItems(std::max(1, combo.DropDownCount()));
     box.setCurrentIndex(combo.ItemIndex());
+    // The list opened or closed by a key: the desktop's opens or closes.
+    if (auto* own = dynamic_cast<TComboBoxWidget*>(&box); own != nullptr && own->Open() != combo.DroppedDown()) {
+        if (combo.DroppedDown() && box.isVisible())
+            box.showPopup();
+        else if (!combo.DroppedDown())
+            box.hidePopup();
+    }
     if (box.isEditable()) {
         const QString text = FromBytes(combo.Text());
         if (box.lineEdit()->text() != text)

@@ -94,9 +94,11 @@ protected:
     {
         QMainWindow::changeEvent(event);
         // A ladder window's own window lies inside its sub-window: it shares the frame's
-        // activation, and which ladder window is active is the area's to say.
+        // activation, and which ladder window is active is the area's to say. Each activation is
+        // told, whatever the model holds now: it takes its place behind input that waits, and
+        // the model may be about to make another window active before it.
         if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && !syncing &&
-            TQtBackend::Instance()->PeerOf(form_) != nullptr && !form_->Active()) {
+            TQtBackend::Instance()->PeerOf(form_) != nullptr) {
             TQtBackend::Instance()->Deliver([&] { TUserInput::Activate(*form_); });
             TQtBackend::Instance()->AfterInput(form_);
         }
@@ -391,6 +393,18 @@ bool TQtBackend::RequestMdiActivation(TForm& child)
     FollowMdiArea(*child.MDIFrame());
     // An area that takes no activation now (its window not shown) leaves it to the model.
     return area->currentSubWindow() == sub;
+}
+
+void TQtBackend::RequestActivation(TForm& form)
+{
+    TQtPeer* peer = PeerOf(&form);
+    QWidget* window = peer != nullptr ? peer->window.data() : nullptr;
+    // (The offscreen platform used by tests has no stacking order to change.)
+    if (window == nullptr || !window->isWindow() || !window->isVisible() || window->isActiveWindow() ||
+        QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        return;
+    window->raise();
+    window->activateWindow();
 }
 
 bool TQtBackend::RequestMdiWindowState(TForm& child, TWindowState state)

@@ -724,11 +724,26 @@ int MakeClaim(const std::string& path)
     const std::string text = ClaimText();
     std::string dir, base;
     SplitPath(path, dir, base);
-    std::string own = dir + TemporaryPrefix(dir, base) + WriterMark() + "XXXXXX";
-    const int fd = ::mkostemp(own.data(), O_CLOEXEC);
-    if (fd < 0)
+    // Held from the start: another copy's open, which takes what stopped writers left beside the
+    // files, may have taken this one away before the lock was had (the name no longer leads to
+    // it); another is made then.
+    std::string own;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        own = dir + TemporaryPrefix(dir, base) + WriterMark() + "XXXXXX";
+        fd = ::mkostemp(own.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        HoldOwnFile(fd);
+        if (!NamesFile(own, fd)) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) {
+        errno = EAGAIN;
         return -1;
-    HoldOwnFile(fd);
+    }
     // Every user's copy must be able to read whose claim it is.
     ::fchmod(fd, 0644);
     int error = 0;

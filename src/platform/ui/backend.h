@@ -108,6 +108,11 @@ public:
     // (TForm::TakeActiveMDIChild, TForm::TakeWindowState), never the other way round. False where
     // no area shows the child (headless, or not shown yet): the model then decides itself.
     virtual bool RequestMdiActivation(TForm& child);
+    // A top-level window the program brings forward by itself (one already shown, come to the
+    // front at a command): the desktop is asked to make it the active one. Which top-level window
+    // is active is the desktop's to say: the model follows what it reports (TUserInput::Activate)
+    // and never asks for its own idea otherwise. Nothing to ask headless.
+    virtual void RequestActivation(TForm& form);
     virtual bool RequestMdiWindowState(TForm& child, TWindowState state);
     // The next child made active (forward: the one opened before the active one), or the previous.
     virtual bool RequestMdiNext(TForm& frame, bool forward);

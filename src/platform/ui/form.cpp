@@ -370,7 +370,9 @@ void TForm::Show() {
 }
 
 void TForm::BringToFront() {
-    if (Visible()) Activate();
+    if (!Visible()) return;
+    Activate();
+    if (!mdiFrame_) UiBackend().RequestActivation(*this);
 }
 
 void TForm::Activate() {

@@ -15,6 +15,7 @@ IUiBackend* g_backend = nullptr;
 TSize IUiBackend::ControlTextExtent(const TFont& font, const std::string& text) { return ModelTextExtent(font, text); }
 TSize IUiBackend::MdiChildFrame() { return TSize(8, 30); }
 bool IUiBackend::RequestMdiActivation(TForm&) { return false; }
+void IUiBackend::RequestActivation(TForm&) {}
 bool IUiBackend::RequestMdiWindowState(TForm&, TWindowState) { return false; }
 bool IUiBackend::RequestMdiNext(TForm&, bool) { return false; }
 void IUiBackend::HeldInputDue() { TUserInput::RunHeldInput(); }

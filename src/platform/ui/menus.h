@@ -5,6 +5,7 @@
 // items of its group index under the same parent.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/control.h"
@@ -46,6 +47,12 @@ public:
     bool AutoCheck() const { return autoCheck_; }
     void SetAutoCheck(bool v) { autoCheck_ = v; }
 
+    // What an entry of a list stands for (a window, a file): it names that wherever it lies in
+    // the list and whichever window's menu lists it (an entry's name is its place). Empty for a
+    // command.
+    const std::string& StandsFor() const { return standsFor_; }
+    void SetStandsFor(std::string what) { standsFor_ = std::move(what); }
+
     TAction* Action() const { return action_; }
     void SetAction(TAction* action);
     void ActionChanged() override;
@@ -77,7 +84,7 @@ private:
     void UncheckGroup();
     void ItemsChanged();
 
-    std::string caption_, hint_;
+    std::string caption_, hint_, standsFor_;
     bool checked_ = false, enabled_ = true, visible_ = true, radioItem_ = false, default_ = false,
          autoCheck_ = false;
     int groupIndex_ = 0, imageIndex_ = -1;

@@ -7,6 +7,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/form.h"
+#include "platform/ui/user_input.h"
 
 namespace {
 std::string Lower(std::string s) {
@@ -744,6 +745,7 @@ void TCustomComboBox::SetItemIndex(int index) {
 void TCustomComboBox::SetDroppedDown(bool v) {
     if (v == droppedDown_) return;
     droppedDown_ = v;
+    Changed(TUiProperty::State);
     if (v && OnDropDown) OnDropDown(this);
     if (!v && OnCloseUp) OnCloseUp(this);
 }
@@ -772,6 +774,14 @@ void TCustomComboBox::UserSelect(int index) {
 
 void TCustomComboBox::KeyDown(TKeyCode& key, TShiftState shift) {
     int n = items_.Count();
+    // Alt+Down, Alt+Up and F4 open the list (and close it again), as on the desktop.
+    if (((key == VK_DOWN || key == VK_UP) && (shift & (ssAlt | ssCtrl)) == ssAlt) || (key == VK_F4 && shift == 0)) {
+        TWinControl::KeyDown(key, shift);
+        if (!key) return;
+        key = 0;
+        SetDroppedDown(!droppedDown_);
+        return;
+    }
     // The edit part fires OnKeyDown itself: every key reaches the handler once.
     if (style_ != csDropDownList && !(n > 0 && (key == VK_DOWN || key == VK_UP))) {
         TCustomEdit::KeyDown(key, shift);
@@ -917,8 +927,10 @@ void TListBox::KeyDown(TKeyCode& key, TShiftState shift) {
 void TListBox::KeyPress(char& key) {
     TWinControl::KeyPress(key);
     if (static_cast<unsigned char>(key) < 32) return;
-    long long now = UiBackend().TickCount();
-    if (now - lastSearchTick_ > 1000) searchPrefix_.clear();
+    // A pause between the keys as the user made it (their own times), however late the program
+    // handles them, starts a new search.
+    const long long now = TUserInput::KeyTime();
+    if (now - lastSearchTick_ > 1000 || now < lastSearchTick_) searchPrefix_.clear();
     lastSearchTick_ = now;
     searchPrefix_ += char(std::tolower(static_cast<unsigned char>(key)));
     auto find = [this](const std::string& prefix, int from) {

@@ -398,6 +398,8 @@ public:
     void SetSorted(bool v) { items_.SetSorted(v); }
     int DropDownCount() const { return dropDownCount_; }
     void SetDropDownCount(int n) { dropDownCount_ = n; }
+    // Whether its list is open (Alt+Down, Alt+Up and F4 open and close it; the desktop's list
+    // says when a click opened or closed it).
     bool DroppedDown() const { return droppedDown_; }
     void SetDroppedDown(bool v);
 

@@ -40,6 +40,9 @@ struct THeldAction {
     int cameIn;    // the loop it came in
     bool move;     // a pointer that only moved: it ends no polling, and a later move takes its place
     std::function<void()> action;
+    // A window the desktop made active: a fact of the desktop's, not a click a modal window
+    // could keep from its window.
+    bool activation = false;
 };
 
 std::deque<THeldAction>& Held() {
@@ -77,7 +80,8 @@ bool BlockedByModal(const TComponent& target) {
     return form && form != modal && !form->ShownWhileWorking() && !OwnedBy(form, modal);
 }
 
-bool Hold(const TComponent* target, const TForm* shownIn, std::function<void()> action, bool move) {
+bool Hold(const TComponent* target, const TForm* shownIn, std::function<void()> action, bool move,
+          bool activation = false) {
     const bool releasing = std::exchange(g_releasing, false);
     // Input waits while the work is in its middle, and behind the input that waits for this loop
     // still: it runs in the order it came. (The steps of an action under way are not input.)
@@ -97,8 +101,13 @@ bool Hold(const TComponent* target, const TForm* shownIn, std::function<void()> 
             return true;
         }
     }
-    held.push_back({target, target ? target->Serial() : 0, g_loopLevel, g_loopLevel, move, std::move(action)});
+    held.push_back({target, target ? target->Serial() : 0, g_loopLevel, g_loopLevel, move, std::move(action), activation});
     return true;
+}
+
+// The desktop made the window active: held as input in its place.
+bool HoldActivation(TForm& form, std::function<void()> action) {
+    return Hold(&form, &form, std::move(action), false, true);
 }
 
 }  // namespace
@@ -382,7 +391,7 @@ bool TUserInput::RunHeldInput() {
         // A click made before the modal window running now opened meets the window it was made
         // in behind that modal window, which keeps it from the mouse.
         if (action.target && (!TComponent::Exists(action.target, action.serial) ||
-                              (action.cameIn < g_loopLevel && BlockedByModal(*action.target))))
+                              (!action.activation && action.cameIn < g_loopLevel && BlockedByModal(*action.target))))
             continue;
         ran = true;
         struct TReleasing {
@@ -398,7 +407,7 @@ void TUserInput::DropHeldClicksBehindModal() {
     if (!g_runningHeld || g_holds > 0) return;
     auto& held = Held();
     held.erase(std::remove_if(held.begin(), held.end(),
-                              [](const THeldAction& h) { return h.target && h.level == g_loopLevel; }),
+                              [](const THeldAction& h) { return h.target && !h.activation && h.level == g_loopLevel; }),
                held.end());
 }
 
@@ -492,17 +501,39 @@ void TUserInput::MouseUp(TControl& control, TMouseButton button, TShiftState shi
     control.MouseUp(button, shift, x, y);
 }
 
+namespace {
+long long g_keyStamp = -1;   // the time of the key handled now (-1: none given)
+}  // namespace
+
+TUserInput::TKeyStamp::TKeyStamp(long long ms) : saved_(g_keyStamp) { g_keyStamp = ms; }
+TUserInput::TKeyStamp::~TKeyStamp() { g_keyStamp = saved_; }
+
+long long TUserInput::KeyTime() { return g_keyStamp >= 0 ? g_keyStamp : UiBackend().TickCount(); }
+
 void TUserInput::Key(TForm& form, TKeyCode key, TShiftState shift) {
     // A key that waits goes, when it runs, to the window that has the keyboard then (one that a
-    // held Ctrl+Tab made active, a dialog that a held click opened), as the desktop's do.
-    if (HoldKey(form, [key, shift](TForm& keyboard) { Key(keyboard, key, shift); })) return;
+    // held Ctrl+Tab made active, a dialog that a held click opened), as the desktop's do, and
+    // keeps the time it was given.
+    const long long time = KeyTime();
+    if (HoldKey(form, [key, shift, time](TForm& keyboard) {
+            TKeyStamp stamp(time);
+            Key(keyboard, key, shift);
+        }))
+        return;
     TActionScope scope;
+    TKeyStamp stamp(time);
     SendKey(form, key, shift, CharForKey(key, shift));
 }
 
 void TUserInput::Char(TForm& form, char c) {
-    if (HoldKey(form, [c](TForm& keyboard) { Char(keyboard, c); })) return;
+    const long long time = KeyTime();
+    if (HoldKey(form, [c, time](TForm& keyboard) {
+            TKeyStamp stamp(time);
+            Char(keyboard, c);
+        }))
+        return;
     TActionScope scope;
+    TKeyStamp stamp(time);
     TShiftState shift = 0;
     TKeyCode key = KeyForChar(c, shift);
     SendKey(form, key, shift, c == '\n' ? '\r' : c);
@@ -580,11 +611,29 @@ void TUserInput::Resize(TForm& form, int width, int height) {
 }
 
 void TUserInput::Activate(TForm& form) {
-    // A ladder window made active by a press inside it is the press's doing: it waits with the
-    // press, behind the keys typed before it. (Top-level windows the desktop has activated already.)
-    if (form.FormStyle() == fsMDIChild && HoldInput(form, [f = &form] { Activate(*f); })) return;
+    // A window made active by the user (a ladder window by a press inside it, a top-level window
+    // by a click into it or by the window manager) is input in its place: while input waits, the
+    // activation waits behind the keys typed before it, which go to the window that had the
+    // keyboard then, and before those typed after it.
+    // (A ladder window's comes with a press, which a modal window up by then keeps from it.)
+    const auto again = [f = &form] { Activate(*f); };
+    if (form.FormStyle() == fsMDIChild ? HoldInput(form, again) : HoldActivation(form, again)) return;
     TActionScope scope;
-    if (form.Visible()) form.BringToFront();
+    if (!form.Visible()) return;
+    // A ladder window is made active through its area (the press was the model's to hand on); a
+    // top-level window the desktop has made active already, and is not asked for again: by the
+    // time a held activation runs, the user may have gone on to another window.
+    if (form.FormStyle() == fsMDIChild)
+        form.BringToFront();
+    else
+        form.Activate();
+}
+
+bool TUserInput::NativeInput(TComponent& target, std::function<void()> handOn, bool move) {
+    return HoldInput(target, [handOn = std::move(handOn)] {
+        TActionScope scope;
+        handOn();
+    }, move);
 }
 
 void TUserInput::OpenMenu(TMenuItem& item) {
@@ -595,11 +644,12 @@ void TUserInput::OpenMenu(TMenuItem& item) {
 namespace {
 
 // The item of `menu` (or under it) that gives the command `item` gives: the same action's, else
-// the same name's.
+// the same name's (never an entry of a list, which is named by its place there).
 TMenuItem* SameCommand(TMenuItem& menu, const TMenuItem& item) {
     for (int i = 0; i < menu.Count(); ++i) {
         TMenuItem* m = menu.Items(i);
-        if (item.Action() ? m->Action() && m->Action()->Name() == item.Action()->Name() : m->Name() == item.Name())
+        if (item.Action() ? m->Action() && m->Action()->Name() == item.Action()->Name()
+                          : m->StandsFor().empty() && m->Name() == item.Name())
             return m;
         if (TMenuItem* found = SameCommand(*m, item)) return found;
     }
@@ -608,9 +658,13 @@ TMenuItem* SameCommand(TMenuItem& menu, const TMenuItem& item) {
 
 // The main window shows the menu of the ladder window that is active: a command chosen from it
 // goes to the window that is active when it runs, as the desktop delivers it. One chosen while
-// the line was busy, then overtaken by a click that made another ladder window the active one,
-// is that window's command, and goes nowhere when that window's menu has no such command.
+// the line was busy, behind input that made another ladder window the active one (Ctrl+Tab, a
+// click into it, a press on its title bar), is that window's command, and goes nowhere when that
+// window's menu has no such command; input after it (held in its place) does not move it. An
+// entry of a list (a window of the Window menu, a recent file) names what it stands for, which is
+// the same whichever window's menu lists it: it is chosen as it is.
 TMenuItem* ItemOfActiveWindow(TMenuItem& item) {
+    if (!item.StandsFor().empty()) return &item;
     const TForm* form = FormOf(item);
     TMenuItem* root = &item;
     while (root->Parent()) root = root->Parent();

@@ -11,10 +11,12 @@
 // The actions marked "the tests' own" are defined with the tests
 // (tests/support/members/user_input_members.cpp): the Qt backend reports its events through the
 // others.
+#include <functional>
 #include <string>
 
 #include "platform/ui/ui_types.h"
 
+class TComponent;
 class TControl;
 class TWinControl;
 class TForm;
@@ -48,6 +50,21 @@ public:
 
     // Keyboard: to the focused control of the form (or the form itself).
     static void Key(TForm& form, TKeyCode key, TShiftState shift = 0);
+    // The time the key handled now was given, in milliseconds: the desktop's stamp where the
+    // backend passes it on (TKeyStamp around the key it reports), else the backend's clock when
+    // the key came. A key that waited keeps its own; what depends on the pause between two keys
+    // (a list's type-ahead) counts it from these, never from when the program got round to them.
+    static long long KeyTime();
+    class TKeyStamp {
+    public:
+        explicit TKeyStamp(long long ms);
+        ~TKeyStamp();
+        TKeyStamp(const TKeyStamp&) = delete;
+        TKeyStamp& operator=(const TKeyStamp&) = delete;
+
+    private:
+        long long saved_;
+    };
     // A typed character: KeyDown, KeyPress, KeyUp.
     static void Char(TForm& form, char c);
     // Focuses the control (as a click into it would), then types the text character by character.
@@ -74,6 +91,15 @@ public:
     static void CloseBox(TForm& form);  // the window's close box: Close()
     static void Resize(TForm& form, int width, int height);
     static void Activate(TForm& form);
+    // Input that the desktop's own widget handles (a ladder window's frame and title bar in the
+    // area of the frame, which moves, resizes, minimises or makes active the window pressed; a
+    // press into an edit field that places the caret; one on a drop-down list that opens it).
+    // While input waits it waits in its place (true), and `handOn` gives it to the widget in its
+    // turn, where it acts as it would now; false: the widget takes it now. `move`: a pointer that
+    // only moves.
+    static bool NativeInput(TComponent& target, std::function<void()> handOn, bool move = false);
+    // A press on a ladder window's title bar (NativeInput on its frame).
+    static void PressTitleBar(TForm& form);   // the tests' own
     // Opening a menu fires the OnClick of the item whose sub-menu opens (menus rebuild themselves
     // there); MenuClick then chooses an item of the open menu.
     static void OpenMenu(TMenuItem& item);
@@ -118,8 +144,11 @@ public:
     // modal window up by then keeps that window from the mouse. A modal window opened by held
     // input takes the input held after it in its own loop, and so does every loop for what
     // comes while it runs; what a closed window's loop still held goes on to the loop under it.
-    // Not held: painting, timers, what the desktop has done already (a window activated or
-    // resized, a menu opened, the hint of what the pointer is over), and the input of a window
+    // Activations are input too: a window the user made active (a click into it, the window
+    // manager's choice, a press on a ladder window's title bar) becomes the active one in its
+    // place in that order, so that every input acts as though all before it, and none after it,
+    // had run. Not held: painting, timers, what the desktop has done already (a window resized,
+    // a menu opened, the hint of what the pointer is over), and the input of a window
     // shown while the program works (TForm::ShowWhileWorking: the wait's own window, whose
     // Cancel ends the wait at once). A pointer that only moves is held only behind other input.
     class THold {

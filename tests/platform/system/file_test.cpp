@@ -1,6 +1,7 @@
 #include "platform/system/file.h"
 
 #include "support/failing_disk.h"
+#include "support/forked_child.h"
 #include "support/temp_folder.h"
 #include "support/turn_claims.h"
 
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,64 @@ TEST(AtomicFileTest, TemporariesAreHeldWhileInUseAndFitTheLongestName)
     }
 }
 
+// Another copy's open takes away what stopped writers left beside the pair (their temporaries,
+// the pair's turn of a stopped writer, probes), at whatever moment of this writer's steps it comes:
+// here before each lock a writer asks for in turn, the moment between making a file and holding
+// it among them. Every step still goes through: the turn is had and its claim is this writer's,
+// a file is written and put in place, a folder is found writable; nothing is left beside the files.
+TEST(AtomicFileTest, AnotherCopysCleanUpAtAnyStepBreaksNoWriter)
+{
+    TTempFolder folder;
+    const std::string plant = folder.File("plant.LDR"), claim = folder.File(".plant.LDR.turn");
+    const auto takeTurn = [&] {
+        TPairTurn turn;
+        const bool had = turn.Take(plant, 0);
+        EXPECT_EQ(turn.LastErrorNumber(), 0) << std::strerror(turn.LastErrorNumber());
+        EXPECT_TRUE(turn.StillHeld());
+        EXPECT_EQ(TTempFolder::Read(claim).rfind(std::to_string(::getpid()) + "@", 0), 0u);
+        return had;
+    };
+    const auto save = [&] {
+        TAtomicFile out(plant);
+        const bool saved = out.Open() && out.File().Write("rungs", 5) == 5 && out.Commit();
+        EXPECT_EQ(out.LastError(), "");
+        return saved && TTempFolder::Read(plant) == "rungs";
+    };
+    const auto probe = [&] {
+        int number = -1;
+        return ProbeFolder(folder.Dir(), "QUOR&YTW", number) && number == 0;
+    };
+    const std::vector<std::pair<const char*, std::function<bool()>>> writers = {
+        {"the pair's turn", takeTurn}, {"a save", save}, {"the probe", probe}};
+    for (const bool locksFail : {false, true})
+        for (const auto& [what, writer] : writers) {
+            SCOPED_TRACE(std::string(what) + (locksFail ? ", locks fail" : ", locks work"));
+            for (int step = 1;; ++step) {
+                SCOPED_TRACE(step);
+                TSteppedDisk disk(locksFail);
+                int asked = 0;
+                bool cleaned = false;
+                disk.onLockAsked = [&](int, int) {
+                    if (++asked != step)
+                        return;
+                    // As the other copy's open cleans up.
+                    cleaned = true;
+                    for (const std::string& leftover : LeftoverTemporaryFiles(plant))
+                        RemoveLeftover(leftover);
+                    RemoveStalePairTurn(plant);
+                    for (const std::string& leftover : LeftoverProbeFiles(folder.Dir()))
+                        RemoveLeftover(leftover);
+                };
+                EXPECT_TRUE(writer());
+                disk.onLockAsked = nullptr;
+                std::filesystem::remove(plant);
+                EXPECT_EQ(folder.EntryCount(), 0u);
+                if (!cleaned || ::testing::Test::HasFailure())
+                    break;
+            }
+        }
+}
+
 // Where the file system's locks fail (a network file system whose lock service does not answer),
 // the writer a temporary's name carries tells a save in progress (this process, or any of another
 // machine) from a stopped one (a process that has ended); a name without a writer, as an earlier
@@ -189,10 +249,12 @@ TEST(AtomicFileTest, WhereLocksFailTheWriterInTheNameKeepsASaveInProgress)
     // remove it.
     const pid_t writer = ::fork();
     ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        TAtomicFile stopped(target);
-        ::_exit(stopped.Open() ? 0 : 1);
-    }
+    if (writer == 0)
+        forked_child::End([&] {
+            // Ended as a writer stopped before it cleans up: nothing of it is taken away.
+            TAtomicFile stopped(target);
+            ::_exit(stopped.Open() ? 0 : 1);
+        });
     int status = 0;
     ASSERT_EQ(::waitpid(writer, &status, 0), writer);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -262,10 +324,11 @@ TEST(AtomicFileTest, APairsTurnKeepsOutOnlyThatPairAndOutlivesNoWriter)
         for (int left = 0; left < 2; ++left) {
             const pid_t writer = ::fork();
             ASSERT_GE(writer, 0);
-            if (writer == 0) {
-                TPairTurn stopped;
-                ::_exit(stopped.Take(plant, 0) ? 0 : 1);
-            }
+            if (writer == 0)
+                forked_child::End([&] {
+                    TPairTurn stopped;
+                    ::_exit(stopped.Take(plant, 0) ? 0 : 1);
+                });
             int status = 0;
             ASSERT_EQ(::waitpid(writer, &status, 0), writer);
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -384,10 +447,11 @@ TEST(AtomicFileTest, WhereLocksFailAClaimNoWriterCanBeShownToHoldIsTakenAway)
     // A copy that ended with the turn, not yet collected by the process that started it.
     const pid_t ended = ::fork();
     ASSERT_GE(ended, 0);
-    if (ended == 0) {
-        TPairTurn stopped;
-        ::_exit(stopped.Take(plant, 0) ? 0 : 1);
-    }
+    if (ended == 0)
+        forked_child::End([&] {
+            TPairTurn stopped;
+            ::_exit(stopped.Take(plant, 0) ? 0 : 1);
+        });
     siginfo_t info {};
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
     ASSERT_EQ(folder.EntryCount(), 1u);
@@ -429,19 +493,20 @@ TEST(AtomicFileTest, WhereLocksFailACopyStoppedWhileTakingTheTurnHoldsUpNoSave)
             SCOPED_TRACE(step);
             const pid_t writer = ::fork();
             ASSERT_GE(writer, 0);
-            if (writer == 0) {
-                TLinklessDisk disk(links);
-                int seen = 0;
-                const auto stop = [&seen, step] {
-                    if (++seen == step)
-                        ::kill(::getpid(), SIGKILL);
-                };
-                disk.onOpen = [&stop](const std::string&) { stop(); };
-                disk.onReplace = [&stop](const std::string&) { stop(); };
-                disk.onLock = [&stop](int, int, int) { stop(); };
-                TPairTurn stopped;
-                ::_exit(stopped.Take(plant, 0) ? 0 : 1);
-            }
+            if (writer == 0)
+                forked_child::End([&] {
+                    TLinklessDisk disk(links);
+                    int seen = 0;
+                    const auto stop = [&seen, step] {
+                        if (++seen == step)
+                            ::kill(::getpid(), SIGKILL);
+                    };
+                    disk.onOpen = [&stop](const std::string&) { stop(); };
+                    disk.onReplace = [&stop](const std::string&) { stop(); };
+                    disk.onLock = [&stop](int, int, int) { stop(); };
+                    TPairTurn stopped;
+                    ::_exit(stopped.Take(plant, 0) ? 0 : 1);
+                });
             int status = 0;
             ASSERT_EQ(::waitpid(writer, &status, 0), writer);
             const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;

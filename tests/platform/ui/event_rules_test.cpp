@@ -373,6 +373,71 @@ TEST_F(EventRules, ListBoxSortsAndSearchesIncrementally) {
     EXPECT_EQ(list->ItemAtPos({5, 99}, true), -1);
 }
 
+// The pause that starts a new search is the one between the keys as the user gave them (their
+// own times), not between the moments the program handled them: a busy program handles quick
+// keys seconds apart, and keys that waited behind an exchange all at once.
+TEST_F(EventRules, TheListsTypeAheadCountsThePauseFromTheKeysOwnTimes) {
+    auto* list = form->CreateControl<TListBox>(form.get(), "List", 0, 0, 100, 100);
+    for (const char* s : {"IMOV", "INC", "TIM", "TMR"}) list->Items().Add(s);
+    ShowForm();
+    TUserInput::Focus(*list);
+    const auto key = [this](char c, long long at) {
+        TUserInput::TKeyStamp stamp(at);
+        TUserInput::Char(*form, c);
+    };
+    const auto chosen = [list] { return list->ItemIndex() >= 0 ? list->Items()[list->ItemIndex()] : std::string(); };
+    // Given 100 ms apart, handled 1.5 s apart.
+    key('t', 10000);
+    Headless().AdvanceTime(1500);
+    key('i', 10100);
+    Headless().AdvanceTime(1500);
+    key('m', 10200);
+    EXPECT_EQ(chosen(), "TIM");
+    // Given 1.5 s apart, handled at once: the "i" begins a search of its own.
+    key('t', 20000);
+    key('i', 21500);
+    EXPECT_EQ(chosen(), "IMOV");
+    // Waiting behind an exchange, then handled together long after: they keep their times.
+    {
+        TUserInput::THold busy;
+        key('t', 30000);
+        key('m', 30100);
+        Headless().AdvanceTime(5000);
+        key('r', 33000);
+    }
+    TUserInput::RunHeldInput();
+    EXPECT_EQ(chosen(), "TMR") << "\"tm\" was not one search, or \"r\" 2.9 s later was not a new one";
+}
+
+// Alt+Down, Alt+Up and F4 open a drop-down list and close it again, as on the desktop, without
+// changing the choice; Down and Up step it.
+TEST_F(EventRules, AltDownAndF4OpenADropDownListAndTheArrowsStepIt) {
+    auto* combo = form->CreateControl<TComboBox>(form.get(), "Combo1", 0, 0, 100, 21);
+    combo->SetStyle(csDropDownList);
+    for (const char* s : {"DEC (W)", "DEC (D)", "HEX (W)"}) combo->Items().Add(s);
+    combo->SetItemIndex(0);
+    combo->OnDropDown = Log("DropDown");
+    combo->OnCloseUp = Log("CloseUp");
+    ShowForm();
+    TUserInput::Focus(*combo);
+    events.clear();
+    const struct {
+        TKeyCode key;
+        TShiftState shift;
+        bool open;
+        int index;
+    } steps[] = {
+        {VK_DOWN, ssAlt, true, 0}, {VK_UP, ssAlt, false, 0}, {VK_F4, 0, true, 0},
+        {VK_F4, 0, false, 0},      {VK_DOWN, 0, false, 1},   {VK_UP, 0, false, 0},
+    };
+    for (const auto& step : steps) {
+        TUserInput::Key(*form, step.key, step.shift);
+        EXPECT_EQ(combo->DroppedDown(), step.open) << step.key << " shift " << int(step.shift);
+        EXPECT_EQ(combo->ItemIndex(), step.index) << step.key << " shift " << int(step.shift);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"DropDown", "CloseUp", "DropDown", "CloseUp"}));
+}
+
 TEST_F(EventRules, KeyPreviewAndShortcutsComeFirst) {
     auto* edit = form->CreateControl<TEdit>(form.get(), "Edit1", 0, 0, 100, 21);
     edit->OnKeyDown = [this](TComponent*, TKeyCode& k, TShiftState) { events.push_back("EditKeyDown " + std::to_string(k)); };

@@ -1,5 +1,6 @@
 // The actions of TUserInput that only the tests take: a click in the middle of a control, a double
-// click, typing, retyping a field, moving the focus and choosing a grid cell. Each is made of the
+// click, typing, retyping a field, moving the focus, choosing a grid cell and a press on a ladder
+// window's title bar. Each is made of the
 // platform's own steps, as the actions the program's windows take are.
 #include <string>
 
@@ -80,6 +81,17 @@ void TUserInput::Focus(TWinControl& control) {
     if (HoldInput(control, [c = &control] { Focus(*c); })) return;
     TActionScope scope;
     CheckedFocus(control);
+}
+
+void TUserInput::PressTitleBar(TForm& form) {
+    // The area of the frame takes the press itself (it makes the window the active one); headless
+    // the model's frame stands in for it.
+    const auto area = [f = &form] {
+        if (f->Visible()) f->BringToFront();
+    };
+    if (NativeInput(form, area)) return;
+    TActionScope scope;
+    area();
 }
 
 void TUserInput::SelectCell(TStringGrid& grid, int col, int row) {
