@@ -349,7 +349,13 @@ void TNorvetPlcSim::FlushCopy(TNorvetSimLine::Clock::time_point before)
 
 bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
 {
-    // A copy due before this answer would start goes first; one due later, right after it.
+    // All it sends at this moment goes in one write: noise ahead, a copy due before the answer
+    // would start (first), the answer, and a copy due later (right after it).
+    struct TOneWrite {
+        TNorvetSimLine& line;
+        explicit TOneWrite(TNorvetSimLine& l) : line(l) { line.BeginOneWrite(); }
+        ~TOneWrite() { line.EndOneWrite(); }
+    } oneWrite {line_};
     FlushCopy(line_.NextStart());
     struct TAfter {
         TNorvetPlcSim& sim;
@@ -405,6 +411,9 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
             }
         }
     }
+    // What goes before a hold on purpose is not held with it.
+    if (lateMs > 0 || gapMs > 0)
+        line_.FlushOneWrite();
     if (lateMs > 0)
         line_.Pty().Hold(lateMs, stop_);
     // Lost on its way: the PLC acted, the port gets nothing.
@@ -414,6 +423,7 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
     if (gapMs > 0) {
         const std::size_t half = out.size() / 2;
         line_.Send(out.substr(0, half), false);
+        line_.FlushOneWrite();
         line_.Pty().Hold(gapMs, stop_);
         line_.Send(out.substr(half), false);
         log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
@@ -522,6 +532,8 @@ void TNorvetPlcSim::Run()
             }
             if (observer)
                 observer(frame);
+            // The replies of another device due now and this frame's answer go in one write.
+            line_.BeginOneWrite();
             OtherDeviceFrame(frame);
             const std::string reply = OnFrame(frame);
             if (state_ == TState::kAwaitBlock) {
@@ -532,7 +544,9 @@ void TNorvetPlcSim::Run()
             }
             // Known before the reply goes (a late one holds this thread).
             PublishAwaiting();
-            if (!SendReply(reply, answeringCheckFailure_))
+            const bool sent = SendReply(reply, answeringCheckFailure_);
+            line_.EndOneWrite();
+            if (!sent)
                 state_ = TState::kCommand;
             PublishAwaiting();
         }

@@ -59,6 +59,8 @@ public:
     // (TNorvetSimLine::SetForgivenLag): a test of what the line shows right behind a reply forgives
     // its thread more than kForgivenLag.
     void SetForgivenLag(TNorvetSimLine::Clock::duration lag) { line_.SetForgivenLag(lag); }
+    // Its thread comes late to each of its writes into the pty (TNorvetSimLine::SetThreadLate).
+    void SetThreadLate(TNorvetSimLine::Clock::duration late) { line_.SetThreadLate(late); }
     // Every byte sent goes into the pty only at its time (TNorvetSimLine::SetDeliveredAtTheirTime),
     // for a program that reads the pty as a real line.
     void SetDeliveredAtTheirTime(bool on) { line_.SetDeliveredAtTheirTime(on); }
