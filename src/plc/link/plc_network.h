@@ -193,7 +193,8 @@ public:
     void SetIncomingRest(std::size_t bytes) { incomingRest_ = bytes; }
     // The line still carries what a write cut short had handed to the driver, until then: nothing
     // the PLC sends before it has all of it answers what comes next. Kept as above: a port opened
-    // again knows nothing of the bytes still on their way.
+    // again knows nothing of the bytes still on their way. A rest the protocol owes the line (a
+    // pause cut short) is kept here too.
     std::chrono::steady_clock::time_point LineBusyUntil() const { return lineBusyUntil_; }
     void SetLineBusyUntil(std::chrono::steady_clock::time_point at) { lineBusyUntil_ = at; }
     // The data bits the rest of a cut data phase goes with (DataPhaseRest); 0: the port's own.

@@ -3,6 +3,8 @@
 // changed only, and the error-code dialog opens through the Kvx dialog seam.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,7 +96,8 @@ class KvxMonitor : public ::testing::Test {
 protected:
     static constexpr int kStation = 12;
 
-    KvxMonitor() : link(1, "", 0.05), sim(link.Far(0)), host(link.Host().Networks(), link.Host())
+    explicit KvxMonitor(double clockScale = 0.05)
+        : link(1, "", clockScale), sim(link.Far(0)), host(link.Host().Networks(), link.Host())
     {
         SetMainWindowServices(&services);
         ladder.recordPanels = dialog.recordPanels = false;
@@ -320,6 +323,107 @@ TEST_F(KvxMonitor, TheWaitsOfAStepOnAPlcSwitchedOffGiveWayToTheUsersInput)
                       "the communication settings.");
     EXPECT_EQ(Take(dialog.log), Log {});
     SetFrameStatusHandler({});
+    Headless().Reset();
+}
+
+// The line still carries a block a USB adapter had taken when the user cancelled its transfer: the
+// next monitoring step's wait for it gives way to the user's click as every other wait does. The
+// click acts before anything goes to the PLC, and the rest of the block is still waited out.
+TEST_F(KvxMonitor, TheWaitForALineStillCarryingACutBlockGivesWayToTheUsersInput)
+{
+    Headless().Reset();
+    RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
+    auto form = MakeOwned<TForm>(nullptr);
+    form->SetName("Program");
+    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
+    const std::string& device = link.Far(0).DevicePath();
+    struct TClicked {
+        std::uint64_t writes;
+        bool lineStillOwed;
+    };
+    std::vector<TClicked> clickedAt;
+    button->OnClick = [&](TComponent*) {
+        clickedAt.push_back({PseudoTerminalPortWrites(device),
+                             link.Network(0).LineBusyUntil() != std::chrono::steady_clock::time_point {}});
+    };
+    auto* tick = form->CreateComponent<TTimer>("Monitor");
+    tick->SetInterval(200);
+    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    form->Show();
+    bool clicked = false;
+    std::uint64_t writesAtTheWait = 0;
+    TLinkWaitScope windows([&] {
+        if (!clicked && LinkWaitState().kind == TLinkWaitKind::Send) {
+            clicked = true;
+            writesAtTheWait = PseudoTerminalPortWrites(device);
+            Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
+        }
+        Application()->ProcessMessages();
+    });
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(Take(dialog.log), (Log {"row 0=0"}));
+    ASSERT_FALSE(clicked);
+
+    link.Network(0).SetLineBusyUntil(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    Headless().AdvanceTime(200);
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(clickedAt.size(), 1u);
+    EXPECT_EQ(clickedAt[0].writes, writesAtTheWait) << "the click waited for the line";
+    EXPECT_TRUE(clickedAt[0].lineStillOwed);
+    Headless().Reset();
+}
+
+// The same monitoring on a clock that runs at half real speed: the rest the line takes after a
+// wrong echo is long enough for the window to take its turns in it.
+class KvxMonitorSlowerClock : public KvxMonitor {
+protected:
+    KvxMonitorSlowerClock() : KvxMonitor(0.5) {}
+};
+
+// A wrong echo while monitoring: the line's rest after it gives way to the user's click as every
+// other wait does. The click acts before anything more goes to the PLC, and the next step waits out
+// the rest of the rest, ends the frame the PLC may hold, and reads on.
+TEST_F(KvxMonitorSlowerClock, TheRestAfterAWrongEchoGivesWayToTheUsersInput)
+{
+    Headless().Reset();
+    RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
+    auto form = MakeOwned<TForm>(nullptr);
+    form->SetName("Program");
+    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
+    const std::string& device = link.Far(0).DevicePath();
+    std::vector<std::uint64_t> clickedAt;
+    button->OnClick = [&](TComponent*) { clickedAt.push_back(PseudoTerminalPortWrites(device)); };
+    auto* tick = form->CreateComponent<TTimer>("Monitor");
+    tick->SetInterval(200);
+    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    form->Show();
+    // The click comes in the rest, once the rest has begun.
+    bool clicked = false;
+    std::uint64_t writesAtTheRest = 0;
+    TLinkWaitScope windows([&] {
+        if (!clicked && LinkWaitState().kind == TLinkWaitKind::Pause) {
+            clicked = true;
+            writesAtTheRest = PseudoTerminalPortWrites(device);
+            Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
+        }
+        Application()->ProcessMessages();
+    });
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(Take(dialog.log), (Log {"row 0=0"}));
+    ASSERT_FALSE(clicked);
+
+    const int mismatches = Count(static_cast<int>(csFirstKind) + static_cast<int>(ceEchoMismatch));
+    sim.Inject({TKvxSimFault::kWrongEcho, '0', 1});
+    sim.SetWord('D', 300, 7);
+    Headless().AdvanceTime(200);
+    ASSERT_TRUE(clicked);
+    ASSERT_EQ(clickedAt.size(), 1u);
+    EXPECT_EQ(clickedAt[0], writesAtTheRest) << "the click waited for the rest to end";
+    EXPECT_EQ(Count(static_cast<int>(csFirstKind) + static_cast<int>(ceEchoMismatch)), mismatches + 1);
+
+    Headless().AdvanceTime(200);
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(Take(dialog.log), (Log {"row 0=7"}));
     Headless().Reset();
 }
 

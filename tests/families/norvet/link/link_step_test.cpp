@@ -174,6 +174,49 @@ TEST(NorvetProbeAnswer, ALateRefusalIsLetPassBeforeTheStepReadsAnswer)
     sim.Stop();
 }
 
+// An upload's request refused late as a bad check: what an upload's request is owed may be any line
+// (a block too), so the link regains step with the status request with a wrong check, and takes the
+// late refusal for its answer. The status request's own refusal then comes after the next request,
+// a write, has gone: that is no answer of the write's. The write says the operand may have changed
+// (the PLC took it), and the read after it has its own value.
+TEST(NorvetProbeAnswer, ARefusalThatStoodInForItLeavesTheNextCommandInDoubt)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(9600);
+    PrepareMemory(sim);
+    sim.SetProgram(NorvetSimImage(0, 3));
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    TNorvetSimFault refusedLate {TNorvetSimFault::kNak, '0'};
+    refusedLate.lateMs = 3000;
+    // The upload's request goes twice.
+    sim.Inject(refusedLate);
+    sim.Inject(refusedLate);
+    EXPECT_EQ(plc.ProgramUpload(1, 1, link.Folder().File("UPLOAD.COD"), nullptr), nullptr);
+    TNorvetSimFault probeLate {TNorvetSimFault::kLate};
+    probeLate.lateMs = 600;
+    probeLate.checkFailures = true;
+    sim.Inject(probeLate);
+    // The write's own answer does not follow right behind.
+    TNorvetSimFault writeLate {TNorvetSimFault::kLate};
+    writeLate.lateMs = 300;
+    sim.Inject(writeLate);
+    EXPECT_NE(plc.WriteOneWordOperand(COperand("D0040"), 0x4242), 1);
+    EXPECT_TRUE(link.Network(0).CommandInDoubt());
+    EXPECT_TRUE(sim.AwaitReadAll());
+    const std::vector<std::string> requests = sim.Requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(), NorvetSimIsStepRead), 0);
+    unsigned short word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, kSecond);
+    EXPECT_EQ(sim.Word('D', 40), 0x4242);
+    link.Network(0).ClosePort();
+    sim.Stop();
+}
+
 // A download whose request's acknowledgement comes twice: the copy comes while the block goes, and
 // the PLC's own answer to the block (its check value refused) is what the download reports.
 TEST(NorvetDoubledReply, TheCopyIsNotTheBlocksAnswer)
