@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../plc/monitor/monitor_test_support.h"
@@ -45,6 +47,28 @@ Log Take(Log& log)
     taken.swap(log);
     return taken;
 }
+
+// The window that shows a wait of the line: the user clicks at its first turn in a wait of one kind.
+class TClickInAWait : public ILinkWaitWindow {
+public:
+    TClickInAWait(TLinkWaitKind kind, std::function<void()> click) : kind_(kind), click_(std::move(click))
+    {
+        SetLinkWaitWindow(this);
+    }
+    ~TClickInAWait() override { SetLinkWaitWindow(nullptr); }
+    void Waiting(const TLinkWaitState& state) override
+    {
+        if (!clicked && state.kind == kind_) {
+            clicked = true;
+            click_();
+        }
+    }
+    bool clicked = false;
+
+private:
+    TLinkWaitKind kind_;
+    std::function<void()> click_;
+};
 
 class TRecordingKvxStatusWindow : public IPlkStatusWindow {
 public:
@@ -350,23 +374,19 @@ TEST_F(KvxMonitor, TheWaitForALineStillCarryingACutBlockGivesWayToTheUsersInput)
     tick->SetInterval(200);
     tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
     form->Show();
-    bool clicked = false;
     std::uint64_t writesAtTheWait = 0;
-    TLinkWaitScope windows([&] {
-        if (!clicked && LinkWaitState().kind == TLinkWaitKind::Send) {
-            clicked = true;
-            writesAtTheWait = PseudoTerminalPortWrites(device);
-            Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
-        }
-        Application()->ProcessMessages();
+    TClickInAWait user(TLinkWaitKind::Send, [&] {
+        writesAtTheWait = PseudoTerminalPortWrites(device);
+        TUserInput::Click(*button);
     });
+    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
     Headless().AdvanceTime(200);
     EXPECT_EQ(Take(dialog.log), (Log {"row 0=0"}));
-    ASSERT_FALSE(clicked);
+    ASSERT_FALSE(user.clicked);
 
     link.Network(0).SetLineBusyUntil(std::chrono::steady_clock::now() + std::chrono::seconds(1));
     Headless().AdvanceTime(200);
-    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(user.clicked);
     ASSERT_EQ(clickedAt.size(), 1u);
     EXPECT_EQ(clickedAt[0].writes, writesAtTheWait) << "the click waited for the line";
     EXPECT_TRUE(clickedAt[0].lineStillOwed);
@@ -398,25 +418,21 @@ TEST_F(KvxMonitorSlowerClock, TheRestAfterAWrongEchoGivesWayToTheUsersInput)
     tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
     form->Show();
     // The click comes in the rest, once the rest has begun.
-    bool clicked = false;
     std::uint64_t writesAtTheRest = 0;
-    TLinkWaitScope windows([&] {
-        if (!clicked && LinkWaitState().kind == TLinkWaitKind::Pause) {
-            clicked = true;
-            writesAtTheRest = PseudoTerminalPortWrites(device);
-            Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
-        }
-        Application()->ProcessMessages();
+    TClickInAWait user(TLinkWaitKind::Pause, [&] {
+        writesAtTheRest = PseudoTerminalPortWrites(device);
+        TUserInput::Click(*button);
     });
+    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
     Headless().AdvanceTime(200);
     EXPECT_EQ(Take(dialog.log), (Log {"row 0=0"}));
-    ASSERT_FALSE(clicked);
+    ASSERT_FALSE(user.clicked);
 
     const int mismatches = Count(static_cast<int>(csFirstKind) + static_cast<int>(ceEchoMismatch));
     sim.Inject({TKvxSimFault::kWrongEcho, '0', 1});
     sim.SetWord('D', 300, 7);
     Headless().AdvanceTime(200);
-    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(user.clicked);
     ASSERT_EQ(clickedAt.size(), 1u);
     EXPECT_EQ(clickedAt[0], writesAtTheRest) << "the click waited for the rest to end";
     EXPECT_EQ(Count(static_cast<int>(csFirstKind) + static_cast<int>(ceEchoMismatch)), mismatches + 1);
