@@ -273,8 +273,9 @@ TEST_F(QtRealWindowOnline, APortThatCannotBeOpenedIsNamedAtOnce)
 // server has it) when the box that tells the failure is up, and it opens at one place every time.
 TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace)
 {
-    // The waits last long enough in real time for the window to come up.
-    SetPseudoTerminalClockScale(0.1);
+    // The waits last long enough in real time for the window to come up (the line's step after a
+    // command that was not answered waits two read time-outs' quiet twice).
+    SetPseudoTerminalClockScale(0.3);
     TPtyPair pty;
     MapComPort(pty.DevicePath());
     std::vector<QRect> shownAt;

@@ -101,12 +101,20 @@ bool NorvetIsCheckRefusal(const unsigned char* line, std::size_t length)
            line[4] == '0' && line[5] == '0' && NorvetCheckFrame(line, length) == TNorvetFrameCheck::Ok;
 }
 
+bool NorvetSimIsStepRead(const std::string& frame)
+{
+    unsigned long count = 0;
+    return frame.size() >= 15 && frame.compare(3, 7, "0RD0000") == 0 &&
+           NorvetParseHex(reinterpret_cast<const unsigned char*>(frame.data()) + 10, 2, count) && count >= 37;
+}
+
 std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames)
 {
     std::vector<std::string> checked;
     for (const std::string& frame : frames) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
-        if (frame.empty() || bytes[0] != kNorvetEnq || NorvetCheckFrame(bytes, frame.size()) == TNorvetFrameCheck::Ok)
+        if (frame.empty() || bytes[0] != kNorvetEnq ||
+            (NorvetCheckFrame(bytes, frame.size()) == TNorvetFrameCheck::Ok && !NorvetSimIsStepRead(frame)))
             checked.push_back(frame);
     }
     return checked;
@@ -341,7 +349,13 @@ void TNorvetPlcSim::FlushCopy(TNorvetSimLine::Clock::time_point before)
 
 bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
 {
-    // A copy due before this answer would start goes first; one due later, right after it.
+    // All it sends at this moment goes in one write: noise ahead, a copy due before the answer
+    // would start (first), the answer, and a copy due later (right after it).
+    struct TOneWrite {
+        TNorvetSimLine& line;
+        explicit TOneWrite(TNorvetSimLine& l) : line(l) { line.BeginOneWrite(); }
+        ~TOneWrite() { line.EndOneWrite(); }
+    } oneWrite {line_};
     FlushCopy(line_.NextStart());
     struct TAfter {
         TNorvetPlcSim& sim;
@@ -397,6 +411,9 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
             }
         }
     }
+    // What goes before a hold on purpose is not held with it.
+    if (lateMs > 0 || gapMs > 0)
+        line_.FlushOneWrite();
     if (lateMs > 0)
         line_.Pty().Hold(lateMs, stop_);
     // Lost on its way: the PLC acted, the port gets nothing.
@@ -406,6 +423,7 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
     if (gapMs > 0) {
         const std::size_t half = out.size() / 2;
         line_.Send(out.substr(0, half), false);
+        line_.FlushOneWrite();
         line_.Pty().Hold(gapMs, stop_);
         line_.Send(out.substr(half), false);
         log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
@@ -514,6 +532,8 @@ void TNorvetPlcSim::Run()
             }
             if (observer)
                 observer(frame);
+            // The replies of another device due now and this frame's answer go in one write.
+            line_.BeginOneWrite();
             OtherDeviceFrame(frame);
             const std::string reply = OnFrame(frame);
             if (state_ == TState::kAwaitBlock) {
@@ -524,7 +544,9 @@ void TNorvetPlcSim::Run()
             }
             // Known before the reply goes (a late one holds this thread).
             PublishAwaiting();
-            if (!SendReply(reply, answeringCheckFailure_))
+            const bool sent = SendReply(reply, answeringCheckFailure_);
+            line_.EndOneWrite();
+            if (!sent)
                 state_ = TState::kCommand;
             PublishAwaiting();
         }
@@ -589,7 +611,9 @@ std::string TNorvetPlcSim::OnFrame(const std::string& frame)
     if (!ours)
         return std::string();
     replyDevice_ = device;
-    answeringCheckFailure_ = false;
+    // The link's step read is a frame of the link's own, as its step probe is: the faults aimed at
+    // the next command's answer leave its answer alone.
+    answeringCheckFailure_ = NorvetSimIsStepRead(frame);
     const auto* bytes = reinterpret_cast<const unsigned char*>(frame.data());
     if (frame.size() < 8 || NorvetCheckFrame(bytes, frame.size()) != TNorvetFrameCheck::Ok) {
         answeringCheckFailure_ = true;

@@ -59,6 +59,8 @@ public:
     // (TNorvetSimLine::SetForgivenLag): a test of what the line shows right behind a reply forgives
     // its thread more than kForgivenLag.
     void SetForgivenLag(TNorvetSimLine::Clock::duration lag) { line_.SetForgivenLag(lag); }
+    // Its thread comes late to each of its writes into the pty (TNorvetSimLine::SetThreadLate).
+    void SetThreadLate(TNorvetSimLine::Clock::duration late) { line_.SetThreadLate(late); }
     // Every byte sent goes into the pty only at its time (TNorvetSimLine::SetDeliveredAtTheirTime),
     // for a program that reads the pty as a real line.
     void SetDeliveredAtTheirTime(bool on) { line_.SetDeliveredAtTheirTime(on); }
@@ -132,8 +134,9 @@ public:
 
     // Scripted faults apply, in order, to the replies to the frames the PLC takes in; a frame whose
     // block check fails (the link's step probe, what ends a block) is answered as the PLC answers a
-    // bad check (SetCheckFailureAnswer), changed only by the faults that aim at such answers
-    // (TNorvetSimFault::checkFailures) and late at random (SetLateAtRandom).
+    // bad check (SetCheckFailureAnswer); its answers and those to the link's step reads
+    // (NorvetSimIsStepRead) are changed only by the faults that aim at them
+    // (TNorvetSimFault::checkFailures) and at random (SetLateAtRandom, SetLostAndDoubledAtRandom).
     void Inject(const TNorvetSimFault& fault) { faults_.Add(fault); }
     // Every request whose command text (after the device number) begins with `text` is answered
     // with an NG reply of that digit from now on, besides those refused before; an empty text
@@ -340,8 +343,11 @@ private:
     std::string replyDevice_;
 };
 
-// The frames of `frames` but those an ENQ begins whose block check fails: the link sends such
-// frames to be refused (its step probe, what ends a block); the rest stay in order.
+// The link's step read: a read of D0000 of more bytes than a user's reads ask for, whose answer the
+// link knows by its length.
+bool NorvetSimIsStepRead(const std::string& frame);
+// The frames of `frames` but the link's own steps: those an ENQ begins whose block check fails (its
+// step probe, what ends a block, sent to be refused) and its step reads; the rest stay in order.
 std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames);
 
 // Whether `line` is the refusal of a frame whose block check failed (kNorvetStepAnswerLength):

@@ -167,9 +167,13 @@ bool TNorvetSimLine::SendFrom(const std::string& bytes, Clock::time_point from)
             std::lock_guard lock(mutex_);
             sendFree_ = std::max(sendFree_, start + std::chrono::nanoseconds(bytes.size()));
         }
-        if (atTheirTime)
+        if (atTheirTime) {
+            if (!FlushOneWrite())
+                return false;
             std::this_thread::sleep_until(start);
-        return pty_.WriteAll(bytes, 2000, start + std::chrono::nanoseconds(bytes.size()), std::chrono::nanoseconds(1));
+            return WriteNow(bytes, start + std::chrono::nanoseconds(bytes.size()), std::chrono::nanoseconds(1));
+        }
+        return WritePiece(bytes, start + std::chrono::nanoseconds(bytes.size()), std::chrono::nanoseconds(1));
     }
     return SendStarting(bytes, start, byteTime, atTheirTime);
 }
@@ -185,7 +189,7 @@ bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
             start = std::max(sendFree_, Clock::now());
             sendFree_ = start + std::chrono::nanoseconds(bytes.size());
         }
-        return pty_.WriteAll(bytes, 2000, start + std::chrono::nanoseconds(bytes.size()), std::chrono::nanoseconds(1));
+        return WritePiece(bytes, start + std::chrono::nanoseconds(bytes.size()), std::chrono::nanoseconds(1));
     }
     Clock::time_point start;
     bool atTheirTime = false;
@@ -204,6 +208,16 @@ bool TNorvetSimLine::Send(const std::string& bytes, bool promptly)
 bool TNorvetSimLine::SendStarting(const std::string& bytes, Clock::time_point start, Clock::duration byteTime,
                                   bool atTheirTime)
 {
+    std::size_t gathered = 0;
+    for (const TPtyPair::TPiece& piece : oneWrite_)
+        gathered += piece.bytes.size();
+    if (atTheirTime || gathered + bytes.size() > kMostAhead) {
+        if (!FlushOneWrite())
+            return false;
+    } else if (oneWriteDepth_ > 0) {
+        return WritePiece(bytes, start + byteTime * static_cast<long>(bytes.size()),
+                          std::chrono::duration_cast<std::chrono::nanoseconds>(byteTime));
+    }
     if (atTheirTime) {
         // Each byte goes in at its time and says so: a port that asks what had come by an
         // earlier moment (before its request was whole) does not count it.
@@ -224,12 +238,66 @@ bool TNorvetSimLine::SendStarting(const std::string& bytes, Clock::time_point st
         const std::size_t end = sent + piece;
         if (end > kMostAhead)
             std::this_thread::sleep_until(start + byteTime * static_cast<long>(end - kMostAhead));
-        if (!pty_.WriteAll(bytes.substr(sent, piece), 2000, start + byteTime * static_cast<long>(end),
-                           std::chrono::duration_cast<std::chrono::nanoseconds>(byteTime)))
+        if (!WriteNow(bytes.substr(sent, piece), start + byteTime * static_cast<long>(end),
+                      std::chrono::duration_cast<std::chrono::nanoseconds>(byteTime)))
             return false;
         sent = end;
     }
     return true;
+}
+
+void TNorvetSimLine::BeginOneWrite()
+{
+    ++oneWriteDepth_;
+}
+
+bool TNorvetSimLine::EndOneWrite()
+{
+    if (oneWriteDepth_ > 0 && --oneWriteDepth_ > 0)
+        return true;
+    return FlushOneWrite();
+}
+
+bool TNorvetSimLine::FlushOneWrite()
+{
+    if (oneWrite_.empty())
+        return true;
+    ComeLate();
+    const bool written = pty_.WritePieces(oneWrite_, 2000);
+    oneWrite_.clear();
+    return written;
+}
+
+void TNorvetSimLine::SetThreadLate(Clock::duration late)
+{
+    std::lock_guard lock(mutex_);
+    threadLate_ = late;
+}
+
+void TNorvetSimLine::ComeLate() const
+{
+    Clock::duration late {};
+    {
+        std::lock_guard lock(mutex_);
+        late = threadLate_;
+    }
+    if (late > Clock::duration::zero())
+        std::this_thread::sleep_for(late);
+}
+
+bool TNorvetSimLine::WritePiece(const std::string& bytes, Clock::time_point lastByteAt, std::chrono::nanoseconds byteTime)
+{
+    if (oneWriteDepth_ > 0) {
+        oneWrite_.push_back({bytes, lastByteAt, byteTime});
+        return true;
+    }
+    return WriteNow(bytes, lastByteAt, byteTime);
+}
+
+bool TNorvetSimLine::WriteNow(const std::string& bytes, Clock::time_point lastByteAt, std::chrono::nanoseconds byteTime)
+{
+    ComeLate();
+    return pty_.WriteAll(bytes, 2000, lastByteAt, byteTime);
 }
 
 void TNorvetFaultQueue::Add(const TNorvetSimFault& fault)

@@ -66,6 +66,19 @@ public:
     // A long send goes into the pty in pieces, never more than kMostAhead bytes ahead of the line.
     static constexpr std::size_t kPiece = 512;
     static constexpr std::size_t kMostAhead = 2048;
+    // What is sent from BeginOneWrite to EndOneWrite (noise ahead of an answer, a copy of the last
+    // answer, the answer, a copy right behind it) goes into the pty in one write at the end, each
+    // piece at its own time on the line: what a device sends at one moment is there together, and
+    // its thread held up between two of its sends puts no gap between them that the line does not
+    // have. A send that would take it beyond kMostAhead, or one at their time, first writes what
+    // it gathered; so does FlushOneWrite (before a hold on purpose). Nests.
+    void BeginOneWrite();
+    bool EndOneWrite();
+    bool FlushOneWrite();
+    // This thread is held up by `late` of real time before each of its writes into the pty, once
+    // the line time of what it writes is fixed (a busy machine): a test of what the program sees
+    // of a device whose thread comes late.
+    void SetThreadLate(Clock::duration late);
 
 private:
     // `count` bytes came, the last arriving at `lastArrival` by the port's line.
@@ -84,6 +97,14 @@ private:
     Clock::time_point firstArrival_ {};
     // Sends from `start` (under the lock the caller took it, the line's end moved past it).
     bool SendStarting(const std::string& bytes, Clock::time_point start, Clock::duration byteTime, bool atTheirTime);
+    // Writes a piece into the pty, or keeps it for the one write under way.
+    bool WritePiece(const std::string& bytes, Clock::time_point lastByteAt, std::chrono::nanoseconds byteTime);
+    bool WriteNow(const std::string& bytes, Clock::time_point lastByteAt, std::chrono::nanoseconds byteTime);
+    void ComeLate() const;
+    // Of this thread only: the pieces of the one write under way and how deep it nests.
+    std::vector<TPtyPair::TPiece> oneWrite_;
+    int oneWriteDepth_ = 0;
+    Clock::duration threadLate_ {};
 };
 
 // One fault scripted into what a simulated device sends.
@@ -113,8 +134,8 @@ struct TNorvetSimFault {
     int lateMs = 0;  // kLate, kNoiseAhead: how late
     int gapMs = 0;   // kLate: above 0, the frame goes in two halves, the second this much later
     int copyUs = 0;  // kCopiedLater: microseconds added to lateMs
-    // The fault aims at the answers to frames whose block check failed (the link's step probe),
-    // which the other faults leave alone; it leaves the other answers alone.
+    // The fault aims at the answers to the link's own steps (frames whose block check failed, its
+    // step reads), which the other faults leave alone; it leaves the other answers alone.
     bool checkFailures = false;
 };
 

@@ -94,6 +94,21 @@ bool TPtyPair::WriteAll(const std::string& bytes, int timeoutMs, std::chrono::st
     return all;
 }
 
+bool TPtyPair::WritePieces(const std::vector<TPiece>& pieces, int timeoutMs)
+{
+    std::lock_guard lock(writing_);
+    std::string bytes;
+    for (const TPiece& piece : pieces) {
+        AnnouncePseudoTerminalBytes(slavePath_, piece.bytes.size(), piece.lastByteAt, piece.byteTime);
+        bytes += piece.bytes;
+    }
+    std::size_t done = 0;
+    const bool all = WriteRaw(bytes, timeoutMs, done);
+    if (done < bytes.size())
+        WithdrawPseudoTerminalBytes(slavePath_, bytes.size() - done);
+    return all;
+}
+
 bool TPtyPair::WriteRaw(const std::string& bytes, int timeoutMs, std::size_t& done)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

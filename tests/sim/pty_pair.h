@@ -5,6 +5,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/serial/serial_port.h"
 
@@ -29,6 +30,14 @@ public:
     bool WriteAll(const std::string& bytes, int timeoutMs = 2000);
     bool WriteAll(const std::string& bytes, int timeoutMs, std::chrono::steady_clock::time_point lastByteAt,
                   std::chrono::nanoseconds byteTime);
+    // Pieces of their own times on the line, announced each and written in one write: a device that
+    // sends several at one moment (a copy and the answer after it) hands them over together.
+    struct TPiece {
+        std::string bytes;
+        std::chrono::steady_clock::time_point lastByteAt {};
+        std::chrono::nanoseconds byteTime {};
+    };
+    bool WritePieces(const std::vector<TPiece>& pieces, int timeoutMs);
     // Reads what arrives within timeoutMs; stops early once `count` bytes are in.
     std::string ReadSome(std::size_t count, int timeoutMs);
     // Drops whatever the device side has written and not yet been read.

@@ -162,7 +162,13 @@ void DrainAfterMismatch(int port)
             break;
         drained += static_cast<std::size_t>(n);
     }
-    WaitMilliseconds(kKvxEchoMismatchPauseMs);
+    // The line rests before anything more goes; a rest cut short (the user's Cancel, or monitoring
+    // that gave way to the user) is waited out before the next exchange on the port.
+    const auto restEnd = Clock::now() + std::chrono::milliseconds(line ? line->RealMilliseconds(kKvxEchoMismatchPauseMs)
+                                                                       : kKvxEchoMismatchPauseMs);
+    if (!WaitMilliseconds(kKvxEchoMismatchPauseMs))
+        if (CPlcNetwork* network = GetPortNetwork(port))
+            network->SetLineBusyUntil(std::max(network->LineBusyUntil(), restEnd));
 }
 
 // The echo of one character sent: as sent, another character (counted, the line drained and

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -43,6 +44,18 @@ constexpr unsigned int kProbeBudget = 500;
 // link). The wait gives way to the user's input; a PLC that lets it run out is taken to ignore the
 // probe from then on, and the next wait is the quiet the budgets of what is owed allow.
 constexpr unsigned int kLongestReplyMs = 12000;
+// The step read: a read of the data registers from D0000, which every model has, of a byte count
+// whose acknowledgement none of the answers still owed can be (by the length of its data), so that
+// its answer is known by its content whatever the PLC does with a frame whose check is wrong. The
+// counts are tried from the first, whose line is longer than the longest a status, information or
+// transfer reply is read with.
+constexpr int kStepReadFirstCount = 37;
+constexpr int kStepReadLastCount = 120;
+// Lead, device field, status digit, block check and CR of an acknowledgement.
+constexpr int kAcceptanceOverhead = 7;
+// Sends of the step read whose answers did not come in the quiet the budgets owed allow (it may be
+// lost like any reply) before the command fails as not answered.
+constexpr int kStepReadSends = 2;
 // The probe's wait reads the line in pieces of this many bytes.
 constexpr int kStepPiece = 32;
 // A line that keeps talking is given up on once it has sent this much beyond a block's rest it owes.
@@ -220,6 +233,111 @@ void NoteWhatCameWhileRegaining(CPlcNetwork& network, int lines)
         network.SetRepliesComeLate(false);
 }
 
+// The byte count of a step read whose acknowledgement none of the answers owed, nor a copy of the
+// last answer taken, can be; 0 when there is none.
+int StepReadCount(const CPlcNetwork& network, int port)
+{
+    const std::string last = KnownPort(port) ? g_lastAnswer[port] : std::string();
+    const int lastData = static_cast<int>(last.size()) - kAcceptanceOverhead;
+    for (int count = kStepReadFirstCount; count <= kStepReadLastCount; ++count) {
+        const int data = 2 * count;
+        if (data != lastData && !network.AnswerMayBeOwed(data, data + kAcceptanceOverhead))
+            return count;
+    }
+    return 0;
+}
+
+// Whether `line` is the acknowledgement of the step read of `count` bytes (of its device on a
+// one-to-N line).
+bool IsStepReadAnswer(const std::string& line, int count, const std::string& deviceField, bool oneToN)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    return line.size() == static_cast<std::size_t>(2 * count + kAcceptanceOverhead) && bytes[0] == kNorvetAck &&
+           line[kStatusByte] == '0' && NorvetCheckFrame(bytes, line.size()) == TNorvetFrameCheck::Ok &&
+           (!oneToN || line.compare(1, 2, deviceField, 0, 2) == 0);
+}
+
+// Brings the line back into step with a step read: answers come in the order of the requests the
+// PLC took, so everything before the step read's acknowledgement, which its length tells apart,
+// answered earlier requests and is let pass. Its answer is waited for as long as the line has been
+// quiet no longer than the budgets of what is owed allow (the longest there is once the PLC has
+// answered late); one lost is sent again with another count. False (nothing more sent) when the
+// user ended the wait, the work gave way to the user, the line kept talking or the PLC did not
+// answer: what is owed stays owed, the step reads sent with it.
+bool RegainByRead(int port, const std::string& deviceField, CPlcNetwork& network, TSerialPort& line)
+{
+    const bool oneToN = OneToN(port);
+    const unsigned int quiet =
+        network.RepliesComeLate() ? kLongestReplyMs : std::max(network.OwedBudget(), kProbeBudget);
+    const std::size_t most = network.IncomingRest() + kStepMostTalk;
+    using Clock = std::chrono::steady_clock;
+    const auto lineTime = std::chrono::duration_cast<std::chrono::milliseconds>(line.CharacterTime() *
+                                                                                static_cast<long>(most));
+    int lines = 0;
+    for (int send = 0; send < kStepReadSends; ++send) {
+        const int count = StepReadCount(network, port);
+        if (count == 0)
+            break;
+        const std::string request =
+            NorvetFrame(kNorvetEnq, deviceField.substr(0, 2), "0RD0000" + NorvetHexByte(static_cast<unsigned>(count)));
+        const auto size = static_cast<int>(request.size());
+        network.NoteOwedAnswer(2 * count, 0);
+        std::size_t delivered = 0;
+        if (WritePortDefault(port, request.data(), size, &delivered) != size) {
+            if (delivered > 0 && delivered < request.size())
+                NorvetBlockAwaited(port, kCutFrameEnd);
+            network.NoteOwedBudget(kProbeBudget);
+            return false;
+        }
+        const auto giveUp = Clock::now() + lineTime + std::chrono::milliseconds(kLongestStretchMs) +
+                            std::chrono::milliseconds(line.RealMilliseconds(static_cast<int>(quiet) + 2000));
+        std::size_t talked = 0;
+        std::string tail;
+        std::vector<unsigned char> piece;
+        int n = 0;
+        while ((n = AwaitPortLine(port, piece, kStepPiece, quiet)) > 0) {
+            talked += static_cast<std::size_t>(n);
+            tail.append(piece.begin(), piece.end());
+            if (tail.back() == static_cast<char>(kNorvetCr)) {
+                LineTaken(port);
+                if (IsStepReadAnswer(tail, count, deviceField, oneToN)) {
+                    NoteWhatCameWhileRegaining(network, lines);
+                    if (KnownPort(port))
+                        g_lastAnswer[port] = tail;
+                    InStep(network, deviceField, !oneToN);
+                    network.SetStepAnswerMayCome(false);
+                    return true;
+                }
+                ++lines;
+                tail.clear();
+            } else if (tail.size() > kLongestStaleRest) {
+                tail.erase(0, tail.size() - kLongestStaleRest);
+            }
+            if (talked >= most || Clock::now() >= giveUp)
+                break;
+        }
+        network.NoteOwedBudget(quiet);
+        network.SetIncomingRest(network.IncomingRest() - std::min(network.IncomingRest(), talked));
+        if (n < 0)
+            return false;
+        if (n > 0) {
+            ReportCommError(port, ceInvalidReplyCode);
+            return false;
+        }
+        // Quiet. Where answers came but not the step read's, the PLC is behind: another step read
+        // would only add to what it owes, and the next wait is the longest there is. Where nothing
+        // came, the step read's answer was lost, or the PLC does not answer: the next goes with
+        // another count, its own answer known from that of this one, which may still come.
+        if (lines > 0) {
+            network.SetRepliesComeLate(true);
+            break;
+        }
+    }
+    if (!LinkExchangeCancelled())
+        ReportCommError(port, ceReplyTimeout);
+    return false;
+}
+
 // Brings the line back into step. Answers come in the order of the frames the PLC took, so the
 // link sends the step probe and lets pass everything before its answer: a NAK (of any layout,
 // the probe's device on a one-to-N line), after as many NAKs as earlier probes and what ended a
@@ -234,6 +352,10 @@ bool RegainStep(int port, const std::string& deviceField)
     TSerialPort* line = GetPortHandle(port);
     if (!network || !line)
         return false;
+    // A step read whose answer none of what is owed can be; the step probe below where what is owed
+    // may be any line (a block streaming in, a transfer's answer).
+    if (network->IncomingRest() == 0 && StepReadCount(*network, port) > 0)
+        return RegainByRead(port, deviceField, *network, *line);
     const bool oneToN = OneToN(port);
     int owed = network->StepAnswersOwed();
     // A PLC that may refuse the probe refuses it after whatever it still owes, however far behind it
@@ -575,7 +697,9 @@ bool NorvetStaleStepAnswer(int port, const unsigned char* line, std::size_t leng
     return true;
 }
 
-bool NorvetWriteRequest(int port, const std::string& request)
+namespace {
+
+bool WriteRequest(int port, const std::string& request)
 {
     CPlcNetwork* network = GetPortNetwork(port);
     if (!NorvetDropStale(port, kProbeBudget))
@@ -601,8 +725,6 @@ bool NorvetWriteRequest(int port, const std::string& request)
     return false;
 }
 
-namespace {
-
 // A send again of the request: its earlier sends' answers are this command's, and are not dropped.
 bool SendAgain(int port, const std::string& request)
 {
@@ -621,6 +743,14 @@ bool SendAgain(int port, const std::string& request)
 }
 
 } // namespace
+
+bool NorvetWriteRequest(int port, const std::string& request)
+{
+    // What a transfer's request is answered with may be any line, an acknowledged block too.
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->NoteOwedAnswer(-1, std::numeric_limits<int>::max());
+    return WriteRequest(port, request);
+}
 
 int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned char>& reply,
                       const TNorvetReplyRead& read)
@@ -642,7 +772,13 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
         // block, which the block's end then refuses whole.
         if (send == 0 && !NorvetBeginExchange(port, device))
             break;
-        if (!(send == 0 ? NorvetWriteRequest(port, request) : SendAgain(port, request)))
+        if (CPlcNetwork* network = GetPortNetwork(port)) {
+            // Nothing owed before this request: what may be owed from now on is its answer.
+            if (send == 0 && !network->ReplyOverdue())
+                network->ForgetOwedAnswers();
+            network->NoteOwedAnswer(read.dataLength, read.maxLength);
+        }
+        if (!(send == 0 ? WriteRequest(port, request) : SendAgain(port, request)))
             return noWriteFailed;
         CPlcNetwork* network = GetPortNetwork(port);
         const bool probeMayAnswer = network && network->StepAnswerMayCome();

@@ -71,16 +71,20 @@ bool NorvetWriteRequest(int port, const std::string& request);
 // what the PLC may still take as a block, or as the rest of a frame cut short, is ended with what
 // the port's network keeps for it (DataPhaseRest), which the PLC refuses. Then, where a reply is
 // owed and was not seen (that refusal's too), the line is brought back into step: the replies do
-// not say which request they answer, so the link sends the step probe (NorvetStepProbe) and lets
-// pass everything before its answer, or, whatever the PLC does with the probe, everything until
-// the line has been quiet for as long as the longest budget owed lets a reply keep it waiting
-// (CPlcNetwork::OwedBudget; the probe's own is a status request's). A PLC that keeps to its
-// commands' budgets owes nothing then; an answer later than that (a PLC that fell further behind
-// and does not refuse the probe) meets the next command. On a one-to-N line a device that regained
-// step needs no probe for another device's late reply, whose frame names that device. True when
-// the line is in step; false (nothing more sent) when the user ended the wait, the work gave way to
-// the user (TLinkGivesWay) or the line kept talking: the command then fails, what is owed stays
-// owed, and the next one tries again.
+// not say which request they answer, so the link sends a step read, a read whose acknowledgement
+// none of the answers owed can be by the length of its data, and lets pass everything before that
+// acknowledgement, whatever the PLC does with a frame whose check is wrong. Its answer is waited for
+// while the line is quiet no longer than the longest budget owed lets a reply keep it waiting
+// (CPlcNetwork::OwedBudget), and one lost goes again with another count. Where what is owed may be
+// any line (the rest of a block, a transfer's answer), the link sends the step probe
+// (NorvetStepProbe) instead and lets pass everything before its answer, or, whatever the PLC does
+// with the probe, everything until the line has been quiet (up to 12 s for a PLC that may refuse
+// it, that budget for one that ignored the last); an answer later than that meets the next
+// command. On a one-to-N line a device that regained step needs no step of its own for another
+// device's late reply, whose frame names that device. True when the line is in step; false
+// (nothing more sent) when the user ended the wait, the work gave way to the user (TLinkGivesWay),
+// the line kept talking or the step read was not answered: the command then fails, what is owed
+// stays owed, and the next one tries again.
 bool NorvetBeginExchange(int port, const std::string& deviceField);
 
 // A line read as a request's reply right after the line regained step on a probe's answer that

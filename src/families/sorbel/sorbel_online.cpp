@@ -61,11 +61,13 @@ bool CSorbel::ReadNTimerCounterValues(COperand first, int count, std::vector<uns
     const char letter = first.GetOperandType() == OperandType::Timer ? '_' : '`';
     const std::string text = std::string("0R") + letter + PlcFormat("%04d", number) + NorvetHexByte(static_cast<unsigned>(count));
     std::vector<unsigned char> reply;
-    if (NorvetCommand(*this, text, kBlockRead, reply) != noAccepted)
-        return false;
-
     // A reply that holds other than 10 characters an operand is not the answer to this request.
     const auto items = static_cast<std::size_t>(count);
+    TNorvetReplyRead read = kBlockRead;
+    read.dataLength = static_cast<int>(items * kItemCharacters);
+    if (NorvetCommand(*this, text, read, reply) != noAccepted)
+        return false;
+
     if (NorvetReplyDataLength(reply) != items * kItemCharacters) {
         NorvetReplyNotAwaited(GetComPort(), ceInvalidReplyCode);
         return false;

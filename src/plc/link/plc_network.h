@@ -127,8 +127,30 @@ public:
     {
         replyOverdue_ = overdue;
         inStepDevices_.clear();
-        if (!overdue)
+        if (!overdue) {
             owedBudget_ = 0;
+            ForgetOwedAnswers();
+        }
+    }
+    // What the answers to the requests sent since nothing was last owed may look like: the data
+    // lengths of the acknowledgements the commands knew, and the longest line of those that did
+    // not. A request whose answer can be none of them is told apart by its answer alone.
+    void NoteOwedAnswer(int dataLength, int longestLine)
+    {
+        if (dataLength >= 0)
+            owedDataLengths_.push_back(dataLength);
+        else
+            owedLongestLine_ = std::max(owedLongestLine_, longestLine);
+    }
+    bool AnswerMayBeOwed(int dataLength, int lineLength) const
+    {
+        return lineLength <= owedLongestLine_ ||
+               std::find(owedDataLengths_.begin(), owedDataLengths_.end(), dataLength) != owedDataLengths_.end();
+    }
+    void ForgetOwedAnswers()
+    {
+        owedDataLengths_.clear();
+        owedLongestLine_ = 0;
     }
     // The longest budget of the replies owed since the line was last in step (the budget of a
     // command as its reply read has it: 500 a read or the status request, more a write or a
@@ -171,7 +193,8 @@ public:
     void SetIncomingRest(std::size_t bytes) { incomingRest_ = bytes; }
     // The line still carries what a write cut short had handed to the driver, until then: nothing
     // the PLC sends before it has all of it answers what comes next. Kept as above: a port opened
-    // again knows nothing of the bytes still on their way.
+    // again knows nothing of the bytes still on their way. A rest the protocol owes the line (a
+    // pause cut short) is kept here too.
     std::chrono::steady_clock::time_point LineBusyUntil() const { return lineBusyUntil_; }
     void SetLineBusyUntil(std::chrono::steady_clock::time_point at) { lineBusyUntil_ = at; }
     // The data bits the rest of a cut data phase goes with (DataPhaseRest); 0: the port's own.
@@ -193,6 +216,8 @@ private:
     TProgramCut programCut_ = TProgramCut::kNone;
     bool replyOverdue_ = false;
     unsigned int owedBudget_ = 0;
+    std::vector<int> owedDataLengths_;
+    int owedLongestLine_ = 0;
     int stepAnswersOwed_ = 0;
     bool stepAnswerMayCome_ = false;
     TProbeAnswer probeAnswer_ = TProbeAnswer::kNotKnown;

@@ -525,9 +525,18 @@ bool WaitForBusyLine(int port, CPlcNetwork& network)
         return true;
     TWaitingFor waitingFor(port, TLinkWaitKind::Send);
     const auto slice = std::chrono::milliseconds(TSerialPort::kWhileWaitingMs);
+    // Work that polls by itself gives way here as in a read's wait: the rest is waited out next time.
+    const TSerialPort* line = GetPortHandle(port);
+    const auto giveWayAt =
+        Clock::now() + std::chrono::milliseconds(line ? line->RealMilliseconds(kGiveWayAfterMs) : kGiveWayAfterMs);
     for (auto now = Clock::now(); now < until; now = Clock::now()) {
-        std::this_thread::sleep_for(std::min<Clock::duration>(until - now, slice));
-        if (!WaitedOnce())
+        auto next = std::min<Clock::time_point>(until, now + slice);
+        if (g_givesWay > 0 && now < giveWayAt)
+            next = std::min(next, giveWayAt);
+        std::this_thread::sleep_until(next);
+        const bool mayGiveWay = g_givesWay > 0 && Clock::now() >= giveWayAt;
+        const TWaitedBefore before(mayGiveWay ? kGiveWayAfterMs : 0);
+        if (!WaitedOnce(mayGiveWay))
             return false;
     }
     network.SetLineBusyUntil({});
@@ -642,21 +651,39 @@ int GetPortErrors(int port)
     return line ? static_cast<int>(line->TakeLineErrors()) : 0;
 }
 
-void WaitMilliseconds(int ms)
+bool WaitMilliseconds(int ms)
 {
     const int port = g_state.port >= 0 ? g_state.port : g_lastPort;
     TWaitingFor waitingFor(port, TLinkWaitKind::Pause);
     // The pause is the protocol's, on the clock of the port it belongs to.
     const TSerialPort* line = GetPortHandle(port);
     const int real = line ? line->RealMilliseconds(ms) : std::max(ms, 0);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(real);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto until = start + std::chrono::milliseconds(real);
+    // Where work polls by itself, the user's input that waits is looked at once the pause has lasted
+    // as long as a wait does before it gives way.
+    const auto giveWayAt =
+        start + std::chrono::milliseconds(line ? line->RealMilliseconds(kGiveWayAfterMs) : kGiveWayAfterMs);
     const auto slice = std::chrono::milliseconds(TSerialPort::kWhileWaitingMs);
+    bool lookedToGiveWay = false;
     while (!g_cancelled) {
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Clock::now();
         if (now >= until)
-            break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(until - now, slice));
-        if (std::chrono::steady_clock::now() < until)
+            return true;
+        auto next = std::min<Clock::time_point>(until, now + slice);
+        if (g_givesWay > 0 && !lookedToGiveWay && giveWayAt < next)
+            next = std::max(giveWayAt, now);
+        std::this_thread::sleep_until(next);
+        if (Clock::now() >= until)
+            continue;
+        if (g_givesWay > 0 && Clock::now() >= giveWayAt) {
+            lookedToGiveWay = true;
+            const TWaitedBefore before(kGiveWayAfterMs);
+            WaitedOnce(true);
+        } else {
             TurnIfDue();
+        }
     }
+    return false;
 }

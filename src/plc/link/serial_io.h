@@ -213,8 +213,10 @@ int GetPortErrors(int port);
 
 
 // The fixed pauses between protocol steps (on the link's clock; tests run it shorter). The window
-// that waits paints meanwhile; a cancelled exchange does not wait.
-void WaitMilliseconds(int ms);
+// that waits paints meanwhile; a cancelled exchange does not wait. Work that polls by itself gives
+// way to the user's input in a pause as in a read's wait (TLinkGivesWay). False when the pause was
+// not waited whole (cancelled, or given way): what it owed the line is the caller's to keep.
+bool WaitMilliseconds(int ms);
 
 // The time-out of one read on a COM port, and on the line of a modem call.
 inline constexpr int kPortReadTimeoutMs = 1000;

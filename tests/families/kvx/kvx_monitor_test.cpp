@@ -3,8 +3,12 @@
 // changed only, and the error-code dialog opens through the Kvx dialog seam.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../plc/monitor/monitor_test_support.h"
@@ -43,6 +47,28 @@ Log Take(Log& log)
     taken.swap(log);
     return taken;
 }
+
+// The window that shows a wait of the line: the user clicks at its first turn in a wait of one kind.
+class TClickInAWait : public ILinkWaitWindow {
+public:
+    TClickInAWait(TLinkWaitKind kind, std::function<void()> click) : kind_(kind), click_(std::move(click))
+    {
+        SetLinkWaitWindow(this);
+    }
+    ~TClickInAWait() override { SetLinkWaitWindow(nullptr); }
+    void Waiting(const TLinkWaitState& state) override
+    {
+        if (!clicked && state.kind == kind_) {
+            clicked = true;
+            click_();
+        }
+    }
+    bool clicked = false;
+
+private:
+    TLinkWaitKind kind_;
+    std::function<void()> click_;
+};
 
 class TRecordingKvxStatusWindow : public IPlkStatusWindow {
 public:
@@ -94,7 +120,8 @@ class KvxMonitor : public ::testing::Test {
 protected:
     static constexpr int kStation = 12;
 
-    KvxMonitor() : link(1, "", 0.05), sim(link.Far(0)), host(link.Host().Networks(), link.Host())
+    explicit KvxMonitor(double clockScale = 0.05)
+        : link(1, "", clockScale), sim(link.Far(0)), host(link.Host().Networks(), link.Host())
     {
         SetMainWindowServices(&services);
         ladder.recordPanels = dialog.recordPanels = false;
@@ -320,6 +347,99 @@ TEST_F(KvxMonitor, TheWaitsOfAStepOnAPlcSwitchedOffGiveWayToTheUsersInput)
                       "the communication settings.");
     EXPECT_EQ(Take(dialog.log), Log {});
     SetFrameStatusHandler({});
+    Headless().Reset();
+}
+
+// The line still carries a block a USB adapter had taken when the user cancelled its transfer: the
+// next monitoring step's wait for it gives way to the user's click as every other wait does. The
+// click acts before anything goes to the PLC, and the rest of the block is still waited out.
+TEST_F(KvxMonitor, TheWaitForALineStillCarryingACutBlockGivesWayToTheUsersInput)
+{
+    Headless().Reset();
+    RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
+    auto form = MakeOwned<TForm>(nullptr);
+    form->SetName("Program");
+    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
+    const std::string& device = link.Far(0).DevicePath();
+    struct TClicked {
+        std::uint64_t writes;
+        bool lineStillOwed;
+    };
+    std::vector<TClicked> clickedAt;
+    button->OnClick = [&](TComponent*) {
+        clickedAt.push_back({PseudoTerminalPortWrites(device),
+                             link.Network(0).LineBusyUntil() != std::chrono::steady_clock::time_point {}});
+    };
+    auto* tick = form->CreateComponent<TTimer>("Monitor");
+    tick->SetInterval(200);
+    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    form->Show();
+    std::uint64_t writesAtTheWait = 0;
+    TClickInAWait user(TLinkWaitKind::Send, [&] {
+        writesAtTheWait = PseudoTerminalPortWrites(device);
+        TUserInput::Click(*button);
+    });
+    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(Take(dialog.log), (Log {"row 0=0"}));
+    ASSERT_FALSE(user.clicked);
+
+    link.Network(0).SetLineBusyUntil(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    Headless().AdvanceTime(200);
+    ASSERT_TRUE(user.clicked);
+    ASSERT_EQ(clickedAt.size(), 1u);
+    EXPECT_EQ(clickedAt[0].writes, writesAtTheWait) << "the click waited for the line";
+    EXPECT_TRUE(clickedAt[0].lineStillOwed);
+    Headless().Reset();
+}
+
+// The same monitoring on a clock that runs at half real speed: the rest the line takes after a
+// wrong echo is long enough for the window to take its turns in it.
+class KvxMonitorSlowerClock : public KvxMonitor {
+protected:
+    KvxMonitorSlowerClock() : KvxMonitor(0.5) {}
+};
+
+// A wrong echo while monitoring: the line's rest after it gives way to the user's click as every
+// other wait does. The click acts before anything more goes to the PLC, and the next step waits out
+// the rest of the rest, ends the frame the PLC may hold, and reads on.
+TEST_F(KvxMonitorSlowerClock, TheRestAfterAWrongEchoGivesWayToTheUsersInput)
+{
+    Headless().Reset();
+    RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
+    auto form = MakeOwned<TForm>(nullptr);
+    form->SetName("Program");
+    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
+    const std::string& device = link.Far(0).DevicePath();
+    std::vector<std::uint64_t> clickedAt;
+    button->OnClick = [&](TComponent*) { clickedAt.push_back(PseudoTerminalPortWrites(device)); };
+    auto* tick = form->CreateComponent<TTimer>("Monitor");
+    tick->SetInterval(200);
+    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    form->Show();
+    // The click comes in the rest, once the rest has begun.
+    std::uint64_t writesAtTheRest = 0;
+    TClickInAWait user(TLinkWaitKind::Pause, [&] {
+        writesAtTheRest = PseudoTerminalPortWrites(device);
+        TUserInput::Click(*button);
+    });
+    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(Take(dialog.log), (Log {"row 0=0"}));
+    ASSERT_FALSE(user.clicked);
+
+    const int mismatches = Count(static_cast<int>(csFirstKind) + static_cast<int>(ceEchoMismatch));
+    sim.Inject({TKvxSimFault::kWrongEcho, '0', 1});
+    sim.SetWord('D', 300, 7);
+    Headless().AdvanceTime(200);
+    ASSERT_TRUE(user.clicked);
+    ASSERT_EQ(clickedAt.size(), 1u);
+    EXPECT_EQ(clickedAt[0], writesAtTheRest) << "the click waited for the rest to end";
+    EXPECT_EQ(Count(static_cast<int>(csFirstKind) + static_cast<int>(ceEchoMismatch)), mismatches + 1);
+
+    Headless().AdvanceTime(200);
+    Headless().AdvanceTime(200);
+    EXPECT_EQ(Take(dialog.log), (Log {"row 0=7"}));
     Headless().Reset();
 }
 

@@ -180,56 +180,73 @@ int Characters(double characters)
 // copies that come within two characters of the request's start are left out: the line cannot
 // tell them from the request's answer there (README). The PLC answers at its line time however
 // late its thread runs: what the line shows is the PLC's doing, not the machine's.
+struct TCopyDelay {
+    double characters;
+    bool knownToRepeat;
+};
+
+void ReadAfterACopy(const TFamily& family, const TCopyDelay& d, std::chrono::milliseconds plcThreadLate)
+{
+    SCOPED_TRACE(std::string(family.name) + " copy " + std::to_string(d.characters) + " characters after" +
+                 (d.knownToRepeat ? ", line known to repeat" : ""));
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetFamily(family.family, family.lumivexType);
+    sim.SetLineRate(9600);
+    sim.SetForgivenLag(std::chrono::seconds(10));
+    sim.SetThreadLate(plcThreadLate);
+    PrepareMemory(sim);
+    sim.Start();
+    const std::unique_ptr<CNorvetSeriesPlc> plc = family.make();
+    plc->SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    unsigned short word = 0;
+    if (d.knownToRepeat) {
+        // The line shows a copy right behind a reply first.
+        sim.Inject({TNorvetSimFault::kDoubled});
+        ASSERT_EQ(plc->ReadOneWordOperand(COperand("D0020"), word), 1);
+        ASSERT_TRUE(link.Network(0).RepliesSentAgain());
+    }
+    TNorvetSimFault copied {TNorvetSimFault::kCopiedLater};
+    copied.copyUs = Characters(d.characters);
+    sim.Inject(copied);
+    ASSERT_EQ(plc->ReadOneWordOperand(COperand("D0010"), word), 1);
+    EXPECT_EQ(word, kFirst);
+    word = 0;
+    if (plc->ReadOneWordOperand(COperand("D0020"), word) == 1) {
+        EXPECT_EQ(word, kSecond);
+    }
+    // A write after the copy: its acknowledgement cannot be told by its length only from
+    // another write's.
+    EXPECT_EQ(plc->WriteOneWordOperand(COperand("D0040"), 0x4141), 1);
+    EXPECT_EQ(sim.Word('D', 40), 0x4141);
+    word = 0;
+    EXPECT_EQ(plc->ReadOneWordOperand(COperand("D0010"), word), 1);
+    EXPECT_EQ(word, kFirst);
+    sim.Stop();
+    link.Network(0).ClosePort();
+}
+
 TEST(NorvetCopyAfterTheNextRequest, IsNeverTakenForItsAnswer)
 {
-    const struct {
-        double characters;
-        bool knownToRepeat;
-    } delays[] = {
+    const TCopyDelay delays[] = {
         {0, true}, {1, true}, {2.5, false}, {2.5, true}, {8, false}, {14, false}, {16, true},
         {20, false}, {26, false}, {26, true},
     };
-    for (const TFamily& family : Families()) {
-        for (const auto& d : delays) {
-            SCOPED_TRACE(std::string(family.name) + " copy " + std::to_string(d.characters) + " characters after" +
-                         (d.knownToRepeat ? ", line known to repeat" : ""));
-            TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
-            TNorvetPlcSim sim(link.Far(0));
-            sim.SetFamily(family.family, family.lumivexType);
-            sim.SetLineRate(9600);
-            sim.SetForgivenLag(std::chrono::seconds(10));
-            PrepareMemory(sim);
-            sim.Start();
-            const std::unique_ptr<CNorvetSeriesPlc> plc = family.make();
-            plc->SetComPort(0);
-            TScriptedMessageBoxes boxes;
-            unsigned short word = 0;
-            if (d.knownToRepeat) {
-                // The line shows a copy right behind a reply first.
-                sim.Inject({TNorvetSimFault::kDoubled});
-                ASSERT_EQ(plc->ReadOneWordOperand(COperand("D0020"), word), 1);
-                ASSERT_TRUE(link.Network(0).RepliesSentAgain());
-            }
-            TNorvetSimFault copied {TNorvetSimFault::kCopiedLater};
-            copied.copyUs = Characters(d.characters);
-            sim.Inject(copied);
-            ASSERT_EQ(plc->ReadOneWordOperand(COperand("D0010"), word), 1);
-            EXPECT_EQ(word, kFirst);
-            word = 0;
-            if (plc->ReadOneWordOperand(COperand("D0020"), word) == 1) {
-                EXPECT_EQ(word, kSecond);
-            }
-            // A write after the copy: its acknowledgement cannot be told by its length only from
-            // another write's.
-            EXPECT_EQ(plc->WriteOneWordOperand(COperand("D0040"), 0x4141), 1);
-            EXPECT_EQ(sim.Word('D', 40), 0x4141);
-            word = 0;
-            EXPECT_EQ(plc->ReadOneWordOperand(COperand("D0010"), word), 1);
-            EXPECT_EQ(word, kFirst);
-            sim.Stop();
-            link.Network(0).ClosePort();
-        }
-    }
+    for (const TFamily& family : Families())
+        for (const TCopyDelay& d : delays)
+            ReadAfterACopy(family, d, std::chrono::milliseconds(0));
+}
+
+// The same with the PLC's thread held up before each of its writes into the line (a busy machine),
+// longer than the line's look right behind a line taken: the copy and the answer behind it are on
+// the line together all the same, as the line shows them.
+TEST(NorvetCopyAfterTheNextRequest, IsNeverTakenForItsAnswerWhenThePlcThreadComesLate)
+{
+    const TCopyDelay delays[] = {{0, true}, {2.5, false}, {14, false}, {26, true}};
+    for (const TFamily& family : Families())
+        for (const TCopyDelay& d : delays)
+            ReadAfterACopy(family, d, std::chrono::milliseconds(10));
 }
 
 // A copy of a read's answer that comes while a write waits for its own: its length tells it, and

@@ -558,7 +558,8 @@ TEST_P(NorvetLateReplyTest, ALateReplyIsNeverTakenForTheNextRead)
         EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0010"), word), 0);
         EXPECT_EQ(Count(kSlotReplyTimeout), timeouts + 1);
         // Each read after it either fails or gives its own operand's value; the line is in step
-        // again after at most one more time-out.
+        // again after at most one more time-out (a reply later than every budget fails the
+        // command that meets it rather than holding the line for the longest a reply may take).
         int good = 0;
         for (int read = 0; read < 3; ++read) {
             const char* operand = read % 2 == 0 ? "D0020" : "D0010";
@@ -568,7 +569,7 @@ TEST_P(NorvetLateReplyTest, ALateReplyIsNeverTakenForTheNextRead)
                 ++good;
             }
         }
-        EXPECT_EQ(good, 3);
+        EXPECT_GE(good, 2);
         EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
         EXPECT_EQ(word, 0x2222);
     }
@@ -677,11 +678,14 @@ TEST_F(NorvetOnlineSlowerClockTest, ACancelInTheStepProbeLeavesItsAnswerOwed)
     word = 0;
     EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0030"), word), 1);
     EXPECT_EQ(word, 0x3333);
-    // The late reply, both probes' answers, D0030's own.
+    // The late reply, the step reads' answers (the one whose wait was ended among them), D0030's
+    // own.
     const std::vector<std::string> replies = sim.Replies();
-    ASSERT_EQ(replies.size(), 4u);
+    ASSERT_GE(replies.size(), 4u);
     EXPECT_EQ(Text(replies[0]), "01111");
-    EXPECT_EQ(Text(replies[3]), "03333");
+    for (std::size_t i = 1; i + 1 < replies.size(); ++i)
+        EXPECT_TRUE(replies[i].size() > 80 && replies[i][0] == static_cast<char>(kNorvetAck)) << i;
+    EXPECT_EQ(Text(replies.back()), "03333");
 }
 
 // No read of the port came back empty while the turn was the port's, in the PLC's turns from
@@ -751,7 +755,12 @@ TEST_F(NorvetOnlineTest, TheNextReadProbesOnlyWhereAReplyIsOwed)
         const std::vector<std::string> sent = sim.Requests();
         ASSERT_EQ(sent.size(), frames + (c.probes ? 2 : 1));
         if (c.probes) {
-            EXPECT_EQ(sent[frames], NorvetStepProbe("FF"));
+            // A step read, known by its answer; where the rest of a block may still come, whose
+            // bytes may look like any answer, the step probe.
+            if (c.blockRest)
+                EXPECT_EQ(sent[frames], NorvetStepProbe("FF"));
+            else
+                EXPECT_TRUE(NorvetSimIsStepRead(sent[frames])) << sent[frames];
         }
         // The read has its reply whole; the PLC's thread may log it only after that.
         const unsigned long endReads = PseudoTerminalReadTimeOuts(device);
@@ -759,11 +768,11 @@ TEST_F(NorvetOnlineTest, TheNextReadProbesOnlyWhereAReplyIsOwed)
     }
 }
 
-// Two step probes whose waits the user ended (Escape while the PLC was still busy) owe their
-// answers, which come only once the next command's probe has gone, each a read time-out or more
-// after the one before, and so does that probe's own. The next read lets both owed answers pass:
-// it takes neither for its probe's answer (and the next for its reply), and once its own probe's
-// answer has come it sends its request at once.
+// Step reads whose waits the user ended, or whose answers came later than the quiet the budgets
+// owed allow, owe their answers, which come each a read time-out or more after the one before.
+// The reads after them let every owed answer pass: none takes another step read's answer for its
+// own step read's (each is known by its length), nor any for its reply, and once its own step
+// read's answer has come it sends its request at once.
 class NorvetOwedProbeAnswersTest : public TNorvetSeriesLinkFixture<CNorvet> {
 protected:
     NorvetOwedProbeAnswersTest() : TNorvetSeriesLinkFixture("[COM1]\r\nBaudRate=9600\r\n", 0.05, TSimFamily::kNorvet, 9600)
@@ -814,15 +823,26 @@ TEST_F(NorvetOwedProbeAnswersTest, EveryAnswerOwedPassesBeforeTheProbesOwn)
         late.checkFailures = true;
         sim.Inject(late);
     }
-    // The first probe is taken, its answer held back; the second waits behind that answer, not
-    // taken yet. Each read fails before its request goes.
-    for (int read = 0; read < 2; ++read) {
+    // The first step read is taken, its answer held back, and the user ends its wait.
+    {
         TEscapeInTheProbe user(sim, 1);
         EXPECT_NE(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
         EXPECT_TRUE(user.pressed);
     }
     EXPECT_TRUE(sim.Replies().empty());
     EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), 1u);
+    // Reads fail, their requests never sent, while the answers held back have not come; each that
+    // works has its own value.
+    bool worked = false;
+    for (int read = 0; read < 8 && !worked; ++read) {
+        word = 0;
+        worked = plc.ReadOneWordOperand(COperand("D0020"), word) == 1;
+        if (worked) {
+            EXPECT_EQ(word, 0x2222);
+        }
+    }
+    EXPECT_TRUE(worked);
+    ASSERT_TRUE(sim.AwaitReadAll());
 
     const std::string device = link.Far(0).DevicePath();
     const std::size_t turns = sim.Turns().size();
@@ -832,21 +852,20 @@ TEST_F(NorvetOwedProbeAnswersTest, EveryAnswerOwedPassesBeforeTheProbesOwn)
     EXPECT_EQ(word, 0x2222);
     const unsigned long endReads = PseudoTerminalReadTimeOuts(device);
     const std::vector<TNorvetSimLog::TTurn> log = sim.TurnsEndingWithAReply();
-    // The three probes' answers, then D0020's.
+    // The step reads' answers, then D0020's for the read that worked first, then for this one.
     const std::vector<std::string> replies = sim.Replies();
-    ASSERT_EQ(replies.size(), 4u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(NorvetIsCheckRefusal(reinterpret_cast<const unsigned char*>(replies[i].data()), replies[i].size()))
-            << i;
-    }
-    EXPECT_EQ(Text(replies[3]), "02222");
+    ASSERT_GE(replies.size(), 5u);
+    for (std::size_t i = 0; i + 2 < replies.size(); ++i)
+        EXPECT_TRUE(replies[i].size() > 80 && replies[i][0] == static_cast<char>(kNorvetAck)) << i;
+    EXPECT_EQ(Text(replies[replies.size() - 2]), "02222");
+    EXPECT_EQ(Text(replies.back()), "02222");
     // The PLC held the first answer back when the read began: only its own turns have waits.
     ExpectNoWaitInThePortsTurn(log, turns, emptyReads, endReads, true);
 }
 
 // A download's block cut short of its last byte: the next command ends the block, and the PLC's
-// refusal of it is owed as a probe's answer is; the probe's own answer comes a read time-out
-// later. The read takes the refusal for neither the probe's answer nor its own reply.
+// refusal of it is owed; the step read's answer comes a read time-out later. The read takes the
+// refusal for neither the step read's answer nor its own reply.
 TEST_F(NorvetOwedProbeAnswersTest, TheRefusalOfABlocksEndPassesBeforeTheProbesAnswer)
 {
     sim.SetWord('D', 20, 0x2222);
@@ -872,11 +891,11 @@ TEST_F(NorvetOwedProbeAnswersTest, TheRefusalOfABlocksEndPassesBeforeTheProbesAn
     EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
     EXPECT_EQ(word, 0x2222);
     const unsigned long endReads = PseudoTerminalReadTimeOuts(path);
-    // The block refused, the probe's answer, D0020's.
+    // The block refused, the step read's answer, D0020's.
     const std::vector<std::string> replies = sim.Replies();
     ASSERT_EQ(replies.size(), 4u);
     EXPECT_EQ(replies[1], NorvetFrame(kNorvetNak, "FF", "002"));
-    EXPECT_EQ(replies[2], NorvetFrame(kNorvetNak, "FF", "000"));
+    EXPECT_TRUE(replies[2].size() > 80 && replies[2][0] == static_cast<char>(kNorvetAck)) << replies[2];
     EXPECT_EQ(Text(replies[3]), "02222");
     ExpectNoWaitInThePortsTurn(sim.TurnsEndingWithAReply(), turns, emptyReads, endReads, false);
 }

@@ -5,6 +5,7 @@
 // sent twice) is never taken, nor on a one-to-N line a frame of another device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -145,11 +146,10 @@ TEST(NorvetDoubledReply, TheCopyIsNotTheNextRequestsAnswer)
     }
 }
 
-// A read's request garbled on the line is refused as a bad check, late: the link, regaining step,
-// takes that refusal for the probe's answer, and the probe's own comes after the next request, a
-// write, has gone. That answer is not the write's: the write says the operand may have changed
-// (the PLC took it), and the read after it has its own value.
-TEST(NorvetProbeAnswer, ARefusalThatStoodInForItLeavesTheNextCommandInDoubt)
+// A read's request garbled on the line is refused as a bad check, late: a refusal says nothing of
+// which request it answers, and the link, regaining step, lets it pass before the answer of its
+// step read. The write after it is done and says so, and the read after it has its own value.
+TEST(NorvetProbeAnswer, ALateRefusalIsLetPassBeforeTheStepReadsAnswer)
 {
     TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
     TNorvetPlcSim sim(link.Far(0));
@@ -164,13 +164,52 @@ TEST(NorvetProbeAnswer, ARefusalThatStoodInForItLeavesTheNextCommandInDoubt)
     sim.Inject(refusedLate);
     unsigned short word = 0;
     ASSERT_NE(plc.ReadOneWordOperand(COperand("D0010"), word), 1);
+    EXPECT_EQ(plc.WriteOneWordOperand(COperand("D0040"), 0x4242), 1);
+    EXPECT_FALSE(link.Network(0).CommandInDoubt());
+    word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, kSecond);
+    EXPECT_EQ(sim.Word('D', 40), 0x4242);
+    link.Network(0).ClosePort();
+    sim.Stop();
+}
+
+// An upload's request refused late as a bad check: what an upload's request is owed may be any line
+// (a block too), so the link regains step with the status request with a wrong check, and takes the
+// late refusal for its answer. The status request's own refusal then comes after the next request,
+// a write, has gone: that is no answer of the write's. The write says the operand may have changed
+// (the PLC took it), and the read after it has its own value.
+TEST(NorvetProbeAnswer, ARefusalThatStoodInForItLeavesTheNextCommandInDoubt)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.05);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(9600);
+    PrepareMemory(sim);
+    sim.SetProgram(NorvetSimImage(0, 3));
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    TNorvetSimFault refusedLate {TNorvetSimFault::kNak, '0'};
+    refusedLate.lateMs = 3000;
+    // The upload's request goes twice.
+    sim.Inject(refusedLate);
+    sim.Inject(refusedLate);
+    EXPECT_EQ(plc.ProgramUpload(1, 1, link.Folder().File("UPLOAD.COD"), nullptr), nullptr);
     TNorvetSimFault probeLate {TNorvetSimFault::kLate};
     probeLate.lateMs = 600;
     probeLate.checkFailures = true;
     sim.Inject(probeLate);
+    // The write's own answer does not follow right behind.
+    TNorvetSimFault writeLate {TNorvetSimFault::kLate};
+    writeLate.lateMs = 300;
+    sim.Inject(writeLate);
     EXPECT_NE(plc.WriteOneWordOperand(COperand("D0040"), 0x4242), 1);
     EXPECT_TRUE(link.Network(0).CommandInDoubt());
-    word = 0;
+    EXPECT_TRUE(sim.AwaitReadAll());
+    const std::vector<std::string> requests = sim.Requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(), NorvetSimIsStepRead), 0);
+    unsigned short word = 0;
     EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
     EXPECT_EQ(word, kSecond);
     EXPECT_EQ(sim.Word('D', 40), 0x4242);
@@ -292,15 +331,14 @@ INSTANTIATE_TEST_SUITE_P(EveryFamilyAndAnswer, MissedReply,
                                     kAnswers[std::get<1>(info.param)].name + (std::get<2>(info.param) ? "AtOnce" : "");
                          });
 
-// A PLC that does not refuse the step probe (it says nothing, or runs it as a status request): after
-// a reply lost, the line regains step on the quiet once, and the commands after it go without a
-// probe of their own. Once the PLC has shown that, the next reply lost costs the line no more
-// than its own budget and the quiet the budget of what is owed allows: two read time-outs each,
-// not the twelve a PLC that may still refuse the probe is given.
-TEST(NorvetQuietRegain, HoldsForTheCommandsAfterItAndIsSizedToWhatIsOwed)
+// After a reply lost, the first on the port too, the line regains step on the answer of a read it
+// can tell apart by its length, whatever the PLC does with a frame whose check is wrong: nothing
+// waits out a quiet after the failed read (its own budget is the only read that times out), no
+// frame with a wrong check goes, and the commands after it go without another step read.
+TEST(NorvetQuietRegain, TheFirstRecoveryOnAPortWaitsForNoQuiet)
 {
-    for (const TAnswer answer : {TAnswer::kSilent, TAnswer::kRunAsIfRight}) {
-        SCOPED_TRACE(answer == TAnswer::kSilent ? "silent" : "run as if right");
+    for (const TAnswer answer : {TAnswer::kSilent, TAnswer::kRunAsIfRight, TAnswer::kNak}) {
+        SCOPED_TRACE(static_cast<int>(answer));
         TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.02);
         TNorvetPlcSim sim(link.Far(0));
         sim.SetLineRate(9600);
@@ -311,29 +349,29 @@ TEST(NorvetQuietRegain, HoldsForTheCommandsAfterItAndIsSizedToWhatIsOwed)
         plc.SetComPort(0);
         TScriptedMessageBoxes boxes;
         const std::string& device = link.Far(0).DevicePath();
-        auto probes = [&] {
+        auto stepReads = [&] {
             EXPECT_TRUE(sim.AwaitReadAll());
-            return sim.Requests().size() - WithoutCheckFailures(sim.Requests()).size();
+            const std::vector<std::string> requests = sim.Requests();
+            return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), NorvetSimIsStepRead));
         };
-        auto readsWork = [&] {
-            for (int read = 0; read < 6; ++read) {
-                const bool first = read % 2 == 0;
-                unsigned short word = 0;
-                EXPECT_EQ(plc.ReadOneWordOperand(COperand(first ? "D0010" : "D0020"), word), 1) << read;
-                EXPECT_EQ(word, first ? kFirst : kSecond) << read;
-            }
+        auto probes = [&] {
+            return sim.Requests().size() - WithoutCheckFailures(sim.Requests()).size() - stepReads();
         };
         for (int lost = 1; lost <= 2; ++lost) {
             SCOPED_TRACE(lost);
             sim.Inject({TNorvetSimFault::kLost});
-            const unsigned long before = PseudoTerminalReadTimeOuts(device);
             unsigned short word = 0;
             ASSERT_NE(plc.ReadOneWordOperand(COperand("D0010"), word), 1);
-            readsWork();
-            EXPECT_EQ(probes(), static_cast<std::size_t>(lost));
-            if (lost == 2) {
-                EXPECT_EQ(PseudoTerminalReadTimeOuts(device) - before, 4u);
+            const unsigned long failed = PseudoTerminalReadTimeOuts(device);
+            for (int read = 0; read < 6; ++read) {
+                const bool first = read % 2 == 0;
+                word = 0;
+                EXPECT_EQ(plc.ReadOneWordOperand(COperand(first ? "D0010" : "D0020"), word), 1) << read;
+                EXPECT_EQ(word, first ? kFirst : kSecond) << read;
             }
+            EXPECT_EQ(PseudoTerminalReadTimeOuts(device), failed);
+            EXPECT_EQ(probes(), 0u);
+            EXPECT_EQ(stepReads(), static_cast<std::size_t>(lost));
         }
         link.Network(0).ClosePort();
         sim.Stop();
