@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -32,6 +33,7 @@
 #include "families/plc_factory.h"
 #include "ladder/ladder.h"
 #include "platform/ui/user_input.h"
+#include "platform/serial/serial_line.h"
 #include "plc/link/serial_io.h"
 #include "plc/plc.h"
 #include "qt/monkey/monkey_hands.h"
@@ -86,6 +88,12 @@ protected:
         sim.SetLineRate(9600);
         sim.SetDeliveredAtTheirTime(true);
         sim.SetRequestObserver([this](const std::string& request) { OnRequest(request); });
+        if (plainLine_) {
+            // The program's port on the plain line of a real device: nothing imitates its line
+            // time, the PLC's bytes are there when the PLC hands them over.
+            ptyLines_ = SerialLineMaker().exchange(nullptr);
+            linePlain_ = true;
+        }
         if (norvet_) {
             // The Norvet's own line (the series' settings, its own replies).
             sim.SetRunning(true);
@@ -134,6 +142,8 @@ protected:
             CloseAndFreeMainWindow(frame);
         }
         sim.Stop();
+        if (linePlain_)
+            SerialLineMaker() = ptyLines_;
         SetLadderWindowMaker({});
         TApplicationProbe::ResetState(*Application());
         SetIniFileNameOverride("");
@@ -290,10 +300,15 @@ protected:
     std::function<void()> send_;
     std::function<bool(const std::string&)> which_;
     bool norvet_ = false;
+    bool plainLine_ = false;
     std::atomic<bool> armed_ {false};
     std::atomic<int> sentAt_ {-1};
     std::atomic<int> sentReplies_ {-1};
     std::atomic<bool> sentDone_ {false};
+
+private:
+    TSerialLineMaker ptyLines_ = nullptr;
+    bool linePlain_ = false;
 };
 
 TEST_F(QtRealWindowInputWhileMonitoring, MenuBarCtrlTabBoxAndCtrlF4ActBeforeTheNextRead)
@@ -729,6 +744,114 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, CloseClickedWhileTheWriteOfPointW
             TUserInput::CloseBox(*write);
         ExpectReadsAfter(SentAt());
     }
+}
+
+// The same with the program's port on the plain line of a real device and the PLC handing its
+// answers over at once from the moment the value is typed (a virtual serial port, a simulator
+// without line time): each answer is in before its request's own line time is over, before the
+// program looks. The click on Close goes when the PLC has the write, right behind the Enter, and
+// with the value and the Enter while a read is on the line (they wait for its answer, the click
+// behind the Enter). The value is written, no box says the write may have failed, and the window
+// closes.
+class QtRealWindowNorvetPlainLineInputWhileMonitoring : public QtRealWindowInputWhileMonitoring {
+protected:
+    QtRealWindowNorvetPlainLineInputWhileMonitoring()
+    {
+        norvet_ = true;
+        plainLine_ = true;
+    }
+};
+
+TEST_F(QtRealWindowNorvetPlainLineInputWhileMonitoring, CloseClickedWhileAWriteAnsweredAtOnceIsOnTheLineClosesIt)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    Monitor();
+    // (Shared with the PLC's thread, which may look once more after a failed check.)
+    auto written = std::make_shared<std::atomic<bool>>(false);
+    auto sent = std::make_shared<std::atomic<int>>(0);
+    // A box that comes up is noted, and closed as a user would once the click has been taken and
+    // has run (or in the end), so that what the click did shows.
+    std::vector<std::string> boxes;
+    QElapsedTimer boxUp;
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) {
+                if (!boxUp.isValid())
+                    boxUp.start();
+                const bool clickRan = *sent > 0 && x.Taken() >= *sent && !TUserInput::InputWaits();
+                if (!clickRan && !boxUp.hasExpired(kRwStateWaitMs))
+                    continue;
+                boxes.push_back(box->text().toStdString());
+                boxUp.invalidate();
+                box->reject();
+            }
+    });
+    boxWatch.start(50);
+    enum class TWhen { AtTheWrite, BehindTheEnter, AllDuringARead };
+    const struct {
+        TWhen when;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {TWhen::AtTheWrite, "the click when the PLC has the write", "1357"},
+        {TWhen::BehindTheEnter, "the click right behind the Enter", "7531"},
+        {TWhen::AllDuringARead, "value, Enter and click while a read is on the line", "2468"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.SetLineRate(9600);
+        sim.SetWord('D', 10, 0);
+        TOperandWrite* write = OpenPointWrite("D0010");
+        ASSERT_NE(write, nullptr);
+        ClickInto(write->TxtWordNewValue[0]);
+        const QPoint close = OnScreen(write->CmdCancel);
+        const std::uint64_t serial = write->Serial();
+        boxes.clear();
+        *written = false;
+        *sent = 0;
+        const std::string value = c.value;
+        const auto type = [this, value, close, sent](bool click) {
+            for (char ch : value)
+                x.TypeKey(std::uint32_t(ch));
+            x.TypeKey(TXServerInput::kReturn);
+            if (click) {
+                x.ClickOnScreen(close);
+                *sent = x.Sent();
+            }
+        };
+        // (Typed at the first read the PLC answers at once.)
+        auto typed = std::make_shared<std::atomic<bool>>(true);
+        sim.SetRequestObserver([this, written, sent, typed, type, close, when = c.when](const std::string& request) {
+            if (when == TWhen::AllDuringARead && !IsWrite(request) && !typed->exchange(true))
+                type(true);
+            if (!IsWrite(request) || written->exchange(true))
+                return;
+            if (when == TWhen::AtTheWrite) {
+                x.ClickOnScreen(close);
+                *sent = x.Sent();
+            }
+        });
+        ASSERT_TRUE(RwEventually([] { return !IsWaitingForLink(); }));
+        sim.SetLineRate(0);
+        if (c.when == TWhen::AllDuringARead)
+            *typed = false;
+        else
+            type(c.when == TWhen::BehindTheEnter);
+        RW_ASSERT_TRUE(*written && *sent > 0) << "the write never went";
+        RW_EXPECT_TRUE(x.Taken() >= *sent) << "the click was never taken";
+        RW_EXPECT_EQ(sim.Word('D', 10), std::stoi(value));
+        RW_EXPECT_FALSE(TComponent::Exists(write, serial) && write->Visible()) << "the window stayed open";
+        std::string said;
+        for (const std::string& box : boxes)
+            said += "\n" + box;
+        EXPECT_TRUE(boxes.empty()) << "boxes:" << said;
+        sim.SetRequestObserver({});
+        if (TComponent::Exists(write, serial) && write->Visible())
+            TUserInput::CloseBox(*write);
+    }
+    ExpectReadsAfter(Requests());
 }
 
 } // namespace
