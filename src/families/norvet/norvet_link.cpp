@@ -233,6 +233,16 @@ void NoteWhatCameWhileRegaining(CPlcNetwork& network, int lines)
         network.SetRepliesComeLate(false);
 }
 
+// When a wait to regain step gives up on a line that keeps talking (or trickles): the line time of
+// `most` bytes, a long stretch of real time, and the quiet waited for with some slack.
+std::chrono::steady_clock::time_point StepWaitEnd(const TSerialPort& line, std::size_t most, unsigned int quiet)
+{
+    const auto lineTime =
+        std::chrono::duration_cast<std::chrono::milliseconds>(line.CharacterTime() * static_cast<long>(most));
+    return std::chrono::steady_clock::now() + lineTime + std::chrono::milliseconds(kLongestStretchMs) +
+           std::chrono::milliseconds(line.RealMilliseconds(static_cast<int>(quiet) + 2000));
+}
+
 // The byte count of a step read whose acknowledgement none of the answers owed, nor a copy of the
 // last answer taken, can be; 0 when there is none.
 int StepReadCount(const CPlcNetwork& network, int port)
@@ -270,9 +280,6 @@ bool RegainByRead(int port, const std::string& deviceField, CPlcNetwork& network
     const unsigned int quiet =
         network.RepliesComeLate() ? kLongestReplyMs : std::max(network.OwedBudget(), kProbeBudget);
     const std::size_t most = network.IncomingRest() + kStepMostTalk;
-    using Clock = std::chrono::steady_clock;
-    const auto lineTime = std::chrono::duration_cast<std::chrono::milliseconds>(line.CharacterTime() *
-                                                                                static_cast<long>(most));
     int lines = 0;
     for (int send = 0; send < kStepReadSends; ++send) {
         const int count = StepReadCount(network, port);
@@ -289,8 +296,7 @@ bool RegainByRead(int port, const std::string& deviceField, CPlcNetwork& network
             network.NoteOwedBudget(kProbeBudget);
             return false;
         }
-        const auto giveUp = Clock::now() + lineTime + std::chrono::milliseconds(kLongestStretchMs) +
-                            std::chrono::milliseconds(line.RealMilliseconds(static_cast<int>(quiet) + 2000));
+        const auto giveUp = StepWaitEnd(line, most, quiet);
         std::size_t talked = 0;
         std::string tail;
         std::vector<unsigned char> piece;
@@ -313,7 +319,7 @@ bool RegainByRead(int port, const std::string& deviceField, CPlcNetwork& network
             } else if (tail.size() > kLongestStaleRest) {
                 tail.erase(0, tail.size() - kLongestStaleRest);
             }
-            if (talked >= most || Clock::now() >= giveUp)
+            if (talked >= most || std::chrono::steady_clock::now() >= giveUp)
                 break;
         }
         network.NoteOwedBudget(quiet);
@@ -378,11 +384,7 @@ bool RegainStep(int port, const std::string& deviceField)
     // A line that keeps talking (one that trickles too, after a long stretch of real time) is not
     // waited for beyond what a block's rest and a few replies carry.
     const std::size_t most = network->IncomingRest() + kStepMostTalk;
-    using Clock = std::chrono::steady_clock;
-    const auto lineTime = std::chrono::duration_cast<std::chrono::milliseconds>(line->CharacterTime() *
-                                                                                static_cast<long>(most));
-    const auto giveUp = Clock::now() + lineTime + std::chrono::milliseconds(kLongestStretchMs) +
-                        std::chrono::milliseconds(line->RealMilliseconds(static_cast<int>(quiet) + 2000));
+    const auto giveUp = StepWaitEnd(*line, most, quiet);
     std::size_t talked = 0;
     int lines = 0;
     std::string tail;
@@ -412,7 +414,7 @@ bool RegainStep(int port, const std::string& deviceField)
             // Only its end may begin the answer.
             tail.erase(0, tail.size() - kLongestStaleRest);
         }
-        if (talked >= most || Clock::now() >= giveUp)
+        if (talked >= most || std::chrono::steady_clock::now() >= giveUp)
             break;
     }
     if (n == 0) {
