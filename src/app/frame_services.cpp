@@ -13,6 +13,8 @@
 #include "platform/ui/timer.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/link_host.h"
+#include "plc/link/line_plc.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "plc/monitor/monitor_cycle.h"
@@ -236,20 +238,48 @@ void TMDIFrame::MonitorStart(int port, CPlc* requester)
         CPlc* plc = requester ? requester : active ? active->GetPlc() : nullptr;
         if (plc) {
             port = plc->GetComPort();
-            const int plcPort = plc->GetComPort();
             const unsigned char device = static_cast<unsigned char>(plc->GetDeviceNumber());
-            RegisterNetworkPlc(plcPort, device, plc);
-            CPlcNetwork* network = GetPortNetwork(plcPort);
-            if (network && network->GetCommunicationData().GetNetworkType() == 1 && plc->SelectDevice(device) != 1) {
-                MessageBox(FormatText(LoadResString(301), static_cast<int>(device)), LoadResString(212), mbOK,
-                           miError, this);
-                return;
-            }
-            const std::vector<int> before = network ? network->SnapshotErrorCounts() : std::vector<int>();
-            if (plc->IsRunning() == -1) {
-                MessageBox(MonitorStartFailureText(network, before), LoadResString(212), mbOK, miError, this);
-                return;
-            }
+            RegisterNetworkPlc(port, device, plc);
+            // The PLC is asked on the line whether it answers; monitoring starts once it has.
+            struct TAnswer {
+                int refusedDevice = -1;
+                std::string failure;
+            };
+            CPlcNetwork* network = GetPortNetwork(port);
+            const bool oneToN = network && network->GetCommunicationData().GetNetworkType() == 1;
+            const std::shared_ptr<TLinePlc> line = TLinePlc::Of(*plc);
+            const TStillThere<TMDIFrame> frame(this);
+            RunOnLine<TAnswer>(
+                TLineJobKind::Command,
+                [line, network, oneToN, device] {
+                    TAnswer answer;
+                    if (oneToN && (*line)->SelectDevice(device) != 1) {
+                        answer.refusedDevice = device;
+                        return answer;
+                    }
+                    const std::vector<int> before = network ? network->SnapshotErrorCounts() : std::vector<int>();
+                    if ((*line)->IsRunning() == -1)
+                        answer.failure = MonitorStartFailureText(network, before);
+                    return answer;
+                },
+                [frame, port](TAnswer& answer) {
+                    TMDIFrame* self = frame.Get();
+                    if (!self)
+                        return;
+                    if (answer.refusedDevice >= 0) {
+                        MessageBox(FormatText(LoadResString(301), answer.refusedDevice), LoadResString(212), mbOK,
+                                   miError, self);
+                        return;
+                    }
+                    if (!answer.failure.empty()) {
+                        MessageBox(answer.failure, LoadResString(212), mbOK, miError, self);
+                        return;
+                    }
+                    // Another start handed over meanwhile has started it already.
+                    if (!self->IsAnyPortMonitoring())
+                        self->SetMonitoring(port, true);
+                });
+            return;
         }
     }
     if (wasMonitoring) {

@@ -11,6 +11,8 @@
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
 #include "editor/main_window.h"
+#include "plc/link/line_plc.h"
+#include "plc/link/line_worker.h"
 #include "plc/main_window_services.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/operand.h"
@@ -77,19 +79,40 @@ bool TMDIChild::WriteMonitoredBit(unsigned short value)
         if (!allocation.empty())
             text = allocation;
     }
-    // The write and the read that brings it back hold the line as one: no tick comes between.
-    const TCommunicationBusy busy;
-    // A write the PLC did not take is said, not passed over; the link has counted its error.
-    if (plc->WriteOneBitOperand(COperand(text), value) == 1) {
-        // The contact shows what the PLC holds once it has taken the write: read back at once,
-        // not at the next tick (nor, where no window reads it back, a round of reads later).
-        IMainWindow* frame = MainWindow();
-        if (IMonitorHost* host = frame ? frame->MonitorHost() : nullptr)
-            ReadBackWrittenOperand(*host, *plc, COperand(text));
-        else
-            ReadWrittenOperandFirst(*plc, COperand(text));
-        return true;
-    }
-    SetFrameStatusText(FormatText(LoadResString(kWriteNotTakenText), text));
-    return false;
+    // The write and the read that brings it back go to the line as one job: no monitoring read
+    // comes between them. The operand is the one at the cursor now, whatever the user does next.
+    IMainWindow* frame = MainWindow();
+    IMonitorHost* host = frame ? frame->MonitorHost() : nullptr;
+    const COperand operand(text);
+    std::shared_ptr<TReadBack> readBack = host ? PrepareReadBack(*host, *plc, operand) : nullptr;
+    const std::shared_ptr<TLinePlc> line = TLinePlc::Of(*plc);
+    struct TWritten {
+        bool taken = false;
+    };
+    const TStillThere<TMDIChild> window(this);
+    CPlc* shown = plc;
+    RunOnLine<TWritten>(
+        TLineJobKind::Command,
+        [line, operand, value, readBack] {
+            TWritten written;
+            // A write the PLC did not take is said, not passed over; the link has counted its error.
+            written.taken = (*line)->WriteOneBitOperand(operand, value) == 1;
+            // The contact shows what the PLC holds once it has taken the write: read back at once,
+            // not at the next tick (nor, where no window reads it back, a round of reads later).
+            if (written.taken && readBack)
+                ReadBackOnLine(*readBack, **line);
+            return written;
+        },
+        [window, readBack, shown, operand, text](TWritten& written) {
+            if (written.taken) {
+                if (readBack)
+                    ShowReadBack(*readBack);
+                else if (window.Get() && window.Get()->GetPlc() == shown)
+                    ReadWrittenOperandFirst(*shown, operand);
+                return;
+            }
+            if (window.Get())
+                SetFrameStatusText(FormatText(LoadResString(kWriteNotTakenText), text));
+        });
+    return true;
 }

@@ -52,51 +52,64 @@ CPlc::~CPlc()
 
 void CPlc::SetPLCExtensionType(unsigned char type) { m_extensionType = type; }
 
+std::unique_ptr<CPlc> CPlc::CloneForLine() const
+{
+    const std::string name = GetPlcName();
+    for (const TFamilyModel& model : Family().models) {
+        const std::string modelName = model.nameId != 0 ? LoadResString(model.nameId) : std::string(model.literal);
+        if (modelName != name || !model.make)
+            continue;
+        std::unique_ptr<CPlc> copy = model.make();
+        CopyLineSettingsTo(*copy);
+        return copy;
+    }
+    return nullptr;
+}
+
+void CPlc::CopyLineSettingsTo(CPlc& copy) const
+{
+    *copy.m_hardwareSettings = *m_hardwareSettings;
+    copy.ParseHardwareSettingsData();
+    copy.m_comPort = m_comPort;
+    copy.m_deviceNumber = m_deviceNumber;
+    copy.m_extensionType = m_extensionType;
+    *copy.m_monitorValues = *m_monitorValues;
+}
+
+void CPlc::ShowWhatTheLineRead(CPlc& lineCopy) { *m_monitorValues = *lineCopy.m_monitorValues; }
+
 int CPlc::SelectDevice(int) { return 1; }
 
 std::string CPlc::HelpFileName() { return GetProgramDirectory() + GetHelpFileName(); }
 
 void CPlc::ReadSettings(const std::string&) {}
 
-int CPlc::Start(TForm* owner, unsigned int budget)
+int CPlc::Start(TForm*, unsigned int budget)
 {
-    TCommunicationBusy busy;
+    // One try within the budget, on the line: whether to try again is asked by the window that
+    // handed it over, between two jobs.
     int result = 0;
-    for (;;) {
-        result = 0;
-        for (unsigned int elapsed = 0; elapsed < budget && result == 0; elapsed += 1000) {
-            SetStartControlRelay();
-            for (int poll = 0; poll < 6; ++poll) {
-                result = IsRunning();
-                if (result != 0)
-                    break;
-            }
+    for (unsigned int elapsed = 0; elapsed < budget && result == 0; elapsed += 1000) {
+        SetStartControlRelay();
+        for (int poll = 0; poll < 6; ++poll) {
+            result = IsRunning();
+            if (result != 0)
+                break;
         }
-        if (result != 0)
-            break;
-        if (MessageBox(LoadResString(248), LoadResString(247), mbRetryCancel, miInformation, owner) != mrRetry)
-            break;
     }
     return result;
 }
 
-int CPlc::Stop(TForm* owner, unsigned int budget)
+int CPlc::Stop(TForm*, unsigned int budget)
 {
-    TCommunicationBusy busy;
     int state = 1;
-    for (;;) {
-        for (unsigned int elapsed = 0; elapsed < budget && state == 1; elapsed += 1000) {
-            ResetStartControlRelay();
-            for (int poll = 0; poll < 4; ++poll) {
-                state = IsRunning();
-                if (state != 1)
-                    break;
-            }
+    for (unsigned int elapsed = 0; elapsed < budget && state == 1; elapsed += 1000) {
+        ResetStartControlRelay();
+        for (int poll = 0; poll < 4; ++poll) {
+            state = IsRunning();
+            if (state != 1)
+                break;
         }
-        if (state != 1)
-            break;
-        if (MessageBox(LoadResString(250), LoadResString(249), mbRetryCancel, miInformation, owner) != mrRetry)
-            break;
     }
     if (state == 0)
         return 1;

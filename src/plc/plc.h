@@ -205,6 +205,17 @@ public:
     virtual void ReadModelFromFunctionArea(const CByteArray& area);
     virtual void WriteModelToFunctionArea(CByteArray& area) const;
 
+    // The line's own copy of this PLC (made on the window thread when a job is handed to the
+    // line): the same model on the same port and device, with its hardware settings and the
+    // status values read so far, and no window of its own. Where this PLC has status windows
+    // open, the copy has stand-ins that keep what it tells them, for ShowWhatTheLineRead. Null
+    // for a PLC of no family (a test's stand-in), which the line then talks through itself.
+    virtual std::unique_ptr<CPlc> CloneForLine() const;
+    // On the window thread, once the line's copy has read the PLC's status: its values become
+    // this PLC's, and this PLC's status windows (those still open) are told what the copy's
+    // stand-ins were told, in order.
+    virtual void ShowWhatTheLineRead(CPlc& lineCopy);
+
     // --- Non-virtual members -------------------------------------------------------------------
     int GetComPort() const { return m_comPort; }
     void SetComPort(int index);
@@ -246,6 +257,9 @@ public:
 
 protected:
     void SetCoilTable(const CoilTableEntry* table) { m_coilTable = table; }
+    // CloneForLine's part for the base class: port, device, extension type, hardware settings
+    // (parsed again) and status values.
+    void CopyLineSettingsTo(CPlc& copy) const;
     const CoilTableEntry* GetCoilTable() const { return m_coilTable; }
 
 private:

@@ -1,5 +1,8 @@
 // The batch set/reset dialog.
 #include "dialogs/online/batch_set.h"
+#include "foundation/frame_status.h"
+#include "plc/link/line_worker.h"
+#include "plc/link/line_plc.h"
 
 #include <cctype>
 
@@ -124,17 +127,34 @@ void TBatchSet::WriteBit(unsigned short value)
         ShowOnlineError(host_, this, FormatText(LoadResString(sidInvalidAllocation), text));
         return;
     }
+    std::vector<COperand> operands;
     for (int k = 0; k < points && k < kBatchSetMaxPoints; ++k) {
         COperand operand(text);
         operand.Increment(k);
         // A point the PLC does not have is skipped; the others are still written.
-        if (!plc->IsAllocationNumberValid(operand.GetText()))
-            continue;
-        if (plc->WriteOneBitOperand(operand, value) != 1) {
-            ShowOnlineError(host_, this,
-                            WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), operand.GetText()),
-                                             operand.GetText(), BitText));
-            return;
-        }
+        if (plc->IsAllocationNumberValid(operand.GetText()))
+            operands.push_back(operand);
     }
+    // The run goes to the line as one command, in order; the first point the PLC does not take
+    // ends it and is said.
+    const std::shared_ptr<TLinePlc> line = TLinePlc::Of(*plc);
+    const TStillThere<TBatchSet> dialog(this);
+    IMonitorDialogHost* host = &host_;
+    RunOnLine<std::string>(
+        TLineJobKind::Command,
+        [line, operands, value] {
+            for (const COperand& operand : operands)
+                if ((*line)->WriteOneBitOperand(operand, value) != 1)
+                    return WriteFailureText(**line, FormatText(LoadResString(sidSetResetFailed), operand.GetText()),
+                                            operand.GetText(), BitText);
+            return std::string();
+        },
+        [dialog, host](std::string& failure) {
+            if (failure.empty())
+                return;
+            if (TBatchSet* self = dialog.Get())
+                ShowOnlineError(*host, self, failure);
+            else
+                SetFrameStatusText(failure);
+        });
 }

@@ -1,5 +1,8 @@
 // The batch change-value dialog.
 #include "dialogs/online/batch_value.h"
+#include "foundation/frame_status.h"
+#include "plc/link/line_worker.h"
+#include "plc/link/line_plc.h"
 
 #include <cctype>
 
@@ -158,16 +161,34 @@ void TBatchValue::CmdExecuteClick()
     const uint32_t value = ParseBatchValue(valueText, dbl);
     if (dbl)
         unit = muDouble;
+    std::vector<COperand> operands;
     for (int k = 0; k < points; ++k) {
         COperand operand(text);
         operand.Increment(unit == muDouble ? 2 * k : k);
         if (!plc->IsValidRange(&operand, unit == muDouble ? 2 : 1))
-            return;
-        if (plc->WriteOperand(unit, operand, value) != 1) {
-            ShowOnlineError(host_, this,
-                            WriteFailureText(*plc, FormatText(LoadResString(sidWriteFailed), operand.GetText()),
-                                             operand.GetText()));
-            return;
-        }
+            break;
+        operands.push_back(operand);
     }
+    // The run goes to the line as one command, in order; the first operand the PLC does not take
+    // ends it and is said.
+    const std::shared_ptr<TLinePlc> line = TLinePlc::Of(*plc);
+    const TStillThere<TBatchValue> dialog(this);
+    IMonitorDialogHost* host = &host_;
+    RunOnLine<std::string>(
+        TLineJobKind::Command,
+        [line, operands, unit, value] {
+            for (const COperand& operand : operands)
+                if ((*line)->WriteOperand(unit, operand, value) != 1)
+                    return WriteFailureText(**line, FormatText(LoadResString(sidWriteFailed), operand.GetText()),
+                                            operand.GetText());
+            return std::string();
+        },
+        [dialog, host](std::string& failure) {
+            if (failure.empty())
+                return;
+            if (TBatchValue* self = dialog.Get())
+                ShowOnlineError(*host, self, failure);
+            else
+                SetFrameStatusText(failure);
+        });
 }

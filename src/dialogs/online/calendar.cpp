@@ -1,4 +1,5 @@
 #include "dialogs/online/calendar.h"
+#include "plc/link/line_plc.h"
 
 #include <chrono>
 
@@ -91,9 +92,19 @@ void TCalender::CmdOKClick()
     if (!plc)
         return;
     std::vector<unsigned short> words = CalendarWords(DtpDate->DateTime(), DtpTime->DateTime());
-    TCommunicationBusy busy;
-    if (plc->WriteNWordOperand(COperand("W0"), words) == 0)
-        MessageBox("Writing Calendar Data failed..", "Error", mbOK, miNone, this);
+    const std::shared_ptr<TLinePlc> line = TLinePlc::Of(*plc);
+    const TStillThere<TCalender> dialog(this);
+    RunOnLine<bool>(
+        TLineJobKind::Command,
+        [line, words]() mutable {
+            auto* series = dynamic_cast<CNorvetSeriesPlc*>(line->Get());
+            return series && series->WriteNWordOperand(COperand("W0"), words) != 0;
+        },
+        [dialog](bool& written) {
+            // Said also where the dialog has closed meanwhile: the clock was not set.
+            if (!written)
+                MessageBox("Writing Calendar Data failed..", "Error", mbOK, miNone, dialog.Get());
+        });
 }
 
 void RunCalendar(TComponent* owner, int port, unsigned char deviceNumber)

@@ -1,5 +1,11 @@
 #include "dialogs/online/force_editor.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "plc/link/line_plc.h"
+
 #include "dialogs/online/online_strings.h"
 #include "families/kvx/kvx_model_operands.h"
 #include "families/kvx/kvx_models.h"
@@ -41,7 +47,6 @@ constexpr TForceAreaRow kForceAreas[] = {
 };
 
 // One refresh at a time over every force editor: a refresh asked for during one does nothing.
-bool g_refreshing = false;
 
 } // namespace
 
@@ -155,39 +160,71 @@ void TForceEditor::ClearRows()
         ClearRow(row);
 }
 
-void TForceEditor::ReadForcedOperands()
+namespace {
+
+// What the PLC lists as forced, read on the line: each operand with its state, at most a page.
+std::vector<std::pair<std::string, int>> ReadForcedList(CJorvanC& plc, int rows)
 {
-    if (g_refreshing)
-        return;
-    g_refreshing = true;
-    int row = 1;
-    // Without a PLC on the editor's port and device nothing is asked: the list stays empty.
-    if (CJorvanC* plc = FindPlc()) {
-        bool found = false;
-        std::string text;
-        int state = 0;
-        plc->FindFirstForcedPoint(found, text, state);
-        while (found && row <= kRows) {
-            filling_ = true;
-            GetOperandEdit(row)->SetText(text);
-            GetStateGroup(row)->SetItemIndex(state == 1 ? 0 : 1);
-            filling_ = false;
-            ++row;
-            if (row > kRows)
-                break;
-            CKvxSeriesOperand operand(text);
-            char area = 0;
-            int point = 0;
-            // A text that names no forced bit cannot lead the search on.
-            if (!operand.IsValid() || !ForcePointOf(operand, area, point) || text.empty())
-                break;
-            found = false;
-            plc->FindNextForcedPoint(text[0], point + 1, state, text, found, 2);
-        }
+    std::vector<std::pair<std::string, int>> forced;
+    bool found = false;
+    std::string text;
+    int state = 0;
+    plc.FindFirstForcedPoint(found, text, state);
+    while (found && static_cast<int>(forced.size()) < rows) {
+        forced.emplace_back(text, state);
+        if (static_cast<int>(forced.size()) >= rows)
+            break;
+        CKvxSeriesOperand operand(text);
+        char area = 0;
+        int point = 0;
+        // A text that names no forced bit cannot lead the search on.
+        if (!operand.IsValid() || !ForcePointOf(operand, area, point) || text.empty())
+            break;
+        found = false;
+        plc.FindNextForcedPoint(text[0], point + 1, state, text, found, 2);
     }
-    for (; row <= kRows; ++row)
-        ClearRow(row);
-    g_refreshing = false;
+    return forced;
+}
+
+} // namespace
+
+void TForceEditor::ReadForcedOperands(std::function<void(CJorvanC&)> change)
+{
+    // Without a PLC on the editor's port and device nothing is asked: the list stays empty.
+    CJorvanC* plc = FindPlc();
+    if (!plc) {
+        ClearRows();
+        return;
+    }
+    // The change and the read of the list go to the line as one command.
+    using TForced = std::vector<std::pair<std::string, int>>;
+    const std::shared_ptr<TLinePlc> line = TLinePlc::Of(*plc);
+    const TStillThere<TForceEditor> editor(this);
+    RunOnLine<TForced>(
+        TLineJobKind::Command,
+        [line, change = std::move(change)] {
+            auto* copy = dynamic_cast<CJorvanC*>(line->Get());
+            if (!copy)
+                return TForced();
+            if (change)
+                change(*copy);
+            return ReadForcedList(*copy, kRows);
+        },
+        [editor](TForced& forced) {
+            TForceEditor* self = editor.Get();
+            if (!self)
+                return;
+            int row = 1;
+            for (const auto& [text, state] : forced) {
+                self->filling_ = true;
+                self->GetOperandEdit(row)->SetText(text);
+                self->GetStateGroup(row)->SetItemIndex(state == 1 ? 0 : 1);
+                self->filling_ = false;
+                ++row;
+            }
+            for (; row <= kRows; ++row)
+                self->ClearRow(row);
+        });
 }
 
 void TForceEditor::RdoClick(int row)
@@ -231,9 +268,10 @@ void TForceEditor::ForceRow(int row, bool on)
             // Only a plain bit operand names a point: an indirect operand or a formula symbol,
             // which the model check also takes, is never sent.
             CKvxSeriesOperand bit(text);
-            if (text[0] != '#' && bit.IsValid() && ForcePointOf(bit, area, point))
-                if (CJorvanC* plc = CommandPlc())
-                    plc->ForcePoint(area, point, on ? 1 : 0);
+            if (text[0] != '#' && bit.IsValid() && ForcePointOf(bit, area, point) && CommandPlc()) {
+                ReadForcedOperands([area, point, on](CJorvanC& plc) { plc.ForcePoint(area, point, on ? 1 : 0); });
+                return;
+            }
         }
     }
     if (!valid)
@@ -254,12 +292,13 @@ void TForceEditor::CmdAllReleaseClick()
     TCommunicationBusy busy;
     const int answer = MessageBox(LoadResString(kStrAllClearQuestion), LoadResString(kStrAllClearCaption), mbYesNo,
                                   miQuestion, this);
-    if (answer == mrYes) {
-        if (CJorvanC* plc = CommandPlc())
-            plc->ReleaseAllForcedPoints();
-        // Read back like every other change: forces the PLC kept stay on screen.
+    if (answer != mrYes)
+        return;
+    // Read back like every other change: forces the PLC kept stay on screen.
+    if (CommandPlc())
+        ReadForcedOperands([](CJorvanC& plc) { plc.ReleaseAllForcedPoints(); });
+    else
         ReadForcedOperands();
-    }
 }
 
 TForceRelease::TForceRelease(TComponent* owner) : TForm(owner)
@@ -315,8 +354,18 @@ void TForceRelease::CmdOKClick()
     char area = 0;
     int point = 0;
     CJorvanC* plc = dynamic_cast<CJorvanC*>(GetMainWindowServices().GetNetworkPlc(port_, device_));
-    if (plc && operand.IsValid() && ForcePointOf(operand, area, point))
-        plc->ReleaseForcedPoint(area, point);
+    auto* editor = dynamic_cast<TForceEditor*>(Owner());
+    if (plc && operand.IsValid() && ForcePointOf(operand, area, point)) {
+        const auto release = [area, point](CJorvanC& line) { line.ReleaseForcedPoint(area, point); };
+        if (editor)
+            editor->ReadForcedOperands(release);
+        else
+            CommandOnLine(*plc, [release](CPlc& line) {
+                if (auto* copy = dynamic_cast<CJorvanC*>(&line))
+                    release(*copy);
+            });
+        return;
+    }
     RefreshEditor();
 }
 

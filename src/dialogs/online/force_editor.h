@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The force editor of the JorvanC models: up to 50 forced bits (I, Q, M) of one PLC with their
 // forced state; a row forces its operand ON or OFF, "All Clear" releases every force, "Clear"
 // releases one operand through TForceRelease. Every change goes to the PLC at once and the list
@@ -30,7 +31,9 @@ public:
     const char* ClassName() const override { return "TForceEditor"; }
 
     void ShowForDevice(int port, unsigned char deviceNumber);
-    void ReadForcedOperands();
+    // Reads the list of forced operands from the PLC (after `change`, on the line, where given) and
+    // shows it once it comes back.
+    void ReadForcedOperands(std::function<void(CJorvanC&)> change = {});
     void ForceRowOn(int row);
     void ForceRowOff(int row);
     void ClearRows();

@@ -1,5 +1,9 @@
 #include "dialogs/online/link_map.h"
 
+#include <memory>
+
+#include "plc/link/line_plc.h"
+
 #include "dialogs/online/online_frame.h"
 #include "platform/graphics/drawing_tools.h"
 #include "foundation/exceptions.h"
@@ -128,31 +132,41 @@ void TLinkMap::TimLinkMapTimer()
     inTick_ = true;
     const int device = nextDevice_;
     LblLinkMapPollingValue->SetCaption(FormatText("%03d", device));
-    // The tick runs from the dialog's own loop, which has just let it paint. A device that does not
-    // answer keeps the line waiting for seconds: the probe gives way to the user's input as
-    // monitoring does, and the same device is asked again at the next tick, what it owes left owed.
-    LinkWindowServiced();
-    bool answered = false;
-    bool gaveWay = false;
-    {
-        const TLinkGivesWay givesWay;
-        answered = plc_->SelectDevice(device) == 1;
-        gaveWay = LinkGaveWay();
-    }
-    if (gaveWay) {
-        inTick_ = false;
-        return;
-    }
-    // Only 0-31 have a label; a higher Kvx device is named in the status bar alone.
-    if (answered)
-        answered_.push_back(device);
-    if (answered && device < kLabelCount)
-        LblLinkMap[static_cast<std::size_t>(device)]->SetCaption(FormatText("%03d", device));
-    SetFrameStatusText(FormatText(answered ? "Device %03d is connected" : "Device %03d is not connected", device));
-    nextDevice_ = device + 1;
-    Invalidate();
-    Application()->ProcessMessages();
-    inTick_ = false;
+    // A device that does not answer keeps the line waiting for seconds: the probe gives way to the
+    // user's command as monitoring does, and the same device is asked again at the next tick, what
+    // it owes left owed.
+    struct TProbe {
+        bool answered = false;
+        bool gaveWay = false;
+    };
+    const std::shared_ptr<TLinePlc> line = TLinePlc::Of(*plc_);
+    const TStillThere<TLinkMap> dialog(this);
+    RunOnLine<TProbe>(
+        TLineJobKind::Monitoring,
+        [line, device] {
+            TProbe probe;
+            const TLinkGivesWay givesWay;
+            probe.answered = (*line)->SelectDevice(device) == 1;
+            probe.gaveWay = LinkGaveWay();
+            return probe;
+        },
+        [dialog, device](TProbe& probe) {
+            TLinkMap* self = dialog.Get();
+            if (!self)
+                return;
+            self->inTick_ = false;
+            // Stopped meanwhile: the verdict is the one Stop gave.
+            if (probe.gaveWay || !self->polling_)
+                return;
+            // Only 0-31 have a label; a higher Kvx device is named in the status bar alone.
+            if (probe.answered)
+                self->answered_.push_back(device);
+            if (probe.answered && device < kLabelCount)
+                self->LblLinkMap[static_cast<std::size_t>(device)]->SetCaption(FormatText("%03d", device));
+            SetFrameStatusText(
+                FormatText(probe.answered ? "Device %03d is connected" : "Device %03d is not connected", device));
+            self->nextDevice_ = device + 1;
+        });
 }
 
 void TLinkMap::CmdStopClick()

@@ -2,6 +2,7 @@
 
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
+#include "plc/link/line_worker.h"
 #include "plc/main_window_services.h"
 #include "platform/ui/application.h"
 #include "platform/graphics/drawing_tools.h"
@@ -62,15 +63,20 @@ TLinkWait::TLinkWait(TComponent* owner) : TForm(owner)
     CmdCancel->SetDefault(true);
     // Cancel, Esc and the close box end the exchange: its waits end at once, and so does this
     // window.
-    CmdCancel->OnClick = [this](TComponent*) {
-        CancelLinkExchange();
-        EndShowWhileWorking();
-    };
+    CmdCancel->OnClick = [this](TComponent*) { CancelWait(); };
     OnCloseQuery = [this](TComponent*, bool& canClose) {
-        CancelLinkExchange();
         canClose = false;
-        EndShowWhileWorking();
+        CancelWait();
     };
+}
+
+void TLinkWait::CancelWait()
+{
+    if (ticket_ != 0)
+        CancelLineJob(ticket_);
+    else
+        CancelLinkExchange();
+    EndShowWhileWorking();
 }
 
 void TLinkWait::ShowState(const TLinkWaitState& state)
@@ -118,6 +124,32 @@ void TLinkWaitWindow::Waiting(const TLinkWaitState& state)
     form_->Invalidate();
     Application()->ProcessMessages();
     services.SetCommunicationBusy(busy);
+}
+
+void TLinkWaitWindow::LineWaiting(const TLinkWaitState& state, std::uint64_t ticket)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (ticket_ != ticket) {
+        ticket_ = ticket;
+        since_ = now;
+    }
+    if (now - since_ < std::chrono::milliseconds(kShowAfterMs))
+        return;
+    if (!form_)
+        form_ = new TLinkWait(owner_);
+    form_->SetTicket(ticket);
+    form_->ShowState(state);
+    if (!form_->Visible())
+        form_->ShowWhileWorking();
+}
+
+void TLinkWaitWindow::LineWaitOver(std::uint64_t ticket)
+{
+    if (ticket != ticket_)
+        return;
+    ticket_ = 0;
+    if (form_ && form_->Visible())
+        form_->EndShowWhileWorking();
 }
 
 void TLinkWaitWindow::StepAside()

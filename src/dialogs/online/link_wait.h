@@ -6,6 +6,7 @@
 // window meanwhile, and goes when the command that waited is over. What the program polls by
 // itself (a status window, monitoring) waits in its own window instead.
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/form.h"
@@ -20,11 +21,18 @@ public:
     const char* ClassName() const override { return "TLinkWait"; }
 
     void ShowState(const TLinkWaitState& state);
+    // The job on the line whose wait it shows: Cancel ends that job alone (0: the exchange the
+    // window thread itself waits in).
+    void SetTicket(std::uint64_t ticket) { ticket_ = ticket; }
+    void CancelWait();
 
     TLabel* LblWaiting;
     TLabel* LblAttempt;
     TLabel* LblHint;
     TButton* CmdCancel;
+
+private:
+    std::uint64_t ticket_ = 0;
 };
 
 // What the window says of a wait.
@@ -42,6 +50,8 @@ public:
     TLinkWaitWindow& operator=(const TLinkWaitWindow&) = delete;
 
     void Waiting(const TLinkWaitState& state) override;
+    void LineWaiting(const TLinkWaitState& state, std::uint64_t ticket) override;
+    void LineWaitOver(std::uint64_t ticket) override;
     // The command that waited is over: the window goes, and a Cancel given to it is forgotten.
     // Call it once the program is back from the user's action (not from inside a wait).
     void Done();
@@ -56,5 +66,7 @@ private:
     TComponent* owner_;
     TLinkWait* form_ = nullptr;
     bool waiting_ = false;
+    // The user's command on the line whose wait the window shows (0: none).
+    std::uint64_t ticket_ = 0;
     std::chrono::steady_clock::time_point since_ {};
 };

@@ -1,5 +1,8 @@
 // The shared part of the monitor dialogs.
 #include "dialogs/online/monitor_dialog_base.h"
+#include "foundation/frame_status.h"
+#include "plc/link/line_worker.h"
+#include "plc/link/line_plc.h"
 
 #include <cstdio>
 #include <functional>
@@ -210,6 +213,41 @@ void TMonitorDialogBase::ShowWrittenAsRead(CPlc& plc, const COperand& operand)
 {
     if (IMonitorHost* monitor = host_.MonitorHost())
         ReadBackWrittenOperand(*monitor, plc, operand);
+}
+
+void TMonitorDialogBase::WriteOnLine(CPlc& plc, const COperand& operand, std::function<bool(CPlc&)> write,
+                                     std::function<std::string(const CPlc&)> failure)
+{
+    IMonitorHost* monitor = host_.MonitorHost();
+    std::shared_ptr<TReadBack> readBack = monitor ? PrepareReadBack(*monitor, plc, operand) : nullptr;
+    const std::shared_ptr<TLinePlc> line = TLinePlc::Of(plc);
+    struct TOutcome {
+        bool taken = false;
+        std::string failure;
+    };
+    const TStillThere<TMonitorDialogBase> dialog(this);
+    RunOnLine<TOutcome>(
+        TLineJobKind::Command,
+        [line, readBack, write = std::move(write), failure = std::move(failure)] {
+            TOutcome outcome;
+            outcome.taken = write(**line);
+            if (outcome.taken && readBack)
+                ReadBackOnLine(*readBack, **line);
+            else if (!outcome.taken)
+                outcome.failure = failure(**line);
+            return outcome;
+        },
+        [dialog, readBack](TOutcome& outcome) {
+            if (outcome.taken) {
+                if (readBack)
+                    ShowReadBack(*readBack);
+                return;
+            }
+            if (TMonitorDialogBase* self = dialog.Get())
+                self->ShowError(outcome.failure);
+            else
+                SetFrameStatusText(outcome.failure);
+        });
 }
 
 void TMonitorDialogBase::LeaveEngine()

@@ -104,6 +104,12 @@ protected:
     // The PLC has taken the user's write of the operand: the rows that show it (of every view)
     // show it as read back at once, not at the next tick.
     void ShowWrittenAsRead(CPlc& plc, const COperand& operand);
+    // Hands a write of the operand to the line: `write` runs there through the line's copy of
+    // `plc` (true: the PLC took it); the operand is then read back at once where it is monitored
+    // and shown as read, and `failure` (run on the line right after a write the PLC did not take)
+    // says why in a box of this dialog, or on the status line once the dialog has closed.
+    void WriteOnLine(CPlc& plc, const COperand& operand, std::function<bool(CPlc&)> write,
+                     std::function<std::string(const CPlc&)> failure);
 
     IMonitorDialogHost& host_;
     std::vector<TCustomEdit*> rowFields_;

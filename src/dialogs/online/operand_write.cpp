@@ -63,14 +63,11 @@ TOperandWrite::TOperandWrite(TComponent* owner, IMonitorDialogHost& host)
         TxtWordOperand[row]->OnKeyPress = swallowEnter;
         TxtWordNewValue[row]->OnKeyDown = [this, row](TComponent*, TKeyCode& key, TShiftState) {
             if (key == VK_RETURN) {
-                const bool written = WriteNewValue(row + 1);
-                RegisterRow(row);
-                // The value field shows what the PLC holds once it has taken the value (nothing
-                // between the write and this read runs a tick; a box refusing the value lets
+                // The value field shows what the PLC holds once it has taken the value (no monitoring
+                // read comes between the write and this read; a box refusing the value lets
                 // monitoring go on under it).
-                if (written)
-                    if (CPlc* plc = Plc())
-                        ShowWrittenAsRead(*plc, COperand(TxtWordOperand[row]->Text()));
+                WriteNewValue(row + 1);
+                RegisterRow(row);
                 key = 0;
             }
         };
@@ -230,11 +227,15 @@ bool TOperandWrite::WriteNewValue(int rowNumber)
     const unsigned char unit = MonitorUnit(plc, text, dbl, TUnitRule::PointWriteValue);
     if (unit == muNone)
         return false;
-    if (plc->WriteOperand(unit, COperand(text), ParseTypedValue(type, value)) == 1)
-        return true;
-    ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidWriteFailed), text), text,
-                               [type](uint32_t held) { return FormatMonitorValue(type, held); }));
-    return false;
+    const COperand written(text);
+    const uint32_t typed = ParseTypedValue(type, value);
+    WriteOnLine(
+        *plc, written, [written, unit, typed](CPlc& line) { return line.WriteOperand(unit, written, typed) == 1; },
+        [text, type](const CPlc& line) {
+            return WriteFailureText(line, FormatText(LoadResString(sidWriteFailed), text), text,
+                                    [type](uint32_t held) { return FormatMonitorValue(type, held); });
+        });
+    return true;
 }
 
 void TOperandWrite::StepOperand(int rowNumber, bool down)

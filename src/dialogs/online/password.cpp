@@ -1,4 +1,5 @@
 #include "dialogs/online/password.h"
+#include "plc/link/line_plc.h"
 
 #include <cctype>
 #include <string_view>
@@ -177,7 +178,6 @@ void TPassword::TxtPasswordChange()
 
 void TPassword::CmdOKClick()
 {
-    TBusy busy;
     auto* plc = dynamic_cast<CNorvetSeriesPlc*>(plc_);
     if (!plc)
         return;
@@ -185,16 +185,41 @@ void TPassword::CmdOKClick()
     CByteArray bytes;
     if (const int refusal = PasswordBytes(plc->Features(), password, bytes))
         return Refuse(refusal);
-    if (RdoUnprotect->Checked()) {
-        if (!plc->ReleaseUserProgramProtect(bytes))
-            Refuse(kReleaseFailed);
-        return;
-    }
-    if (TxtConfirmPassword->Text() != password)
+    const bool release = RdoUnprotect->Checked();
+    if (!release && TxtConfirmPassword->Text() != password)
         return Refuse(kNotConfirmed);
     const char kind = RdoReadProtect->Checked() ? '2' : RdoReadWriteProtect->Checked() ? '3' : '1';
-    if (!plc->WriteUserProgramProtect(static_cast<unsigned char>(kind), bytes))
-        Refuse(kProtectFailed);
+    // The dialog stays open until the PLC has answered: it closes once the PLC took the change, and
+    // says so where it did not.
+    closeAllowed_ = false;
+    CmdOK->SetEnabled(false);
+    const std::shared_ptr<TLinePlc> line = TLinePlc::Of(*plc);
+    const TStillThere<TPassword> dialog(this);
+    RunOnLine<bool>(
+        TLineJobKind::Command,
+        [line, release, kind, bytes] {
+            auto* series = dynamic_cast<CNorvetSeriesPlc*>(line->Get());
+            if (!series)
+                return false;
+            return release ? series->ReleaseUserProgramProtect(bytes) != 0
+                           : series->WriteUserProgramProtect(static_cast<unsigned char>(kind), bytes) != 0;
+        },
+        [dialog, release](bool& taken) {
+            TPassword* self = dialog.Get();
+            if (!self) {
+                if (!taken)
+                    MessageBox(LoadResString(release ? kReleaseFailed : kProtectFailed),
+                               LoadResString(kPasswordErrorCaption), mbOK, miError);
+                return;
+            }
+            self->CmdOK->SetEnabled(true);
+            if (!taken) {
+                MessageBox(LoadResString(release ? kReleaseFailed : kProtectFailed),
+                           LoadResString(kPasswordErrorCaption), mbOK, miError, self);
+                return;
+            }
+            self->SetModalResult(mrOk);
+        });
 }
 
 void TPassword::CmdHelpClick()

@@ -1,9 +1,13 @@
 #pragma once
-// Start and Stop of the PLC status windows. CPlc::Start and CPlc::Stop offer Retry or Cancel when
-// the PLC answers but does not change state; a PLC that stays silent gets the same box here, so
-// the user decides whether to try again instead of the click passing without a word.
+// Start and Stop of the PLC status windows and of the download dialog. The try goes to the line
+// (CPlc::Start, CPlc::Stop); a PLC that answers but does not change state, and one that stays
+// silent, get a box with Retry or Cancel once the try is back, so the user decides whether to try
+// again instead of the click passing without a word. Each Retry is a try of its own on the line.
+#include <functional>
+
 class CPlc;
 class TForm;
 
-// The result of the last CPlc::Start (start) or CPlc::Stop.
-int StartOrStopPlc(CPlc& plc, TForm* owner, bool start);
+// `done` (when given) gets the result of the last try, once no box is left to answer, while
+// `owner` is still there.
+void StartOrStopPlc(CPlc& plc, TForm* owner, bool start, std::function<void(int result)> done = {});

@@ -1,4 +1,5 @@
 #include "dialogs/online/plc_status.h"
+#include "plc/link/line_plc.h"
 
 #include <iterator>
 
@@ -296,7 +297,6 @@ void TNvtSeriesPLCStatus::CmdPlcStartClick()
         MessageBox(FormatText(LoadResString(kRunStateNotKnown), own_.Text()), Caption(), mbOK, miInformation, this);
         return;
     }
-    TCommunicationBusy busy;
     // Only "Start" starts: an unknown state stops, the safe way round.
     StartOrStopPlc(*plc_, this, CmdPlcStart->Caption() == LoadResString(kStart));
 }
@@ -304,20 +304,23 @@ void TNvtSeriesPLCStatus::CmdPlcStartClick()
 void TNvtSeriesPLCStatus::CmdTimCntClearClick()
 {
     if (CPlc* plc = CommandPlc())
-        plc->ClearTimerCounterPresetValues();
+        CommandOnLine(*plc, [](CPlc& line) { line.ClearTimerCounterPresetValues(); });
 }
 
 void TNvtSeriesPLCStatus::CmdConfirmClick()
 {
     // Only a Lumivex PLC takes changed presets as its own.
     if (auto* lumivex = dynamic_cast<CTesrin*>(CommandPlc()))
-        lumivex->ConfirmTCPresetValue();
+        CommandOnLine(*lumivex, [](CPlc& line) {
+            if (auto* copy = dynamic_cast<CTesrin*>(&line))
+                copy->ConfirmTCPresetValue();
+        });
 }
 
 void TNvtSeriesPLCStatus::CmdErrorCancelClick()
 {
     if (CPlc* plc = CommandPlc())
-        plc->ClearErrorStatus();
+        CommandOnLine(*plc, [](CPlc& line) { line.ClearErrorStatus(); });
 }
 
 void TNvtSeriesPLCStatus::CmdErrorDetailsClick()
@@ -341,13 +344,19 @@ void TNvtSeriesPLCStatus::CmdProtectModifyClick()
 void TNvtSeriesPLCStatus::CmdInitComPortClick()
 {
     if (auto* plc = dynamic_cast<CNorvetSeriesPlc*>(CommandPlc()))
-        plc->InitializeDataLinkCommunication();
+        CommandOnLine(*plc, [](CPlc& line) {
+            if (auto* copy = dynamic_cast<CNorvetSeriesPlc*>(&line))
+                copy->InitializeDataLinkCommunication();
+        });
 }
 
 void TNvtSeriesPLCStatus::CmdSystemResetClick()
 {
     if (auto* plc = dynamic_cast<CNorvetSeriesPlc*>(CommandPlc()))
-        plc->ResetPLC();
+        CommandOnLine(*plc, [](CPlc& line) {
+            if (auto* copy = dynamic_cast<CNorvetSeriesPlc*>(&line))
+                copy->ResetPLC();
+        });
 }
 
 void TNvtSeriesPLCStatus::CmdHelpClick()

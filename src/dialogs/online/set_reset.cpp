@@ -126,15 +126,12 @@ void TSetReset::WriteBit(int rowNumber, unsigned short value)
     CPlc* plc = CommandPlc();
     if (!plc || !plc->IsAllocationNumberValid(text))
         return;
-    const bool wasBusy = host_.IsCommunicationBusy();
-    host_.SetCommunicationBusy(true);
-    if (plc->WriteOneBitOperand(COperand(text), value) == 1) {
-        ShowWrittenAsRead(*plc, COperand(text));
-        host_.SetCommunicationBusy(wasBusy);
-        return;
-    }
-    host_.SetCommunicationBusy(wasBusy);
-    ShowError(WriteFailureText(*plc, FormatText(LoadResString(sidSetResetFailed), text), text, BitText));
+    const COperand operand(text);
+    WriteOnLine(
+        *plc, operand, [operand, value](CPlc& line) { return line.WriteOneBitOperand(operand, value) == 1; },
+        [text](const CPlc& line) {
+            return WriteFailureText(line, FormatText(LoadResString(sidSetResetFailed), text), text, BitText);
+        });
 }
 
 void TSetReset::StepOperand(int rowNumber, bool down)

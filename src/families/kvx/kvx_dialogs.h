@@ -21,6 +21,29 @@ public:
     virtual void SetDeviceNumber() = 0;
 };
 
+// The stand-in the line's copy of a Kvx PLC tells what it read (CPlc::CloneForLine).
+class TKeptPlkStatusCalls final : public TKeptStatusCalls<IPlkStatusWindow> {
+public:
+    void SetRunStop(int state) override { Keep([=](IPlkStatusWindow& w) { w.SetRunStop(state); }); }
+    void SetTimerCounterChanged(int state) override
+    {
+        Keep([=](IPlkStatusWindow& w) { w.SetTimerCounterChanged(state); });
+    }
+    void SetScanTime(int a, int b, int c, int d) override
+    {
+        Keep([=](IPlkStatusWindow& w) { w.SetScanTime(a, b, c, d); });
+    }
+    void SetFirmwareVersion(unsigned int version) override
+    {
+        Keep([=](IPlkStatusWindow& w) { w.SetFirmwareVersion(version); });
+    }
+    void SetErrorStatus(const std::vector<unsigned short>& words) override
+    {
+        Keep([=](IPlkStatusWindow& w) { w.SetErrorStatus(words); });
+    }
+    void SetDeviceNumber() override { Keep([](IPlkStatusWindow& w) { w.SetDeviceNumber(); }); }
+};
+
 // Which model's function-area dialog.
 enum class TKvxFunctionAreaDialog { Tamsel, JorvanA, JorvanB, JorvanC, JorvanD, Pellic };
 

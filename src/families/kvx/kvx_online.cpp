@@ -570,6 +570,22 @@ IPlcWindow* CKvxSeriesPlc::CreatePLCStatusDialog(TForm* owner)
     return window;
 }
 
+std::unique_ptr<CPlc> CKvxSeriesPlc::CloneForLine() const
+{
+    std::unique_ptr<CPlc> copy = CPlc::CloneForLine();
+    if (copy && dynamic_cast<IPlkStatusWindow*>(GetPLCStatusDialog()))
+        copy->SetPLCStatusDialog(new TKeptPlkStatusCalls());
+    return copy;
+}
+
+void CKvxSeriesPlc::ShowWhatTheLineRead(CPlc& lineCopy)
+{
+    CPlc::ShowWhatTheLineRead(lineCopy);
+    auto* kept = dynamic_cast<TKeptPlkStatusCalls*>(lineCopy.GetPLCStatusDialog());
+    if (auto* window = dynamic_cast<IPlkStatusWindow*>(GetPLCStatusDialog()); kept && window)
+        kept->Replay(*window);
+}
+
 void CKvxSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
 {
     if (!values)

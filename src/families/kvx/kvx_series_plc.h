@@ -71,6 +71,8 @@ public:
                                    std::string& parity, std::string& stopBits) override;
     IPlcWindow* CreatePLCStatusDialog(TForm* owner) override;
     void RunPLCStatusMonitor(MonitorValues* values) override;
+    std::unique_ptr<CPlc> CloneForLine() const override;
+    void ShowWhatTheLineRead(CPlc& lineCopy) override;
     void ExcutePLCErrorDialog(TForm* owner) override;
     int MnemonicCheck(CLadder* ladder) override;
     int PLCHardwareSettings(TForm* owner, CLadder* ladder) override;

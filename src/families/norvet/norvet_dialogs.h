@@ -43,6 +43,54 @@ public:
     virtual void SetReceiveTimeout(int value) = 0;
 };
 
+// The stand-ins the line's copy of a Norvet-series PLC tells what it read (CPlc::CloneForLine).
+class TKeptNvtStatusCalls final : public TKeptStatusCalls<INvtPlcStatusWindow> {
+public:
+    void SetRunStop(int digit) override { Keep([=](INvtPlcStatusWindow& w) { w.SetRunStop(digit); }); }
+    void SetTimerCounterChanged(int digit) override
+    {
+        Keep([=](INvtPlcStatusWindow& w) { w.SetTimerCounterChanged(digit); });
+    }
+    void SetProtectStatus(int digit) override { Keep([=](INvtPlcStatusWindow& w) { w.SetProtectStatus(digit); }); }
+    void SetPlcTypeCode(int digit) override { Keep([=](INvtPlcStatusWindow& w) { w.SetPlcTypeCode(digit); }); }
+    void SetErrorStatus(const std::vector<unsigned short>& words) override
+    {
+        Keep([=](INvtPlcStatusWindow& w) { w.SetErrorStatus(words); });
+    }
+    void SetScanTime(const std::string& current, const std::string& maximum) override
+    {
+        Keep([=](INvtPlcStatusWindow& w) { w.SetScanTime(current, maximum); });
+    }
+    void SetCalendar(const std::string& calendar) override
+    {
+        Keep([=](INvtPlcStatusWindow& w) { w.SetCalendar(calendar); });
+    }
+    void SetFirmwareVersion(unsigned int version) override
+    {
+        Keep([=](INvtPlcStatusWindow& w) { w.SetFirmwareVersion(version); });
+    }
+    void SetDeviceNumber() override { Keep([](INvtPlcStatusWindow& w) { w.SetDeviceNumber(); }); }
+};
+
+class TKeptHvcCommStatusCalls final : public TKeptStatusCalls<IHvcCommStatusWindow> {
+public:
+#define VARNOLT_KEEP_DIGIT(Name) \
+    void Name(int value) override { Keep([=](IHvcCommStatusWindow& w) { w.Name(value); }); }
+    VARNOLT_KEEP_DIGIT(SetCommMode)
+    VARNOLT_KEEP_DIGIT(SetOtherErrors)
+    VARNOLT_KEEP_DIGIT(SetReceiveStatus)
+    VARNOLT_KEEP_DIGIT(SetTransmitStatus)
+    VARNOLT_KEEP_DIGIT(SetBaudRate)
+    VARNOLT_KEEP_DIGIT(SetDataBits)
+    VARNOLT_KEEP_DIGIT(SetParity)
+    VARNOLT_KEEP_DIGIT(SetStopBits)
+    VARNOLT_KEEP_DIGIT(SetCommSelectSwitch)
+    VARNOLT_KEEP_DIGIT(SetSpecialMode)
+    VARNOLT_KEEP_DIGIT(SetFunctionSelectSwitch)
+    VARNOLT_KEEP_DIGIT(SetReceiveTimeout)
+#undef VARNOLT_KEEP_DIGIT
+};
+
 class INorvetDialogs {
 public:
     virtual ~INorvetDialogs() = default;

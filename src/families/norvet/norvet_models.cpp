@@ -152,6 +152,23 @@ CHalvic::~CHalvic()
 
 std::string CHalvic::GetPlcName() const { return LoadResString(196); }
 
+std::unique_ptr<CPlc> CHalvic::CloneForLine() const
+{
+    std::unique_ptr<CPlc> copy = CNorvetSeriesPlc::CloneForLine();
+    if (auto* halvic = dynamic_cast<CHalvic*>(copy.get()); halvic && m_commStatusDialog)
+        halvic->SetCommStatusDialog(new TKeptHvcCommStatusCalls());
+    return copy;
+}
+
+void CHalvic::ShowWhatTheLineRead(CPlc& lineCopy)
+{
+    CNorvetSeriesPlc::ShowWhatTheLineRead(lineCopy);
+    auto* halvic = dynamic_cast<CHalvic*>(&lineCopy);
+    auto* kept = halvic ? dynamic_cast<TKeptHvcCommStatusCalls*>(halvic->m_commStatusDialog) : nullptr;
+    if (kept && m_commStatusDialog)
+        kept->Replay(*m_commStatusDialog);
+}
+
 TPlcFeatures CHalvic::Features() const
 {
     TPlcFeatures features = CNorvetSeriesPlc::Features();

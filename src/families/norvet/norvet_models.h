@@ -44,6 +44,8 @@ public:
     int MnemonicCheck(CLadder* ladder) override;
     void CustomizeLadderEditorPopupMenu() override;
     std::string GetMnemonicToLadderProgramName() override;
+    std::unique_ptr<CPlc> CloneForLine() const override;
+    void ShowWhatTheLineRead(CPlc& lineCopy) override;
 
     // Own virtual operations, after those of the series.
     virtual IHvcCommStatusWindow* CreateCommStatusDialog(TComponent* owner);

@@ -139,6 +139,22 @@ IPlcWindow* CNorvetSeriesPlc::CreatePLCStatusDialog(TForm* owner)
     return window;
 }
 
+std::unique_ptr<CPlc> CNorvetSeriesPlc::CloneForLine() const
+{
+    std::unique_ptr<CPlc> copy = CPlc::CloneForLine();
+    if (copy && dynamic_cast<INvtPlcStatusWindow*>(GetPLCStatusDialog()))
+        copy->SetPLCStatusDialog(new TKeptNvtStatusCalls());
+    return copy;
+}
+
+void CNorvetSeriesPlc::ShowWhatTheLineRead(CPlc& lineCopy)
+{
+    CPlc::ShowWhatTheLineRead(lineCopy);
+    auto* kept = dynamic_cast<TKeptNvtStatusCalls*>(lineCopy.GetPLCStatusDialog());
+    if (auto* window = dynamic_cast<INvtPlcStatusWindow*>(GetPLCStatusDialog()); kept && window)
+        kept->Replay(*window);
+}
+
 void CNorvetSeriesPlc::RunPLCStatusMonitor(MonitorValues* values)
 {
     if (!values)

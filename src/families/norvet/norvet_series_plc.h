@@ -75,6 +75,8 @@ public:
                                    std::string& stopBits) override;
     IPlcWindow* CreatePLCStatusDialog(TForm* owner) override;
     void RunPLCStatusMonitor(MonitorValues* values) override;
+    std::unique_ptr<CPlc> CloneForLine() const override;
+    void ShowWhatTheLineRead(CPlc& lineCopy) override;
     void ExcutePLCErrorDialog(TForm* owner) override;
     void ExcutePasswordDialog(TForm* owner, const char* protectStatus, CPlc* plc) override;
     int PLCHardwareSettings(TForm* owner, CLadder* ladder) override;

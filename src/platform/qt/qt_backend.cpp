@@ -13,6 +13,7 @@
 #include "platform/ui/help_launch.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/user_input.h"
+#include "platform/ui/window_thread.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -163,11 +164,29 @@ public:
 };
 }
 
+namespace {
+
+// Work posted to the window thread from the line's: an event of the window thread's loop, in the
+// order posted (queued events to one receiver keep their order).
+void WakeForPostedWork()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (TQtBackend* backend = TQtBackend::Instance())
+                backend->Deliver([] { RunPostedWork(); });
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
 TQtBackend::TQtBackend()
     : messageBoxes_(std::make_unique<TQtMessageBoxes>()), context_(std::make_unique<QObject>())
 {
     EnsureApplication();
     clock_.start();
+    SetPostedWorkWaker(&WakeForPostedWork);
     // A window of ours that closed (a menu, a dialog, a ladder window) may leave no window with
     // the keyboard, or a hidden one, where no window manager hands it on: the model's active
     // window takes it back. Only a loss that follows a change of ours, before the keyboard came

@@ -1,4 +1,5 @@
 #include "platform/ui/application.h"
+#include "platform/ui/window_thread.h"
 
 #include <algorithm>
 
@@ -51,10 +52,14 @@ void TApplication::Idle() {
 }
 
 void TApplication::FormAdded(TForm* form) {
-    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
+    if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) {
+        forms_.push_back(form);
+        NoteWindowFormAdded();
+    }
 }
 
 void TApplication::FormRemoved(TForm* form) {
+    if (std::find(forms_.begin(), forms_.end(), form) != forms_.end()) NoteWindowFormRemoved();
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
     activation_.erase(std::remove(activation_.begin(), activation_.end(), form), activation_.end());
     modalForms_.erase(std::remove(modalForms_.begin(), modalForms_.end(), form), modalForms_.end());

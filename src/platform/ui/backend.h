@@ -64,6 +64,8 @@ public:
     // it runs at once; a backend whose timers do not fire again while one of them is handled runs
     // it from the loop's next turn instead, so that a window it opens leaves the timers going.
     virtual void HeldInputDue();
+    // An action of the user's (or a tick, or posted work) has been handled to its end.
+    virtual void ActionDone() {}
     // Milliseconds of the backend's clock (virtual when headless).
     virtual long long TickCount() = 0;
 

@@ -22,6 +22,7 @@ class TComponent;
 struct TComponentDeleter {
     void operator()(TComponent* component) const;
 };
+
 template <class T> using TOwned = std::unique_ptr<T, TComponentDeleter>;
 
 class TComponent {
@@ -104,3 +105,17 @@ private:
 template <class T, class... Args> TOwned<T> MakeOwned(Args&&... args) {
     return TOwned<T>(new T(std::forward<Args>(args)...));
 }
+
+// A component looked at later (when work handed to another thread comes back): the one it was
+// made for, or null once that is gone, never another made since in its place.
+template <class T>
+class TStillThere {
+public:
+    TStillThere() = default;
+    explicit TStillThere(T* component) : component_(component), serial_(component ? component->Serial() : 0) {}
+    T* Get() const { return component_ && TComponent::Exists(component_, serial_) ? component_ : nullptr; }
+
+private:
+    T* component_ = nullptr;
+    std::uint64_t serial_ = 0;
+};

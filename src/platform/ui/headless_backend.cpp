@@ -7,6 +7,7 @@
 #include "platform/ui/timer.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/user_input_steps.h"
+#include "platform/ui/window_thread.h"
 
 namespace {
 IUiBackend* g_backend = nullptr;
@@ -121,7 +122,29 @@ THeadlessBackend::TDialogScript THeadlessBackend::UnscriptedDialog(TCommonDialog
                        "' was shown with no scripted answer");
 }
 
+void THeadlessBackend::Settle() {
+    if (settling_) return;
+    settling_ = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{settling_};
+    for (;;) {
+        RunPostedWork();
+        if (TWorkOnItsWay::Count() == 0 && !PostedWorkWaits()) return;
+        TWorkOnItsWay::WaitForNews();
+    }
+}
+
+THeadlessBackend::TActWhileTheLineWorks::TActWhileTheLineWorks() { ++Headless().unsettled_; }
+THeadlessBackend::TActWhileTheLineWorks::~TActWhileTheLineWorks() { --Headless().unsettled_; }
+
+void THeadlessBackend::ActionDone() {
+    if (unsettled_ == 0) Settle();
+}
+
 void THeadlessBackend::ProcessMessages() {
+    RunPostedWork();
     if (input_.empty()) return;
     const std::function<void()> input = std::move(input_.front());
     input_.pop_front();

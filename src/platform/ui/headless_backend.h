@@ -43,6 +43,21 @@ public:
     // Back to a clean state (scripts, clock, timers, clipboard, the input held).
     virtual void Reset();
 
+    // Work on its way to the window thread (a job on the line, TWorkOnItsWay): runs what it posts,
+    // as the desktop delivers it, until none is on its way any more. Each action of the user (and
+    // each tick, each piece of posted work) ends with it, so that a script reads the state after
+    // the line has done what the action gave it, unless a TActWhileTheLineWorks lives: the next
+    // input then comes while the line is still at work, as a quick user's does.
+    void Settle();
+    class TActWhileTheLineWorks {
+    public:
+        TActWhileTheLineWorks();
+        ~TActWhileTheLineWorks();
+        TActWhileTheLineWorks(const TActWhileTheLineWorks&) = delete;
+        TActWhileTheLineWorks& operator=(const TActWhileTheLineWorks&) = delete;
+    };
+    void ActionDone() override;
+
     // IUiBackend
     void CreatePeer(TComponent&) override {}
     void PropertyChanged(TComponent&, TUiProperty) override {}
@@ -81,6 +96,8 @@ private:
     std::deque<std::function<void()>> input_;
     std::vector<TScheduled> timers_;
     long long now_ = 0, order_ = 0;
+    bool settling_ = false;
+    int unsettled_ = 0;
     std::string clipboard_;
 };
 

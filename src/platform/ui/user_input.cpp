@@ -425,6 +425,7 @@ void TUserInput::AfterAction() {
         UiBackend().HeldInputDue();
     else
         RunHeldInput();
+    UiBackend().ActionDone();
 }
 
 void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
@@ -718,6 +719,11 @@ void TUserInput::TimerTick(TTimer& timer) {
 }
 
 bool TUserInput::InTimerTick() { return g_timerTicks > 0; }
+
+void TUserInput::Posted(const std::function<void()>& work) {
+    TActionScope scope;
+    work();
+}
 
 void TUserInput::Paint(TControl& control, TCanvas& canvas) {
     TActionScope scope;

@@ -113,6 +113,9 @@ public:
     static void TimerTick(TTimer& timer);
     // True while a timer's tick is being handled (work the program started by itself).
     static bool InTimerTick();
+    // Work another thread handed to the window thread (PostToWindow), run as an action of its own
+    // as a timer's tick is.
+    static void Posted(const std::function<void()>& work);
     static void Paint(TControl& control, TCanvas& canvas);
 
     // Runs after every user action: the end of the modal loop when due, deferred releases, the

@@ -11,6 +11,7 @@
 #include "platform/serial/serial_port.h"
 #include "platform/ui/user_input.h"
 #include "plc/link/comm_errors.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 
@@ -37,16 +38,37 @@ std::function<void()>& WaitHook()
 ILinkWaitWindow* g_waitWindow = nullptr;
 std::atomic<bool> g_cancelled {false};
 // Work that polls by itself gives way to the user's input in its waits (TLinkGivesWay), and gave way.
-int g_givesWay = 0;
-bool g_gaveWay = false;
+thread_local int g_givesWay = 0;
+thread_local bool g_gaveWay = false;
 // How long the wait under way had waited (link milliseconds, since the last byte) before the read
 // it is in now began.
-int g_waitedBefore = 0;
-TLinkWaitState g_state;
+thread_local int g_waitedBefore = 0;
+thread_local TLinkWaitState g_state;
 // The port of the last exchange: a pause of the protocol belongs to it.
-int g_lastPort = -1;
-int g_waitDepth = 0;
-std::chrono::steady_clock::time_point g_lastTurn {};
+thread_local int g_lastPort = -1;
+thread_local int g_waitDepth = 0;
+thread_local std::chrono::steady_clock::time_point g_lastTurn {};
+
+// The line's thread has shown the window thread that the user's command under way waits.
+thread_local bool g_waitShown = false;
+
+// On the line's thread: what the user's command under way waits for goes to the window that shows
+// it (posted, a turn's time apart); a monitoring step waits in the windows that show its values.
+void ShowLineWaiting(const TLinkWaitState& state)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (g_waitShown && now - g_lastTurn < std::chrono::milliseconds(TSerialPort::kWhileWaitingMs))
+        return;
+    if (!CommandUnderWay())
+        return;
+    g_lastTurn = now;
+    g_waitShown = true;
+    const TLineTicket ticket = LineJobUnderWay();
+    PostToWindow([state, ticket] {
+        if (g_waitWindow)
+            g_waitWindow->LineWaiting(state, ticket);
+    });
+}
 
 // How long the wait under way has lasted on the line's clock since the last byte came.
 int WaitedMs()
@@ -75,6 +97,17 @@ bool WaitedOnce(bool mayGiveWay = false)
 {
     if (g_cancelled)
         return false;
+    if (IsLineThread()) {
+        // The line's own thread: nothing of the windows is touched here. The window that shows a
+        // user's command waiting learns what it waits for from what is posted to it, and a
+        // monitoring step gives way once the user's command waits for the line.
+        ShowLineWaiting(g_state);
+        if (mayGiveWay && g_givesWay > 0 && WaitedMs() >= kGiveWayAfterMs && CommandWaitsForLine()) {
+            g_gaveWay = true;
+            g_cancelled = true;
+        }
+        return !g_cancelled;
+    }
     if (g_waitDepth > 0 || (!WaitHook() && !g_waitWindow))
         return true;
     struct TDepth {
@@ -435,6 +468,8 @@ bool IsWaitingForLink() { return g_waitDepth > 0; }
 
 bool UserInputWaits()
 {
+    if (IsLineThread())
+        return CommandWaitsForLine();
     // What the user did since the last turn of the windows is taken (and held) first, when a turn
     // is due: a short step keeps the line busy from its first command to its last.
     TurnIfDue();
@@ -472,6 +507,16 @@ TLinkEndingCutTransfer::~TLinkEndingCutTransfer()
 }
 
 void SetLinkWaitWindow(ILinkWaitWindow* window) { g_waitWindow = window; }
+
+void LineJobOver(TLineTicket ticket)
+{
+    if (!std::exchange(g_waitShown, false))
+        return;
+    PostToWindow([ticket] {
+        if (g_waitWindow)
+            g_waitWindow->LineWaitOver(ticket);
+    });
+}
 
 void CancelLinkExchange() { g_cancelled = true; }
 

@@ -2,6 +2,7 @@
 // The frame I/O of every family's protocol: write a buffer, read a reply line up to CR, read
 // one byte, each within a budget, and the block checks put into frames. A port is addressed by
 // its index 0..3 through the table of open lines; every failure is counted for the port.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -187,8 +188,14 @@ class ILinkWaitWindow {
 public:
     virtual ~ILinkWaitWindow() = default;
     virtual void Waiting(const TLinkWaitState& state) = 0;
+    // On the window thread, posted by the line's: the user's command handed to the line as that job
+    // waits (about ten times a second), and its job is over.
+    virtual void LineWaiting(const TLinkWaitState& /*state*/, std::uint64_t /*ticket*/) {}
+    virtual void LineWaitOver(std::uint64_t /*ticket*/) {}
 };
 void SetLinkWaitWindow(ILinkWaitWindow* window);
+// On the line's thread, once a job is over: the window that showed its wait is told.
+void LineJobOver(std::uint64_t ticket);
 
 // The user ends the exchange (Escape or Cancel while it waits): every wait on the line ends at
 // once and every primitive fails without counting an error, nothing more is written, until

@@ -2,6 +2,9 @@
 #include "plc/monitor/monitor_cycle.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,8 @@
 #include "foundation/frame_status.h"
 #include "foundation/resource_strings.h"
 #include "plc/link/comm_errors.h"
+#include "plc/link/line_plc.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
@@ -16,10 +21,32 @@
 #include "plc/monitor/monitored_plc.h"
 #include "plc/plc.h"
 
+// What the line read of one entry, to be handed to its views.
+struct TReadValues {
+    unsigned long value = 0;
+    bool status = false;
+    unsigned int currentValue = 0, value3 = 0;
+    int value2 = 0, value4 = 0;
+};
+
+// One read of a step: the entry as it was when the step was handed to the line, and what the line
+// found.
+struct TStepRead {
+    enum class TOutcome { NotRead, Read, Refused, Failed };
+    std::size_t index = 0;
+    const COperandToMonitor* entry = nullptr;
+    std::uint64_t serial = 0;
+    unsigned char unit = 0;
+    COperand operand;
+    TOutcome outcome = TOutcome::NotRead;
+    TReadValues values;
+};
+
 namespace {
 
 bool noPlcFound = false;
-bool stepRunning = false;
+// Steps handing values to the views now (a view may start a write whose read back must wait).
+int stepRunning = 0;
 // A step that gave way to the user's input goes on where it stopped at the next step of the same
 // PLC: the entry it reads first, or the entries' count for the status reads alone.
 const CPlc* resumePlc = nullptr;
@@ -51,13 +78,13 @@ class TStepGuard {
 public:
     explicit TStepGuard(COperandsToMonitorArray& operands) : operands_(operands)
     {
-        stepRunning = true;
+        ++stepRunning;
         operands_.BeginStep();
     }
     ~TStepGuard()
     {
         operands_.EndStep();
-        stepRunning = false;
+        --stepRunning;
     }
 
 private:
@@ -96,24 +123,39 @@ IMonitorView* FirstLadderWindow(COperandsToMonitorArray& operands, const TMonito
 }
 
 
-// Returns false when the read failed and the step must end.
-bool ServeTimerCounter(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladderWindow, bool& ladderRefreshed)
+// On the line: the entry's read through the line's PLC. False when the read failed.
+bool ReadEntry(CPlc& plc, TStepRead& read)
 {
-    bool status = false;
-    unsigned int currentValue = 0, value3 = 0;
-    int value2 = 0, value4 = 0;
-    if (!plc.ReadTimerCounterValues(entry.GetOperand(), status, currentValue, value2, value3, value4))
-        return false;
+    TReadValues& v = read.values;
+    if (read.unit == kTimerCounterUnit)
+        return plc.ReadTimerCounterValues(read.operand, v.status, v.currentValue, v.value2, v.value3, v.value4);
+    return plc.ReadOperand(read.unit, read.operand, v.value) == 1;
+}
 
+// On the window thread: the entry the read was made for, if it is still in the list.
+COperandToMonitor* EntryOf(COperandsToMonitorArray& operands, const TStepRead& read)
+{
+    if (read.index < operands.Count() && &operands.Entry(read.index) == read.entry &&
+        operands.Entry(read.index).Serial() == read.serial)
+        return &operands.Entry(read.index);
+    for (auto& entry : operands.Entries())
+        if (entry.get() == read.entry && entry->Serial() == read.serial)
+            return entry.get();
+    return nullptr;
+}
+
+void ServeTimerCounter(COperandToMonitor& entry, const TReadValues& v, IMonitorView*& ladderWindow,
+                       bool& ladderRefreshed)
+{
     int last0 = 0, last1 = 0, last2 = 0;
     // The status takes part in the comparison whatever its value: a timer that is off stays
     // unchanged too, and is not written again every step.
-    const bool unchanged = entry.GetValue(0, last0) && last0 == static_cast<int>(currentValue) &&
-                           entry.GetValue(1, last1) && last1 == static_cast<int>(value3) &&
-                           entry.GetValue(2, last2) && last2 == (status ? 1 : 0) && !entry.IsChanged() &&
+    const bool unchanged = entry.GetValue(0, last0) && last0 == static_cast<int>(v.currentValue) &&
+                           entry.GetValue(1, last1) && last1 == static_cast<int>(v.value3) &&
+                           entry.GetValue(2, last2) && last2 == (v.status ? 1 : 0) && !entry.IsChanged() &&
                            !entry.IsRefused();
     if (unchanged)
-        return true;
+        return;
 
     // By index: a view may register another operand while it is handed its value.
     for (std::size_t k = 0; k < entry.Items().size(); ++k) {
@@ -123,26 +165,22 @@ bool ServeTimerCounter(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladde
         if (item->kind == mkLadderWindow) {
             ladderWindow = item->view;
             ladderRefreshed = true;
-            item->view->SetMonitorItemValues(item->key, currentValue, status, value2, value3, value4);
+            item->view->SetMonitorItemValues(item->key, v.currentValue, v.status, v.value2, v.value3, v.value4);
         } else {
             const bool current = item->unit == 4 || item->unit == kTimerCounterUnit;
-            item->view->SetCurrentValue(item->key, static_cast<int>(current ? currentValue : value3));
+            item->view->SetCurrentValue(item->key, static_cast<int>(current ? v.currentValue : v.value3));
         }
     }
-    entry.SetValue(0, static_cast<int>(currentValue));
-    entry.SetValue(1, static_cast<int>(value3));
-    entry.SetValue(2, status ? 1 : 0);
+    entry.SetValue(0, static_cast<int>(v.currentValue));
+    entry.SetValue(1, static_cast<int>(v.value3));
+    entry.SetValue(2, v.status ? 1 : 0);
     entry.SetChanged(false);
     entry.SetRefused(false);
-    return true;
 }
 
-bool ServeOperand(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladderWindow, bool& ladderRefreshed)
+void ServeOperand(COperandToMonitor& entry, const TReadValues& v, IMonitorView*& ladderWindow, bool& ladderRefreshed)
 {
-    unsigned long read = 0;
-    if (plc.ReadOperand(entry.GetUnit(), entry.GetOperand(), read) != 1)
-        return false;
-    int value = static_cast<int>(read);
+    int value = static_cast<int>(v.value);
     if (entry.GetOperand().GetOperandType() == OperandType::H)
         value &= 0x3FFF;
 
@@ -151,7 +189,7 @@ bool ServeOperand(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladderWind
     // After a refusal every view takes the value again, each of its bits included.
     const bool resend = entry.IsChanged() || entry.IsRefused();
     if (haveLast && last == value && !resend)
-        return true;
+        return;
     if (!haveLast)
         last = 0;
 
@@ -179,7 +217,6 @@ bool ServeOperand(CPlc& plc, COperandToMonitor& entry, IMonitorView*& ladderWind
     entry.SetValue(0, value);
     entry.SetChanged(false);
     entry.SetRefused(false);
-    return true;
 }
 
 // The PLC refused the entry's read: its views are told once, and again when a view joined since.
@@ -289,59 +326,289 @@ void ReadWrittenOperandFirst(const CPlc& plc, const COperand& operand)
     writtenText = operand.GetText();
 }
 
-bool ReadBackWrittenOperand(IMonitorHost& host, CPlc& plc, const COperand& operand)
+namespace {
+
+// A monitoring step as it goes to the line and comes back: chosen on the window thread (the PLC
+// in turn, the entries it reads), read on the line through the line's own copy of the PLC, and
+// handed to the views on the window thread.
+struct TStep {
+    IMonitorHost* host = nullptr;
+    unsigned long long hostSerial = 0;
+    CPlc* plc = nullptr;   // the window thread's, looked at only there
+    std::shared_ptr<TLinePlc> line;
+    // The port's network, which lives as long as the program: the line counts what it meets there.
+    CPlcNetwork* network = nullptr;
+    TMonitoredPlc served;
+    int port = -1;
+    int device = 0;
+    bool selectDevice = false;
+    std::vector<TStepRead> reads;
+    std::size_t writtenRead = static_cast<std::size_t>(-1);
+    std::size_t count = 0;   // the entries when the step was handed over
+    // What the line met.
+    bool deviceRefused = false;
+    bool gaveWay = false;
+    bool ended = false;   // a read failed and ended the step
+    bool statusRead = false;
+    bool tell = false, answered = false;
+    std::size_t resumeAt = 0;
+};
+
+// On the line.
+void ReadStepOnLine(TStep& step)
 {
-    const int port = plc.GetComPort();
-    if (!host.IsPortMonitoring(port))
+    // Every wait of the step on the line gives way to the user's command as the step does between
+    // two reads: what it waited for is owed to the next command, and the step goes on from there.
+    const TLinkGivesWay givesWay;
+    CPlcNetwork* network = step.network;
+    const long silences = SilencesCounted(network);
+    // What the step met on the line, for the status line: the PLC answered, or fell silent.
+    const auto tell = [&] {
+        if (LinkExchangeCancelled())
+            return;
+        step.tell = true;
+        step.answered = SilencesCounted(network) == silences;
+    };
+    CPlc& plc = **step.line;
+    if (step.selectDevice && network && network->GetCommunicationData().GetNetworkType() == 1 &&
+        plc.SelectDevice(step.device) != 1) {
+        step.deviceRefused = true;
+        if (!LinkGaveWay())
+            tell();
+        return;
+    }
+    // The user's command handed over during an exchange goes first: the step gives way after the
+    // exchange under way, and the next one goes on from there, so that every value is read in turn
+    // however much the user does.
+    bool exchanged = false;
+    for (TStepRead& read : step.reads) {
+        if (exchanged && CommandWaitsForLine()) {
+            step.gaveWay = true;
+            step.resumeAt = read.index;
+            return;
+        }
+        exchanged = true;
+        const long refusals = RefusalsCounted(network);
+        if (ReadEntry(plc, read)) {
+            read.outcome = TStepRead::TOutcome::Read;
+            continue;
+        }
+        // A PLC that answered with a refusal is on the line: the refused value is shown as such and
+        // the other reads go on. A line that failed ends the step.
+        if (RefusalsCounted(network) > refusals) {
+            read.outcome = TStepRead::TOutcome::Refused;
+            continue;
+        }
+        read.outcome = TStepRead::TOutcome::Failed;
+        step.ended = true;
+        if (LinkGaveWay()) {
+            // The read gave way to the user's command: the next step of the PLC reads it again.
+            step.gaveWay = true;
+            step.resumeAt = read.index;
+            return;
+        }
+        tell();
+        return;
+    }
+    if (exchanged && CommandWaitsForLine()) {
+        step.gaveWay = true;
+        step.resumeAt = step.count;
+        return;
+    }
+    plc.RunPLCStatusMonitor(plc.GetMonitorValues());
+    step.statusRead = true;
+    if (LinkGaveWay()) {
+        step.gaveWay = true;
+        step.resumeAt = step.count;
+        return;
+    }
+    tell();
+}
+
+// On the window thread: one read's values (or refusal) to the views of its entry.
+void ShowRead(COperandToMonitor& entry, const TStepRead& read, IMonitorView*& ladderWindow, bool& ladderRefreshed)
+{
+    if (read.outcome == TStepRead::TOutcome::Refused)
+        ServeRefusal(entry, ladderWindow, ladderRefreshed);
+    else if (read.unit == kTimerCounterUnit)
+        ServeTimerCounter(entry, read.values, ladderWindow, ladderRefreshed);
+    else
+        ServeOperand(entry, read.values, ladderWindow, ladderRefreshed);
+}
+
+// On the window thread: what the step read goes to the views that are still there.
+void ApplyStep(TStep& step)
+{
+    if (!IMonitorHost::Alive(step.host, step.hostSerial))
+        return;
+    IMonitorHost& host = *step.host;
+    COperandsToMonitorArray& operands = MonitoredOperands();
+    TStepGuard guard(operands);
+    // A view called back meanwhile (or the user) may have replaced or freed the PLC: its values
+    // then go nowhere.
+    const bool registered = host.IsPlcRegistered(step.plc);
+    if (!registered)
+        return;
+    IMonitorView* ladderWindow = FirstLadderWindow(operands, step.served, host.GetPortNetwork(step.port));
+    if (step.deviceRefused) {
+        if (step.tell)
+            TellWhetherItAnswers(step.port, step.answered);
+        host.ShowServedPlcState(*step.plc, ladderWindow);
+        return;
+    }
+    bool ladderRefreshed = false;
+    for (std::size_t r = 0; r < step.reads.size(); ++r) {
+        const TStepRead& read = step.reads[r];
+        if (read.outcome == TStepRead::TOutcome::NotRead || read.outcome == TStepRead::TOutcome::Failed)
+            break;
+        COperandToMonitor* entry = EntryOf(operands, read);
+        if (!entry || !entry->HasLiveItems())
+            continue;
+        ShowRead(*entry, read, ladderWindow, ladderRefreshed);
+        // The operand the user wrote shows at once, not after the step's other reads.
+        if (r == step.writtenRead && ladderRefreshed && IsLadderWindowStillRegistered(operands, ladderWindow))
+            ladderWindow->RefreshMonitorView();
+    }
+    if (!IsLadderWindowStillRegistered(operands, ladderWindow))
+        ladderWindow = nullptr;
+    if (ladderRefreshed && ladderWindow)
+        ladderWindow->RefreshMonitorView();
+    if (step.statusRead && step.line->Copy())
+        step.plc->ShowWhatTheLineRead(*step.line->Copy());
+    if (step.gaveWay) {
+        resumePlc = step.plc;
+        resumeAt = step.resumeAt;
+        return;
+    }
+    if (step.tell)
+        TellWhetherItAnswers(step.port, step.answered);
+    if (step.ended || step.statusRead)
+        host.ShowServedPlcState(*step.plc, ladderWindow);
+}
+
+} // namespace
+
+struct TReadBack {
+    IMonitorHost* host = nullptr;
+    unsigned long long hostSerial = 0;
+    CPlcNetwork* network = nullptr;
+    int port = -1;
+    int device = 0;
+    COperand operand;
+    std::vector<TStepRead> reads;
+    bool read = false;
+};
+
+std::shared_ptr<TReadBack> PrepareReadBack(IMonitorHost& host, const CPlc& plc, const COperand& operand)
+{
+    auto readBack = std::make_shared<TReadBack>();
+    readBack->host = &host;
+    readBack->hostSerial = host.HostSerial();
+    readBack->port = plc.GetComPort();
+    readBack->device = plc.GetDeviceNumber();
+    readBack->operand = operand;
+    readBack->network = host.GetPortNetwork(readBack->port);
+    if (!host.IsPortMonitoring(readBack->port))
+        return readBack;
+    COperandsToMonitorArray& operands = MonitoredOperands();
+    const TMonitoredPlc written = TMonitoredPlc::Of(plc);
+    CPlcNetwork* network = host.GetPortNetwork(readBack->port);
+    for (std::size_t i = 0; i < operands.Count(); ++i) {
+        const COperandToMonitor& entry = operands.Entry(i);
+        if (!entry.HasLiveItems() || !IsServedBy(entry, written, network) || !Covers(entry.GetOperand(), operand))
+            continue;
+        TStepRead read;
+        read.index = i;
+        read.entry = &entry;
+        read.serial = entry.Serial();
+        read.unit = entry.GetUnit();
+        read.operand = entry.GetOperand();
+        readBack->reads.push_back(read);
+    }
+    return readBack;
+}
+
+void ReadBackOnLine(TReadBack& readBack, CPlc& line)
+{
+    CPlcNetwork* network = readBack.network;
+    readBack.read = false;
+    for (TStepRead& read : readBack.reads) {
+        const long refusals = RefusalsCounted(network);
+        if (ReadEntry(line, read)) {
+            read.outcome = TStepRead::TOutcome::Read;
+        } else if (RefusalsCounted(network) > refusals) {
+            read.outcome = TStepRead::TOutcome::Refused;
+        } else {
+            read.outcome = TStepRead::TOutcome::Failed;
+            readBack.read = false;
+            return;
+        }
+        readBack.read = true;
+    }
+}
+
+bool ShowReadBack(TReadBack& readBack)
+{
+    const auto readFirst = [&] {
+        writtenPort = readBack.port;
+        writtenDevice = readBack.device;
+        writtenText = readBack.operand.GetText();
+    };
+    if (!IMonitorHost::Alive(readBack.host, readBack.hostSerial) ||
+        !readBack.host->IsPortMonitoring(readBack.port))
         return false;
     // Inside a step the views are being handed values: the next step reads it first instead.
-    if (stepRunning) {
-        ReadWrittenOperandFirst(plc, operand);
+    if (stepRunning > 0) {
+        readFirst();
         return false;
     }
     COperandsToMonitorArray& operands = MonitoredOperands();
     TStepGuard guard(operands);
-    // No tick reads the line between the write and this read.
-    const TCommunicationBusy busy;
-    const TMonitoredPlc written = TMonitoredPlc::Of(plc);
-    bool read = false;
     std::vector<IMonitorView*> ladderWindows;
-    for (std::size_t i = 0; i < operands.Count(); ++i) {
-        COperandToMonitor& entry = operands.Entry(i);
-        CPlcNetwork* network = host.GetPortNetwork(port);
-        if (!entry.HasLiveItems() || !IsServedBy(entry, written, network) || !Covers(entry.GetOperand(), operand))
+    for (const TStepRead& read : readBack.reads) {
+        if (read.outcome == TStepRead::TOutcome::NotRead || read.outcome == TStepRead::TOutcome::Failed)
+            break;
+        COperandToMonitor* entry = EntryOf(operands, read);
+        if (!entry || !entry->HasLiveItems())
             continue;
         IMonitorView* ladderWindow = nullptr;
         bool ladderRefreshed = false;
-        const long refusals = RefusalsCounted(network);
-        const bool ok = entry.GetUnit() == kTimerCounterUnit ? ServeTimerCounter(plc, entry, ladderWindow, ladderRefreshed)
-                                                             : ServeOperand(plc, entry, ladderWindow, ladderRefreshed);
-        if (!ok && RefusalsCounted(network) > refusals)
-            ServeRefusal(entry, ladderWindow, ladderRefreshed);
+        ShowRead(*entry, read, ladderWindow, ladderRefreshed);
         if (ladderRefreshed)
-            for (std::size_t k = 0; k < entry.Items().size(); ++k)
-                if (CItemToUpdate* item = entry.Items()[k].get(); item->view && item->kind == mkLadderWindow)
+            for (std::size_t k = 0; k < entry->Items().size(); ++k)
+                if (CItemToUpdate* item = entry->Items()[k].get(); item->view && item->kind == mkLadderWindow)
                     ladderWindows.push_back(item->view);
-        if (!ok && RefusalsCounted(network) == refusals) {
-            read = false;
-            break;
-        }
-        read = true;
     }
     for (std::size_t k = 0; k < ladderWindows.size(); ++k)
         if (std::find(ladderWindows.begin(), ladderWindows.begin() + static_cast<long>(k), ladderWindows[k]) ==
                 ladderWindows.begin() + static_cast<long>(k) &&
             IsLadderWindowStillRegistered(operands, ladderWindows[k]))
             ladderWindows[k]->RefreshMonitorView();
-    if (!read)
+    if (!readBack.read)
+        readFirst();
+    return readBack.read;
+}
+
+bool ReadBackWrittenOperand(IMonitorHost& host, CPlc& plc, const COperand& operand)
+{
+    if (!host.IsPortMonitoring(plc.GetComPort()))
+        return false;
+    if (stepRunning > 0) {
         ReadWrittenOperandFirst(plc, operand);
-    return read;
+        return false;
+    }
+    const std::shared_ptr<TReadBack> readBack = PrepareReadBack(host, plc, operand);
+    // No tick reads the line between the write and this read.
+    const TCommunicationBusy busy;
+    ReadBackOnLine(*readBack, plc);
+    return ShowReadBack(*readBack);
 }
 
 void MonitorCycle(IMonitorHost& host)
 {
-    // A step never runs inside another one nor while a command or transfer holds the line.
-    if (stepRunning || host.IsCommunicationBusy())
+    // A step never runs inside another one nor while a command or transfer holds the line, and the
+    // next is handed over only once the last is done.
+    if (stepRunning > 0 || host.IsCommunicationBusy() || MonitoringStepOnTheLine())
         return;
     COperandsToMonitorArray& operands = MonitoredOperands();
     TStepGuard guard(operands);
@@ -363,32 +630,17 @@ void MonitorCycle(IMonitorHost& host)
         noPlcFound = false;
     }
 
+    auto step = std::make_shared<TStep>();
+    step->host = &host;
+    step->hostSerial = host.HostSerial();
+    step->plc = plc;
+    step->port = port;
+    step->device = deviceNumber;
     // Each step reads the operands of the PLC it serves, never another PLC's through it.
-    const TMonitoredPlc served = TMonitoredPlc::Of(*plc);
-    IMonitorView* ladderWindow = FirstLadderWindow(operands, served, host.GetPortNetwork(port));
-    // Every wait of the step on the line gives way to the user's input as the step does between
-    // two reads: what it waited for is owed to the next command, and the step goes on from there.
-    const TLinkGivesWay givesWay;
-    const long silences = SilencesCounted(host.GetPortNetwork(port));
-    // What the step met on the line, for the status line: the PLC answered, or fell silent.
-    const auto tellWhetherItAnswers = [&] {
-        if (!LinkExchangeCancelled())
-            TellWhetherItAnswers(port, SilencesCounted(host.GetPortNetwork(port)) == silences);
-    };
+    step->served = TMonitoredPlc::Of(*plc);
+    step->selectDevice = plc->Features().selectsDevices;
+    step->count = operands.Count();
 
-    if (plc->Features().selectsDevices) {
-        CPlcNetwork* network = host.GetPortNetwork(port);
-        if (network && network->GetCommunicationData().GetNetworkType() == 1 && plc->SelectDevice(deviceNumber) != 1) {
-            if (!LinkGaveWay())
-                tellWhetherItAnswers();
-            host.ShowServedPlcState(*plc, ladderWindow);
-            return;
-        }
-    }
-
-    // The user's input that came during an exchange runs once the step is over: the step gives way
-    // after the exchange under way, and the next one goes on from there, so that every value is
-    // read in turn however much the user does.
     std::size_t first = 0;
     if (resumePlc == plc && resumeAt <= operands.Count())
         first = resumeAt;
@@ -401,73 +653,51 @@ void MonitorCycle(IMonitorHost& host)
                 first = written = i;
         writtenPort = -1;
     }
-    bool exchanged = false;
-    const auto giveWay = [&](std::size_t next) {
-        if (!exchanged || !UserInputWaits())
-            return false;
-        resumePlc = plc;
-        resumeAt = next;
-        return true;
-    };
-
-    bool ladderRefreshed = false;
+    CPlcNetwork* network = host.GetPortNetwork(port);
+    step->network = network;
     for (std::size_t i = first; i < operands.Count(); ++i) {
-        COperandToMonitor& entry = operands.Entry(i);
-        if (!entry.HasLiveItems() || !IsServedBy(entry, served, host.GetPortNetwork(port)))
+        const COperandToMonitor& entry = operands.Entry(i);
+        if (!entry.HasLiveItems() || !IsServedBy(entry, step->served, network))
             continue;
-        if (giveWay(i)) {
-            if (ladderRefreshed && IsLadderWindowStillRegistered(operands, ladderWindow))
-                ladderWindow->RefreshMonitorView();
-            return;
-        }
-        exchanged = true;
-        // A view called back during this step may have replaced or freed the PLC.
-        if (!host.IsPlcRegistered(plc))
-            return;
-        CPlcNetwork* network = host.GetPortNetwork(port);
-        const long refusals = RefusalsCounted(network);
-        const bool ok = entry.GetUnit() == kTimerCounterUnit ? ServeTimerCounter(*plc, entry, ladderWindow, ladderRefreshed)
-                                                             : ServeOperand(*plc, entry, ladderWindow, ladderRefreshed);
-        // The operand the user wrote shows at once, not after the step's other reads.
-        if (ok && i == written && ladderRefreshed && IsLadderWindowStillRegistered(operands, ladderWindow))
-            ladderWindow->RefreshMonitorView();
-        if (ok)
-            continue;
-        // A PLC that answered with a refusal is on the line: the refused value is shown as such
-        // and the other reads go on. A line that failed ends the step, after the values read
-        // before it are shown.
-        if (RefusalsCounted(network) > refusals) {
-            ServeRefusal(entry, ladderWindow, ladderRefreshed);
-            continue;
-        }
-        const bool stillRegistered = IsLadderWindowStillRegistered(operands, ladderWindow);
-        if (stillRegistered && ladderRefreshed)
-            ladderWindow->RefreshMonitorView();
-        if (LinkGaveWay()) {
-            // The read gave way to the user's input: the next step of the PLC reads it again.
-            resumePlc = plc;
-            resumeAt = i;
-            return;
-        }
-        tellWhetherItAnswers();
-        if (host.IsPlcRegistered(plc))
-            host.ShowServedPlcState(*plc, stillRegistered ? ladderWindow : nullptr);
-        return;
+        if (i == written)
+            step->writtenRead = step->reads.size();
+        TStepRead read;
+        read.index = i;
+        read.entry = &entry;
+        read.serial = entry.Serial();
+        read.unit = entry.GetUnit();
+        read.operand = entry.GetOperand();
+        step->reads.push_back(read);
     }
-    if (!IsLadderWindowStillRegistered(operands, ladderWindow))
-        ladderWindow = nullptr;
-    if (ladderRefreshed && ladderWindow)
-        ladderWindow->RefreshMonitorView();
-    if (!host.IsPlcRegistered(plc) || giveWay(operands.Count()))
-        return;
-    plc->RunPLCStatusMonitor(plc->GetMonitorValues());
-    if (LinkGaveWay()) {
-        resumePlc = plc;
-        resumeAt = operands.Count();
-        return;
-    }
-    tellWhetherItAnswers();
-    host.ShowServedPlcState(*plc, ladderWindow);
+    step->line = TLinePlc::Of(*plc);
+    PostLineJob(TLineJobKind::Monitoring, [step] {
+        ReadStepOnLine(*step);
+        PostFromLine([step] { ApplyStep(*step); });
+    });
+}
+
+namespace {
+unsigned long long lastHostSerial = 0;
+std::vector<std::pair<const IMonitorHost*, unsigned long long>>& LiveHosts()
+{
+    static std::vector<std::pair<const IMonitorHost*, unsigned long long>> hosts;
+    return hosts;
+}
+} // namespace
+
+IMonitorHost::IMonitorHost() : serial_(++lastHostSerial) { LiveHosts().emplace_back(this, serial_); }
+
+IMonitorHost::~IMonitorHost()
+{
+    auto& hosts = LiveHosts();
+    hosts.erase(std::remove(hosts.begin(), hosts.end(), std::make_pair(static_cast<const IMonitorHost*>(this), serial_)),
+                hosts.end());
+}
+
+bool IMonitorHost::Alive(const IMonitorHost* host, unsigned long long serial)
+{
+    const auto& hosts = LiveHosts();
+    return host && std::find(hosts.begin(), hosts.end(), std::make_pair(host, serial)) != hosts.end();
 }
 
 CPlc* TNetworkMonitorHost::NextMonitoredPlc()

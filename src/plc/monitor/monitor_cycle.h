@@ -1,6 +1,8 @@
 #pragma once
 // The monitoring step and the registration calls of the views. The main window's 200 ms timer
 // runs one step per tick; each step serves one PLC, taken in turn from the port networks.
+#include <memory>
+
 #include "plc/monitor/monitor_view.h"
 #include "plc/monitor/monitored_plc.h"
 #include "plc/monitor/operands_to_monitor.h"
@@ -22,6 +24,17 @@ void ClearMonitoredOperands();
 void MonitorCycle(IMonitorHost& host);
 // The user has just written the operand on the PLC: the next step of that PLC reads it first.
 void ReadWrittenOperandFirst(const CPlc& plc, const COperand& operand);
+// A write's read back, in three parts. Made on the window thread when the write is handed to the
+// line: the monitored entries that hold the operand (none where its port does not monitor).
+struct TReadBack;
+std::shared_ptr<TReadBack> PrepareReadBack(IMonitorHost& host, const CPlc& plc, const COperand& operand);
+// On the line, right after the PLC took the write, through the line's PLC: the entries read.
+void ReadBackOnLine(TReadBack& readBack, CPlc& line);
+// On the window thread: the views shown what was read. False when it was not read (nothing of it
+// monitored, a read failed, a step handing values meanwhile): the next step of the PLC reads it
+// first.
+bool ShowReadBack(TReadBack& readBack);
+
 // The user's write of the operand has just been acknowledged by the PLC: the monitored entries
 // that hold it are read at once through `plc` and their views shown what the PLC holds now, as a
 // step would show them. Nothing of it monitored: nothing is read. A read that fails (or a step

@@ -48,7 +48,15 @@ public:
 
 class IMonitorHost {
 public:
-    virtual ~IMonitorHost() = default;
+    // Each host is known while it lives: what the line read for it is shown only through a host
+    // still there (Alive).
+    IMonitorHost();
+    virtual ~IMonitorHost();
+    IMonitorHost(const IMonitorHost&) = delete;
+    IMonitorHost& operator=(const IMonitorHost&) = delete;
+    static bool Alive(const IMonitorHost* host, unsigned long long serial);
+    unsigned long long HostSerial() const { return serial_; }
+
     // The next PLC in turn over all device slots of the four ports; null when no slot holds one.
     virtual CPlc* NextMonitoredPlc() = 0;
     virtual bool IsPortMonitoring(int port) const = 0;
@@ -64,6 +72,9 @@ public:
         if (ladderWindow)
             ladderWindow->UpdateMonitorStatusPanels();
     }
+
+private:
+    unsigned long long serial_;
 };
 
 // Registration on behalf of one PLC (a window's or a dialog's): monitoring is asked through that

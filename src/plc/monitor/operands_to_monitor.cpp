@@ -10,6 +10,8 @@
 
 namespace {
 
+std::uint64_t lastEntrySerial = 0;
+
 // An item removed while a step ran: no kind, no view.
 bool IsGone(const CItemToUpdate& item)
 {
@@ -20,7 +22,7 @@ bool IsGone(const CItemToUpdate& item)
 
 COperandToMonitor::COperandToMonitor(const COperand& operand, unsigned char unit,
                                      std::unique_ptr<CItemToUpdate> firstItem, TMonitoredPlc plc)
-    : operand_(operand), plc_(std::move(plc)), unit_(unit)
+    : operand_(operand), serial_(++lastEntrySerial), plc_(std::move(plc)), unit_(unit)
 {
     if (firstItem)
         items_.push_back(std::move(firstItem));

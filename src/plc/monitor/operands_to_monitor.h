@@ -1,6 +1,7 @@
 #pragma once
 // The monitored operands of the whole program: each entry is one operand read once per step,
 // with the views it refreshes and the values of its last read.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
                       TMonitoredPlc plc = {});
 
     const COperand& GetOperand() const { return operand_; }
+    // A number no other entry of the run has had: a read handed to the line finds its entry again
+    // by it, never another one made since in its place.
+    std::uint64_t Serial() const { return serial_; }
     // The PLC whose operand it is: only a step that serves that PLC reads it.
     const TMonitoredPlc& GetPlc() const { return plc_; }
     unsigned char GetUnit() const { return unit_; }
@@ -60,6 +64,7 @@ public:
 
 private:
     COperand operand_;
+    std::uint64_t serial_;
     TMonitoredPlc plc_;
     unsigned char unit_;
     std::unique_ptr<std::vector<int>> lastValues_;
