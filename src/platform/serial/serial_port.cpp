@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include <fcntl.h>
@@ -18,6 +20,28 @@
 #include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "platform/ui/window_thread.h"
+
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+
+namespace {
+
+// The line is never read, written, drained or waited for on the thread the windows live on: a
+// window that waited for the line would take no input meanwhile. A caller that does is wrong
+// wherever it runs, and is stopped at once.
+void OffTheWindowThread(const char* what)
+{
+    if (!IsWindowThread())
+        return;
+    std::fprintf(stderr, "Varnolt: the serial line was %s on the window thread\n", what);
+    if (__sanitizer_print_stack_trace)
+        __sanitizer_print_stack_trace();
+    if (!std::getenv("VARNOLT_TMP_NOABORT"))
+        std::abort();
+}
+
+} // namespace
 
 namespace {
 
@@ -144,6 +168,7 @@ int TSerialPort::RealMilliseconds(int ms) const
 
 void TSerialPort::Pause(int ms) const
 {
+    OffTheWindowThread("paused");
     const int real = RealMilliseconds(ms);
     if (real > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(real));
@@ -310,6 +335,7 @@ bool TSerialPort::ApplyTermios(const TSerialSettings& s)
 
 long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook whileWaiting)
 {
+    OffTheWindowThread("read");
     if (fd_ < 0)
         return -1;
     if (!Line().Reading(count))
@@ -391,6 +417,7 @@ long TSerialPort::Read(void* buffer, std::size_t count, int timeoutMs, TWaitHook
 
 long TSerialPort::TakeAvailable(void* buffer, std::size_t count)
 {
+    OffTheWindowThread("read");
     if (fd_ < 0)
         return -1;
     std::size_t take = settings_.queueSize > 0 ? std::min(count, settings_.queueSize) : count;
@@ -409,6 +436,7 @@ long TSerialPort::TakeAvailable(void* buffer, std::size_t count)
 long TSerialPort::Write(const void* bytes, std::size_t count, int timeoutMs, TWaitHook whileWaiting,
                         std::size_t* accepted)
 {
+    OffTheWindowThread("written");
     if (accepted)
         *accepted = 0;
     if (fd_ < 0)
@@ -453,6 +481,7 @@ long TSerialPort::WriteOnce(const unsigned char* bytes, std::size_t count)
 
 long TSerialPort::Offer(const void* bytes, std::size_t count)
 {
+    OffTheWindowThread("written");
     if (fd_ < 0)
         return -1;
     const auto* p = static_cast<const unsigned char*>(bytes);
@@ -482,11 +511,13 @@ std::chrono::nanoseconds TSerialPort::CharacterTime() const
 
 bool TSerialPort::Drain(int timeoutMs, TWaitHook whileWaiting)
 {
+    OffTheWindowThread("drained");
     return DrainDownTo(0, timeoutMs, whileWaiting);
 }
 
 bool TSerialPort::DrainDownTo(std::size_t left, int timeoutMs, TWaitHook whileWaiting)
 {
+    OffTheWindowThread("drained");
     if (fd_ < 0)
         return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(RealMilliseconds(timeoutMs));

@@ -129,11 +129,7 @@ void THeadlessBackend::Settle() {
         bool& flag;
         ~TDone() { flag = false; }
     } done{settling_};
-    for (;;) {
-        RunPostedWork();
-        if (TWorkOnItsWay::Count() == 0 && !PostedWorkWaits()) return;
-        TWorkOnItsWay::WaitForNews();
-    }
+    RunPostedWorkUntilNoneOnItsWay();
 }
 
 THeadlessBackend::TActWhileTheLineWorks::TActWhileTheLineWorks() { ++Headless().unsettled_; }

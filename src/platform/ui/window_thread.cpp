@@ -115,3 +115,13 @@ void TWorkOnItsWay::WaitForNews()
     std::unique_lock lock(posted.mutex);
     posted.news.wait(lock, [&] { return !posted.work.empty() || posted.onItsWay == 0; });
 }
+
+void RunPostedWorkUntilNoneOnItsWay()
+{
+    for (;;) {
+        RunPostedWork();
+        if (TWorkOnItsWay::Count() == 0 && !PostedWorkWaits())
+            return;
+        TWorkOnItsWay::WaitForNews();
+    }
+}

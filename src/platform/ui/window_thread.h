@@ -31,6 +31,10 @@ bool RunPostedWork();
 bool PostedWorkWaits();
 void SetPostedWorkWaker(void (*waker)());
 
+// On the window thread: runs what is posted, as it comes, until no work is on its way any more (a
+// test's wait for the state after the line has done what it was given).
+void RunPostedWorkUntilNoneOnItsWay();
+
 class TWorkOnItsWay {
 public:
     static void Begin();

@@ -18,7 +18,7 @@ struct TJob {
     bool cancelled = false;
 };
 
-std::atomic<bool> g_ownThread {false};
+std::atomic<bool> g_ownThread {true};
 
 class TLine {
 public:

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/line_settle.h"
 #include "../../plc/monitor/monitor_test_support.h"
 #include "families/kvx/kvx_dialogs.h"
 #include "families/kvx/kvx_frame.h"
@@ -167,7 +168,7 @@ TEST_F(KvxMonitor, TheStepSelectsTheStationThenReadsOnlyWhatChanged)
     RegisterMonitoredOperand(host, mkLadderWindow, &ladder, kTimerCounterUnit, COperand("T3"), 1);
     RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
 
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(Take(ladder.log), (Log {"item 0=1", "tc 1=100/250 on", "refresh"}));
     EXPECT_EQ(Take(dialog.log), (Log {"row 0=4321"}));
     const auto requests = sim.Requests();
@@ -175,12 +176,12 @@ TEST_F(KvxMonitor, TheStepSelectsTheStationThenReadsOnlyWhatChanged)
     EXPECT_EQ(requests.front(), KvxSelectFrame(kStation));
     EXPECT_TRUE(sim.Selected());
 
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_TRUE(ladder.log.empty());
     EXPECT_TRUE(dialog.log.empty());
     sim.SetWord('D', 300, 7);
     sim.SetBit('I', 17, false);
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(Take(ladder.log), (Log {"item 0=0", "refresh"}));
     EXPECT_EQ(Take(dialog.log), (Log {"row 0=7"}));
     EXPECT_EQ(Count(csAllErrors), 0);
@@ -188,7 +189,7 @@ TEST_F(KvxMonitor, TheStepSelectsTheStationThenReadsOnlyWhatChanged)
     // A station that does not answer its selection is not read.
     sim.SetStation(kStation + 1);
     sim.SetWord('D', 300, 8);
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_TRUE(dialog.log.empty());
     EXPECT_FALSE(sim.Selected());
 }
@@ -232,7 +233,7 @@ TEST_F(KvxMonitor, TheStatusWindowShowsOnlyTheFieldsThatChanged)
 
     // The monitor's own step refreshes the window too.
     sim.SetRunning(false);
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(Take(dialogs.window.log), (Log {"run 0"}));
     EXPECT_EQ(Count(csAllErrors), 0);
 }
@@ -250,7 +251,7 @@ TEST_F(KvxMonitor, AnEchoFaultAnywhereInAStepShowsNoWrongValueAndTheNextStepRead
     RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D301"), 1);
     RegisterMonitoredOperand(host, mkLadderWindow, &ladder, 1, COperand("I17"), 2);
     const std::size_t before = sim.Requests().size();
-    MonitorCycle(host);
+    RunMonitorStep(host);
     std::size_t characters = 0;
     const auto requests = sim.Requests();
     for (std::size_t i = before; i < requests.size(); ++i)
@@ -287,14 +288,14 @@ TEST_F(KvxMonitor, AnEchoFaultAnywhereInAStepShowsNoWrongValueAndTheNextStepRead
             };
             const int faults = echoFaults(), errors = Count(csAllErrors);
             sim.Inject({kind, '0', at});
-            MonitorCycle(host);
+            RunMonitorStep(host);
             sim.ClearFaults();
             readLogs();
             EXPECT_EQ(echoFaults(), faults + 1);
             EXPECT_EQ(Count(csAllErrors), errors + 1);
             EXPECT_TRUE(sim.Snapshot() == state) << "last request " << sim.LastRequest();
 
-            MonitorCycle(host);
+            RunMonitorStep(host);
             readLogs();
             EXPECT_EQ(Count(csAllErrors), errors + 1) << "last request " << sim.LastRequest();
             EXPECT_EQ(shown, expected);
@@ -321,7 +322,7 @@ TEST_F(KvxMonitor, TheWaitsOfAStepOnAPlcSwitchedOffGiveWayToTheUsersInput)
     button->OnClick = [&](TComponent*) { clickedAt.push_back(PseudoTerminalReadTimeOuts(device)); };
     auto* tick = form->CreateComponent<TTimer>("Monitor");
     tick->SetInterval(200);
-    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    tick->OnTimer = [&](TComponent*) { RunMonitorStep(host); };
     form->Show();
     TLinkWaitScope windows([] { Application()->ProcessMessages(); });
     Headless().AdvanceTime(200);
@@ -372,7 +373,7 @@ TEST_F(KvxMonitor, TheWaitForALineStillCarryingACutBlockGivesWayToTheUsersInput)
     };
     auto* tick = form->CreateComponent<TTimer>("Monitor");
     tick->SetInterval(200);
-    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    tick->OnTimer = [&](TComponent*) { RunMonitorStep(host); };
     form->Show();
     std::uint64_t writesAtTheWait = 0;
     TClickInAWait user(TLinkWaitKind::Send, [&] {
@@ -415,7 +416,7 @@ TEST_F(KvxMonitorSlowerClock, TheRestAfterAWrongEchoGivesWayToTheUsersInput)
     button->OnClick = [&](TComponent*) { clickedAt.push_back(PseudoTerminalPortWrites(device)); };
     auto* tick = form->CreateComponent<TTimer>("Monitor");
     tick->SetInterval(200);
-    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    tick->OnTimer = [&](TComponent*) { RunMonitorStep(host); };
     form->Show();
     // The click comes in the rest, once the rest has begun.
     std::uint64_t writesAtTheRest = 0;

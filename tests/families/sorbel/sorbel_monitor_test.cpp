@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "support/line_settle.h"
 #include "../../plc/monitor/norvet_monitor_fixture.h"
 #include "families/norvet/norvet_frame.h"
 #include "families/sorbel/sorbel.h"
@@ -31,7 +32,7 @@ TEST_F(DravonMonitorTest, TimersAndCountersShowValuesAndChangedPresets)
     Register(mkLadderWindow, &window, 4, "T12", 0);
     Register(mkLadderWindow, &window, 4, "C3", 1);
 
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"tc 0=25/100 off", "tc 1=7/9 off", "refresh", "panels"}));
     const auto requests = sim.Requests();
     EXPECT_NE(std::find(requests.begin(), requests.end(), NorvetRequest(0xFF, "0R_001201")), requests.end());
@@ -39,7 +40,7 @@ TEST_F(DravonMonitorTest, TimersAndCountersShowValuesAndChangedPresets)
 
     // A preset changed in the PLC shows as the status.
     sim.SetTimerCounterStatus('C', 3, 0x01);
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"tc 1=7/9 on", "refresh", "panels"}));
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "support/line_settle.h"
 #include "monitor_test_support.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
@@ -38,27 +39,27 @@ TEST_F(MonitorCycleTest, DeliversFirstValuesThenOnlyChanges)
     plc.words["D0010"] = 1234;
     plc.words["H0002"] = 0xC005;
 
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=1", "item 1=0", "item 2=1234", "refresh", "panels"}));
     EXPECT_EQ(dialog.Take(), (Log {"row 0=1234", "row 1=5"}));
     EXPECT_EQ(plc.reads, (Log {"2:X0010", "3:D0010", "3:D0010", "3:H0002"}));
     EXPECT_EQ(plc.statusMonitorRuns, 1);
 
     // Nothing changed: nothing is written, the panels are still kept up to date.
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"panels"}));
     EXPECT_TRUE(dialog.Take().empty());
 
     // Only bit 5 of the word changes: the item on bit 3 is left alone.
     plc.words["X0010"] = 0x08 | 0x20;
     plc.words["H0002"] = 0x4005;   // the same once the top bits are masked
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 1=1", "refresh", "panels"}));
     EXPECT_TRUE(dialog.Take().empty());
 
     // A view that joins an entry gets the current value at once, even though it did not change.
     Register(mkLadderWindow, &window, 1, "X0013", 3);
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=1", "item 1=1", "item 3=1", "refresh", "panels"}));
 }
 
@@ -70,21 +71,21 @@ TEST_F(MonitorCycleTest, TimersAndCountersAreResentOnlyWhenTheyChange)
     plc.timers["T004"] = {false, 15, 100};
     plc.timers["C002"] = {false, 3, 9};
 
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"tc 0=15/100 off", "refresh", "panels"}));
     EXPECT_EQ(dialog.Take(), (Log {"row 0=15", "row 1=9"}));
     EXPECT_EQ(plc.reads, (Log {"tc:T004", "tc:T004", "tc:C002"}));
 
     // An off timer whose values stay put is not written again.
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"panels"}));
     EXPECT_TRUE(dialog.Take().empty());
 
     plc.timers["T004"].status = true;
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"tc 0=15/100 on", "refresh", "panels"}));
     EXPECT_EQ(dialog.Take(), (Log {"row 0=15"}));
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"panels"}));
 }
 
@@ -98,15 +99,15 @@ TEST_F(MonitorCycleTest, AFailedReadEndsTheStepAndTheNextStepStartsOver)
     Register(mkLadderWindow, &window, 3, "D0003", 2);
     second.failAfter = 1;
 
-    MonitorCycle(host);   // the second PLC: its second read fails, the third operand is not read
+    RunMonitorStep(host);   // the second PLC: its second read fails, the third operand is not read
     EXPECT_EQ(second.reads, (Log {"3:D0001", "3:D0002"}));
     // What was read before the failure is shown all the same.
     EXPECT_EQ(window.Take(), (Log {"item 0=0", "refresh", "panels"}));
     EXPECT_EQ(second.statusMonitorRuns, 0);
-    MonitorCycle(host);   // the first PLC, whole
+    RunMonitorStep(host);   // the first PLC, whole
     EXPECT_EQ(plc.reads.size(), 3u);
     EXPECT_EQ(plc.statusMonitorRuns, 1);
-    MonitorCycle(host);   // the second again, from the first operand
+    RunMonitorStep(host);   // the second again, from the first operand
     EXPECT_EQ(second.reads, (Log {"3:D0001", "3:D0002", "3:D0001"}));
 }
 
@@ -114,21 +115,21 @@ TEST_F(MonitorCycleTest, SkipsWhileBusyAndWithoutAPlc)
 {
     Register(mkDirectMonitor, &dialog, 3, "D0001", 0);
     host.busy = true;
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_TRUE(plc.reads.empty());
     host.busy = false;
 
     // A step that finds no PLC is remembered: the next one that finds a PLC refreshes all of its
     // status fields, and only that one.
     host.plcs.clear();
-    MonitorCycle(host);
+    RunMonitorStep(host);
     host.plcs.push_back(&plc);
     plc.GetMonitorValues()->statusRefresh = 0;
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(plc.GetMonitorValues()->statusRefresh, 1);
     EXPECT_EQ(plc.reads.size(), 1u);
     plc.GetMonitorValues()->statusRefresh = 0;
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(plc.GetMonitorValues()->statusRefresh, 0);
 }
 
@@ -147,12 +148,12 @@ TEST_F(MonitorCycleTest, AKvxPlcWhoseDeviceCannotBeSelectedIsNotRead)
         plc.model = name;
         plc.reads.clear();
         network.GetCommunicationData().SetNetworkType(0);   // one-to-one: no selection
-        MonitorCycle(host);
+        RunMonitorStep(host);
         EXPECT_EQ(plc.reads.size(), 1u);
         window.Take();
 
         network.GetCommunicationData().SetNetworkType(1);
-        MonitorCycle(host);
+        RunMonitorStep(host);
         EXPECT_EQ(plc.reads.size(), selects ? 1u : 2u);
         const Log shown = window.Take();
         if (selects) {
@@ -201,8 +202,8 @@ TEST_F(MonitorCycleTest, AStepReadsOnlyTheOperandsOfThePlcItServes)
         TOnePlcMonitorHost ofFirst(twoPlcs, first), ofSecond(twoPlcs, second);
         RegisterMonitoredOperand(ofFirst, mkLadderWindow, &firstWindow, 3, COperand("D0001"), 0);
         RegisterMonitoredOperand(ofSecond, mkLadderWindow, &secondWindow, 3, COperand("D0001"), 0);
-        MonitorCycle(twoPlcs);
-        MonitorCycle(twoPlcs);
+        RunMonitorStep(twoPlcs);
+        RunMonitorStep(twoPlcs);
         const auto values = [](Log log) {
             log.erase(std::remove(log.begin(), log.end(), "refresh"), log.end());
             return log;
@@ -231,7 +232,7 @@ TEST_F(MonitorCycleTest, AStepStopsReadingAPlcThatLeftItsSlot)
     dropping.host = &host;
     Register(mkDirectMonitor, &dropping, 3, "D0001", 0);
     Register(mkDirectMonitor, &dialog, 3, "D0002", 0);
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(plc.reads, (Log {"3:D0001"}));
     EXPECT_EQ(plc.statusMonitorRuns, 0);
 }
@@ -293,7 +294,7 @@ TEST_F(MonitorCycleTest, ViewsThatUnregisterDuringAStepLeaveItWhole)
         Register(mkDirectMonitor, &other, 3, "D0002", 0);
         plc.words["D0001"] = 7;
         plc.words["D0002"] = 9;
-        MonitorCycle(host);
+        RunMonitorStep(host);
         EXPECT_EQ(view.Take(), c.windowLog);
         EXPECT_EQ(MonitoredOperands().Count(), c.entriesAfter);
     }

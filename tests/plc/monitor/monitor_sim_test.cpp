@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/line_settle.h"
 #include "families/norvet/norvet_models.h"
 #include "foundation/frame_status.h"
 #include "norvet_monitor_fixture.h"
@@ -42,17 +43,17 @@ TEST_F(MonitorSimTest, TwoViewsReadOnePlcAndReceiveOnlyChanges)
     Register(mkDirectMonitor, &dialog, 3, "D0010", 0);
     Register(mkDirectMonitor, &dialog, 1, "X0014", 1);
 
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=1", "item 1=0", "tc 2=25/100 off", "refresh", "panels"}));
     EXPECT_EQ(dialog.Take(), (Log {"row 0=4321", "row 1=0"}));
 
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"panels"}));
     EXPECT_TRUE(dialog.Take().empty());
 
     sim.SetBit('X', 14, true);
     sim.SetWord('D', 10, 7);
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 1=1", "refresh", "panels"}));
     EXPECT_EQ(dialog.Take(), (Log {"row 0=7", "row 1=1"}));
     EXPECT_EQ(Count(0), 0);
@@ -67,25 +68,25 @@ TEST_F(MonitorSimTest, AViewThatJoinsARefusedOperandIsToldItIsRefused)
     window.recordPanels = second.recordPanels = false;
     sim.SetWord('D', 10, 77);
     Register(mkLadderWindow, &window, 3, "D0010", 0);
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=77", "refresh"}));
 
     sim.RefuseRequests("0RD", '6');
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0 refused", "refresh"}));
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), Log {});
 
     Register(mkLadderWindow, &second, 3, "D0010", 4);
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(second.Take(), (Log {"item 4 refused", "refresh"}));
     window.Take();
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(second.Take(), Log {});
 
     // Answered again: both take the value.
     sim.RefuseRequests("", '0');
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=77"}));
     EXPECT_EQ(second.Take(), (Log {"item 4=77", "refresh"}));
     ClearMonitoredOperands();
@@ -105,13 +106,13 @@ TEST_F(MonitorSimTest, ASilentPlcIsCountedAndTheNextPlcIsServed)
     RegisterMonitoredOperand(own, mkLadderWindow, &window, 3, COperand("D0001"), 0);
     RegisterMonitoredOperand(own, mkLadderWindow, &window, 3, COperand("D0002"), 1);
 
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=11", "item 1=0", "refresh", "panels"}));
     EXPECT_EQ(Count(0), 0);
 
     // The silent one: its failure is counted and the step ends; the window of the other PLC is
     // told nothing of it.
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), Log {});
     EXPECT_GT(Count(csFirstKind + 6), 0);
     const int errors = Count(0);
@@ -121,14 +122,14 @@ TEST_F(MonitorSimTest, ASilentPlcIsCountedAndTheNextPlcIsServed)
     sim.SetWord('D', 1, 12);
     sim.SetWord('D', 2, 13);
     sim.Inject({TNorvetSimFault::kSilent, '0', 1, 1});
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=12", "refresh", "panels"}));
     EXPECT_GT(Count(0), errors);
 
-    MonitorCycle(host);   // the silent one
+    RunMonitorStep(host);   // the silent one
     window.Take();
     sim.ResetLine();
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 1=13", "refresh", "panels"}));
 }
 
@@ -138,7 +139,7 @@ TEST_F(MonitorSimTest, ALateReplyIsCountedAndNeverTakenForTheNextOperand)
     sim.SetWord('D', 20, 222);
     Register(mkLadderWindow, &window, 3, "D0010", 0);
     Register(mkLadderWindow, &window, 3, "D0020", 1);
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=111", "item 1=222", "refresh", "panels"}));
 
     // D0010's reply comes after its budget (two empty reads of 1000 ms) has run out.
@@ -150,7 +151,7 @@ TEST_F(MonitorSimTest, ALateReplyIsCountedAndNeverTakenForTheNextOperand)
     const int timeouts = Count(csFirstKind + 6);
     Log shown;
     for (int cycle = 0; cycle < 3; ++cycle) {
-        MonitorCycle(host);
+        RunMonitorStep(host);
         for (const std::string& entry : window.Take())
             shown.push_back(entry);
     }
@@ -171,7 +172,7 @@ TEST_F(MonitorSimTest, AReplyLongOverdueNeverSwapsTwoOperands)
         sim.SetWord('D', 20, 8738);
         Register(mkLadderWindow, &window, 3, "D0020", 0);
         Register(mkLadderWindow, &window, 3, "D0010", 1);
-        MonitorCycle(host);
+        RunMonitorStep(host);
         window.Take();
         sim.SetWord('D', 10, 1111);
         sim.SetWord('D', 20, 2222);
@@ -181,7 +182,7 @@ TEST_F(MonitorSimTest, AReplyLongOverdueNeverSwapsTwoOperands)
         sim.Inject(late);
         Log shown;
         for (int cycle = 0; cycle < 5; ++cycle) {
-            MonitorCycle(host);
+            RunMonitorStep(host);
             for (const std::string& entry : window.Take())
                 shown.push_back(entry);
         }
@@ -215,7 +216,7 @@ TEST_F(MonitorSimTest, AStepGivesWayToTheUsersInputAfterTheReadUnderWayAndTheNex
     };
     auto* tick = form->CreateComponent<TTimer>("Monitor");
     tick->SetInterval(200);
-    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    tick->OnTimer = [&](TComponent*) { RunMonitorStep(host); };
     form->Show();
     TLinkWaitScope windows([] { Application()->ProcessMessages(); });
     // The user clicks while the first read waits: the PLC answers it once the windows have had
@@ -271,7 +272,7 @@ TEST_F(MonitorSimTest, TheWaitsOfAStepOnASilentPlcGiveWayToTheUsersInput)
     button->OnClick = [&](TComponent*) { clickedAt.push_back(PseudoTerminalReadTimeOuts(device)); };
     auto* tick = form->CreateComponent<TTimer>("Monitor");
     tick->SetInterval(200);
-    tick->OnTimer = [&](TComponent*) { MonitorCycle(host); };
+    tick->OnTimer = [&](TComponent*) { RunMonitorStep(host); };
     form->Show();
     TLinkWaitScope windows([] { Application()->ProcessMessages(); });
     const int timeouts = Count(csFirstKind + 6);

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/line_settle.h"
 #include "../../../plc/monitor/monitor_test_support.h"
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_models.h"
@@ -253,7 +254,7 @@ TEST_P(InterruptedDownload, TheNextCommandsWorkAtOnceAndThePlcHoldsWhatTheLinkSa
     rows.recordPanels = false;
     RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0010"), 0);
     RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0020"), 1);
-    MonitorCycle(host);
+    RunMonitorStep(host);
     EXPECT_EQ(rows.Take(), (std::vector<std::string> {"row 0=4369", "row 1=8738"}));
     ClearMonitoredOperands();
     link.Host().SetPortMonitoring(0, false);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/line_settle.h"
 #include "../../../plc/monitor/monitor_test_support.h"
 #include "families/norvet/norvet_models.h"
 #include "families/sorbel/sorbel.h"
@@ -89,7 +90,7 @@ TEST_P(LateReplies, NoCommandTakesAnotherCommandsAnswer)
         ClearMonitoredOperands();
         RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0010"), 0);
         RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0020"), 1);
-        MonitorCycle(host);
+        RunMonitorStep(host);
         return rows.Take();
     };
     const std::vector<std::string> ownRows = {"row 0=" + std::to_string(kFirst), "row 1=" + std::to_string(kSecond)};

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/line_settle.h"
 #include "../../../plc/monitor/monitor_test_support.h"
 #include "families/norvet/norvet_frame.h"
 #include "families/norvet/norvet_models.h"
@@ -407,7 +408,7 @@ TEST_P(LineFaultMixes, NoCommandReportsAnotherCommandsAnswer)
         ClearMonitoredOperands();
         RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0010"), 0);
         RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0020"), 1);
-        MonitorCycle(host);
+        RunMonitorStep(host);
         return rows.Take();
     };
     const std::vector<std::string> ownRows = {"row 0=" + std::to_string(kFirst), "row 1=" + std::to_string(kSecond)};
