@@ -106,9 +106,8 @@ void TMDIFrame::SetMonitoring(int port, bool on)
                 break;
             }
         }
-        if (!network || network->OpenPort() < 0) {
+        if (!network) {
             ReportCommError(port, ceCannotOpenPort);
-            GetPortErrors(port);
             return;
         }
         monitoring_[index] = true;
@@ -116,13 +115,31 @@ void TMDIFrame::SetMonitoring(int port, bool on)
             link_->RecordPortMonitoring(port, true);
         ShowWhatIsMonitored();
         TimMonitor->SetInterval(kMonitorIntervalMs);
+        // The port is opened on the line, before the first step; a port that cannot be taken ends
+        // the monitoring it was opened for (the error counted for the port).
+        const TStillThere<TMDIFrame> frame(this);
+        RunOnLine<bool>(
+            TLineJobKind::Command,
+            [network, port] {
+                if (network->OpenPort() >= 0)
+                    return true;
+                ReportCommError(port, ceCannotOpenPort);
+                GetPortErrors(port);
+                return false;
+            },
+            [frame, port](bool& opened) {
+                if (TMDIFrame* self = frame.Get(); self && !opened)
+                    self->SetMonitoring(port, false);
+            });
         return;
     }
     monitoring_[index] = false;
     if (link_)
         link_->RecordPortMonitoring(port, false);
+    // The steps still waiting for the line go; the port closes once the line is done with it.
+    EndMonitoringJobs();
     if (network)
-        network->ClosePort();
+        PostLineJob(TLineJobKind::Command, [network] { network->ClosePort(); });
     ClearMonitoredOperands();
     ShowWhatIsMonitored();
     TimMonitor->SetInterval(0);

@@ -363,26 +363,13 @@ void TMDIFrame::FormCreate()
     InitOperandPrefixTable();
     monitoring_.fill(false);
     link_ = std::make_unique<TLinkHost>(GetIniFileName());
-    linkWait_ = std::make_unique<TLinkWaitScope>([] {
-        // The windows paint and take the user's input, which waits until the exchange is over;
-        // the monitoring tick that comes meanwhile stays away from the line.
-        IMainWindowServices& services = GetMainWindowServices();
-        const bool busy = services.IsCommunicationBusy();
-        services.SetCommunicationBusy(true);
-        Application()->ProcessMessages();
-        services.SetCommunicationBusy(busy);
-    });
-    // A wait that lasts says what it waits for and can be cancelled; the window goes (and the
-    // Cancel is forgotten) once the user's action that waited is over.
+    // A wait of the user's command on the line that lasts says what it waits for and can be
+    // cancelled; the window goes once the command's job is over.
     linkWaitWindow_ = std::make_unique<TLinkWaitWindow>(this);
     fileWaitWindow_ = std::make_unique<TFileWaitWindow>(this);
-    Application()->OnIdle = [this] {
-        if (linkWaitWindow_ && !IsWaitingForLink())
-            linkWaitWindow_->Done();
-    };
     // The box that tells how an exchange ended comes up without the window of its wait behind it.
     SetBeforeMessageBox([this] {
-        if (linkWaitWindow_ && !IsWaitingForLink())
+        if (linkWaitWindow_)
             linkWaitWindow_->StepAside();
     });
     InstallMonitorEngine();

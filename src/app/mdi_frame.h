@@ -289,7 +289,6 @@ private:
     std::unique_ptr<TLinkHost> link_;
     // Every exchange with a PLC runs on this thread: while it waits for a reply the windows
     // paint and the timers run, but the user's input waits until the exchange is over.
-    std::unique_ptr<TLinkWaitScope> linkWait_;
     std::unique_ptr<TLinkWaitWindow> linkWaitWindow_;
     // A save or open that waits for another running copy of the program shows it here.
     std::unique_ptr<TFileWaitWindow> fileWaitWindow_;

@@ -16,6 +16,7 @@
 #include "plc/text_format.h"
 
 #include <cctype>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -60,6 +61,10 @@ std::unique_ptr<CPlc> CPlc::CloneForLine() const
         if (modelName != name || !model.make)
             continue;
         std::unique_ptr<CPlc> copy = model.make();
+        // A class the family does not make (a test's stand-in that answers from a script) has no
+        // copy: the line talks through the object itself.
+        if (!copy || typeid(*copy) != typeid(*this))
+            return nullptr;
         CopyLineSettingsTo(*copy);
         return copy;
     }

@@ -209,7 +209,8 @@ public:
     // line): the same model on the same port and device, with its hardware settings and the
     // status values read so far, and no window of its own. Where this PLC has status windows
     // open, the copy has stand-ins that keep what it tells them, for ShowWhatTheLineRead. Null
-    // for a PLC of no family (a test's stand-in), which the line then talks through itself.
+    // for a PLC of no family or of a class its family does not make (a test's stand-in), which
+    // the line then talks through itself.
     virtual std::unique_ptr<CPlc> CloneForLine() const;
     // On the window thread, once the line's copy has read the PLC's status: its values become
     // this PLC's, and this PLC's status windows (those still open) are told what the copy's

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/line_settle.h"
 #include "app/frame_dialogs.h"
 #include "families/norvet/norvet_models.h"
 #include "platform/ui/actions.h"
@@ -131,6 +132,7 @@ TEST_F(FrameCommands, CommunicationErrorWindowIsOnePerPortAndShowsTheCounters)
     TDocumentWindow& window = OpenDocumentWindow(f);
     f.OnlineCommunicationErrorExecute();
     f.Find<TAction>("OnlineCommunicationError")->Execute();
+    SettleLine();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0], std::make_pair(1, window.GetPlc()));
     EXPECT_EQ(f.GetPortNetwork(1)->GetErrorDialog(), dialogs[0]);

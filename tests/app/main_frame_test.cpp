@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "support/line_settle.h"
 #include "families/plc_factory.h"
 #include "foundation/frame_status.h"
 #include "platform/ui/actions.h"
@@ -312,6 +313,7 @@ TEST_F(MainFrame, MonitoringNeedsOneDeviceOverOneKindOfNetwork)
     f.LadderWindow(1)->GetPlc()->SetDeviceNumber(5);
     boxes.Answer(mrOk);
     f.MonitorStart(0);
+    SettleLine();
     EXPECT_EQ(boxes.Last().text, "Monitoring not started.");
     EXPECT_FALSE(f.IsAnyPortMonitoring());
 }
@@ -329,15 +331,18 @@ TEST_F(MainFrame, APlcThatDoesNotAnswerLeavesMonitoringOff)
     ASSERT_EQ(f.GetActiveLadderWindow(), f.LadderWindow(0));
     boxes.Answer(mrOk);
     f.MonitorStart(0);
+    SettleLine();
     EXPECT_EQ(boxes.Last().caption, "Monitor Start");
     EXPECT_FALSE(f.IsAnyPortMonitoring());
 
     dynamic_cast<CScriptedPlc*>(f.LadderWindow(0)->GetPlc())->running = 1;
     f.MonitorStart(0);
+    SettleLine();
     EXPECT_TRUE(f.IsPortMonitoring(0));
     EXPECT_TRUE(TPlainLadderWindowProbe::MonitorMenu(*Plain(f, 0)));
     EXPECT_TRUE(TPlainLadderWindowProbe::SpeedBarHidden(*Plain(f, 0)));
     f.MonitorStart(0);
+    SettleLine();
     EXPECT_FALSE(f.IsAnyPortMonitoring());
     EXPECT_FALSE(TPlainLadderWindowProbe::MonitorMenu(*Plain(f, 0)));
     EXPECT_EQ(f.GetNetworkPlc(0, 0), nullptr);   // stopping detaches every PLC
@@ -345,8 +350,10 @@ TEST_F(MainFrame, APlcThatDoesNotAnswerLeavesMonitoringOff)
 
     // Monitor pressed in a window whose PLC is on another port stops the port that monitors.
     f.MonitorStart(0);
+    SettleLine();
     ASSERT_TRUE(f.IsPortMonitoring(0));
     f.MonitorStart(1);
+    SettleLine();
     EXPECT_FALSE(f.IsAnyPortMonitoring());
     EXPECT_FALSE(f.TimMonitor->Running());
     EXPECT_FALSE(TPlainLadderWindowProbe::MonitorMenu(*Plain(f, 0)));

@@ -2,6 +2,7 @@
 // ports: it shows that PLC's values while monitoring reads them, says plainly when it does not,
 // and its commands go to that PLC or nowhere, however the programs' ports, devices and models
 // change around it.
+#include "support/line_settle.h"
 #include "app_fixture.h"
 
 #include <functional>
@@ -171,6 +172,7 @@ TEST_F(OnlineWindowPlc, AProgramMovedToAnotherPortLeavesItsWindowsWithThePlcThey
         TMDIFrame& f = Start({}, true);
         TDocumentWindow& norvok = OpenProgram(f, "COM1");
         f.MonitorStart(0);
+        SettleLine();
         ASSERT_TRUE(f.IsPortMonitoring(0));
         const TOpenWindows w = OpenAll(f);
         ASSERT_NE(w.status, nullptr);
@@ -204,6 +206,7 @@ TEST_F(OnlineWindowPlc, AProgramMovedToAnotherPortLeavesItsWindowsWithThePlcThey
         // The program monitored where it is now: the windows of COM1's PLC are not its windows.
         if (family == TSimFamily::kNorvet) {
             f.MonitorStart(1);
+            SettleLine();
             ASSERT_TRUE(f.IsPortMonitoring(1));
             Tick();
             EXPECT_EQ(w.Values(), "||||");
@@ -213,6 +216,7 @@ TEST_F(OnlineWindowPlc, AProgramMovedToAnotherPortLeavesItsWindowsWithThePlcThey
             EXPECT_NE(norvok.GetPlc()->GetPLCStatusDialog(), static_cast<IPlcWindow*>(w.status))
                 << "COM1's status window shows COM2's PLC";
             f.MonitorStart(1);
+            SettleLine();
         }
         boxes.ClearLog();
         f.Close();
@@ -231,6 +235,7 @@ TEST_F(OnlineWindowPlc, AProgramOfAnotherModelOnTheMonitoredPortIsNotRead)
     TMDIFrame& f = Start({}, true);
     TDocumentWindow& dravok = OpenProgram(f, "COM2", "Dravon");
     f.MonitorStart(1);
+    SettleLine();
     ASSERT_TRUE(f.IsPortMonitoring(1));
     for (const char* model : {"Jorvan (QXC)", "Norvet"}) {
         SCOPED_TRACE(model);
@@ -255,6 +260,7 @@ TEST_F(OnlineWindowPlc, AProgramOfAnotherModelOnTheMonitoredPortIsNotRead)
         Application()->ProcessReleases();
     }
     f.MonitorStart(1);
+    SettleLine();
 }
 
 // On a one-to-N line COM1 monitors device 01; a program of device 02 opened meanwhile is not read:
@@ -274,6 +280,7 @@ TEST_F(OnlineWindowPlc, AProgramOfAnotherDeviceOnAOneToNLineIsNotRead)
     TDocumentWindow& one = OpenProgram(f, "COM1");
     onDevice(one, 1);
     f.MonitorStart(0);
+    SettleLine();
     ASSERT_TRUE(f.IsPortMonitoring(0));
     TDocumentWindow& two = OpenProgram(f, "COM1");
     onDevice(two, 2);
@@ -287,6 +294,7 @@ TEST_F(OnlineWindowPlc, AProgramOfAnotherDeviceOnAOneToNLineIsNotRead)
     EXPECT_EQ(direct->LblMonitorValue[0]->Caption(), "") << "device 01's D0000 shown as device 02's";
     EXPECT_NE(direct->Caption().find(kNotMonitored), std::string::npos);
     f.MonitorStart(0);
+    SettleLine();
 }
 
 // Online > Monitor chosen in norvok.LDR on COM1 while the line was busy runs late, after a click on

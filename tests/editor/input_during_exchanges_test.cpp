@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/line_settle.h"
 #include "app/monitor_dialog_makers.h"
 #include "dialogs/online/batch_monitor.h"
 #include "dialogs/online/batch_value.h"
@@ -313,6 +314,7 @@ private:
         ASSERT_TRUE(frame->IsAnyPortMonitoring());
         // The Batch Monitor on D0010.
         frame->Find<TAction>("OnlineBatchMonitor")->Execute();
+        SettleLine();
         for (TForm* form : Application()->Forms())
             if (auto* b = dynamic_cast<TBatchMonitor*>(form))
                 batch_ = b;
@@ -324,6 +326,7 @@ private:
         // Two Point Write windows, on D0030 and D0040.
         for (int n = 0; n < 2; ++n) {
             frame->Find<TAction>("OnlineWriteOperand")->Execute();
+            SettleLine();
             for (TForm* form : Application()->Forms())
                 if (auto* w = dynamic_cast<TOperandWrite*>(form); w && w != writes_[0])
                     writes_[n] = w;

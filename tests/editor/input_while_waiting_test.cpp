@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "support/line_settle.h"
 #include "app/monitor_dialog_makers.h"
 #include "dialogs/online/batch_monitor.h"
 #include "dialogs/online/monitor_dialog.h"
@@ -173,6 +174,7 @@ TEST_F(InputWhileWaiting, PointWriteClosesOnlyOnceItsWriteIsDone)
 {
     Monitor();
     frame->Find<TAction>("OnlineWriteOperand")->Execute();
+    SettleLine();
     TOperandWrite* write = nullptr;
     for (int i = 0; i < frame->ComponentCount(); ++i)
         if (auto* d = dynamic_cast<TOperandWrite*>(frame->Components(i)))
@@ -207,7 +209,9 @@ TEST_F(InputWhileWaiting, MonitorWindowsClosedDuringAReadGoAfterIt)
 {
     Monitor();
     frame->Find<TAction>("OnlineDirectMonitor")->Execute();
+    SettleLine();
     frame->Find<TAction>("OnlineBatchMonitor")->Execute();
+    SettleLine();
     TMonitorDialog* direct = nullptr;
     TBatchMonitor* batch = nullptr;
     for (int i = 0; i < frame->ComponentCount(); ++i) {
@@ -367,7 +371,9 @@ TEST_F(InputWhileWaiting, DirectSetResetAndPointWriteShowTheOperandReadBackAtOnc
 {
     Monitor();
     frame->Find<TAction>("OnlineDirectSetReset")->Execute();
+    SettleLine();
     frame->Find<TAction>("OnlineWriteOperand")->Execute();
+    SettleLine();
     TSetReset* setReset = nullptr;
     TOperandWrite* write = nullptr;
     for (int i = 0; i < frame->ComponentCount(); ++i) {
@@ -472,6 +478,7 @@ protected:
             if (auto* w = dynamic_cast<TOperandWrite*>(frame->Components(i)))
                 before.insert(w);
         frame->Find<TAction>("OnlineWriteOperand")->Execute();
+        SettleLine();
         TOperandWrite* opened = nullptr;
         for (int i = 0; i < frame->ComponentCount(); ++i)
             if (auto* w = dynamic_cast<TOperandWrite*>(frame->Components(i)); w && !before.count(w))

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <utility>
 
+#include "support/line_settle.h"
 #include "families/plc_factory.h"
 #include "editor_fixture.h"
 #include "elements/rung_element.h"
@@ -377,6 +378,7 @@ TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsOnlyWhenTheWindowCloses)
     sim.Start();
     sim.SetRunning(true);
     w.OwnAction("OnlineMonitor")->Execute();
+    SettleLine();
     ASSERT_TRUE(f.IsPortMonitoring(0));
     EXPECT_FALSE(w.SpeedBar->Visible());
     ASSERT_NE(TMDIChildProbe::MonitorList(w), nullptr);

@@ -2,6 +2,7 @@
 // operands registered, the PLC's values drawn on their elements, the state in the status bar.
 #include <gtest/gtest.h>
 
+#include "support/line_settle.h"
 #include "editor_fixture.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
@@ -83,6 +84,7 @@ TEST_F(MonitorDisplay, ThePlcsValuesReachTheirElementsAndTheStatusBar)
     sim.SetWord('t', 0, 17);
     sim.SetWord('T', 0, 50);
     window->OwnAction("OnlineMonitor")->Execute();
+    SettleLine();
     ASSERT_TRUE(frame->IsPortMonitoring(0));
     EXPECT_EQ(TMDIChildProbe::StatusBarMode(*window), 0);
     ASSERT_NE(TMDIChildProbe::MonitorList(*window), nullptr);
@@ -114,6 +116,7 @@ TEST_F(MonitorDisplay, ThePlcsValuesReachTheirElementsAndTheStatusBar)
 
     // Monitor again stops.
     window->OwnAction("OnlineMonitor")->Execute();
+    SettleLine();
     EXPECT_FALSE(frame->IsAnyPortMonitoring());
     EXPECT_EQ(TMDIChildProbe::StatusBarMode(*window), 1);
     EXPECT_EQ(MonitoredOperands().Count(), 0u);
@@ -126,6 +129,7 @@ TEST_F(MonitorDisplay, EachWindowKeepsItsOwnStatusPanelsAndTheErrorCountFollowsT
     TMDIChild& second = *Child(1);
     TUserInput::Activate(*window);
     window->OwnAction("OnlineMonitor")->Execute();
+    SettleLine();
     ASSERT_TRUE(frame->IsPortMonitoring(0));
     Ticks(2);
     EXPECT_EQ(Panel(*window, TMDIChild::spRunStop), "RUN");
@@ -144,6 +148,7 @@ TEST_F(MonitorDisplay, EachWindowKeepsItsOwnStatusPanelsAndTheErrorCountFollowsT
     Ticks(2);
     EXPECT_NE(Panel(*window, TMDIChild::spComErrorCount), errorsBefore);
     window->OwnAction("OnlineMonitor")->Execute();
+    SettleLine();
     second.GetLadder()->SetDirty(false);
 }
 
@@ -160,6 +165,7 @@ TEST_F(MonitorDisplay, OnlyTheVisibleRungsAreRegisteredAndEveryItemIsRouted)
     ladder.RecalculateRungStartPixels();
     ladder.SetDirty(false);
     window->OwnAction("OnlineMonitor")->Execute();
+    SettleLine();
     ASSERT_NE(TMDIChildProbe::MonitorList(*window), nullptr);
     const CMonitorList first = *TMDIChildProbe::MonitorList(*window);
     ASSERT_FALSE(first.empty());
@@ -195,6 +201,7 @@ TEST_F(MonitorDisplay, OnlyTheVisibleRungsAreRegisteredAndEveryItemIsRouted)
     EXPECT_EQ(TMDIChildProbe::MonitorList(*window)->front().rungIndex, 5);
     ladder.SetPartProtectID(0xFFFFFFFF);
     window->OwnAction("OnlineMonitor")->Execute();
+    SettleLine();
 }
 
 } // namespace
@@ -207,8 +214,10 @@ TEST_F(MonitorDisplay, ADirectMonitorFromTheWindowsOnlineMenuFollowsThePlc)
 {
     sim.SetWord('D', 10, 1234);
     window->OwnAction("OnlineMonitor")->Execute();
+    SettleLine();
     ASSERT_TRUE(frame->IsAnyPortMonitoring());
     frame->Find<TAction>("OnlineDirectMonitor")->Execute();
+    SettleLine();
     TMonitorDialog* dialog = nullptr;
     for (int i = 0; i < frame->ComponentCount(); ++i)
         if (auto* d = dynamic_cast<TMonitorDialog*>(frame->Components(i)))

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "support/line_settle.h"
 #include "dialogs/online/link_wait.h"
 #include "dialogs/online/plc_selection.h"
 #include "dialogs/online/program_download.h"
@@ -107,6 +108,7 @@ protected:
                     TUserInput::Click(*d.CmdClose);
             });
             frame->Find<TAction>("OnlineFileDownload")->Execute();
+            SettleLine();
         };
         const auto upload = [this](const char* action) {
             const std::string model = Family().model;
@@ -134,6 +136,7 @@ protected:
             {"Monitor", [this] {
                  TUserInput::Activate(*Child(0));
                  Child(0)->OwnAction("OnlineMonitor")->Execute();
+                 SettleLine();
                  frame->StopAllMonitoring();
              }},
         };

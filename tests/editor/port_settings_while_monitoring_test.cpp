@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/line_settle.h"
 #include "app/online_dialog_makers.h"
 #include "dialogs/online/comm_settings.h"
 #include "dialogs/online/link_map.h"
@@ -90,6 +91,7 @@ protected:
     {
         TUserInput::Activate(window);
         window.OwnAction("OnlineMonitor")->Execute();
+        SettleLine();
     }
     void Tick(int ticks = 3)
     {
@@ -273,6 +275,7 @@ TEST_F(PortSettingsWhileMonitoring, MonitoringGivenBackAfterAnotherProgramsLinkM
         TUserInput::Click(*d.CmdClose);
     });
     frame->Find<TAction>("OnlineLinkMap")->Execute();
+    SettleLine();
     EXPECT_TRUE(probedInEight);
     ASSERT_TRUE(f.IsPortMonitoring(0));
     EXPECT_EQ(Port().GetDataLengthText(), "7");
@@ -309,6 +312,7 @@ TEST_F(PortSettingsWhileMonitoring, ADownloadThatSetsTheNetworkTypeEndsMonitorin
     });
     boxes.Answer(mrOk);
     frame->Find<TAction>("OnlineFileDownload")->Execute();
+    SettleLine();
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_NE(boxes.Last().text.find("not responding"), std::string::npos) << boxes.Last().text;
     EXPECT_EQ(Port(1).GetNetworkType(), 1);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 
+#include "support/line_settle.h"
 #include "dialogs/online/plc_selection.h"
 #include "dialogs/online/program_download.h"
 #include "dialogs/online/program_upload.h"
@@ -357,6 +358,7 @@ TEST_F(RebuildStopOnline, AnUploadSaysWhereItStoppedAndADownloadAsksBeforeItLeav
     });
     boxes.Answer(mrNo);   // View errors?
     frame->Find<TAction>("OnlineFileUpload")->Execute();
+    SettleLine();
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
     ASSERT_EQ(frame->LadderWindowCount(), 2);
     TMDIChild& window = Newest();
@@ -381,6 +383,7 @@ TEST_F(RebuildStopOnline, AnUploadSaysWhereItStoppedAndADownloadAsksBeforeItLeav
     boxes.ClearLog();
     boxes.Answer(mrOk);
     frame->Find<TAction>("OnlineFileDownload")->Execute();
+    SettleLine();
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
@@ -396,6 +399,7 @@ TEST_F(RebuildStopOnline, AnUploadSaysWhereItStoppedAndADownloadAsksBeforeItLeav
     boxes.ClearLog();
     boxes.Answer(mrNo);
     frame->Find<TAction>("OnlineFileDownload")->Execute();
+    SettleLine();
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, LeavesOut(where));
     EXPECT_EQ(Recorder().ModalLog().size(), modals);   // no download dialog

@@ -3,6 +3,13 @@
 #include "support/scripted_message_boxes.h"
 #include "support/temp_folder.h"
 #include "support/test_plc_family.h"
+#include "support/line_settle.h"
+
+#include <deque>
+#include <vector>
+
+#include "dialogs/online/plc_start_stop.h"
+#include "platform/ui/form.h"
 
 #include "platform/system/message_box.h"
 #include "plc/link/communication_data.h"
@@ -184,105 +191,104 @@ protected:
     TTestPlc plc;
 };
 
-TEST_F(PlcStartStop, StartSucceedsOnThePollThatSeesTheRun)
+// CPlc::Start and Stop are one try on the line within the budget: whether to try again is asked by
+// the window that handed them over (StartOrStopPlc), between two jobs, never from the line.
+TEST_F(PlcStartStop, StartAndStopAreOneTryWithinTheBudgetAndAskNothing)
 {
     plc.runningAnswers = {0, 0, 1};
     EXPECT_EQ(plc.Start(nullptr, 2500), 1);
     EXPECT_EQ(plc.startRelayCalls, 1);
     EXPECT_EQ(plc.runningCalls, 3);
-    EXPECT_EQ(boxes.Count(), 0u);
-    EXPECT_TRUE(plc.busyDuringCommands);
-    EXPECT_FALSE(services.IsCommunicationBusy());
+
+    TTestPlc neverRuns;
+    neverRuns.runningWhenEmpty = 0;
+    EXPECT_EQ(neverRuns.Start(nullptr, 2500), 0);
+    // Three attempt cycles, each one relay command and six polls.
+    EXPECT_EQ(neverRuns.startRelayCalls, 3);
+    EXPECT_EQ(neverRuns.runningCalls, 18);
+
+    TTestPlc failing;
+    failing.runningAnswers = {0, -3};
+    EXPECT_EQ(failing.Start(nullptr, 2500), -3);
+
+    TTestPlc zero;
+    EXPECT_EQ(zero.Start(nullptr, 0), 0);
+    EXPECT_EQ(zero.startRelayCalls, 0);
+
+    TTestPlc stops;
+    stops.runningAnswers = {1, 1, 0};
+    EXPECT_EQ(stops.Stop(nullptr, 2500), 1);
+    EXPECT_EQ(stops.stopRelayCalls, 1);
+
+    TTestPlc stillRunning;
+    stillRunning.runningWhenEmpty = 1;
+    EXPECT_EQ(stillRunning.Stop(nullptr, 2500), 0);
+    EXPECT_EQ(stillRunning.stopRelayCalls, 3);
+    EXPECT_EQ(stillRunning.runningCalls, 12);
+
+    TTestPlc unreadable;
+    unreadable.runningAnswers = {1, -1};
+    EXPECT_EQ(unreadable.Stop(nullptr, 2500), -1);
+
+    EXPECT_EQ(boxes.Count(), 0u) << "the line asked the user something";
 }
 
-TEST_F(PlcStartStop, StartRetriesThenCancels)
+// Start and Stop of a window: each try goes to the line; a PLC that answered and did not change
+// state gets Retry or Cancel on the window thread, and each Retry is a try of its own.
+TEST_F(PlcStartStop, AWindowsStartAndStopAskRetryBetweenTries)
 {
+    auto owner = MakeOwned<TForm>(nullptr);
+    std::vector<int> results;
+    const auto done = [&](int result) { results.push_back(result); };
+
     plc.runningWhenEmpty = 0;
     boxes.Answer(mrRetry).Answer(mrCancel);
-    EXPECT_EQ(plc.Start(nullptr, 2500), 0);
-    // Two rounds of three attempt cycles, each one relay command and six polls.
-    EXPECT_EQ(plc.startRelayCalls, 6);
-    EXPECT_EQ(plc.runningCalls, 36);
+    StartOrStopPlc(plc, owner.get(), true, done);
+    SettleLine();
+    // Two tries of two attempt cycles (its two seconds), each one relay command and six polls.
+    EXPECT_EQ(plc.startRelayCalls, 4);
+    EXPECT_EQ(plc.runningCalls, 24);
     ASSERT_EQ(boxes.Count(), 2u);
     EXPECT_EQ(boxes.Last().text, "PLC start failed ...");
     EXPECT_EQ(boxes.Last().caption, "PLC Start");
     EXPECT_EQ(boxes.Last().buttons, mbRetryCancel);
     EXPECT_EQ(boxes.Last().icon, miInformation);
-    EXPECT_FALSE(services.IsCommunicationBusy());
-}
+    EXPECT_EQ(results, (std::vector<int> {0}));
 
-TEST_F(PlcStartStop, StartRetrySucceedsAndACommFailureShowsNoBox)
-{
+    TTestPlc retried;
     boxes.Answer(mrRetry);
-    plc.runningAnswers = std::deque<int>(18, 0);
-    plc.runningAnswers.push_back(1);
-    EXPECT_EQ(plc.Start(nullptr, 2500), 1);
-    EXPECT_EQ(boxes.Count(), 1u);
+    retried.runningAnswers = std::deque<int>(12, 0);
+    retried.runningAnswers.push_back(1);
+    StartOrStopPlc(retried, owner.get(), true, done);
+    SettleLine();
+    EXPECT_EQ(boxes.Count(), 3u);
+    EXPECT_EQ(results.back(), 1);
 
-    TTestPlc failing;
-    failing.runningAnswers = {0, -3};
-    EXPECT_EQ(failing.Start(nullptr, 2500), -3);
-    EXPECT_EQ(boxes.Count(), 1u);
-}
-
-TEST_F(PlcStartStop, ZeroBudgetMakesNoAttempt)
-{
-    boxes.Answer(mrCancel);
-    EXPECT_EQ(plc.Start(nullptr, 0), 0);
-    EXPECT_EQ(plc.startRelayCalls, 0);
-    EXPECT_EQ(boxes.Count(), 1u);
-}
-
-TEST_F(PlcStartStop, StopResults)
-{
-    plc.runningAnswers = {1, 1, 0};
-    EXPECT_EQ(plc.Stop(nullptr, 2500), 1);
-    EXPECT_EQ(plc.stopRelayCalls, 1);
-    EXPECT_EQ(boxes.Count(), 0u);
-
-    TTestPlc stillRunning;
-    stillRunning.runningWhenEmpty = 1;
-    boxes.Answer(mrCancel);
-    EXPECT_EQ(stillRunning.Stop(nullptr, 2500), 0);
-    EXPECT_EQ(stillRunning.stopRelayCalls, 3);
-    EXPECT_EQ(stillRunning.runningCalls, 12);
-    ASSERT_EQ(boxes.Count(), 1u);
+    TTestPlc stopped;
+    boxes.Answer(mrRetry);
+    // A try of one cycle (its second): four polls.
+    stopped.runningAnswers = std::deque<int>(4, 1);
+    stopped.runningAnswers.push_back(0);
+    StartOrStopPlc(stopped, owner.get(), false, done);
+    SettleLine();
+    EXPECT_EQ(stopped.stopRelayCalls, 2);
+    EXPECT_EQ(boxes.Count(), 4u);
     EXPECT_EQ(boxes.Last().text, "PLC stop failed ...");
     EXPECT_EQ(boxes.Last().caption, "PLC Stop");
+    EXPECT_EQ(results.back(), 1);
 
-    TTestPlc unreadable;
-    unreadable.runningAnswers = {1, -1};
-    EXPECT_EQ(unreadable.Stop(nullptr, 2500), -1);
-    EXPECT_EQ(boxes.Count(), 1u);
-    EXPECT_TRUE(unreadable.busyDuringCommands);
-    EXPECT_FALSE(services.IsCommunicationBusy());
-}
-
-TEST_F(PlcStartStop, StopRetryThenStops)
-{
-    boxes.Answer(mrRetry);
-    plc.runningAnswers = std::deque<int>(12, 1);
-    plc.runningAnswers.push_back(0);
-    EXPECT_EQ(plc.Stop(nullptr, 2500), 1);
-    EXPECT_EQ(plc.stopRelayCalls, 4);
-    EXPECT_EQ(boxes.Count(), 1u);
-}
-
-// Start and Stop inside a command that holds the line already (the PLC Status window's button, a
-// download that stops the PLC first) leave it held: the monitoring tick stays away until the
-// command itself is over, a failure box it shows afterwards included.
-TEST_F(PlcStartStop, InsideACommandTheLineStaysBusyAfterStartAndStop)
-{
+    // The window closed while its try was on the line: nothing is asked, nothing is told.
+    TTestPlc orphan;
+    orphan.runningWhenEmpty = 0;
+    auto closing = MakeOwned<TForm>(nullptr);
     {
-        TCommunicationBusy command;
-        plc.runningAnswers = {0};
-        EXPECT_EQ(plc.Stop(nullptr, 2500), 1);
-        EXPECT_TRUE(services.IsCommunicationBusy()) << "the monitoring tick would read before the command is over";
-        plc.runningAnswers = {1};
-        EXPECT_EQ(plc.Start(nullptr, 2500), 1);
-        EXPECT_TRUE(services.IsCommunicationBusy());
+        THeadlessBackend::TActWhileTheLineWorks quick;
+        StartOrStopPlc(orphan, closing.get(), true, done);
+        closing.reset();
     }
-    EXPECT_FALSE(services.IsCommunicationBusy());
+    SettleLine();
+    EXPECT_EQ(boxes.Count(), 4u);
+    EXPECT_EQ(results.size(), 3u);
 }
 
 class PlcFiles : public ::testing::Test {

@@ -1,5 +1,6 @@
 // A ladder window monitored against the simulated Norvet PLC on the Qt backend: the PLC's values
 // drawn on the elements and its state in the status bar, left as a screenshot.
+#include "support/line_settle.h"
 #include "app/mdi_frame.h"
 #include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
@@ -70,6 +71,7 @@ TEST_F(QtMonitoredWindow, ThePlcsValuesShowInTheLadder)
     Settle();
 
     window->OwnAction("OnlineMonitor")->Execute();
+    SettleLine();
     ASSERT_TRUE(frame->IsPortMonitoring(0));
     for (int i = 0; i < 4; ++i) {
         frame->TimMonitorTimer();
@@ -79,6 +81,7 @@ TEST_F(QtMonitoredWindow, ThePlcsValuesShowInTheLadder)
     SaveScreenshot(Window(frame), "monitored_window");
 
     window->OwnAction("OnlineMonitor")->Execute();
+    SettleLine();
     ladder.SetDirty(false);
     frame->Close();
     while (frame->LadderWindowCount() > 0)

@@ -1,4 +1,5 @@
 #include "dialogs/online/kvx_status.h"
+#include "plc/link/line_plc.h"
 
 #include "dialogs/online/online_strings.h"
 #include "dialogs/online/plc_start_stop.h"
@@ -83,11 +84,11 @@ TPlkStatus::TPlkStatus(TComponent* owner) : TForm(owner)
     CmdPlcStart->OnClick = [this](TComponent*) { CmdPlcStartClick(); };
     CmdTimCntClear->OnClick = [this](TComponent*) {
         if (CPlc* plc = CommandPlc())
-            plc->ClearTimerCounterPresetValues();
+            CommandOnLine(*plc, [](CPlc& line) { line.ClearTimerCounterPresetValues(); });
     };
     CmdErrorCancel->OnClick = [this](TComponent*) {
         if (CPlc* plc = CommandPlc())
-            plc->ClearErrorStatus();
+            CommandOnLine(*plc, [](CPlc& line) { line.ClearErrorStatus(); });
     };
     CmdErrorDetails->OnClick = [this](TComponent*) {
         if (CPlc* plc = CommandPlc())

@@ -1,5 +1,7 @@
 #include "plc/link/comm_errors.h"
 
+#include "platform/ui/window_thread.h"
+
 #include "foundation/resource_strings.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
@@ -29,10 +31,19 @@ const TLineBit kLineBits[] = {
     {0x0200, 7}, {0x0400, 7}, {0x0800, 7}, {0x1000, 7}, {0x8000, 7},
 };
 
-void RefreshDialog(CPlcNetwork& network)
+// The port's Communication Error window, if one is open, shows the counters again: told on the
+// window thread (an error counted on the line's is posted there, and the window looked for anew).
+void RefreshDialog(int port)
 {
-    if (ICommErrorDialog* dialog = network.GetErrorDialog())
-        dialog->UpdateCounters();
+    const auto refresh = [port] {
+        if (CPlcNetwork* network = GetPortNetwork(port))
+            if (ICommErrorDialog* dialog = network->GetErrorDialog())
+                dialog->UpdateCounters();
+    };
+    if (IsWindowThread())
+        refresh();
+    else
+        PostToWindow(refresh);
 }
 
 } // namespace
@@ -55,7 +66,7 @@ void ReportLineErrors(int port, unsigned short lineStatus)
     for (const auto& b : kLineBits)
         if (lineStatus & b.bit)
             network->IncrementErrorCount(b.slot);
-    RefreshDialog(*network);
+    RefreshDialog(port);
 }
 
 void ReportCommError(int port, unsigned char kind)
@@ -67,7 +78,7 @@ void ReportCommError(int port, unsigned char kind)
         network->IncrementErrorCount(csAllErrors);
     if (kind <= ceCannotSelectDevice)
         network->IncrementErrorCount(static_cast<unsigned char>(csFirstKind + kind));
-    RefreshDialog(*network);
+    RefreshDialog(port);
 }
 
 void ReportProtocolError(unsigned char port, unsigned int ngCode)
@@ -78,7 +89,7 @@ void ReportProtocolError(unsigned char port, unsigned int ngCode)
     network->IncrementErrorCount(csAllErrors);
     network->IncrementErrorCount(csNgReply);
     network->IncrementErrorCount(static_cast<unsigned char>(NgCodeSlot(ngCode)));
-    RefreshDialog(*network);
+    RefreshDialog(port);
 }
 
 int GetCommErrorStringId(unsigned int slot)

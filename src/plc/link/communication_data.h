@@ -1,5 +1,6 @@
 #pragma once
 // The serial settings of one COM port and its open line.
+#include <atomic>
 #include <string>
 
 class TSerialPort;
@@ -54,15 +55,18 @@ public:
     void SetPortHandle(TSerialPort* handle) { handle_ = handle; }
 
 private:
-    short portIndex_ = 0;
-    short baudRate_ = 9600;
-    unsigned char parity_ = 0;
-    unsigned char dataLength_ = 7;
-    unsigned char stopBits_ = 1;
+    // The window thread sets them (Communications, PLC Selection) while the line's thread reads
+    // them for its next exchange, and the other way round (a family's settings fitted to its
+    // exchange): each is read and written whole. The line takes new settings when it next opens.
+    std::atomic<short> portIndex_ {0};
+    std::atomic<short> baudRate_ {9600};
+    std::atomic<unsigned char> parity_ {0};
+    std::atomic<unsigned char> dataLength_ {7};
+    std::atomic<unsigned char> stopBits_ {1};
     short queueSize_ = 4096;
-    short networkType_ = 0;
+    std::atomic<short> networkType_ {0};
     std::string device_;
-    TSerialPort* handle_ = nullptr;
+    std::atomic<TSerialPort*> handle_ {nullptr};
 };
 
 // The device a COM port index maps to when the settings name none: /dev/ttyS0 .. /dev/ttyS3.

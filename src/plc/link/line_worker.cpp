@@ -60,6 +60,33 @@ public:
             CancelLinkExchange();
     }
 
+    void EndMonitoring()
+    {
+        std::size_t dropped = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            for (auto it = queue_.begin(); it != queue_.end();) {
+                if (it->kind == TLineJobKind::Monitoring) {
+                    it = queue_.erase(it);
+                    ++dropped;
+                } else {
+                    ++it;
+                }
+            }
+            if (running_ != 0 && runningKind_ == TLineJobKind::Monitoring)
+                CancelLinkExchange();
+        }
+        for (; dropped > 0; --dropped)
+            TWorkOnItsWay::End();
+        idle_.notify_all();
+    }
+
+    void WaitUntilIdle()
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return queue_.empty() && running_ == 0; });
+    }
+
     bool CommandWaits()
     {
         const std::lock_guard lock(mutex_);
@@ -138,17 +165,19 @@ private:
                 PostToWindow([error = std::current_exception()] { std::rethrow_exception(error); });
             }
             LineJobOver(job.ticket);
+            ClearLinkCancel();
             {
                 const std::lock_guard lock(mutex_);
                 running_ = 0;
             }
-            ClearLinkCancel();
+            idle_.notify_all();
             TWorkOnItsWay::End();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<TJob> queue_;
     TLineTicket lastTicket_ = 0;
     TLineTicket running_ = 0;
@@ -183,6 +212,16 @@ TLineTicket PostLineJob(TLineJobKind kind, std::function<void()> work) { return 
 void CancelLineJob(TLineTicket ticket) { Line().Cancel(ticket); }
 
 void CancelEveryLineJob() { Line().CancelAll(); }
+
+void EndMonitoringJobs() { Line().EndMonitoring(); }
+
+void EndLineWork()
+{
+    if (!g_ownThread.load() || IsLineThread())
+        return;
+    Line().CancelAll();
+    Line().WaitUntilIdle();
+}
 
 bool CommandWaitsForLine() { return Line().CommandWaits(); }
 

@@ -49,6 +49,13 @@ bool LineHasThread();
 void CancelLineJob(TLineTicket ticket);
 // Every job handed over and not yet done is cancelled (the program is closing).
 void CancelEveryLineJob();
+// Monitoring has ended: the monitoring steps waiting for their turn are dropped, and the one under
+// way ends at once as a cancelled one does (what it read goes nowhere).
+void EndMonitoringJobs();
+// The ports are going away (the program closes, or the host of the ports does): every job is
+// cancelled and the line's thread is waited for until it has ended them. Only where nothing can
+// be shown any more: the window thread never waits for the line otherwise.
+void EndLineWork();
 
 // On the line's thread, between two exchanges of a monitoring step or in its waits: the user's
 // command waits for the line, and the step gives way to it.

@@ -1,5 +1,7 @@
 #include "plc/link/link_host.h"
 
+#include "plc/link/line_worker.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -47,6 +49,8 @@ TLinkHost::TLinkHost(const std::string& iniFile)
 
 TLinkHost::~TLinkHost()
 {
+    // The line's jobs end first: they talk on these ports.
+    EndLineWork();
     // Close the lines while this host still answers for the modem call.
     for (int i = 0; i < networks_->GetCount(); ++i)
         networks_->GetNetwork(i)->ClosePort();

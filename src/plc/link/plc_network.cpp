@@ -45,7 +45,7 @@ void SetPortHandle(int port, TSerialPort* handle)
 
 // --- CPlcNetwork -------------------------------------------------------------------------------
 
-CPlcNetwork::CPlcNetwork() : counters_(kCommErrorCounterCount, 0)
+CPlcNetwork::CPlcNetwork() : counters_(kCommErrorCounterCount)
 {
     devices_.reserve(kDeviceSlotCount);
     for (int i = 0; i < kDeviceSlotCount; ++i)
@@ -157,9 +157,18 @@ int CPlcNetwork::ClosePort()
     return 0;
 }
 
+std::vector<int> CPlcNetwork::SnapshotErrorCounts() const
+{
+    std::vector<int> counts;
+    counts.reserve(counters_.size());
+    for (const std::atomic<int>& counter : counters_)
+        counts.push_back(counter);
+    return counts;
+}
+
 int CPlcNetwork::GetErrorCount(unsigned char slot) const
 {
-    return slot < counters_.size() ? counters_[slot] : 0;
+    return slot < counters_.size() ? counters_[slot].load() : 0;
 }
 
 void CPlcNetwork::IncrementErrorCount(unsigned char slot)
@@ -170,7 +179,8 @@ void CPlcNetwork::IncrementErrorCount(unsigned char slot)
 
 void CPlcNetwork::ClearErrorCounts()
 {
-    std::fill(counters_.begin(), counters_.end(), 0);
+    for (std::atomic<int>& counter : counters_)
+        counter = 0;
 }
 
 // --- CPlcNetworkArray --------------------------------------------------------------------------

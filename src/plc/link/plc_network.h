@@ -2,6 +2,7 @@
 // The PLC network of each COM port: its settings, the 32 device slots of the PLCs reachable on
 // it, its communication error counters and the open line; and the table of the four ports.
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -78,7 +79,7 @@ public:
     void IncrementErrorCount(unsigned char slot);
     void ClearErrorCounts();
     // A copy of the 43 counters, for comparing before and after an exchange.
-    std::vector<int> SnapshotErrorCounts() const { return counters_; }
+    std::vector<int> SnapshotErrorCounts() const;
 
     ICommErrorDialog* GetErrorDialog() const { return errorDialog_; }
     void SetErrorDialog(ICommErrorDialog* dialog) { errorDialog_ = dialog; }
@@ -205,7 +206,8 @@ private:
     std::vector<std::unique_ptr<CDevice>> devices_;
     CommunicationData data_;
     ICommErrorDialog* errorDialog_ = nullptr;
-    std::vector<int> counters_;
+    // Counted on the line's thread, read and cleared on the window thread.
+    std::vector<std::atomic<int>> counters_;
     std::unique_ptr<TSerialPort> ownPort_;   // null while closed or on a modem line (borrowed)
     bool frameCut_ = false;
     std::string dataPhaseRest_;

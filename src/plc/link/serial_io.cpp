@@ -9,7 +9,6 @@
 
 #include "foundation/resource_strings.h"
 #include "platform/serial/serial_port.h"
-#include "platform/ui/user_input.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/line_worker.h"
 #include "plc/link/link_host.h"
@@ -49,19 +48,21 @@ thread_local int g_lastPort = -1;
 thread_local int g_waitDepth = 0;
 thread_local std::chrono::steady_clock::time_point g_lastTurn {};
 
-// The line's thread has shown the window thread that the user's command under way waits.
+// The line's thread has shown the window thread that the user's command under way waits, and when
+// it did last.
 thread_local bool g_waitShown = false;
+thread_local std::chrono::steady_clock::time_point g_lastShown {};
 
 // On the line's thread: what the user's command under way waits for goes to the window that shows
 // it (posted, a turn's time apart); a monitoring step waits in the windows that show its values.
 void ShowLineWaiting(const TLinkWaitState& state)
 {
     const auto now = std::chrono::steady_clock::now();
-    if (g_waitShown && now - g_lastTurn < std::chrono::milliseconds(TSerialPort::kWhileWaitingMs))
+    if (g_waitShown && now - g_lastShown < std::chrono::milliseconds(TSerialPort::kWhileWaitingMs))
         return;
     if (!CommandUnderWay())
         return;
-    g_lastTurn = now;
+    g_lastShown = now;
     g_waitShown = true;
     const TLineTicket ticket = LineJobUnderWay();
     PostToWindow([state, ticket] {
@@ -89,42 +90,31 @@ private:
     int previous_;
 };
 
-// A moment of waiting: the window that waits may paint, and the wait window shows what is awaited
-// and takes the user's Cancel. A wait inside them (an exchange that a timer started meanwhile)
-// does not call them again. What the user does meanwhile is held until the work that waits is
-// over (TUserInput::THold): the exchange is in its middle. False once the exchange is cancelled.
+// A moment of waiting. The hook of the innermost TLinkWaitScope is called (a wait inside it does
+// not call it again). On the line's own thread nothing of the windows is touched: the window that
+// shows a user's command waiting learns what it waits for from what is posted to it. Where a test
+// runs an exchange on a thread of its own (with no window), the wait window it installed is told
+// directly. Work that polls by itself (TLinkGivesWay) gives way once the user's command waits for
+// the line and the wait is more than a reply on its way: what it waited for is owed to the next
+// command. False once the exchange is cancelled.
 bool WaitedOnce(bool mayGiveWay = false)
 {
     if (g_cancelled)
         return false;
-    if (IsLineThread()) {
-        // The line's own thread: nothing of the windows is touched here. The window that shows a
-        // user's command waiting learns what it waits for from what is posted to it, and a
-        // monitoring step gives way once the user's command waits for the line.
-        ShowLineWaiting(g_state);
-        if (mayGiveWay && g_givesWay > 0 && WaitedMs() >= kGiveWayAfterMs && CommandWaitsForLine()) {
-            g_gaveWay = true;
-            g_cancelled = true;
-        }
-        return !g_cancelled;
-    }
-    if (g_waitDepth > 0 || (!WaitHook() && !g_waitWindow))
-        return true;
-    struct TDepth {
-        TDepth() { ++g_waitDepth; }
-        ~TDepth() { --g_waitDepth; }
-    } depth;
-    {
-        TUserInput::THold hold;
+    if (g_waitDepth == 0) {
+        struct TDepth {
+            TDepth() { ++g_waitDepth; }
+            ~TDepth() { --g_waitDepth; }
+        } depth;
         g_lastTurn = std::chrono::steady_clock::now();
         if (WaitHook())
             WaitHook()();
-        if (g_waitWindow)
+        if (IsLineThread())
+            ShowLineWaiting(g_state);
+        else if (g_waitWindow)
             g_waitWindow->Waiting(g_state);
     }
-    // Work that polls by itself lets the user's input run as it does between two exchanges, once
-    // the wait is more than a reply on its way: what it waited for is owed to the next command.
-    if (mayGiveWay && !g_cancelled && g_givesWay > 0 && WaitedMs() >= kGiveWayAfterMs && TUserInput::InputWaits()) {
+    if (mayGiveWay && !g_cancelled && g_givesWay > 0 && WaitedMs() >= kGiveWayAfterMs && CommandWaitsForLine()) {
         g_gaveWay = true;
         g_cancelled = true;
     }
@@ -468,19 +458,11 @@ bool IsWaitingForLink() { return g_waitDepth > 0; }
 
 bool UserInputWaits()
 {
-    if (IsLineThread())
-        return CommandWaitsForLine();
-    // What the user did since the last turn of the windows is taken (and held) first, when a turn
-    // is due: a short step keeps the line busy from its first command to its last.
+    // A turn of the wait's hook is due first: what is to happen in the step's waits happens there.
     TurnIfDue();
-    return TUserInput::InputWaits();
+    return CommandWaitsForLine();
 }
 
-void LinkWindowServiced()
-{
-    if (g_waitDepth == 0)
-        g_lastTurn = std::chrono::steady_clock::now();
-}
 
 const TLinkWaitState& LinkWaitState() { return g_state; }
 

@@ -88,13 +88,12 @@ void IncomingBlockLeft(int port, std::size_t bytes);
 // then owed, as ReadPortLine leaves it).
 int AwaitPortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget);
 
-// A long wait for the peer (a hand-held loader waits for its user, a PLC that does not answer)
-// must not freeze the window that started it: while a TLinkWaitScope lives, every wait on the
-// line (for a reply, a character, the line to take what was written, a pause of the protocol)
-// calls its hook about ten times a second, which lets the windows paint and take the user's
-// input, and so does an exchange that goes on (a slow PLC, a long transfer streaming in or going
-// out). The input is held while the hook runs (TUserInput::THold): what it asks for runs once
-// the work that waits is over. Scopes nest; the innermost hook is called.
+// While a TLinkWaitScope lives, every wait on the line (for a reply, a character, the line to take
+// what was written, a pause of the protocol) calls its hook about ten times a second, on the thread
+// that waits, and so does an exchange that goes on (a slow PLC, a long transfer streaming in or
+// going out): what is to happen at a moment of a wait (a test's user handing a command over, the
+// PLC switched off) happens there. Scopes nest; the innermost hook is called. Made before the work
+// is handed to the line.
 class TLinkWaitScope {
 public:
     explicit TLinkWaitScope(std::function<void()> hook);
@@ -106,24 +105,18 @@ private:
     std::function<void()> previous_;
 };
 
-// True while the hook of a TLinkWaitScope runs: an exchange is waiting in the middle of its work
-// and nothing may start another one on the line.
+// True while the hook of a TLinkWaitScope runs on this thread.
 bool IsWaitingForLink();
-// The window that waits has just taken its events (its own loop ran before the exchange that
-// begins now, as it does before every monitoring step): the next time the link lets it paint is a
-// turn's time (TSerialPort::kWhileWaitingMs) from now, not at once. A step shorter than that keeps
-// the line busy from its first command to its last.
-void LinkWindowServiced();
 
 // Called between two exchanges by work that polls by itself (the monitoring step, the status
-// reads): the windows get their turn when one is due, as in a wait, and true when the user's
-// input waits for the work to end (TUserInput::InputWaits). The work then ends after the exchange
-// it has done, so that what the user asked for runs at once instead of after the rest of the step.
+// reads), on the line: true when the user's command waits for the line (CommandWaitsForLine). The
+// work then ends after the exchange it has done, so that the command goes at once instead of after
+// the rest of the step.
 bool UserInputWaits();
 
 // While one lives, the work that polls the PLC by itself (a monitoring step) gives way to the
-// user's input inside a wait of the line as it does between two exchanges: once the user's input
-// waits (TUserInput::InputWaits) and the wait has lasted kGiveWayAfterMs on the line's clock since
+// user's command inside a wait of the line as it does between two exchanges: once the user's
+// command waits for the line and the wait has lasted kGiveWayAfterMs on the line's clock since
 // the last byte came (a reply on its way is taken first), the wait ends as a cancelled one does:
 // nothing is counted, what was awaited is owed to the next command (its budget with it, for the
 // quiet the next command waits for), and LinkGaveWay says so. The exchange is no longer cancelled

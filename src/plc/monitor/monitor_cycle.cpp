@@ -442,6 +442,9 @@ void ApplyStep(TStep& step)
     if (!IMonitorHost::Alive(step.host, step.hostSerial))
         return;
     IMonitorHost& host = *step.host;
+    // Monitoring of the port ended meanwhile: what the step read is nobody's.
+    if (!host.IsPortMonitoring(step.port))
+        return;
     COperandsToMonitorArray& operands = MonitoredOperands();
     TStepGuard guard(operands);
     // A view called back meanwhile (or the user) may have replaced or freed the PLC: its values
@@ -461,6 +464,9 @@ void ApplyStep(TStep& step)
         const TStepRead& read = step.reads[r];
         if (read.outcome == TStepRead::TOutcome::NotRead || read.outcome == TStepRead::TOutcome::Failed)
             break;
+        // A view handed a value may have replaced or freed the PLC: the rest goes nowhere.
+        if (!host.IsPlcRegistered(step.plc))
+            return;
         COperandToMonitor* entry = EntryOf(operands, read);
         if (!entry || !entry->HasLiveItems())
             continue;
@@ -473,6 +479,8 @@ void ApplyStep(TStep& step)
         ladderWindow = nullptr;
     if (ladderRefreshed && ladderWindow)
         ladderWindow->RefreshMonitorView();
+    if (!host.IsPlcRegistered(step.plc))
+        return;
     if (step.statusRead && step.line->Copy())
         step.plc->ShowWhatTheLineRead(*step.line->Copy());
     if (step.gaveWay) {
@@ -612,8 +620,6 @@ void MonitorCycle(IMonitorHost& host)
         return;
     COperandsToMonitorArray& operands = MonitoredOperands();
     TStepGuard guard(operands);
-    // The step runs from the window's own loop, which has just let it paint.
-    LinkWindowServiced();
 
     CPlc* plc = host.NextMonitoredPlc();
     if (!plc) {

@@ -1,5 +1,6 @@
 // The communication settings through Configure > Communications in the running main window, with
 // and without a ladder window, down to the settings file, the PLC and the port's network.
+#include "support/line_settle.h"
 #include "app/app_fixture.h"
 
 #include <cstdio>
@@ -244,6 +245,7 @@ TEST_F(CommSettings, AProgramMovedOntoOrOffThePortThatMonitorsTakesItsMode)
     TMDIFrame& f = Start({}, true);
     TDocumentWindow& monitored = OpenDocumentWindow(f);
     f.MonitorStart(0);
+    SettleLine();
     ASSERT_TRUE(f.IsPortMonitoring(0));
     TDocumentWindow& moved = OpenDocumentWindow(f);
     ASSERT_EQ(f.GetActiveLadderWindow(), &moved);
@@ -263,6 +265,7 @@ TEST_F(CommSettings, AProgramMovedOntoOrOffThePortThatMonitorsTakesItsMode)
         EXPECT_TRUE(TPlainLadderWindowProbe::MonitorMenu(monitored));
     }
     f.MonitorStart(0);
+    SettleLine();
     EXPECT_FALSE(f.IsAnyPortMonitoring());
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/line_settle.h"
 #include "dialogs/online/comm_status.h"
 #include "families/norvet/norvet_models.h"
 #include "plc/link/plc_network.h"
@@ -128,7 +129,7 @@ TEST(CommStatusSim, TheRefreshFillsTheWindowFromTheSimulatedHalvic)
     link.Network(0).GetDevice(0)->SetDeviceNumber(0);
     link.Network(0).OpenPort();
     auto& w = dynamic_cast<THvcCommStatus&>(*halvic->CreateCommStatusDialog(nullptr));
-    halvic->RunPLCStatusMonitor(halvic->GetMonitorValues());
+    RunStatusStep(*halvic);
     EXPECT_EQ(w.LblCommMode->Caption(), "Not User Communication Mode");
     EXPECT_EQ(w.LblBaudRate->Caption(), "1200 bps");
     EXPECT_EQ(w.LblTimeOut->Caption(), "0000 msec");

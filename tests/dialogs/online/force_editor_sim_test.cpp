@@ -3,6 +3,7 @@
 // change the user makes.
 #include <gtest/gtest.h>
 
+#include "support/line_settle.h"
 #include "dialogs/online/force_editor.h"
 #include "families/kvx/kvx_models.h"
 #include "plc/link/comm_errors.h"
@@ -44,6 +45,7 @@ protected:
     {
         editor.reset(new TForceEditor(nullptr));
         editor->ShowForDevice(0, 0);
+        SettleLine();
         return *editor;
     }
     std::vector<std::string> Rows() const

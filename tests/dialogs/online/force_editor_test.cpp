@@ -1,6 +1,7 @@
 // The force editor through a JorvanC document's "Force Setting", against a JorvanC that answers
 // the force commands from a table of forced points.
 #include "app/app_fixture.h"
+#include "support/line_settle.h"
 
 #include <functional>
 #include <map>
@@ -102,6 +103,7 @@ protected:
     TForceEditor* Open()
     {
         window->OwnAction("OnlineForceSetting")->Execute();
+        SettleLine();
         TForceEditor* found = nullptr;
         for (int i = 0; i < frame->ComponentCount(); ++i)
             if (auto* e = dynamic_cast<TForceEditor*>(frame->Components(i)))
@@ -161,6 +163,7 @@ TEST_F(ForceEditor, TheListShowsUpTo50ForcedPointsAsThePlcGivesThem)
         plc->forced[{'M', i / 8 * 10 + i % 8}] = i % 2;
     plc->searches = 0;
     e->ReadForcedOperands();
+    SettleLine();
     ASSERT_EQ(Rows(*e).size(), 50u);
     EXPECT_EQ(Rows(*e)[49], "M61 ON");
     EXPECT_EQ(plc->searches, 50) << "no search after row 50";
@@ -212,7 +215,6 @@ TEST_F(ForceEditor, AllClearAsksAndReadsBackWhatThePlcKept)
     plc->kept = {'Y', 2};
     TForceEditor* e = Open();
     ASSERT_NE(e, nullptr);
-    bool busyDuringBox = false;
     boxes.Answer(mrNo);
     TUserInput::Click(*e->CmdAllRelease);
     ASSERT_EQ(boxes.Count(), 1u);
@@ -222,12 +224,11 @@ TEST_F(ForceEditor, AllClearAsksAndReadsBackWhatThePlcKept)
     EXPECT_TRUE(plc->sent.empty());
     EXPECT_EQ(Rows(*e).size(), 2u);
 
-    plc->duringSearch = [&] { busyDuringBox = busyDuringBox || GetMainWindowServices().IsCommunicationBusy(); };
+    // The release and the read back go to the line as one job: no monitoring read comes between.
     boxes.Answer(mrYes);
     TUserInput::Click(*e->CmdAllRelease);
     EXPECT_EQ(plc->sent, (std::vector<Sent> {{'A', ' ', 0, 0}}));
     EXPECT_EQ(Rows(*e), (std::vector<std::string> {"Q2 OFF"}));
-    EXPECT_TRUE(busyDuringBox);
     EXPECT_FALSE(GetMainWindowServices().IsCommunicationBusy());
 }
 
@@ -257,20 +258,22 @@ TEST_F(ForceEditor, TheReleaseDialogReleasesOneOperand)
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
 }
 
-TEST_F(ForceEditor, ARefreshDuringARefreshDoesNothingAndAnUnregisteredPlcIsSentNothing)
+TEST_F(ForceEditor, ARefreshAskedDuringARefreshReadsAfterItAndAnUnregisteredPlcIsSentNothing)
 {
     plc->forced = {{{'X', 3}, 1}};
     TForceEditor* e = Open();
     ASSERT_NE(e, nullptr);
-    int nested = 0;
     plc->searches = 0;
-    plc->duringSearch = [&] {
-        if (nested++ == 0)
-            e->ReadForcedOperands();
-    };
-    e->ReadForcedOperands();
-    EXPECT_EQ(plc->searches, 2) << "the first search and its next; the nested refresh asked nothing";
-    plc->duringSearch = nullptr;
+    {
+        // The second refresh is asked while the first is on the line: each reads the list whole,
+        // one after the other, and the rows show the PLC's list.
+        THeadlessBackend::TActWhileTheLineWorks quick;
+        e->ReadForcedOperands();
+        e->ReadForcedOperands();
+    }
+    SettleLine();
+    EXPECT_EQ(plc->searches, 4) << "each refresh: the first search and its next";
+    EXPECT_EQ(Rows(*e), (std::vector<std::string> {"I3 ON"}));
 
     // The editor looks its PLC up for every action: gone from the network, nothing is sent, and
     // the force and the release say so.

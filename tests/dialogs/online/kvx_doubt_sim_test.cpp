@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/line_settle.h"
 #include "dialogs/online/operand_write.h"
 #include "dialogs/online/set_reset.h"
 #include "download_test_support.h"
@@ -72,7 +73,7 @@ TEST_F(KvxDoubtSim, AWriteWithoutItsAnswerSaysTheOperandMayHaveChanged)
     EXPECT_EQ(sim.Word('D', 10), 258);
     EXPECT_FALSE(sim.InDataPhase());
     sim.SetRunning(true);
-    EXPECT_EQ(plc.IsRunning(), 1);
+    EXPECT_EQ(OnLine<int>([&] { return plc.IsRunning(); }), 1);
     // A write the PLC refuses is said as refused.
     boxes.ClearLog();
     sim.Inject({TKvxSimFault::kNegative, '2'});
@@ -96,7 +97,7 @@ TEST_F(KvxDoubtSim, AWriteWithoutItsAnswerSaysTheOperandMayHaveChanged)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, inDoubt + "M17 may have changed.");
     sim.SetRunning(true);
-    EXPECT_EQ(plc.IsRunning(), 1);
+    EXPECT_EQ(OnLine<int>([&] { return plc.IsRunning(); }), 1);
     EXPECT_TRUE(sim.Bit('M', 17));
     EXPECT_FALSE(sim.InDataPhase());
 }
@@ -161,7 +162,7 @@ TEST_F(KvxDoubtSim, AWriteThatLostADataByteHoldsWhatWasAskedOrTheBoxNamesWhatItH
         EXPECT_TRUE(sim.Snapshot() == asked);
         EXPECT_FALSE(sim.InDataPhase());
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(plc.IsRunning(), 1) << "last request " << sim.LastRequest();
+            EXPECT_EQ(OnLine<int>([&] { return plc.IsRunning(); }), 1) << "last request " << sim.LastRequest();
         EXPECT_TRUE(sim.Snapshot() == asked);
         EXPECT_FALSE(before == asked);
     }
@@ -181,19 +182,19 @@ TEST_F(KvxDoubtSim, AWriteAfterALateAnswerSaysTheOperandMayHaveChanged)
     TKvxSimFault late {TKvxSimFault::kLate};
     late.lateMs = 8000;
     sim.Inject(late);
-    EXPECT_EQ(jorvan.WriteOneBitOperand(COperand("M20"), 1), -1);
+    EXPECT_EQ(OnLine<int>([&] { return jorvan.WriteOneBitOperand(COperand("M20"), 1); }), -1);
     sim.ClearFaults();
     TOwned<TOperandWrite> write = OpenWordWrite(host, "D20");
     boxes.Answer(mrOk);
     EnterWordValue(*write, "258");
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, kWriteInDoubt + "D20 may have changed.");
-    jorvan.IsRunning();
+    OnLine<int>([&] { return jorvan.IsRunning(); });
     ASSERT_TRUE(link.WaitUntilFarEndCaughtUp(0)) << "last request " << sim.LastRequest();
     EXPECT_EQ(sim.Word('D', 20), 258);
     EXPECT_TRUE(sim.Bit('M', 20));
     sim.SetRunning(true);
-    EXPECT_EQ(jorvan.IsRunning(), 1);
+    EXPECT_EQ(OnLine<int>([&] { return jorvan.IsRunning(); }), 1);
 }
 
 // The Jorvan (QXA) writes a data register with one command and no data phase: its "c" lost, the box
@@ -222,7 +223,7 @@ TEST_F(KvxDoubtSim, ARefusalAfterAWriteInDoubtSaysTheWriteWasNotTaken)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "The PLC did not take the new value of D20.");
     sim.SetRunning(true);
-    EXPECT_EQ(jorvan.IsRunning(), 1);
+    EXPECT_EQ(OnLine<int>([&] { return jorvan.IsRunning(); }), 1);
 }
 
 // A write left in doubt, then a write that goes with a data phase, which the PLC refuses: the box
@@ -334,13 +335,13 @@ TEST_F(KvxDoubtSim, ADownloadThatLostAByteSaysTheProgramIsIncomplete)
     EXPECT_TRUE(sim.InDataPhase());
 
     sim.SetRunning(true);
-    EXPECT_EQ(jorvan.IsRunning(), 1) << "last request " << sim.LastRequest();
+    EXPECT_EQ(OnLine<int>([&] { return jorvan.IsRunning(); }), 1) << "last request " << sim.LastRequest();
     EXPECT_FALSE(sim.InDataPhase());
     CByteArray incomplete(target.window.code);
     incomplete.erase(incomplete.begin() + 700);
     incomplete.push_back(0xFF);
     EXPECT_EQ(sim.Program(), incomplete);
-    EXPECT_EQ(jorvan.IsRunning(), 1) << "last request " << sim.LastRequest();
+    EXPECT_EQ(OnLine<int>([&] { return jorvan.IsRunning(); }), 1) << "last request " << sim.LastRequest();
 }
 
 // A one-to-one download cancelled at each moment of its exchange: the box says what is known of
@@ -443,11 +444,11 @@ TEST(KvxDownloadCancel, TheBoxSaysWhatThePlcMayHoldByTheMomentOfTheCancel)
 
         // The next three commands work, and what the PLC holds is what the box said it may.
         sim.SetRunning(true);
-        EXPECT_EQ(jorvan.IsRunning(), 1) << "last request " << sim.LastRequest();
+        EXPECT_EQ(OnLine<int>([&] { return jorvan.IsRunning(); }), 1) << "last request " << sim.LastRequest();
         unsigned short word = 0;
         EXPECT_EQ(jorvan.ReadWordOperand(word, COperand("D10")), 1) << "last request " << sim.LastRequest();
         EXPECT_EQ(word, 0x0A14);
-        EXPECT_EQ(jorvan.IsRunning(), 1) << "last request " << sim.LastRequest();
+        EXPECT_EQ(OnLine<int>([&] { return jorvan.IsRunning(); }), 1) << "last request " << sim.LastRequest();
         EXPECT_FALSE(sim.InDataPhase());
         const CByteArray program = sim.Program();
         switch (m.held) {

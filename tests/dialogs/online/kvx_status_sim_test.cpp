@@ -17,6 +17,7 @@
 #include "sim/kvx_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/scripted_message_boxes.h"
+#include "support/line_settle.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         Headless().Reset();
         SetMainWindowServices(nullptr);
     }
-    void Refresh() { plc.RunPLCStatusMonitor(plc.GetMonitorValues()); }
+    void Refresh() { RunStatusStep(plc); }
 
     TRecordingMainWindowServices services;
     TSimLink link;

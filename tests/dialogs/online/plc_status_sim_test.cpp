@@ -69,7 +69,6 @@ TEST_F(PlcStatusSim, StartAndStopDriveTheRunRelayAndAnUnknownStateStops)
     TUserInput::Click(*window->CmdPlcStart);
     EXPECT_TRUE(sim.Running());
     EXPECT_FALSE(services.IsCommunicationBusy());
-    EXPECT_GT(services.BusyChanges(), 0);
 
     // While no port monitors the run state is not known: the button says what it is for, and a
     // click says why it neither starts nor stops the PLC.

@@ -19,6 +19,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/scripted_message_boxes.h"
+#include "support/line_settle.h"
 
 template <class TPlc>
 class TStatusSimFixture : public ::testing::Test {
@@ -47,7 +48,7 @@ protected:
     }
 
     // One monitoring turn of the PLC's status.
-    void Refresh() { plc.RunPLCStatusMonitor(plc.GetMonitorValues()); }
+    void Refresh() { RunStatusStep(plc); }
     // How many requests of the simulator contain the command text.
     long Sent(const std::string& command) const
     {

@@ -6,12 +6,15 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <atomic>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/line_settle.h"
+#include "plc/link/line_worker.h"
 #include "../../plc/monitor/monitor_test_support.h"
 #include "families/kvx/kvx_dialogs.h"
 #include "families/kvx/kvx_frame.h"
@@ -49,26 +52,25 @@ Log Take(Log& log)
     return taken;
 }
 
-// The window that shows a wait of the line: the user clicks at its first turn in a wait of one kind.
-class TClickInAWait : public ILinkWaitWindow {
+// The user's command handed to the line at the first turn of a wait of one kind (any kind where none
+// is named), as a quick user's comes while a monitoring step waits: `atTheWait` notes the moment
+// (on the line's thread), then the command is queued behind the step.
+class TCommandInAWait {
 public:
-    TClickInAWait(TLinkWaitKind kind, std::function<void()> click) : kind_(kind), click_(std::move(click))
+    TCommandInAWait(std::optional<TLinkWaitKind> kind, std::function<void()> atTheWait, std::function<void()> command)
+        : scope_([this, kind, atTheWait = std::move(atTheWait), command = std::move(command)] {
+              if (posted || (kind && LinkWaitState().kind != *kind))
+                  return;
+              posted = true;
+              atTheWait();
+              PostLineJob(TLineJobKind::Command, command);
+          })
     {
-        SetLinkWaitWindow(this);
     }
-    ~TClickInAWait() override { SetLinkWaitWindow(nullptr); }
-    void Waiting(const TLinkWaitState& state) override
-    {
-        if (!clicked && state.kind == kind_) {
-            clicked = true;
-            click_();
-        }
-    }
-    bool clicked = false;
+    std::atomic<bool> posted {false};
 
 private:
-    TLinkWaitKind kind_;
-    std::function<void()> click_;
+    TLinkWaitScope scope_;
 };
 
 class TRecordingKvxStatusWindow : public IPlkStatusWindow {
@@ -306,43 +308,37 @@ TEST_F(KvxMonitor, AnEchoFaultAnywhereInAStepShowsNoWrongValueAndTheNextStepRead
 }
 
 // A Kvx PLC switched off while monitoring: the waits of a step for its echoes give way to the
-// user's click, which acts before the wait it came in has ended, and nothing is counted for them;
+// user's command, which goes before the wait it came in has ended, and nothing is counted for them;
 // a step that meets the silence to its end says in the status line that the PLC does not answer.
-TEST_F(KvxMonitor, TheWaitsOfAStepOnAPlcSwitchedOffGiveWayToTheUsersInput)
+TEST_F(KvxMonitor, TheWaitsOfAStepOnAPlcSwitchedOffGiveWayToTheUsersCommand)
 {
     Headless().Reset();
     std::string status;
     SetFrameStatusHandler([&status](const std::string& text) { status = text; });
     RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
-    auto form = MakeOwned<TForm>(nullptr);
-    form->SetName("Program");
-    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
     const std::string& device = link.Far(0).DevicePath();
-    std::vector<unsigned long> clickedAt;
-    button->OnClick = [&](TComponent*) { clickedAt.push_back(PseudoTerminalReadTimeOuts(device)); };
-    auto* tick = form->CreateComponent<TTimer>("Monitor");
-    tick->SetInterval(200);
-    tick->OnTimer = [&](TComponent*) { RunMonitorStep(host); };
-    form->Show();
-    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
-    Headless().AdvanceTime(200);
+    RunMonitorStep(host);
     EXPECT_EQ(Take(dialog.log), (Log {"row 0=0"}));
     EXPECT_EQ(status, "");
 
     sim.Stop();
     const int errors = Count(csAllErrors);
-    for (int click = 1; click <= 2; ++click) {
-        SCOPED_TRACE(click);
-        const unsigned long before = PseudoTerminalReadTimeOuts(device);
-        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
-        Headless().AdvanceTime(200);
-        ASSERT_EQ(clickedAt.size(), static_cast<std::size_t>(click));
+    for (int command = 1; command <= 2; ++command) {
+        SCOPED_TRACE(command);
+        std::atomic<unsigned long> before {0}, commandAt {0};
+        {
+            TCommandInAWait user(
+                std::nullopt, [&] { before = PseudoTerminalReadTimeOuts(device); },
+                [&] { commandAt = PseudoTerminalReadTimeOuts(device); });
+            RunMonitorStep(host);
+            ASSERT_TRUE(user.posted);
+        }
         // An echo's budget is two read time-outs.
-        EXPECT_LT(clickedAt.back() - before, 2u) << "the click waited for the wait to end";
+        EXPECT_LT(commandAt.load() - before.load(), 2u) << "the command waited for the wait to end";
         EXPECT_EQ(Count(csAllErrors), errors);
         EXPECT_EQ(status, "");
     }
-    Headless().AdvanceTime(200);
+    RunMonitorStep(host);
     EXPECT_GT(Count(csAllErrors), errors);
     EXPECT_EQ(status, "COM1: the PLC does not answer. Monitoring goes on trying; check the cable, the PLC's power and "
                       "the communication settings.");
@@ -352,94 +348,69 @@ TEST_F(KvxMonitor, TheWaitsOfAStepOnAPlcSwitchedOffGiveWayToTheUsersInput)
 }
 
 // The line still carries a block a USB adapter had taken when the user cancelled its transfer: the
-// next monitoring step's wait for it gives way to the user's click as every other wait does. The
-// click acts before anything goes to the PLC, and the rest of the block is still waited out.
-TEST_F(KvxMonitor, TheWaitForALineStillCarryingACutBlockGivesWayToTheUsersInput)
+// next monitoring step's wait for it gives way to the user's command as every other wait does. The
+// command goes before anything more goes to the PLC, and the rest of the block is still waited out.
+TEST_F(KvxMonitor, TheWaitForALineStillCarryingACutBlockGivesWayToTheUsersCommand)
 {
     Headless().Reset();
     RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
-    auto form = MakeOwned<TForm>(nullptr);
-    form->SetName("Program");
-    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
     const std::string& device = link.Far(0).DevicePath();
-    struct TClicked {
-        std::uint64_t writes;
-        bool lineStillOwed;
-    };
-    std::vector<TClicked> clickedAt;
-    button->OnClick = [&](TComponent*) {
-        clickedAt.push_back({PseudoTerminalPortWrites(device),
-                             link.Network(0).LineBusyUntil() != std::chrono::steady_clock::time_point {}});
-    };
-    auto* tick = form->CreateComponent<TTimer>("Monitor");
-    tick->SetInterval(200);
-    tick->OnTimer = [&](TComponent*) { RunMonitorStep(host); };
-    form->Show();
-    std::uint64_t writesAtTheWait = 0;
-    TClickInAWait user(TLinkWaitKind::Send, [&] {
-        writesAtTheWait = PseudoTerminalPortWrites(device);
-        TUserInput::Click(*button);
-    });
-    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
-    Headless().AdvanceTime(200);
+    RunMonitorStep(host);
     EXPECT_EQ(Take(dialog.log), (Log {"row 0=0"}));
-    ASSERT_FALSE(user.clicked);
 
+    std::atomic<std::uint64_t> writesAtTheWait {0}, writesAtTheCommand {0};
+    std::atomic<bool> lineStillOwed {false};
     link.Network(0).SetLineBusyUntil(std::chrono::steady_clock::now() + std::chrono::seconds(1));
-    Headless().AdvanceTime(200);
-    ASSERT_TRUE(user.clicked);
-    ASSERT_EQ(clickedAt.size(), 1u);
-    EXPECT_EQ(clickedAt[0].writes, writesAtTheWait) << "the click waited for the line";
-    EXPECT_TRUE(clickedAt[0].lineStillOwed);
+    {
+        TCommandInAWait user(
+            TLinkWaitKind::Send, [&] { writesAtTheWait = PseudoTerminalPortWrites(device); },
+            [&] {
+                writesAtTheCommand = PseudoTerminalPortWrites(device);
+                lineStillOwed = link.Network(0).LineBusyUntil() != std::chrono::steady_clock::time_point {};
+            });
+        RunMonitorStep(host);
+        ASSERT_TRUE(user.posted);
+    }
+    EXPECT_EQ(writesAtTheCommand.load(), writesAtTheWait.load()) << "the command waited for the line";
+    EXPECT_TRUE(lineStillOwed);
     Headless().Reset();
 }
 
 // The same monitoring on a clock that runs at half real speed: the rest the line takes after a
-// wrong echo is long enough for the window to take its turns in it.
+// wrong echo is long enough for the user's command to come in it.
 class KvxMonitorSlowerClock : public KvxMonitor {
 protected:
     KvxMonitorSlowerClock() : KvxMonitor(0.5) {}
 };
 
-// A wrong echo while monitoring: the line's rest after it gives way to the user's click as every
-// other wait does. The click acts before anything more goes to the PLC, and the next step waits out
-// the rest of the rest, ends the frame the PLC may hold, and reads on.
-TEST_F(KvxMonitorSlowerClock, TheRestAfterAWrongEchoGivesWayToTheUsersInput)
+// A wrong echo while monitoring: the line's rest after it gives way to the user's command as every
+// other wait does. The command goes before anything more goes to the PLC, and the next step waits
+// out the rest of the rest, ends the frame the PLC may hold, and reads on.
+TEST_F(KvxMonitorSlowerClock, TheRestAfterAWrongEchoGivesWayToTheUsersCommand)
 {
     Headless().Reset();
     RegisterMonitoredOperand(host, mkDirectMonitor, &dialog, 3, COperand("D300"), 0);
-    auto form = MakeOwned<TForm>(nullptr);
-    form->SetName("Program");
-    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
     const std::string& device = link.Far(0).DevicePath();
-    std::vector<std::uint64_t> clickedAt;
-    button->OnClick = [&](TComponent*) { clickedAt.push_back(PseudoTerminalPortWrites(device)); };
-    auto* tick = form->CreateComponent<TTimer>("Monitor");
-    tick->SetInterval(200);
-    tick->OnTimer = [&](TComponent*) { RunMonitorStep(host); };
-    form->Show();
-    // The click comes in the rest, once the rest has begun.
-    std::uint64_t writesAtTheRest = 0;
-    TClickInAWait user(TLinkWaitKind::Pause, [&] {
-        writesAtTheRest = PseudoTerminalPortWrites(device);
-        TUserInput::Click(*button);
-    });
-    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
-    Headless().AdvanceTime(200);
+    RunMonitorStep(host);
     EXPECT_EQ(Take(dialog.log), (Log {"row 0=0"}));
-    ASSERT_FALSE(user.clicked);
 
     const int mismatches = Count(static_cast<int>(csFirstKind) + static_cast<int>(ceEchoMismatch));
     sim.Inject({TKvxSimFault::kWrongEcho, '0', 1});
     sim.SetWord('D', 300, 7);
-    Headless().AdvanceTime(200);
-    ASSERT_TRUE(user.clicked);
-    ASSERT_EQ(clickedAt.size(), 1u);
-    EXPECT_EQ(clickedAt[0], writesAtTheRest) << "the click waited for the rest to end";
+    std::atomic<std::uint64_t> writesAtTheRest {0}, writesAtTheCommand {0};
+    {
+        // The command comes in the rest, once the rest has begun.
+        TCommandInAWait user(
+            TLinkWaitKind::Pause, [&] { writesAtTheRest = PseudoTerminalPortWrites(device); },
+            [&] { writesAtTheCommand = PseudoTerminalPortWrites(device); });
+        RunMonitorStep(host);
+        ASSERT_TRUE(user.posted);
+    }
+    EXPECT_EQ(writesAtTheCommand.load(), writesAtTheRest.load()) << "the command waited for the rest to end";
     EXPECT_EQ(Count(static_cast<int>(csFirstKind) + static_cast<int>(ceEchoMismatch)), mismatches + 1);
 
-    Headless().AdvanceTime(200);
-    Headless().AdvanceTime(200);
+    RunMonitorStep(host);
+    RunMonitorStep(host);
     EXPECT_EQ(Take(dialog.log), (Log {"row 0=7"}));
     Headless().Reset();
 }

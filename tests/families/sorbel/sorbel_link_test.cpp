@@ -264,14 +264,14 @@ TEST(DravonStart, TenRoundsOfM8000BeforeAsking)
     });
     peer.Start();
     TScriptedMessageBoxes boxes;
-    boxes.Answer(mrCancel);
     CSorbel plc;
     plc.SetComPort(0);
     EXPECT_EQ(plc.Start(nullptr, static_cast<unsigned>(plc.GetMaxmumWaitTimeToStartPlcAfterDownload())), 0);
     const auto frames = peer.Received();
     EXPECT_EQ(std::count(frames.begin(), frames.end(), NorvetRequest(0xFF, "0Wm80001")), 10);
     EXPECT_EQ(std::count(frames.begin(), frames.end(), NorvetRequest(0xFF, "0RS")), 60);
-    EXPECT_EQ(boxes.Count(), 1u);
+    // The try asks nothing: Retry is the window's question, between two tries.
+    EXPECT_EQ(boxes.Count(), 0u);
     peer.Stop();
 }
 

@@ -71,7 +71,6 @@ TEST_F(LumivexOnline, StartTriesTenRoundsBeforeItAsks)
 {
     // A PLC whose status never shows it running: each round sets M8000 and polls six times.
     sim.Inject({TNorvetSimFault::kGarbledData, '0', 0, -1});
-    boxes.Answer(mrCancel);
     EXPECT_EQ(plc.Start(nullptr, static_cast<unsigned>(plc.GetMaxmumWaitTimeToStartPlcAfterDownload())), 0);
     long writes = 0, polls = 0;
     for (const std::string& text : Texts()) {
@@ -80,7 +79,8 @@ TEST_F(LumivexOnline, StartTriesTenRoundsBeforeItAsks)
     }
     EXPECT_EQ(writes, 10);
     EXPECT_EQ(polls, 60);
-    EXPECT_EQ(boxes.Count(), 1u);
+    // The try asks nothing: Retry is the window's question, between two tries.
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 TEST_F(LumivexOnline, StatusStepFillsTheWindowWithTheTypeFromTheFourthCharacter)

@@ -397,8 +397,6 @@ TEST_F(SerialIoTest, AWaitEndedAsAReadTimesOutLeavesWhatWasAwaitedOwed)
         SCOPED_TRACE(w.what);
         link.Network(0).SetReplyOverdue(false);
         TRecordingWaitWindow window;
-        // The window has just had its turn: the next comes after a read that timed out.
-        LinkWindowServiced();
         EXPECT_TRUE(w.fails());
         EXPECT_EQ(window.seen.size(), 1u);
         EXPECT_TRUE(link.Network(0).ReplyOverdue());

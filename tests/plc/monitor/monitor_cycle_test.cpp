@@ -215,7 +215,7 @@ TEST_F(MonitorCycleTest, AStepReadsOnlyTheOperandsOfThePlcItServes)
 }
 
 // A view that, when handed a value, takes the PLC out of its slot (as closing its window
-// would): the step must not read that PLC again.
+// would): what the line read for that PLC goes to no other view, and its state is not shown.
 class TPlcDroppingView : public TRecordingView {
 public:
     TTestMonitorHost* host = nullptr;
@@ -233,8 +233,12 @@ TEST_F(MonitorCycleTest, AStepStopsReadingAPlcThatLeftItsSlot)
     Register(mkDirectMonitor, &dropping, 3, "D0001", 0);
     Register(mkDirectMonitor, &dialog, 3, "D0002", 0);
     RunMonitorStep(host);
-    EXPECT_EQ(plc.reads, (Log {"3:D0001"}));
-    EXPECT_EQ(plc.statusMonitorRuns, 0);
+    EXPECT_EQ(dropping.Take(), (Log {"row 0=0"}));
+    EXPECT_TRUE(dialog.Take().empty()) << "a value of a PLC that left its slot was shown";
+    // Its slot empty, the next step reads nothing.
+    plc.reads.clear();
+    RunMonitorStep(host);
+    EXPECT_TRUE(plc.reads.empty());
 }
 
 // A view whose row change, made while it is handed a value, unregisters rows of views (or

@@ -12,6 +12,7 @@
 #include "norvet_monitor_fixture.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "platform/system/message_box.h"
@@ -193,10 +194,10 @@ TEST_F(MonitorSimTest, AReplyLongOverdueNeverSwapsTwoOperands)
     }
 }
 
-// The user's click that comes while a step waits on the line (the windows take it there) runs as
+// The user's command handed to the line while a step reads (a write, a status command) goes as
 // soon as the read under way is over: the step gives way after that read, and the next step goes
 // on with the reads left, then the status reads; no read is left out and none is read twice.
-TEST_F(MonitorSimTest, AStepGivesWayToTheUsersInputAfterTheReadUnderWayAndTheNextGoesOn)
+TEST_F(MonitorSimTest, AStepGivesWayToTheUsersCommandAfterTheReadUnderWayAndTheNextGoesOn)
 {
     Headless().Reset();
     sim.SetWord('D', 10, 10);
@@ -205,47 +206,33 @@ TEST_F(MonitorSimTest, AStepGivesWayToTheUsersInputAfterTheReadUnderWayAndTheNex
     Register(mkLadderWindow, &window, 3, "D0010", 0);
     Register(mkLadderWindow, &window, 3, "D0011", 1);
     Register(mkLadderWindow, &window, 3, "D0012", 2);
-    // The windows of the program: one button, and the monitor timer that runs the step.
-    auto form = MakeOwned<TForm>(nullptr);
-    form->SetName("Program");
-    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
-    std::vector<std::size_t> clickedAt;
-    button->OnClick = [&](TComponent*) {
-        window.log.push_back("click");
-        clickedAt.push_back(sim.Requests().size());
-    };
-    auto* tick = form->CreateComponent<TTimer>("Monitor");
-    tick->SetInterval(200);
-    tick->OnTimer = [&](TComponent*) { RunMonitorStep(host); };
-    form->Show();
-    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
-    // The user clicks while the first read waits: the PLC answers it once the windows have had
-    // their turn in the wait (a bound only for a program that never gives them one).
-    std::atomic<bool> clicked {false}, first {true};
+    // The PLC holds its answer to the step's first read until the user's command is on its way.
+    std::atomic<bool> commanded {false}, first {true};
     sim.SetRequestObserver([&](const std::string&) {
         if (!first.exchange(false))
             return;
         const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!clicked && std::chrono::steady_clock::now() < bound)
+        while (!commanded && std::chrono::steady_clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    Headless().ActWhileHandlingMessages([&] {
-        TUserInput::Click(*button);
-        clicked = true;
-    });
-    Headless().AdvanceTime(200);
+    std::atomic<std::size_t> commandAt {0};
+    MonitorCycle(host);
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sim.Requests().empty() && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PostLineJob(TLineJobKind::Command, [&] { commandAt = sim.Requests().size(); });
+    commanded = true;
+    SettleLine();
     sim.SetRequestObserver({});
-    EXPECT_EQ(window.Take(), (Log {"item 0=10", "refresh", "click"}));
-    ASSERT_EQ(clickedAt.size(), 1u);
-    EXPECT_EQ(clickedAt[0], 1u) << "the click waited for more than the read under way";
-    EXPECT_EQ(Headless().PendingInput(), 0);
+    EXPECT_EQ(window.Take(), (Log {"item 0=10", "refresh"}));
+    EXPECT_EQ(commandAt.load(), 1u) << "the command waited for more than the read under way";
 
-    Headless().AdvanceTime(200);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 1=11", "item 2=12", "refresh", "panels"}));
     const std::size_t twoSteps = sim.Requests().size();
 
-    // A step without input reads everything: the three registers and the status reads again.
-    Headless().AdvanceTime(200);
+    // A step without a command reads everything: the three registers and the status reads again.
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"panels"}));
     EXPECT_EQ(sim.Requests().size() - twoSteps, twoSteps);
     Headless().Reset();
@@ -256,46 +243,42 @@ TEST_F(MonitorSimTest, AStepGivesWayToTheUsersInputAfterTheReadUnderWayAndTheNex
 // came in has ended; nothing is counted for a wait that gave way, the status line says nothing
 // then, and the next step reads the operand the step left. A step that meets the silence to its end
 // says in the status line that the PLC does not answer, until a step reads it again.
-TEST_F(MonitorSimTest, TheWaitsOfAStepOnASilentPlcGiveWayToTheUsersInput)
+TEST_F(MonitorSimTest, TheWaitsOfAStepOnASilentPlcGiveWayToTheUsersCommand)
 {
     Headless().Reset();
     std::string status;
     SetFrameStatusHandler([&status](const std::string& text) { status = text; });
     sim.SetWord('D', 10, 10);
     Register(mkLadderWindow, &window, 3, "D0010", 0);
-    auto form = MakeOwned<TForm>(nullptr);
-    form->SetName("Program");
-    auto* button = form->CreateControl<TButton>(form.get(), "Button1", 8, 8, 75, 25);
     const std::string& device = link.Far(0).DevicePath();
-    // The port's read time-outs when the click acted.
-    std::vector<unsigned long> clickedAt;
-    button->OnClick = [&](TComponent*) { clickedAt.push_back(PseudoTerminalReadTimeOuts(device)); };
-    auto* tick = form->CreateComponent<TTimer>("Monitor");
-    tick->SetInterval(200);
-    tick->OnTimer = [&](TComponent*) { RunMonitorStep(host); };
-    form->Show();
-    TLinkWaitScope windows([] { Application()->ProcessMessages(); });
     const int timeouts = Count(csFirstKind + 6);
     sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
     sim.SetCheckFailureAnswer(TNorvetPlcSim::TCheckFailureAnswer::kSilent);
 
-    // The click comes while the read waits for the silent PLC (two read time-outs its budget),
+    // The command comes while the read waits for the silent PLC (two read time-outs its budget),
     // then while the step after it waits for the line to regain step (twelve of quiet: the PLC has
     // not yet shown what it does with the probe).
     for (const char* wait : {"the read", "the quiet"}) {
         SCOPED_TRACE(wait);
+        const std::size_t requests = sim.Requests().size();
+        MonitorCycle(host);
+        // The step is on the line once the PLC has taken its request (the read, or the step read
+        // that brings the line back into step).
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (sim.Requests().size() == requests && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const unsigned long before = PseudoTerminalReadTimeOuts(device);
-        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
-        Headless().AdvanceTime(200);
-        ASSERT_EQ(clickedAt.size(), std::string(wait) == "the read" ? 1u : 2u);
-        EXPECT_LT(clickedAt.back() - before, 2u) << "the click waited for the wait to end";
+        std::atomic<unsigned long> commandAt {0};
+        PostLineJob(TLineJobKind::Command, [&] { commandAt = PseudoTerminalReadTimeOuts(device); });
+        SettleLine();
+        EXPECT_LT(commandAt.load() - before, 2u) << "the command waited for the wait to end";
         EXPECT_EQ(Count(csFirstKind + 6), timeouts);
         EXPECT_EQ(status, "");
         EXPECT_EQ(window.Take(), Log {});
     }
 
-    // A step without input meets the silence to its end.
-    Headless().AdvanceTime(200);
+    // A step without a command meets the silence to its end.
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"panels"}));
     EXPECT_EQ(Count(csFirstKind + 6), timeouts + 1);
     EXPECT_EQ(status, "COM1: the PLC does not answer. Monitoring goes on trying; check the cable, the PLC's power and "
@@ -303,7 +286,7 @@ TEST_F(MonitorSimTest, TheWaitsOfAStepOnASilentPlcGiveWayToTheUsersInput)
 
     // The PLC answers again: the next step reads the operand, and the status line says no more.
     sim.ClearFaults();
-    Headless().AdvanceTime(200);
+    RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=10", "refresh", "panels"}));
     EXPECT_EQ(status, "");
     SetFrameStatusHandler({});
