@@ -274,6 +274,7 @@ TEST_F(MainFrame, APortThatCannotOpenLeavesMonitoringOff)
     WriteIni("COM1", "Device", folder.File("no-such-device"));
     TMDIFrame& f = Start();
     f.SetMonitoring(0, true);
+    SettleLine();
     EXPECT_FALSE(f.IsPortMonitoring(0));
     EXPECT_FALSE(f.TimMonitor->Running());
     EXPECT_EQ(f.GetPortNetwork(0)->GetErrorCount(8 + 9), 1);

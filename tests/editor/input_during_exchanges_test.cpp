@@ -34,6 +34,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "platform/ui/window_thread.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/application_probe.h"
@@ -391,25 +392,39 @@ private:
         }
     }
 
-    // A burst of one to four inputs comes in the middle of the next exchange.
+    // A burst of one to four inputs comes in the middle of the next exchange: the monitor ticks
+    // until a step's request reaches the PLC, which answers it only once the burst is over; the
+    // inputs act at once meanwhile, while the line waits.
     void DuringNextExchange()
     {
-        taken_ = false;
-        arrived_ = false;
+        arrived_ = 0;
         armed_ = true;
-        turn_ = [this] {
-            if (!arrived_) {
-                // The exchange has not begun: the input comes at a later turn.
-                Headless().ActWhileHandlingMessages(turn_);
-                return;
+        {
+            THeadlessBackend::TActWhileTheLineWorks quick;
+            for (int ticks = 0; ticks < 20 && arrived_ == 0 && !stuck_; ++ticks) {
+                Tick();
+                // The tick's step reaches the PLC, or the line has nothing more to do.
+                while (arrived_ == 0 && (TWorkOnItsWay::Count() > 0 || PostedWorkWaits())) {
+                    RunPostedWork();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
             }
-            Burst();
-            taken_ = true;
-        };
-        Headless().ActWhileHandlingMessages(turn_);
-        for (int ticks = 0; ticks < 20 && !taken_ && !stuck_; ++ticks)
-            Tick();
-        ASSERT_TRUE(taken_) << "no exchange took the input";
+            armed_ = false;
+            arrivedNow_ = arrived_.load();
+            if (arrivedNow_ != 0)
+                Burst();
+            LetTheExchangeGo();
+        }
+        SettleLine();
+        ASSERT_NE(arrivedNow_, 0) << "no exchange took the input before "
+                                  << (next_ < script_->size() ? (*script_)[next_].Describe() : std::string("the end"));
+    }
+    // The PLC answers the exchange the burst came in (the exchanges before it answered already).
+    void LetTheExchangeGo()
+    {
+        int taken = taken_.load();
+        while (taken < arrivedNow_ && !taken_.compare_exchange_weak(taken, arrivedNow_)) {
+        }
     }
 
     void Burst()
@@ -418,21 +433,25 @@ private:
         bool boxMayCome = false;
         for (int i = 0; i < size && next_ < script_->size(); ++i) {
             const TStep& step = (*script_)[next_];
-            // What the user acts on is not there yet while input waits that may bring it: the
-            // user waits for it. With nothing waiting the step is left out, as in the other run.
-            if (!Ready(step) && TUserInput::InputWaits())
+            // The dialog the burst came in has closed: what follows is for the window under it,
+            // once its loop has ended.
+            if (TForm* modal = Application()->ModalForm(); modal && modal->ModalEnded())
                 return;
-            // Nor does the user click on behind an Execute that waits: the box of a refusal would
-            // come up in the way of the click, and the desktop drops a click on a window a box
-            // blocks. (In the other run the box is answered before the click.)
-            if (boxMayCome && IsClick(step) && TUserInput::InputWaits())
+            // What the user acts on is not there yet: what brings it comes from the line once the
+            // exchange under way is over, and the user waits for it.
+            if (!Ready(step))
                 return;
-            // Nor does the user choose from the Window menu behind input that waits: the list
-            // names the windows in their order before that input (a switch reorders them), and
-            // the user picks from it as it stands once that input has acted, as in the other run.
-            if (step.kind == TKind::WindowMenu && TUserInput::InputWaits())
+            // Nor does the user click on behind an Execute or a write whose outcome the line still
+            // owes: the box of a refusal would come up in the way of the click, and the desktop
+            // drops a click on a window a box blocks. (In the other run the box is answered before
+            // the click.)
+            if (boxMayCome && IsClick(step))
                 return;
             ++next_;
+            // Change opens its dialog at once, in whose loop the user goes on with exchanges of its
+            // own: the exchange this burst came in is let go first.
+            if (step.kind == TKind::Change)
+                LetTheExchangeGo();
             // A key that writes Point Write's value may bring a refusal's box, as Execute may.
             const bool writes = step.kind == TKind::Key && step.a == VK_RETURN && WritingWindow() != nullptr;
             Perform(step);
@@ -444,12 +463,13 @@ private:
     {
         if (!armed_.exchange(false))
             return;
-        arrived_ = true;
+        const int mine = ++exchanges_;
+        arrived_ = mine;
         // (A bound only for a program that never takes it.)
         const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!taken_ && std::chrono::steady_clock::now() < bound)
+        while (taken_ < mine && std::chrono::steady_clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!taken_)
+        if (taken_ < mine)
             stuck_ = true;
     }
 
@@ -464,13 +484,11 @@ private:
     {
         return frame ? dynamic_cast<TMDIChild*>(frame->ActiveMDIChild()) : nullptr;
     }
-    // The top-level window the desktop has made active. Once no input waits, the program's own
-    // idea of it agrees (a window it opened or closed meanwhile included); while input waits, the
-    // desktop is ahead of the program by the activations that wait.
+    // The top-level window the desktop has made active: the program's own idea of it agrees, as
+    // every activation acts when it comes (a window it opened or closed meanwhile included).
     TForm* DesktopActive()
     {
-        if (!TUserInput::InputWaits() || !desktopActive_ || !desktopActive_->Visible())
-            desktopActive_ = Application()->ActiveForm();
+        desktopActive_ = Application()->ActiveForm();
         return desktopActive_;
     }
     // The Point Write window the keyboard is in, if it is.
@@ -611,10 +629,13 @@ private:
     int waited_ = 0;   // exchanges in a row that took none of the script
     TMoment moment_ = TMoment::BetweenExchanges;
     std::mt19937 bursts_;
-    std::function<void()> turn_;
     std::atomic<bool> armed_ {false};
-    std::atomic<bool> arrived_ {false};
-    std::atomic<bool> taken_ {false};
+    // The exchanges the PLC held for a burst, by number: the one that came last, and the last the
+    // user let go. `arrivedNow_` is the one of the burst under way.
+    std::atomic<int> exchanges_ {0};
+    std::atomic<int> arrived_ {0};
+    std::atomic<int> taken_ {0};
+    int arrivedNow_ = 0;
     std::atomic<bool> stuck_ {false};
 };
 

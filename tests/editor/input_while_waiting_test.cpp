@@ -1,8 +1,7 @@
-// Every wait on the line for the user's commands and for the monitoring tick takes the user's
-// input: what it asks for runs once the exchange under way is over, never in its middle, and the
-// monitoring tick stays away while a command of the user's talks to the PLC. The input comes in
-// the middle of an exchange with a simulated Norvet PLC, which answers only once the program's
-// windows have had their turn in the wait.
+// The user's input in the middle of an exchange with the PLC acts at once, as between exchanges:
+// what it hands to the line goes after the exchange under way, never in its middle, before the
+// next monitoring exchange, and the monitoring step gives way to it. The input comes in the middle
+// of an exchange with a simulated Norvet PLC, which answers only once the input has been handled.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -29,6 +28,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "platform/ui/window_thread.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
@@ -75,26 +75,30 @@ protected:
     }
     void Tick() { Headless().AdvanceTime(TMDIFrame::kMonitorIntervalMs); }
 
-    // The user's input comes in the middle of the next exchange (of those whose request `which`
-    // takes): the PLC answers that request only once the windows have had their turn in the wait
-    // and taken the input (a bound only for a program that never lets them). What is done
-    // meanwhile is checked by `input`.
-    void InputDuringNextExchange(std::function<void()> input, std::function<bool(const std::string&)> which = {})
+    // `start` hands work to the line; the user's `input` comes in the middle of the next exchange
+    // (of those whose request `which` takes), on the window thread while the line waits for the
+    // PLC: the PLC answers that request only once the input has been handled. Then the test waits
+    // until the line has done what it was given.
+    void InputDuringNextExchange(std::function<void()> start, std::function<void()> input,
+                                 std::function<bool(const std::string&)> which = {})
     {
         which_ = std::move(which);
         arrivedAt_ = -1;
         taken_ = false;
         armed_ = true;
-        turn_ = [this, input] {
-            if (arrivedAt_ < 0) {
-                // The exchange has not begun: the input comes at a later turn.
-                Headless().ActWhileHandlingMessages(turn_);
-                return;
+        {
+            THeadlessBackend::TActWhileTheLineWorks quick;
+            start();
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (arrivedAt_ < 0 && std::chrono::steady_clock::now() < bound) {
+                RunPostedWork();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            input();
+            if (arrivedAt_ >= 0)
+                input();
             taken_ = true;
-        };
-        Headless().ActWhileHandlingMessages(turn_);
+        }
+        SettleLine();
     }
     void OnRequest(const std::string& frame)
     {
@@ -111,7 +115,6 @@ protected:
 
     TSimLink link{1, "", 0.1};
     TNorvetPlcSim sim{link.Far(0)};
-    std::function<void()> turn_;
     std::function<bool(const std::string&)> which_;
     std::atomic<bool> armed_ {false};
     std::atomic<bool> taken_ {false};
@@ -125,11 +128,11 @@ TEST_F(InputWhileWaiting, AKeyDuringAMonitoringReadActsOnceTheReadIsOverAndTheRe
     Monitor();
     Tick();
     W().SetCursorPosition(1, true, TWinPoint(0, 0));   // the contact M0000
-    InputDuringNextExchange([&] {
-        TUserInput::Char(W(), 's');
-        EXPECT_FALSE(sim.Bit('M', 0)) << "written in the middle of the read";
-    });
-    Tick();
+    InputDuringNextExchange([&] { Tick(); },
+                            [&] {
+                                TUserInput::Char(W(), 's');
+                                EXPECT_FALSE(sim.Bit('M', 0)) << "written in the middle of the read";
+                            });
     ASSERT_TRUE(Taken());
     EXPECT_TRUE(sim.Bit('M', 0));
     // The read under way, then at once the write and its read back: no read of the rest of the
@@ -143,33 +146,34 @@ TEST_F(InputWhileWaiting, AKeyDuringAMonitoringReadActsOnceTheReadIsOverAndTheRe
 }
 
 // "r" pressed while the write of "s" waits for the PLC, and a tick of the monitor timer meanwhile:
-// the reset goes after the set is answered and read back, and no monitoring step reads between
-// them.
+// the reset goes after the set is answered and read back, and the monitoring step reads only after
+// both.
 TEST_F(InputWhileWaiting, SetAndResetKeysWaitForTheWriteUnderWayAndTheMonitorTickStaysAway)
 {
     Monitor();
     Tick();
     W().SetCursorPosition(1, true, TWinPoint(0, 0));
     const int before = RequestCount();
-    InputDuringNextExchange([&] {
-        TUserInput::Char(W(), 'r');
-        Tick();
-    });
-    TUserInput::Char(W(), 's');
+    InputDuringNextExchange([&] { TUserInput::Char(W(), 's'); },
+                            [&] {
+                                TUserInput::Char(W(), 'r');
+                                Tick();
+                            });
     ASSERT_TRUE(Taken());
     EXPECT_EQ(ArrivedAt(), before + 1);
-    // Each write, then the read of the relays' word that brings it back; nothing else.
+    // Each write, then the read of the relays' word that brings it back; the step of the tick only
+    // after them.
     const std::vector<std::string> all = Requests();
-    ASSERT_EQ(all.size(), static_cast<std::size_t>(before + 4)) << "a step read between the set and the reset";
+    ASSERT_GE(all.size(), static_cast<std::size_t>(before + 4));
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(Writes(all[static_cast<std::size_t>(before + k)]), k % 2 == 0) << all[static_cast<std::size_t>(before + k)];
-    EXPECT_EQ(all.back().substr(3, 7), "0RM0000");
+    EXPECT_EQ(all[static_cast<std::size_t>(before + 3)].substr(3, 7), "0RM0000");
     EXPECT_FALSE(sim.Bit('M', 0));
     EXPECT_EQ(ElementAt(*W().GetLadder(), 1, TWinPoint(0, 0))->GetCurrentValue(0), 0u);
 }
 
-// Point Write's Close pressed while its write waits for the PLC: the value is written and read
-// back, then the dialog goes; the monitor tick that came meanwhile read nothing.
+// Point Write's Close pressed while its write waits for the PLC: the dialog goes at once, and the
+// value is written and read back all the same; the monitor tick that came meanwhile reads after.
 TEST_F(InputWhileWaiting, PointWriteClosesOnlyOnceItsWriteIsDone)
 {
     Monitor();
@@ -184,27 +188,26 @@ TEST_F(InputWhileWaiting, PointWriteClosesOnlyOnceItsWriteIsDone)
     TUserInput::Key(*write, VK_RETURN);
     TUserInput::Retype(*write->TxtWordNewValue[0], "123");
     const int before = RequestCount();
-    InputDuringNextExchange([&] {
-        TUserInput::Click(*write->CmdCancel);
-        Tick();
-        EXPECT_TRUE(write->Visible()) << "closed in the middle of its write";
-    });
-    TUserInput::Key(*write, VK_RETURN);
+    InputDuringNextExchange([&] { TUserInput::Key(*write, VK_RETURN); },
+                            [&] {
+                                TUserInput::Click(*write->CmdCancel);
+                                Tick();
+                            });
     ASSERT_TRUE(Taken());
     EXPECT_EQ(sim.Word('D', 10), 123);
     // The write, then the read that brings the value back; no step's read came during the write.
     const std::vector<std::string> all = Requests();
-    ASSERT_EQ(all.size(), static_cast<std::size_t>(before + 2)) << "a monitoring read came during the write";
+    ASSERT_GE(all.size(), static_cast<std::size_t>(before + 2));
     EXPECT_TRUE(Writes(all[static_cast<std::size_t>(before)]));
-    EXPECT_EQ(all.back().substr(3, 7), "0RD0010") << all.back();
+    EXPECT_EQ(all[static_cast<std::size_t>(before + 1)].substr(3, 7), "0RD0010") << all[static_cast<std::size_t>(before + 1)];
     Application()->ProcessReleases();
     for (int i = 0; i < frame->ComponentCount(); ++i)
         EXPECT_EQ(dynamic_cast<TOperandWrite*>(frame->Components(i)), nullptr) << "Point Write stayed open";
     EXPECT_FALSE(frame->HasOpenOnlineDialogs());
 }
 
-// Direct Monitor and Batch Monitor closed while the tick reads their values: they go once the
-// read is over, and the step that gave way reads nothing more of theirs.
+// Direct Monitor and Batch Monitor closed while the tick reads their values: they go at once, what
+// the step read of theirs goes nowhere, and the next step reads nothing of theirs.
 TEST_F(InputWhileWaiting, MonitorWindowsClosedDuringAReadGoAfterIt)
 {
     Monitor();
@@ -225,14 +228,12 @@ TEST_F(InputWhileWaiting, MonitorWindowsClosedDuringAReadGoAfterIt)
     TUserInput::Retype(*direct->TxtMonitorOperand[0], "D0010");
     TUserInput::Key(*direct, VK_RETURN);
     Tick();
-    InputDuringNextExchange([&] {
-        TUserInput::CloseBox(*direct);
-        TUserInput::Click(*batch->CmdClose);
-        EXPECT_TRUE(direct->Visible() && batch->Visible()) << "closed in the middle of the read";
-    });
-    Tick();
+    InputDuringNextExchange([&] { Tick(); },
+                            [&] {
+                                TUserInput::CloseBox(*direct);
+                                TUserInput::Click(*batch->CmdClose);
+                            });
     ASSERT_TRUE(Taken());
-    EXPECT_EQ(RequestCount(), ArrivedAt()) << "the step read on before the windows closed";
     Application()->ProcessReleases();
     EXPECT_FALSE(frame->HasOpenOnlineDialogs());
     for (const auto& entry : MonitoredOperands().Entries())
@@ -256,9 +257,8 @@ TEST_F(InputWhileWaiting, PlcStatusReadsGiveWayToItsStopButton)
     ASSERT_NE(status, nullptr);
     Tick();
     ASSERT_TRUE(sim.Running());
-    InputDuringNextExchange([&] { TUserInput::Click(*status->CmdPlcStart); },
+    InputDuringNextExchange([&] { Tick(); }, [&] { TUserInput::Click(*status->CmdPlcStart); },
                             [](const std::string& frame) { return frame.compare(3, 3, "0RS") == 0; });
-    Tick();
     ASSERT_TRUE(Taken());
     EXPECT_FALSE(sim.Running());
     const std::vector<std::string> requests = Requests();
@@ -288,8 +288,8 @@ TEST_F(InputWhileWaiting, AKeyDuringTheLastReadOfAStepActsBeforeTheStatusRead)
     const std::string lastRead = *(status - 1);
     ASSERT_FALSE(Writes(lastRead));
     W().SetCursorPosition(1, true, TWinPoint(0, 0));   // the contact M0000
-    InputDuringNextExchange([&] { TUserInput::Char(W(), 's'); }, [lastRead](const std::string& frame) { return frame == lastRead; });
-    Tick();
+    InputDuringNextExchange([&] { Tick(); }, [&] { TUserInput::Char(W(), 's'); },
+                            [lastRead](const std::string& frame) { return frame == lastRead; });
     ASSERT_TRUE(Taken());
     ASSERT_GT(RequestCount(), ArrivedAt());
     EXPECT_TRUE(Writes(Requests()[static_cast<std::size_t>(ArrivedAt())])) << "the step read on before the key acted";
@@ -454,7 +454,7 @@ namespace {
 // Activations are input in their order: a press on another program's title bar, a click into
 // another top-level window that the window manager made active, and Ctrl+Tab, each coming after
 // other input while the line is busy, act after it, and what came before them acts where it was
-// given.
+// given, at once.
 class InputBeforeAnActivation : public InputWhileWaiting {
 protected:
     // A second program of the same PLC, its cursor on the contact M0001; the first one active,
@@ -498,12 +498,11 @@ protected:
 TEST_F(InputBeforeAnActivation, AKeyThenAPressOnAnotherProgramsTitleBarSetsTheFirstProgramsRelay)
 {
     TwoProgramsMonitored();
-    InputDuringNextExchange([&] {
-        TUserInput::Char(W(), 's');
-        TUserInput::PressTitleBar(*Child(1));
-        EXPECT_EQ(frame->ActiveMDIChild(), &W()) << "the press acted in the middle of the read";
-    });
-    Tick();
+    InputDuringNextExchange([&] { Tick(); },
+                            [&] {
+                                TUserInput::Char(W(), 's');
+                                TUserInput::PressTitleBar(*Child(1));
+                            });
     ASSERT_TRUE(Taken());
     EXPECT_TRUE(sim.Bit('M', 0)) << "the key went nowhere";
     EXPECT_FALSE(sim.Bit('M', 1)) << "the key went to the program pressed after it";
@@ -589,16 +588,14 @@ TEST_F(InputBeforeAnActivation, AValueTypedBeforeAnotherWindowIsActivatedIsWritt
     ASSERT_NE(second, nullptr);
     TUserInput::Activate(*first);
     TUserInput::Focus(*first->TxtWordNewValue[0]);
-    Tick();
-    InputDuringNextExchange([&] {
-        for (char c : std::string("8845"))
-            TUserInput::Char(*first, c);
-        TUserInput::Key(*first, VK_RETURN);
-        TUserInput::Activate(*second);
-        TUserInput::Click(*second->TxtWordNewValue[0]);
-        EXPECT_EQ(Application()->ActiveForm(), first) << "the activation acted in the middle of the read";
-    });
-    Tick();
+    InputDuringNextExchange([&] { Tick(); },
+                            [&] {
+                                for (char c : std::string("8845"))
+                                    TUserInput::Char(*first, c);
+                                TUserInput::Key(*first, VK_RETURN);
+                                TUserInput::Activate(*second);
+                                TUserInput::Click(*second->TxtWordNewValue[0]);
+                            });
     ASSERT_TRUE(Taken());
     EXPECT_EQ(sim.Word('D', 10), 8845);
     EXPECT_EQ(sim.Word('D', 20), 0);

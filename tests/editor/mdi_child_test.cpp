@@ -401,8 +401,10 @@ TEST_F(LadderWindow, MonitoringHidesTheToolBarsAndStopsOnlyWhenTheWindowCloses)
 
     // The end of a scroll leaves the list as it is: the operands keep the PLC's last reads, which
     // a rebuild would drop (the next step handing every value to the window again).
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         f.TimMonitorTimer();
+        SettleLine();
+    }
     // The window's monitored operands: how many, and how many hold the PLC's last read.
     const auto reads = [&w] {
         std::pair<int, int> counts;

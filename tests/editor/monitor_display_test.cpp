@@ -67,8 +67,10 @@ protected:
 
     void Ticks(int n)
     {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             frame->TimMonitorTimer();
+            SettleLine();
+        }
     }
     std::string Panel(TMDIChild& w, int index) { return w.StatusBar->Panels(index).Text(); }
 

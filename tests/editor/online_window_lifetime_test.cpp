@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "support/line_settle.h"
 #include "dialogs/online/comm_status.h"
 #include "dialogs/online/kvx_status.h"
 #include "dialogs/online/plc_status.h"
@@ -132,6 +133,7 @@ TEST_F(OnlineWindowLifetime, EachStatusWindowIsCountedWhileItExistsHoweverItsLad
             ASSERT_NE(window, nullptr);
             EXPECT_EQ(TMDIFrameProbe::OnlineDialogCount(*frame), uncounted + 1);
             frame->TimMonitorTimer();
+            SettleLine();
 
             // The owning window goes while the status window is open.
             a->GetLadder()->SetDirty(false);
@@ -159,6 +161,7 @@ TEST_F(OnlineWindowLifetime, EachStatusWindowIsCountedWhileItExistsHoweverItsLad
             ToggleMonitor(other);
             EXPECT_TRUE(frame->IsAnyPortMonitoring());
             frame->TimMonitorTimer();
+            SettleLine();
             ToggleMonitor(other);
             EXPECT_FALSE(frame->IsAnyPortMonitoring());
             Application()->ProcessReleases();

@@ -75,6 +75,7 @@ TEST_F(QtMonitoredWindow, ThePlcsValuesShowInTheLadder)
     ASSERT_TRUE(frame->IsPortMonitoring(0));
     for (int i = 0; i < 4; ++i) {
         frame->TimMonitorTimer();
+        SettleLine();
         Settle();
     }
     EXPECT_EQ(window->StatusBar->Panels(TMDIChild::spRunStop).Text(), "RUN");

@@ -63,11 +63,11 @@ TOperandWrite::TOperandWrite(TComponent* owner, IMonitorDialogHost& host)
         TxtWordOperand[row]->OnKeyPress = swallowEnter;
         TxtWordNewValue[row]->OnKeyDown = [this, row](TComponent*, TKeyCode& key, TShiftState) {
             if (key == VK_RETURN) {
-                // The value field shows what the PLC holds once it has taken the value (no monitoring
-                // read comes between the write and this read; a box refusing the value lets
-                // monitoring go on under it).
-                WriteNewValue(row + 1);
+                // The row is registered first: the value field shows what the PLC holds once it has
+                // taken the value, read back for that row (no monitoring read comes between the
+                // write and this read; a box refusing the value lets monitoring go on under it).
                 RegisterRow(row);
+                WriteNewValue(row + 1);
                 key = 0;
             }
         };
