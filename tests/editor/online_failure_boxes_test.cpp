@@ -22,6 +22,7 @@
 #include "plc/link/serial_io.h"
 #include "plc/plc.h"
 #include "sim/kvx_plc_sim.h"
+#include "plc/link/line_worker.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/settings_file.h"
@@ -44,6 +45,13 @@ public:
         texts.push_back(LinkWaitText(state));
         if (cancel_)
             CancelLinkExchange();
+    }
+    // The wait of a command on the line, as posted to the window: Cancel ends that command's job.
+    void LineWaiting(const TLinkWaitState& state, std::uint64_t ticket) override
+    {
+        texts.push_back(LinkWaitText(state));
+        if (cancel_)
+            CancelLineJob(ticket);
     }
     std::vector<std::string> texts;
 

@@ -1,4 +1,7 @@
 // Online > Link Map in the running main window on a one-to-N line of simulated PLCs.
+#include <chrono>
+#include <thread>
+#include "support/line_settle.h"
 #include "app/app_fixture.h"
 #include "platform/ui/ext_controls.h"
 
@@ -221,32 +224,44 @@ TEST_F(LinkMap, AClickOrKeyWhileASilentDeviceIsProbedActsBeforeItsWaitEnds)
             own(sender, action);
         };
 
+        // The user's input comes while the tick's probe of `field` waits for the silent device,
+        // once the probe has gone to the line: it acts at once.
+        const auto whileProbing = [&](const std::function<void()>& input) {
+            THeadlessBackend::TActWhileTheLineWorks quick;
+            const std::size_t before = probesOf(field);
+            Ticks(1);
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (probesOf(field) == before && std::chrono::steady_clock::now() < bound)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            input();
+        };
+
         TUserInput::Click(*d.CmdStart);
         // Help while device 0 is probed: it opens at once, and the probe of device 0 goes on.
         Recorder().ClearHelpAndViewerLogs();
-        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*d.CmdHelp); });
-        Ticks(1);
+        whileProbing([&] { TUserInput::Click(*d.CmdHelp); });
         ASSERT_EQ(actedAt.size(), 1u);
         EXPECT_EQ(Recorder().HelpLog().size(), 1u);
         EXPECT_EQ(actedAt.back(), 1u) << "the click waited for the probe's sends again";
         EXPECT_NE(statusWhenActed.back(), "Device 000 is not connected") << "the click waited for the probe to end";
         EXPECT_EQ(d.LblLinkMapPollingValue->Caption(), "000");
-        EXPECT_NE(frame->StatusBar->SimpleText(), "Device 000 is not connected");
+        SettleLine();
         EXPECT_EQ(d.LblLinkMapPollingPrompt->Caption(), "Polling:");
-        // Nothing more comes: device 0 is asked again to its end, then the others in turn.
-        Ticks(5);
+        // Nothing more comes: the probe of device 0 goes on to its end (Help is no command of the
+        // line's), then the others are asked in turn.
+        Ticks(4);
         EXPECT_EQ(Marked(d), (std::vector<std::string> {"003"}));
         EXPECT_GT(probesOf("00"), 1u);
 
         // Stop while device 5 is probed ends the poll at once with what was found.
         field = "05";
-        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*d.CmdStop); });
-        Ticks(1);
+        whileProbing([&] { TUserInput::Click(*d.CmdStop); });
         ASSERT_EQ(actedAt.size(), 2u);
         EXPECT_EQ(actedAt.back(), 1u) << "Stop waited for the probe's sends again";
         EXPECT_EQ(d.LblLinkMapPollingPrompt->Caption(), "");
         EXPECT_EQ(frame->StatusBar->SimpleText(), "Link map stopped: 1 of the 5 device numbers polled answered: 003");
         EXPECT_TRUE(f.IsPortMonitoring(0));
+        SettleLine();
         const std::size_t sent = sim.Requests().size();
         Ticks(3);
         EXPECT_TRUE(sim.AwaitReadAll());
@@ -257,11 +272,11 @@ TEST_F(LinkMap, AClickOrKeyWhileASilentDeviceIsProbedActsBeforeItsWaitEnds)
         Ticks(1);
         field = "01";
         const std::size_t earlier = probesOf(field);
-        Headless().ActWhileHandlingMessages([&] { TUserInput::Key(d, VK_ESCAPE); });
-        Ticks(1);
+        whileProbing([&] { TUserInput::Key(d, VK_ESCAPE); });
         ASSERT_EQ(actedAt.size(), 3u);
         EXPECT_EQ(actedAt.back() - earlier, 1u) << "Esc waited for the probe's sends again";
     });
+    SettleLine();
     EXPECT_TRUE(f.IsPortMonitoring(0));
 }
 
