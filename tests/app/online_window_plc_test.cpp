@@ -320,13 +320,10 @@ TEST_F(OnlineWindowPlc, AMonitorCommandThatRunsLateActsForTheWindowActiveThen)
     norvok->BringToFront();
 
     const auto monitorChosenIn = [&](TMDIChild& chosenIn, TMDIChild& activeThen) {
-        {
-            TUserInput::THold busy;
-            const bool monitored = f.IsPlcMonitored(*chosenIn.GetPlc());
-            TUserInput::MenuClick(*chosenIn.Find<TMenuItem>(monitored ? "MenuMonitor" : "MenuMonitor1"));
-            activeThen.BringToFront();
-        }
-        TUserInput::RunHeldInput();
+        const bool monitored = f.IsPlcMonitored(*chosenIn.GetPlc());
+        TUserInput::MenuClick(*chosenIn.Find<TMenuItem>(monitored ? "MenuMonitor" : "MenuMonitor1"));
+        activeThen.BringToFront();
+        SettleLine();
     };
     monitorChosenIn(*norvok, *other);
     EXPECT_EQ(boxes.Count(), 0u) << "COM1's PLC was checked";

@@ -509,9 +509,8 @@ TEST_F(InputBeforeAnActivation, AKeyThenAPressOnAnotherProgramsTitleBarSetsTheFi
     EXPECT_EQ(frame->ActiveMDIChild(), Child(1));
 }
 
-// A command chosen from the first program's menu while the line is busy, then a press on the
-// second program's title bar: the command is the first program's. A press before it makes it the
-// second program's.
+// A command chosen from the first program's menu, then a press on the second program's title bar:
+// the command is the first program's. A press before it makes it the second program's.
 TEST_F(InputBeforeAnActivation, AMenuCommandIsTheProgramsWhoseMenuItCameFromUnlessInputBeforeItSwitched)
 {
     frame->FileNewExecute();
@@ -524,26 +523,21 @@ TEST_F(InputBeforeAnActivation, AMenuCommandIsTheProgramsWhoseMenuItCameFromUnle
         W().SetCursorPosition(0, true, TWinPoint(0, 0));
         Child(1)->SetCursorPosition(0, true, TWinPoint(0, 0));
         const int first = rungs(0), second = rungs(1);
-        {
-            TUserInput::THold busy;
-            if (pressFirst)
-                TUserInput::PressTitleBar(*Child(1));
-            TUserInput::OpenMenu(*W().MenuItem("Edit1"));
-            TUserInput::OpenMenu(*W().MenuItem("MenuInsert"));
-            TUserInput::MenuClick(*W().MenuItem("MenuInsertRung"));
-            if (!pressFirst)
-                TUserInput::PressTitleBar(*Child(1));
-            EXPECT_EQ(rungs(0) + rungs(1), first + second) << "the command acted in the middle of the exchange";
-        }
-        TUserInput::RunHeldInput();
+        if (pressFirst)
+            TUserInput::PressTitleBar(*Child(1));
+        TUserInput::OpenMenu(*W().MenuItem("Edit1"));
+        TUserInput::OpenMenu(*W().MenuItem("MenuInsert"));
+        TUserInput::MenuClick(*W().MenuItem("MenuInsertRung"));
+        if (!pressFirst)
+            TUserInput::PressTitleBar(*Child(1));
         EXPECT_EQ(frame->ActiveMDIChild(), Child(1));
         EXPECT_EQ(rungs(0), first + (pressFirst ? 0 : 1));
         EXPECT_EQ(rungs(1), second + (pressFirst ? 1 : 0));
     }
 }
 
-// A program chosen from the Window menu behind a Ctrl+Tab that waits with it: the entry picks the
-// program it names, though another program's list names others at its place.
+// A program chosen from the Window menu behind a Ctrl+Tab: the entry picks the program it names,
+// though another program's list names others at its place.
 TEST_F(InputBeforeAnActivation, AWindowMenuEntryPicksItsProgramBehindASwitchThatWaits)
 {
     for (int n = 1; n < 3; ++n)
@@ -566,12 +560,8 @@ TEST_F(InputBeforeAnActivation, AWindowMenuEntryPicksItsProgramBehindASwitchThat
         if (entry->Caption().find(Child(n)->Caption()) != std::string::npos)
             named = Child(n);
     ASSERT_NE(named, nullptr);
-    {
-        TUserInput::THold busy;
-        TUserInput::Key(*active, VK_TAB, ssCtrl);
-        TUserInput::MenuClick(*entry);
-    }
-    TUserInput::RunHeldInput();
+    TUserInput::Key(*active, VK_TAB, ssCtrl);
+    TUserInput::MenuClick(*entry);
     EXPECT_EQ(frame->ActiveMDIChild(), named);
 }
 

@@ -324,26 +324,19 @@ TEST_F(QtForms, TypingClickingAndSelectingReachTheModel)
     EXPECT_TRUE(WaitFor([&] { return Widget(form->Mask)->hasFocus() || QApplication::focusWidget() == nullptr; }));
 }
 
-// A click into another field and the keys typed after it, while the program holds the input in
-// the middle of its work (an exchange with a PLC): once the work is over, the focus is where the
-// click put it and the text typed is there, in the widget as in the model.
-TEST_F(QtForms, AClickIntoAFieldAndTheKeysAfterItWaitForTheWorkAndLandInThatField)
+// A click into another field and the keys typed after it, while the program is at work on the
+// line: they act as they come, the focus where the click put it and the text typed there, in the
+// widget as in the model.
+TEST_F(QtForms, AClickIntoAFieldAndTheKeysAfterItLandInThatFieldAsTheyCome)
 {
     form->Show();
     ASSERT_TRUE(WaitFor([&] { return Widget(form->Edit) != nullptr && Widget(form->Edit)->isVisible(); }));
     ClickWidget(Widget(form->Edit));
     ASSERT_EQ(form->ActiveControl(), form->Edit);
-    {
-        TUserInput::THold hold;
-        ClickWidget(Widget(form->Mask));
-        // The keys go where the keyboard is: the press has not moved it yet.
-        TypeInto(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : Widget(form->Edit), "12");
-        EXPECT_EQ(form->Edit->Text(), "") << "typed in the middle of the work";
-        EXPECT_EQ(form->Mask->Text(), "") << "typed in the middle of the work";
-    }
-    TUserInput::RunHeldInput();
+    ClickWidget(Widget(form->Mask));
+    EXPECT_EQ(form->ActiveControl(), form->Mask) << "the click did not act when it came";
+    TypeInto(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : Widget(form->Mask), "12");
     Settle();
-    EXPECT_EQ(form->ActiveControl(), form->Mask);
     EXPECT_EQ(form->Mask->Text(), "12");
     EXPECT_EQ(static_cast<QLineEdit*>(Widget(form->Mask))->text(), QStringLiteral("12"));
     EXPECT_EQ(form->Edit->Text(), "");

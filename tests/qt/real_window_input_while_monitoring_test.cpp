@@ -288,7 +288,7 @@ protected:
         x.ClickOnScreen(OnScreen(control));
         ASSERT_TRUE(RwKeyboardIn(Widget(control)));
         ASSERT_TRUE(RwEventually([&] {
-            return control->ParentForm() == Application()->ActiveForm() && control->Focused() && !TUserInput::InputWaits();
+            return control->ParentForm() == Application()->ActiveForm() && control->Focused();
         }));
     }
 
@@ -618,8 +618,7 @@ TEST_F(QtRealWindowInputWhileMonitoring, AValueTypedIntoOnePointWriteIsWrittenTo
         x.ClickOnScreen(into);
     });
     RW_EXPECT_EQ(sim.Word('D', 10), 8845);
-    RW_ASSERT_TRUE(second->TxtWordNewValue[0]->Focused() && Application()->ActiveForm() == second &&
-                   !TUserInput::InputWaits());
+    RW_ASSERT_TRUE(second->TxtWordNewValue[0]->Focused() && Application()->ActiveForm() == second);
     EXPECT_EQ(sim.Word('D', 20), 0);
     EXPECT_EQ(first->TxtWordNewValue[0]->Text(), "8845");
     EXPECT_EQ(second->TxtWordNewValue[0]->Text(), "");
@@ -780,7 +779,7 @@ TEST_F(QtRealWindowNorvetPlainLineInputWhileMonitoring, CloseClickedWhileAWriteA
             if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) {
                 if (!boxUp.isValid())
                     boxUp.start();
-                const bool clickRan = *sent > 0 && x.Taken() >= *sent && !TUserInput::InputWaits();
+                const bool clickRan = *sent > 0 && x.Taken() >= *sent;
                 if (!clickRan && !boxUp.hasExpired(kRwStateWaitMs))
                     continue;
                 boxes.push_back(box->text().toStdString());
@@ -965,8 +964,7 @@ TEST_F(QtRealWindowInputWhileMonitoring, TheWindowLeftDuringAReadIsNotActivatedA
     TActivations activations;
     Window(write)->installEventFilter(&activations);
     SendDuringRead([&, into] { x.ClickOnScreen(into); });
-    RW_ASSERT_TRUE(Application()->ActiveForm() == frame && QApplication::activeWindow() == Main() &&
-                   !TUserInput::InputWaits());
+    RW_ASSERT_TRUE(Application()->ActiveForm() == frame && QApplication::activeWindow() == Main());
     ASSERT_TRUE(RwDesktopSettled());
     ASSERT_TRUE(RwKeyboardAgreed());
     EXPECT_EQ(QApplication::activeWindow(), Main());
@@ -1029,8 +1027,7 @@ TEST_F(QtRealWindowInputWhileMonitoring, AKeyBeforeAPressIntoAnotherProgramActsW
             x.TypeKey('s');
             x.ClickOnScreen(at);
         });
-        RW_ASSERT_TRUE(Area()->currentSubWindow() == other && frame->ActiveMDIChild() == pressed &&
-                       !TUserInput::InputWaits());
+        RW_ASSERT_TRUE(Area()->currentSubWindow() == other && frame->ActiveMDIChild() == pressed);
         RW_EXPECT_TRUE(sim.Bit('M', relayOf[typedIn]));
         EXPECT_FALSE(sim.Bit('M', relayOf[pressed])) << "the key went to the program pressed after it";
         ExpectReadsAfter(SentAt());

@@ -39,8 +39,8 @@
 #include "qt_test_fixture.h"
 #include "x_server_state.h"
 
-// The program holds active the top-level window the desktop made active (`active`), and no input
-// waits for it: the program takes an activation in its turn, after the input before it.
+// The program holds active the top-level window the desktop made active (`active`): it takes an
+// activation as it comes.
 inline bool RwProgramAgrees(QWidget* active)
 {
     TQtBackend* backend = TQtBackend::Instance();
@@ -49,8 +49,6 @@ inline bool RwProgramAgrees(QWidget* active)
     // A box or a common dialog of the desktop's takes its input itself, whatever the program holds.
     if (backend->ComponentOf(active) == nullptr)
         return true;
-    if (TUserInput::InputWaits())
-        return false;
     TForm* form = Application()->ModalForm() != nullptr ? Application()->ModalForm() : Application()->ActiveForm();
     QWidget* window = form != nullptr ? backend->WindowOf(form) : nullptr;
     return window != nullptr && window->window() == active;

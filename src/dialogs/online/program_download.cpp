@@ -367,9 +367,7 @@ void TProgramDownload::CmdOkClick(TComponent*)
     if (!toPlc) {
         SetHeight(kPromptHeight);
         ShowLoaderPrompt(true);
-        // The user reads the prompt before pressing the keys the transfer waits for. What the user
-        // does meanwhile waits for the download (a second OK would start one inside this one).
-        TUserInput::THold hold;
+        // The user reads the prompt before pressing the keys the transfer waits for.
         PaintNow(*this);
     }
 

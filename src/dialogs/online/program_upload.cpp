@@ -271,9 +271,6 @@ void TProgramUpload::CmdOKClick()
         SetHeight(kPromptHeight);
         ShowLoaderPrompt(true);
         Invalidate();
-        // What the user does while the prompt is painted waits for the upload (a second OK would
-        // start one inside this one).
-        TUserInput::THold hold;
         Application()->ProcessMessages();
     }
     // The transfer's own failure box gives way to this dialog's, which names the reason.

@@ -148,9 +148,6 @@ public:
         try {
             if (gInstance != nullptr && qtbackend::RouteWindowSwitchKey(receiver, event))
                 return true;
-            if (gInstance != nullptr)
-                if (std::unique_ptr<QMouseEvent> plain = qtbackend::PressInItsTurn(receiver, event))
-                    return QApplication::notify(receiver, plain.get());
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
             error = e.what();
@@ -366,35 +363,8 @@ void TQtBackend::RunModalLoop(TForm& form)
     // A timer wakes the loop now and then so that a result set outside an event is seen.
     QTimer wake;
     wake.start(50);
-    // What the user did before the window came, and meant for it, comes before anything new.
-    RunHeldInput();
-    while (!form.ModalEnded() && !Application()->Terminated()) {
+    while (!form.ModalEnded() && !Application()->Terminated())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        RunHeldInput();
-    }
-}
-
-void TQtBackend::RunHeldInput()
-{
-    bool ran = false;
-    Deliver([&] { ran = TUserInput::RunHeldInput(); });
-    // The keyboard goes where the input that waited left it (a window it activated, a dialog it
-    // opened, a field it clicked into), as after input that acts at once.
-    if (ran)
-        AfterInput(TUserInput::KeyboardForm());
-}
-
-void TQtBackend::HeldInputDue()
-{
-    if (heldInputPosted_)
-        return;
-    heldInputPosted_ = true;
-    QTimer::singleShot(0, qApp, [this] {
-        if (Instance() != this)
-            return;
-        heldInputPosted_ = false;
-        RunHeldInput();
-    });
 }
 
 void TQtBackend::ProcessMessages()
@@ -413,10 +383,8 @@ void TQtBackend::RunMainLoop()
         }
         return false;
     };
-    while (!Application()->Terminated() && anyVisible()) {
+    while (!Application()->Terminated() && anyVisible())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        RunHeldInput();
-    }
 }
 
 long long TQtBackend::TickCount()

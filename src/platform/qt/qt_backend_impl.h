@@ -86,11 +86,6 @@ public:
     // Called by the input part after every user action it reported. The action may have freed
     // the component: it is looked at only while the backend still shows it.
     void AfterInput(TComponent* component);
-    // The input held while the program was in the middle of its work, run from a loop's turn.
-    void RunHeldInput();
-    // Qt fires no timer again while its event is handled: the input that waited for a tick runs
-    // from an event of its own.
-    void HeldInputDue() override;
     // Runs something the model does for a native event. No exception of the model crosses Qt's
     // event loop: one that comes this far is reported (a message box unless quiet, and the
     // error log) and the windows are brought back in step with the model.
@@ -143,7 +138,6 @@ private:
     bool keyboardMayMove_ = false;       // a window of ours went, and the keyboard has not come back
     int mdiRequests_ = 0;                // the model is asking an area: it follows once the area is done
     bool reportingError_ = false;
-    bool heldInputPosted_ = false;
     std::map<const TForm*, std::string> menuSignatures_;
 };
 
@@ -181,12 +175,6 @@ void WatchInput(QWidget* widget);
 // area's own handling of them, which waits for the Ctrl key to be let go and then picks a window
 // by how long the key was held: true when the event was such a key of one of the program's windows.
 bool RouteWindowSwitchKey(QObject* receiver, QEvent* event);
-// A press of the user's on a window of the program's while input waits: the desktop would give
-// the focus to the widget pressed at once (which makes a ladder window the active one out of its
-// turn). The press goes on without that (as the event returned, to be sent in place of the
-// desktop's) and waits in its turn, where the focus moves as the press gives it. Null: the press
-// goes on as it came.
-std::unique_ptr<QMouseEvent> PressInItsTurn(QObject* receiver, QEvent* event);
 // The model's control a native widget stands for: its own or the nearest one above it.
 TControl* ControlFor(QObject* object, QWidget** widget = nullptr);
 // The model's cursor as a Qt cursor shape.

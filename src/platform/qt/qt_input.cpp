@@ -124,52 +124,6 @@ private:
     bool pressedPlain_ = false;
 };
 
-// A mouse event that waited, handed on now to the widget it came to.
-bool gHandingOn = false;
-
-// The focus a press gives on the desktop: to the first widget from the one pressed up to its
-// window that takes the focus at a click.
-void GiveFocusAsAPressDoes(QWidget* pressed, QPoint local)
-{
-    for (QWidget* w = pressed; w != nullptr; w = w->parentWidget()) {
-        if (w->isEnabled() && w->rect().contains(local) && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
-            if (!w->hasFocus())
-                w->setFocus(Qt::MouseFocusReason);
-            return;
-        }
-        if (w->isWindow() || w->hasFocus())
-            return;
-        local += w->pos();
-    }
-}
-
-// A mouse event that the widget handles itself (a ladder window's frame and title bar in the
-// area, the text of an edit field, a list that opens): while input waits it waits in its place
-// (true), and is handed to `to` as it came in its turn, where it does what it does now; false: it
-// goes on now. `focus`: a press gives the focus as on the desktop when it takes its turn (the
-// model's own controls take theirs as the model moves it).
-bool InTurn(TComponent& target, QWidget* to, QMouseEvent* e, bool focus = false)
-{
-    if (gHandingOn)
-        return false;
-    const std::shared_ptr<QMouseEvent> copy(static_cast<QMouseEvent*>(e->clone()));
-    const QPointer<QWidget> widget(to);
-    const bool move = e->type() == QEvent::MouseMove && e->buttons() == Qt::NoButton;
-    return TUserInput::NativeInput(target, [copy, widget, focus] {
-        if (widget == nullptr)
-            return;
-        if (focus && (copy->type() == QEvent::MouseButtonPress || copy->type() == QEvent::MouseButtonDblClick))
-            GiveFocusAsAPressDoes(widget, copy->position().toPoint());
-        if (widget == nullptr)
-            return;   // (gone as the focus moved)
-        gHandingOn = true;
-        struct TDone {
-            ~TDone() { gHandingOn = false; }
-        } done;
-        QCoreApplication::sendEvent(widget, copy.get());
-    }, move);
-}
-
 TInputRouter& Router()
 {
     static auto* router = new TInputRouter;
@@ -198,12 +152,10 @@ bool TInputRouter::Route(TQtBackend& backendRef, QObject* watched, QEvent* event
     case QEvent::MouseMove: {
         // A ladder window's frame and title bar are the area's own: the window moves, resizes,
         // minimises, maximises and closes as in any area, and a press there makes it the active
-        // one (the model follows the area). While input waits, the area gets it in its turn.
+        // one (the model follows the area).
         if (auto* sub = qobject_cast<QMdiSubWindow*>(watched);
-            sub != nullptr && !sub->contentsRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-            auto* form = dynamic_cast<TForm*>(backend->ComponentOf(sub));
-            return form != nullptr && InTurn(*form, sub, static_cast<QMouseEvent*>(event), true);
-        }
+            sub != nullptr && !sub->contentsRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            return false;
         TControl* control = ControlFor(watched, nullptr);
         auto* w = qobject_cast<QWidget*>(watched);
         if (control == nullptr || w == nullptr)
@@ -340,10 +292,6 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
         // Only the left button: a middle-button paste would change the text behind the model's back.
         if (e->button() != Qt::LeftButton && e->type() != QEvent::MouseButtonRelease)
             return dynamic_cast<TCustomEdit*>(control) != nullptr;
-        // A press waits with the input before it, and then gives the focus, places the caret or
-        // opens the list as it does now: the release waits behind it.
-        if (InTurn(*control, w, e))
-            return true;
         // The widget handles the press itself; the model hears of the focus and the caret.
         if (e->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton) {
             // The form may keep the focus where it is (an entry it refused): then the press does
@@ -477,23 +425,6 @@ bool RouteWindowSwitchKey(QObject* receiver, QEvent* event)
     return Router().eventFilter(receiver, event);
 }
 
-std::unique_ptr<QMouseEvent> PressInItsTurn(QObject* receiver, QEvent* event)
-{
-    if ((event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) ||
-        !event->spontaneous() || gHandingOn || !receiver->isWidgetType())
-        return nullptr;
-    TQtBackend* backend = TQtBackend::Instance();
-    auto* form = backend != nullptr ? dynamic_cast<TForm*>(backend->ComponentOf(static_cast<QWidget*>(receiver)->window()))
-                                    : nullptr;
-    // (The wait's own window takes its input at once.)
-    if (form == nullptr || form->ShownWhileWorking() || (!TUserInput::Holding() && !TUserInput::InputWaits()))
-        return nullptr;
-    auto* e = static_cast<QMouseEvent*>(event);
-    auto plain = std::make_unique<QMouseEvent>(e->type(), e->position(), e->scenePosition(), e->globalPosition(),
-                                               e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
-    plain->setTimestamp(e->timestamp());
-    return plain;
-}
 
 void WatchInput(QWidget* widget)
 {

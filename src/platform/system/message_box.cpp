@@ -36,7 +36,6 @@ TConsoleMessageBoxes& ConsoleService()
 }
 
 IMessageBoxService* g_service = nullptr;
-void (*g_opens)() = nullptr;
 
 std::function<void()>& BeforeBox()
 {
@@ -83,8 +82,6 @@ int MessageBox(const std::string& text, const std::string& caption, TMsgButtons 
 
 int ShowMessageBoxRequest(const TMessageBoxRequest& request)
 {
-    if (g_opens)
-        g_opens();
     if (BeforeBox())
         BeforeBox()();
     return GetMessageBoxService().Show(request);
@@ -95,7 +92,3 @@ void SetBeforeMessageBox(std::function<void()> hook)
     BeforeBox() = std::move(hook);
 }
 
-void SetMessageBoxOpens(void (*opens)())
-{
-    g_opens = opens;
-}

@@ -40,10 +40,6 @@ IMessageBoxService& GetMessageBoxService();
 // a window of a wait that is over. The hook does that; it is called before each box.
 int ShowMessageBoxRequest(const TMessageBoxRequest& request);
 void SetBeforeMessageBox(std::function<void()> hook);
-// Every box is modal, whatever service shows it: the window layer is told first (it installs
-// this once), so that the clicks held behind the input that brought the box meet the windows
-// the box blocks, as on the desktop, instead of acting there once it is answered.
-void SetMessageBoxOpens(void (*opens)());
 
 // The plain message box.
 int MessageBox(const std::string& text, const std::string& caption, TMsgButtons buttons, TMsgIcon icon,

@@ -14,11 +14,7 @@ TApplication* Application() {
     return app;
 }
 
-TApplication::TApplication() : TComponent(nullptr) {
-    // A message box is as modal as the desktop's dialogs: the clicks held behind the one that
-    // brought it meet the windows it blocks.
-    SetMessageBoxOpens(&TUserInput::DropHeldClicksBehindModal);
-}
+TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;
 
@@ -105,7 +101,6 @@ void TApplication::ScheduleRelease(TForm* form) {
 }
 
 void TApplication::ProcessReleases() {
-    if (TUserInput::Holding()) return;
     // A form still inside its modal loop waits until the loop has returned.
     for (size_t i = 0; i < releases_.size();) {
         TForm* form = releases_[i];

@@ -33,9 +33,7 @@ public:
     }
     // Shows the main form and runs the backend's loop (headless: returns at once).
     void Run();
-    // Handles pending work and frees the released forms. A caller that waits in the middle of its
-    // work (an exchange with a PLC) holds the user's input meanwhile (TUserInput::THold): the
-    // windows paint, the timers run, and what the user does waits, as the freeing does.
+    // Handles pending work (what other threads posted among it) and frees the released forms.
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -56,8 +54,7 @@ public:
     void PushModal(TForm* form) { modalForms_.push_back(form); }
     void PopModal(TForm* form);
     void ScheduleRelease(TForm* form);
-    // Frees the released forms, unless the input is held (the caller is in the middle of work
-    // that may use them).
+    // Frees the released forms (a form still in its modal loop waits for the loop to end).
     void ProcessReleases();
 
     // Hints.

@@ -53,17 +53,11 @@ public:
 
     // Runs until form.ModalEnded(); the backend feeds user actions through TUserInput meanwhile.
     virtual void RunModalLoop(TForm& form) = 0;
-    // Handles pending work (ProcessMessages), the user's input included (which the model holds
-    // while the program waits in the middle of its work: TUserInput::THold).
+    // Handles pending work (ProcessMessages), the user's input and the work other threads posted
+    // included.
     virtual void ProcessMessages() = 0;
     // The program's main loop (Application()->Run); returns when the application terminates.
-    // It runs the input held meanwhile (TUserInput::RunHeldInput) after each turn, as a modal
-    // loop does.
     virtual void RunMainLoop() = 0;
-    // A timer's tick is over and input may wait for the loop (TUserInput::RunHeldInput). Headless
-    // it runs at once; a backend whose timers do not fire again while one of them is handled runs
-    // it from the loop's next turn instead, so that a window it opens leaves the timers going.
-    virtual void HeldInputDue();
     // An action of the user's (or a tick, or posted work) has been handled to its end.
     virtual void ActionDone() {}
     // Milliseconds of the backend's clock (virtual when headless).

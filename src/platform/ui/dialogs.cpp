@@ -13,9 +13,6 @@
 
 bool TCommonDialog::Execute() {
     if (OnShow) OnShow(this);
-    // The desktop's dialog is modal: the program's windows do not take the clicks held behind
-    // the one that opened it.
-    TUserInput::DropHeldClicksBehindModal();
     bool ok = UiBackend().ExecuteDialog(*this);
     if (OnClose) OnClose(this);
     return ok;

@@ -19,7 +19,6 @@ bool IUiBackend::RequestMdiActivation(TForm&) { return false; }
 void IUiBackend::RequestActivation(TForm&) {}
 bool IUiBackend::RequestMdiWindowState(TForm&, TWindowState) { return false; }
 bool IUiBackend::RequestMdiNext(TForm&, bool) { return false; }
-void IUiBackend::HeldInputDue() { TUserInput::RunHeldInput(); }
 
 TSize IUiBackend::WrappedTextExtent(const TFont& font, const std::string& text, int width) {
     // Greedy, word by word, as a label breaks its lines.
@@ -92,8 +91,6 @@ void THeadlessBackend::RunModalLoop(TForm& form) {
         script = UnscriptedModal(form);
     }
     TUserInput::TLoopScope loop;
-    // What the user did before the window came, and meant for it, comes first.
-    TUserInput::RunHeldInput();
     script(form);
     TUserInput::AfterAction();
     if (!form.ModalEnded())
@@ -158,7 +155,6 @@ void THeadlessBackend::StopTimer(TTimer& timer) {
 }
 
 void THeadlessBackend::Reset() {
-    user_input_steps::ForgetHeldInput();
     modalScripts_.clear();
     dialogAnswers_.clear();
     input_.clear();

@@ -28,33 +28,7 @@ TActionScope::TActionScope() { ++g_depth; }
 
 namespace {
 
-int g_holds = 0;       // THold scopes alive for this loop
 int g_loopLevel = 0;   // modal loops running
-bool g_runningHeld = false;   // this loop is running the input held for it
-bool g_releasing = false;     // the held action that runs now is on its way in: it is not held again
-
-struct THeldAction {
-    const TComponent* target;   // null: a key, for whichever window has the keyboard when it runs
-    std::uint64_t serial;
-    int level;     // the loop it waits for
-    int cameIn;    // the loop it came in
-    bool move;     // a pointer that only moved: it ends no polling, and a later move takes its place
-    std::function<void()> action;
-    // A window the desktop made active: a fact of the desktop's, not a click a modal window
-    // could keep from its window.
-    bool activation = false;
-};
-
-std::deque<THeldAction>& Held() {
-    static auto* held = new std::deque<THeldAction>();  // lives for the whole run
-    return *held;
-}
-
-bool HeldForThisLoop(bool weighing) {
-    for (const THeldAction& h : Held())
-        if (h.level >= g_loopLevel && !(weighing && h.move)) return true;
-    return false;
-}
 
 const TForm* FormOf(const TComponent& target) {
     if (auto* form = dynamic_cast<const TForm*>(&target)) return form;
@@ -71,77 +45,7 @@ bool OwnedBy(const TComponent* component, const TComponent* owner) {
     return false;
 }
 
-// A window that the modal window running now keeps from the mouse: the desktop drops a click on
-// it, as it does for input that comes while the modal window is up.
-bool BlockedByModal(const TComponent& target) {
-    const TForm* modal = Application()->ModalForm();
-    if (!modal || !modal->Visible()) return false;
-    const TForm* form = FormOf(target);
-    return form && form != modal && !form->ShownWhileWorking() && !OwnedBy(form, modal);
-}
-
-bool Hold(const TComponent* target, const TForm* shownIn, std::function<void()> action, bool move,
-          bool activation = false) {
-    const bool releasing = std::exchange(g_releasing, false);
-    // Input waits while the work is in its middle, and behind the input that waits for this loop
-    // still: it runs in the order it came. (The steps of an action under way are not input.)
-    if (g_holds == 0 && (releasing || g_depth > 0 || !HeldForThisLoop(false))) return false;
-    // The loop is free to run what waits: that first, then this.
-    if (g_holds == 0 && !g_runningHeld) {
-        TUserInput::RunHeldInput();
-        if (!HeldForThisLoop(false)) return false;
-    }
-    // The window shown while the program works takes its input now: its Cancel ends the wait.
-    if (shownIn && shownIn->ShownWhileWorking()) return false;
-    auto& held = Held();
-    if (move) {
-        if (!HeldForThisLoop(false)) return false;
-        if (held.back().move && held.back().target == target && held.back().serial == target->Serial()) {
-            held.back().action = std::move(action);
-            return true;
-        }
-    }
-    held.push_back({target, target ? target->Serial() : 0, g_loopLevel, g_loopLevel, move, std::move(action), activation});
-    return true;
-}
-
-// The desktop made the window active: held as input in its place.
-bool HoldActivation(TForm& form, std::function<void()> action) {
-    return Hold(&form, &form, std::move(action), false, true);
-}
-
 }  // namespace
-
-bool HoldInput(TComponent& target, std::function<void()> action, bool move) {
-    return Hold(&target, FormOf(target), std::move(action), move);
-}
-
-void ForgetHeldInput() { Held().clear(); }
-
-bool HoldKey(TForm& form, std::function<void(TForm&)> action) {
-    // Where the keyboard is when the key runs: in the window it came to, unless the input before
-    // it moved the keyboard elsewhere (a window it opened or made active, a window switched to
-    // in the frame).
-    struct TWindow {
-        TForm* form;
-        std::uint64_t serial;
-        TForm* Live() const { return form && TComponent::Exists(form, serial) ? form : nullptr; }
-    };
-    TForm* active = Application()->ActiveForm();
-    const TWindow cameTo {&form, form.Serial()}, activeThen {active, active ? active->Serial() : 0};
-    return Hold(nullptr, &form, [action = std::move(action), cameTo, activeThen] {
-        TForm* now = Application()->ActiveForm();
-        TForm* keyboard = now && now != activeThen.Live() && now->Visible() ? now : cameTo.Live();
-        if (!keyboard || !keyboard->Visible()) keyboard = now;
-        TForm* frame = !keyboard                                 ? nullptr
-                       : keyboard->FormStyle() == fsMDIForm  ? keyboard
-                       : keyboard->FormStyle() == fsMDIChild ? keyboard->MDIFrame()
-                                                             : nullptr;
-        if (frame)
-            if (TForm* child = frame->ActiveMDIChild(); child && child->Visible()) keyboard = child;
-        if (keyboard && keyboard->Visible()) action(*keyboard);
-    }, false);
-}
 
 TActionScope::~TActionScope() noexcept(false) {
     if (--g_depth == 0 && !std::uncaught_exceptions()) TUserInput::AfterAction();
@@ -331,35 +235,15 @@ void SendKey(TForm& form, TKeyCode key, TShiftState shift, char c) {
 
 using namespace user_input_steps;
 
-TUserInput::TLoopScope::TLoopScope() : saved_(g_depth), savedHolds_(g_holds), savedRunning_(g_runningHeld) {
-    // A window opened by input that was held (a click that came during an exchange) takes the
-    // input held after that click, as the desktop hands the window that has opened what the user
-    // typed on: it was meant for it. A loop that the work opens in its middle takes only its own.
-    if (g_runningHeld && g_holds == 0)
-        for (THeldAction& h : Held())
-            if (h.level == g_loopLevel) h.level = g_loopLevel + 1;
+TUserInput::TLoopScope::TLoopScope() : saved_(g_depth) {
     g_depth = 0;
-    g_holds = 0;
-    g_runningHeld = false;
     ++g_loopLevel;
 }
 
 TUserInput::TLoopScope::~TLoopScope() {
     g_depth = saved_;
-    g_holds = savedHolds_;
-    g_runningHeld = savedRunning_;
     --g_loopLevel;
-    // What the loop that ended still held runs in the loop under it: a key goes to the window
-    // that has the keyboard then, a click where its window still is.
-    for (THeldAction& h : Held()) h.level = std::min(h.level, g_loopLevel);
 }
-
-TUserInput::THold::THold() { ++g_holds; }
-TUserInput::THold::~THold() { --g_holds; }
-
-bool TUserInput::Holding() { return g_holds > 0; }
-
-bool TUserInput::InputWaits() { return HeldForThisLoop(true); }
 
 TForm* TUserInput::KeyboardForm() {
     TForm* form = Application()->ActiveForm();
@@ -372,45 +256,6 @@ TForm* TUserInput::KeyboardForm() {
     return form && form->Visible() ? form : nullptr;
 }
 
-bool TUserInput::RunHeldInput() {
-    if (g_holds > 0 || g_depth > 0 || g_runningHeld) return false;
-    g_runningHeld = true;
-    struct TDone {
-        ~TDone() { g_runningHeld = false; }
-    } done;
-    auto& held = Held();
-    bool ran = false;
-    for (;;) {
-        // A modal window whose result is set ends its loop first: what follows is for the
-        // window under it.
-        if (TForm* modal = Application()->ModalForm(); modal && modal->ModalEnded()) return ran;
-        const auto next = std::find_if(held.begin(), held.end(), [](const THeldAction& h) { return h.level >= g_loopLevel; });
-        if (next == held.end()) return ran;
-        THeldAction action = std::move(*next);
-        held.erase(next);
-        // A click made before the modal window running now opened meets the window it was made
-        // in behind that modal window, which keeps it from the mouse.
-        if (action.target && (!TComponent::Exists(action.target, action.serial) ||
-                              (!action.activation && action.cameIn < g_loopLevel && BlockedByModal(*action.target))))
-            continue;
-        ran = true;
-        struct TReleasing {
-            TReleasing() { g_releasing = true; }
-            ~TReleasing() { g_releasing = false; }
-        } releasing;
-        action.action();
-    }
-}
-
-void TUserInput::DropHeldClicksBehindModal() {
-    // Only where held input opens it: the clicks held after that input were meant for it.
-    if (!g_runningHeld || g_holds > 0) return;
-    auto& held = Held();
-    held.erase(std::remove_if(held.begin(), held.end(),
-                              [](const THeldAction& h) { return h.target && !h.activation && h.level == g_loopLevel; }),
-               held.end());
-}
-
 namespace {
 bool g_tickEnding = false;   // the action ending is a timer's tick
 }  // namespace
@@ -419,17 +264,11 @@ void TUserInput::AfterAction() {
     if (TForm* modal = Application()->ModalForm()) modal->CheckModalEnd();
     Application()->ProcessReleases();
     Application()->Idle();
-    // What waited for a tick's exchange runs from the loop, not from inside the tick: a window it
-    // opens must not hold up the timer (the monitoring goes on while it is open).
-    if (std::exchange(g_tickEnding, false))
-        UiBackend().HeldInputDue();
-    else
-        RunHeldInput();
+    g_tickEnding = false;
     UiBackend().ActionDone();
 }
 
 void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
-    if (HoldInput(control, [c = &control, x, y, shift] { ClickAt(*c, x, y, shift); })) return;
     TActionScope scope;
     ActivateWindowOf(control);
     if (!Usable(control)) return;
@@ -445,7 +284,6 @@ void TUserInput::ClickAt(TControl& control, int x, int y, TShiftState shift) {
 }
 
 void TUserInput::RightClick(TControl& control, int x, int y) {
-    if (HoldInput(control, [c = &control, x, y] { RightClick(*c, x, y); })) return;
     TActionScope scope;
     ActivateWindowOf(control);
     if (!Usable(control)) return;
@@ -467,7 +305,6 @@ void TUserInput::RightClick(TControl& control, int x, int y) {
 }
 
 void TUserInput::MouseDown(TControl& control, TMouseButton button, TShiftState shift, int x, int y) {
-    if (HoldInput(control, [c = &control, button, shift, x, y] { MouseDown(*c, button, shift, x, y); })) return;
     TActionScope scope;
     ActivateWindowOf(control);
     if (!Usable(control)) return;
@@ -477,7 +314,6 @@ void TUserInput::MouseDown(TControl& control, TMouseButton button, TShiftState s
 }
 
 void TUserInput::MouseMove(TControl& control, TShiftState shift, int x, int y) {
-    if (HoldInput(control, [c = &control, shift, x, y] { MouseMove(*c, shift, x, y); }, true)) return;
     TActionScope scope;
     if (!Usable(control)) return;
     control.MouseMove(shift, x, y);
@@ -490,13 +326,11 @@ void TUserInput::MouseMove(TControl& control, TShiftState shift, int x, int y) {
 }
 
 void TUserInput::DblClick(TControl& control) {
-    if (HoldInput(control, [c = &control] { DblClick(*c); })) return;
     TActionScope scope;
     control.DblClick();
 }
 
 void TUserInput::MouseUp(TControl& control, TMouseButton button, TShiftState shift, int x, int y) {
-    if (HoldInput(control, [c = &control, button, shift, x, y] { MouseUp(*c, button, shift, x, y); })) return;
     TActionScope scope;
     if (!Usable(control)) return;
     control.MouseUp(button, shift, x, y);
@@ -512,15 +346,7 @@ TUserInput::TKeyStamp::~TKeyStamp() { g_keyStamp = saved_; }
 long long TUserInput::KeyTime() { return g_keyStamp >= 0 ? g_keyStamp : UiBackend().TickCount(); }
 
 void TUserInput::Key(TForm& form, TKeyCode key, TShiftState shift) {
-    // A key that waits goes, when it runs, to the window that has the keyboard then (one that a
-    // held Ctrl+Tab made active, a dialog that a held click opened), as the desktop's do, and
-    // keeps the time it was given.
     const long long time = KeyTime();
-    if (HoldKey(form, [key, shift, time](TForm& keyboard) {
-            TKeyStamp stamp(time);
-            Key(keyboard, key, shift);
-        }))
-        return;
     TActionScope scope;
     TKeyStamp stamp(time);
     SendKey(form, key, shift, CharForKey(key, shift));
@@ -528,11 +354,6 @@ void TUserInput::Key(TForm& form, TKeyCode key, TShiftState shift) {
 
 void TUserInput::Char(TForm& form, char c) {
     const long long time = KeyTime();
-    if (HoldKey(form, [c, time](TForm& keyboard) {
-            TKeyStamp stamp(time);
-            Char(keyboard, c);
-        }))
-        return;
     TActionScope scope;
     TKeyStamp stamp(time);
     TShiftState shift = 0;
@@ -541,35 +362,29 @@ void TUserInput::Char(TForm& form, char c) {
 }
 
 bool TUserInput::TryFocus(TWinControl& control) {
-    // Held, the focus has not arrived yet.
-    if (HoldInput(control, [c = &control] { TryFocus(*c); })) return false;
     TActionScope scope;
     return FocusByClick(control);
 }
 
 void TUserInput::Select(TCustomComboBox& combo, int index) {
-    if (HoldInput(combo, [c = &combo, index] { Select(*c, index); })) return;
     TActionScope scope;
     if (!Usable(combo) || !FocusByClick(combo)) return;
     combo.UserSelect(index);
 }
 
 void TUserInput::Select(TListBox& list, int index) {
-    if (HoldInput(list, [l = &list, index] { Select(*l, index); })) return;
     TActionScope scope;
     if (!Usable(list) || !FocusByClick(list)) return;
     list.UserSelect(index);
 }
 
 void TUserInput::Select(TRadioGroup& group, int index) {
-    if (HoldInput(group, [g = &group, index] { Select(*g, index); })) return;
     TActionScope scope;
     if (!Usable(group) || !FocusByClick(group)) return;
     group.SetItemIndex(index);
 }
 
 void TUserInput::SelectPage(TPageControl& pages, int index) {
-    if (HoldInput(pages, [p = &pages, index] { SelectPage(*p, index); })) return;
     TActionScope scope;
     ActivateWindowOf(pages);
     if (!Usable(pages)) return;
@@ -578,7 +393,6 @@ void TUserInput::SelectPage(TPageControl& pages, int index) {
 }
 
 void TUserInput::Scroll(TScrollBar& bar, TScrollCode code, int position) {
-    if (HoldInput(bar, [b = &bar, code, position] { Scroll(*b, code, position); })) return;
     TActionScope scope;
     ActivateWindowOf(bar);
     if (!Usable(bar)) return;
@@ -586,14 +400,12 @@ void TUserInput::Scroll(TScrollBar& bar, TScrollCode code, int position) {
 }
 
 void TUserInput::SetTrackPosition(TTrackBar& track, int position) {
-    if (HoldInput(track, [t = &track, position] { SetTrackPosition(*t, position); })) return;
     TActionScope scope;
     if (!Usable(track) || !FocusByClick(track)) return;
     track.SetPosition(position);
 }
 
 void TUserInput::ClickUpDown(TUpDown& upDown, bool up) {
-    if (HoldInput(upDown, [u = &upDown, up] { ClickUpDown(*u, up); })) return;
     TActionScope scope;
     ActivateWindowOf(upDown);
     if (!Usable(upDown)) return;
@@ -601,7 +413,6 @@ void TUserInput::ClickUpDown(TUpDown& upDown, bool up) {
 }
 
 void TUserInput::CloseBox(TForm& form) {
-    if (HoldInput(form, [f = &form] { CloseBox(*f); })) return;
     TActionScope scope;
     form.Close();
 }
@@ -613,28 +424,20 @@ void TUserInput::Resize(TForm& form, int width, int height) {
 
 void TUserInput::Activate(TForm& form) {
     // A window made active by the user (a ladder window by a press inside it, a top-level window
-    // by a click into it or by the window manager) is input in its place: while input waits, the
-    // activation waits behind the keys typed before it, which go to the window that had the
-    // keyboard then, and before those typed after it.
-    // (A ladder window's comes with a press, which a modal window up by then keeps from it.)
-    const auto again = [f = &form] { Activate(*f); };
-    if (form.FormStyle() == fsMDIChild ? HoldInput(form, again) : HoldActivation(form, again)) return;
+    // by a click into it or by the window manager) is input in its place, acting when it comes.
     TActionScope scope;
     if (!form.Visible()) return;
     // A ladder window is made active through its area (the press was the model's to hand on); a
-    // top-level window the desktop has made active already, and is not asked for again: by the
-    // time a held activation runs, the user may have gone on to another window.
+    // top-level window the desktop has made active already, and is not asked for again.
     if (form.FormStyle() == fsMDIChild)
         form.BringToFront();
     else
         form.Activate();
 }
 
-bool TUserInput::NativeInput(TComponent& target, std::function<void()> handOn, bool move) {
-    return HoldInput(target, [handOn = std::move(handOn)] {
-        TActionScope scope;
-        handOn();
-    }, move);
+bool TUserInput::NativeInput(TComponent&, std::function<void()>, bool) {
+    // Nothing waits: the desktop's widget takes it now.
+    return false;
 }
 
 void TUserInput::OpenMenu(TMenuItem& item) {
@@ -661,7 +464,7 @@ TMenuItem* SameCommand(TMenuItem& menu, const TMenuItem& item) {
 // goes to the window that is active when it runs, as the desktop delivers it. One chosen while
 // the line was busy, behind input that made another ladder window the active one (Ctrl+Tab, a
 // click into it, a press on its title bar), is that window's command, and goes nowhere when that
-// window's menu has no such command; input after it (held in its place) does not move it. An
+// window's menu has no such command; input after it does not move it. An
 // entry of a list (a window of the Window menu, a recent file) names what it stands for, which is
 // the same whichever window's menu lists it: it is chosen as it is.
 TMenuItem* ItemOfActiveWindow(TMenuItem& item) {
@@ -679,7 +482,6 @@ TMenuItem* ItemOfActiveWindow(TMenuItem& item) {
 }  // namespace
 
 void TUserInput::MenuClick(TMenuItem& item) {
-    if (HoldInput(item, [i = &item] { MenuClick(*i); })) return;
     TActionScope scope;
     TMenuItem* chosen = ItemOfActiveWindow(item);
     if (!chosen) return;
@@ -694,7 +496,6 @@ void TUserInput::HoverMenu(TMenuItem* item) {
 }
 
 void TUserInput::DropFiles(TForm& form, const std::vector<std::string>& files) {
-    if (HoldInput(form, [f = &form, files] { DropFiles(*f, files); })) return;
     TActionScope scope;
     if (form.AcceptsFiles()) form.DropFiles(files);
 }

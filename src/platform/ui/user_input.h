@@ -94,9 +94,8 @@ public:
     // Input that the desktop's own widget handles (a ladder window's frame and title bar in the
     // area of the frame, which moves, resizes, minimises or makes active the window pressed; a
     // press into an edit field that places the caret; one on a drop-down list that opens it).
-    // While input waits it waits in its place (true), and `handOn` gives it to the widget in its
-    // turn, where it acts as it would now; false: the widget takes it now. `move`: a pointer that
-    // only moves.
+    // Nothing waits: it is false, and the widget takes the input now. (`handOn` would give it to
+    // the widget later; `move`: a pointer that only moves.)
     static bool NativeInput(TComponent& target, std::function<void()> handOn, bool move = false);
     // A press on a ladder window's title bar (NativeInput on its frame).
     static void PressTitleBar(TForm& form);   // the tests' own
@@ -118,11 +117,10 @@ public:
     static void Posted(const std::function<void()>& work);
     static void Paint(TControl& control, TCanvas& canvas);
 
-    // Runs after every user action: the end of the modal loop when due, deferred releases, the
-    // idle action updates, and the input held meanwhile (RunHeldInput).
+    // Runs after every user action: the end of the modal loop when due, deferred releases and
+    // the idle action updates. Every input acts when it comes: nothing is held for later.
     static void AfterAction();
-    // A modal loop is a message loop of its own: actions inside it finish on their own level,
-    // and it takes its own input, whatever holds the input of the level below.
+    // A modal loop is a message loop of its own: actions inside it finish on their own level.
     class TLoopScope {
     public:
         TLoopScope();
@@ -131,50 +129,9 @@ public:
         TLoopScope& operator=(const TLoopScope&) = delete;
 
     private:
-        int saved_, savedHolds_;
-        bool savedRunning_;
+        int saved_;
     };
 
-    // Input that comes while the program is in the middle of its work. A wait of the program's
-    // own (an exchange with a PLC under way) lets the windows paint and take the user's input,
-    // but what the input does waits until that work is over: it could start a second exchange
-    // in the middle of the first, or free a window or change a list the work walks. While a
-    // THold lives, each action of the user is held, in the order it came, and runs as soon as
-    // the program is back in a loop of its own (the main loop, a modal window's) with no action
-    // of that loop unfinished; the freeing of released forms waits with it. Input waits as it
-    // does in the desktop's queue: a key is kept as the key it is and goes, when it runs, to the
-    // window and field that have the keyboard then; a click acts where it was made, unless a
-    // modal window up by then keeps that window from the mouse. A modal window opened by held
-    // input takes the input held after it in its own loop, and so does every loop for what
-    // comes while it runs; what a closed window's loop still held goes on to the loop under it.
-    // Activations are input too: a window the user made active (a click into it, the window
-    // manager's choice, a press on a ladder window's title bar) becomes the active one in its
-    // place in that order, so that every input acts as though all before it, and none after it,
-    // had run. Not held: painting, timers, what the desktop has done already (a window resized,
-    // a menu opened, the hint of what the pointer is over), and the input of a window
-    // shown while the program works (TForm::ShowWhileWorking: the wait's own window, whose
-    // Cancel ends the wait at once). A pointer that only moves is held only behind other input.
-    class THold {
-    public:
-        THold();
-        ~THold();
-        THold(const THold&) = delete;
-        THold& operator=(const THold&) = delete;
-    };
-    static bool Holding();
-    // Input is held that runs once the action under way in this loop is over: work that polls
-    // by itself (monitoring) ends after its exchange under way, so that the user's runs at once.
-    static bool InputWaits();
-    // Runs the input held, in order, unless it is still held or an action of this loop is under
-    // way; the loops call it after each turn, and AfterAction after each action. True when it ran
-    // any (the backend then shows where the keyboard is).
-    static bool RunHeldInput();
-    // A modal window of the desktop's own (a file, print or font dialog, a message box: not a
-    // form of the program) opens: it keeps every window of the program from the mouse while it
-    // is up. A click held after the held input that opens it (the second click of a double click
-    // on the button that opened it) meets a window it blocks, and the desktop drops it. The keys
-    // held wait for the program's own loop after it, as before.
-    static void DropHeldClicksBehindModal();
     // The window that takes a key now: the active window (a ladder window in the frame, the modal
     // window running or one it opened), or null when none is shown.
     static TForm* KeyboardForm();

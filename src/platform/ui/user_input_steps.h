@@ -21,16 +21,6 @@ public:
     TActionScope& operator=(const TActionScope&) = delete;
 };
 
-// While TUserInput::THold holds the input: keeps the user's action on `target` for later (it runs
-// only while the target is still there) and says so. A pointer that only moves (`move`) is held
-// only behind other input, and takes the place of a move held just before for the same target.
-bool HoldInput(TComponent& target, std::function<void()> action, bool move = false);
-// The same for a key that came to `form`: it is kept as the key it is, and goes, when it runs, to
-// the window that has the keyboard then (TUserInput::KeyboardForm).
-bool HoldKey(TForm& form, std::function<void(TForm& keyboard)> action);
-// Drops what is held (a headless run going back to a clean state).
-void ForgetHeldInput();
-
 // Enabled and shown, and so are all its parents.
 bool Usable(const TControl& control);
 // Moves the focus as a click into the control would; false when it did not arrive.

@@ -397,15 +397,13 @@ TEST_F(EventRules, TheListsTypeAheadCountsThePauseFromTheKeysOwnTimes) {
     key('t', 20000);
     key('i', 21500);
     EXPECT_EQ(chosen(), "IMOV");
-    // Waiting behind an exchange, then handled together long after: they keep their times.
-    {
-        TUserInput::THold busy;
-        key('t', 30000);
-        key('m', 30100);
-        Headless().AdvanceTime(5000);
-        key('r', 33000);
-    }
-    TUserInput::RunHeldInput();
+    // Handled long after they were given (a busy desktop hands them over late): they keep their
+    // times.
+    Headless().AdvanceTime(5000);
+    key('t', 30000);
+    key('m', 30100);
+    Headless().AdvanceTime(5000);
+    key('r', 33000);
     EXPECT_EQ(chosen(), "TMR") << "\"tm\" was not one search, or \"r\" 2.9 s later was not a new one";
 }
 

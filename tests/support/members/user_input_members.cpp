@@ -27,7 +27,6 @@ TWinControl& CheckedFocus(TWinControl& control) {
 void TUserInput::Click(TControl& control) { ClickAt(control, control.Width() / 2, control.Height() / 2); }
 
 void TUserInput::DoubleClick(TControl& control, int x, int y) {
-    if (HoldInput(control, [c = &control, x, y] { DoubleClick(*c, x, y); })) return;
     TActionScope scope;
     if (x < 0 || y < 0) {
         x = control.Width() / 2;
@@ -45,7 +44,6 @@ void TUserInput::DoubleClick(TControl& control, int x, int y) {
 }
 
 void TUserInput::Type(TWinControl& control, const std::string& text) {
-    if (HoldInput(control, [c = &control, text] { Type(*c, text); })) return;
     TActionScope scope;
     CheckedFocus(control);
     if (auto* edit = dynamic_cast<TCustomEdit*>(&control)) edit->SetSelStart(int(edit->Text().size()));
@@ -59,7 +57,6 @@ void TUserInput::Type(TWinControl& control, const std::string& text) {
 }
 
 void TUserInput::Retype(TWinControl& control, const std::string& text) {
-    if (HoldInput(control, [c = &control, text] { Retype(*c, text); })) return;
     TActionScope scope;
     CheckedFocus(control);
     auto* edit = dynamic_cast<TCustomEdit*>(&control);
@@ -78,7 +75,6 @@ void TUserInput::Retype(TWinControl& control, const std::string& text) {
 }
 
 void TUserInput::Focus(TWinControl& control) {
-    if (HoldInput(control, [c = &control] { Focus(*c); })) return;
     TActionScope scope;
     CheckedFocus(control);
 }
@@ -95,7 +91,6 @@ void TUserInput::PressTitleBar(TForm& form) {
 }
 
 void TUserInput::SelectCell(TStringGrid& grid, int col, int row) {
-    if (HoldInput(grid, [g = &grid, col, row] { SelectCell(*g, col, row); })) return;
     TActionScope scope;
     if (!Usable(grid) || !FocusByClick(grid)) return;
     TUiRect r = grid.CellRect(col, row);
