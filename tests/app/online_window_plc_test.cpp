@@ -297,12 +297,11 @@ TEST_F(OnlineWindowPlc, AProgramOfAnotherDeviceOnAOneToNLineIsNotRead)
     SettleLine();
 }
 
-// Online > Monitor chosen in norvok.LDR on COM1 while the line was busy runs late, after a click on
-// the title bar of another program, on COM2, made that one the active window (the area does that
-// at once): the command is the active window's then, as the desktop delivers a menu command, and
-// it checks, registers and monitors that program's PLC alone, never one PLC checked and another
-// one's port monitored. Chosen again, it ends the monitoring.
-TEST_F(OnlineWindowPlc, AMonitorCommandThatRunsLateActsForTheWindowActiveThen)
+// Online > Monitor chosen in norvok.LDR on COM1, with a press on the title bar of another program,
+// on COM2, right after it while the line checks the PLC: the command is the program's whose menu
+// it was chosen from, and it checks, registers and monitors that program's PLC alone, never one
+// PLC checked and another one's port monitored. Chosen again in it, it ends the monitoring.
+TEST_F(OnlineWindowPlc, AMonitorCommandActsForTheProgramWhoseMenuItCameFrom)
 {
     InstallLadderEditor();
     Ini("Preferences", "COM Port", "COM1");
@@ -315,28 +314,31 @@ TEST_F(OnlineWindowPlc, AMonitorCommandThatRunsLateActsForTheWindowActiveThen)
     ASSERT_NE(other, nullptr);
     ASSERT_NE(other, norvok);
     ASSERT_EQ(other->GetPlc()->GetComPort(), 1);
-    // COM1's PLC does not answer: a check of it would fail with a box.
-    first.Stop();
+    // COM2's PLC does not answer: a check of it would fail with a box.
+    second.Stop();
     norvok->BringToFront();
 
-    const auto monitorChosenIn = [&](TMDIChild& chosenIn, TMDIChild& activeThen) {
+    const auto monitorChosenIn = [&](TMDIChild& chosenIn, TMDIChild& pressedAfter) {
+        THeadlessBackend::TActWhileTheLineWorks quick;
         const bool monitored = f.IsPlcMonitored(*chosenIn.GetPlc());
         TUserInput::MenuClick(*chosenIn.Find<TMenuItem>(monitored ? "MenuMonitor" : "MenuMonitor1"));
-        activeThen.BringToFront();
-        SettleLine();
+        pressedAfter.BringToFront();
     };
     monitorChosenIn(*norvok, *other);
-    EXPECT_EQ(boxes.Count(), 0u) << "COM1's PLC was checked";
-    EXPECT_TRUE(f.IsPortMonitoring(1));
-    EXPECT_FALSE(f.IsPortMonitoring(0));
-    EXPECT_EQ(f.GetNetworkPlc(1, 0), other->GetPlc());
-    EXPECT_EQ(f.GetNetworkPlc(0, 0), nullptr) << "the program it was chosen in was registered";
-    EXPECT_TRUE(f.IsPlcMonitored(*other->GetPlc()));
-    EXPECT_FALSE(f.IsPlcMonitored(*norvok->GetPlc()));
+    SettleLine();
+    EXPECT_EQ(boxes.Count(), 0u) << "COM2's PLC was checked";
+    EXPECT_TRUE(f.IsPortMonitoring(0));
+    EXPECT_FALSE(f.IsPortMonitoring(1));
+    EXPECT_EQ(f.GetNetworkPlc(0, 0), norvok->GetPlc());
+    EXPECT_EQ(f.GetNetworkPlc(1, 0), nullptr) << "the program pressed after it was registered";
+    EXPECT_TRUE(f.IsPlcMonitored(*norvok->GetPlc()));
+    EXPECT_FALSE(f.IsPlcMonitored(*other->GetPlc()));
 
-    // Chosen in the monitored program, run after norvok.LDR was made active: norvok.LDR's Monitor,
-    // which ends the monitoring of COM2 (one port monitors at a time).
-    monitorChosenIn(*other, *norvok);
+    // Chosen again in the monitored program, with the other one pressed after it: it ends the
+    // monitoring.
+    norvok->BringToFront();
+    monitorChosenIn(*norvok, *other);
+    SettleLine();
     EXPECT_FALSE(f.IsAnyPortMonitoring());
     for (TMDIChild* program : {norvok, other})
         program->GetLadder()->SetDirty(false);

@@ -1,6 +1,7 @@
 #include "plc/link/comm_errors.h"
 
 #include "platform/ui/window_thread.h"
+#include "plc/link/line_worker.h"
 
 #include "foundation/resource_strings.h"
 #include "plc/link/link_host.h"
@@ -40,10 +41,10 @@ void RefreshDialog(int port)
             if (ICommErrorDialog* dialog = network->GetErrorDialog())
                 dialog->UpdateCounters();
     };
-    if (IsWindowThread())
-        refresh();
-    else
+    if (IsLineThread())
         PostToWindow(refresh);
+    else
+        refresh();
 }
 
 } // namespace
