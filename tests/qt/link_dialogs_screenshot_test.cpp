@@ -2,6 +2,7 @@
 // dialogs, shown by the Qt backend and kept as pictures.
 #include <set>
 
+#include "support/line_settle.h"
 #include "dialogs/online/comm_error.h"
 #include "dialogs/online/comm_settings.h"
 #include "dialogs/online/force_editor.h"
@@ -83,8 +84,10 @@ TEST_F(QtLinkDialogs, ShowsTheCommunicationAndForceDialogs)
     map->Show();
     link.Network(0).GetCommunicationData().SetNetworkType(1);   // a map polls a 1:N line only
     map->CmdStartClick();
-    for (int tick = 0; tick < 32; ++tick)
+    for (int tick = 0; tick < 32; ++tick) {
         map->TimLinkMapTimer();
+        SettleLine();
+    }
     Settle();
     EXPECT_EQ(map->LblLinkMap[17]->Caption(), "017");
     SaveScreenshot(Window(map.get()), "TLinkMap", "dialogs");
@@ -94,6 +97,7 @@ TEST_F(QtLinkDialogs, ShowsTheCommunicationAndForceDialogs)
     jorvan.SetDeviceNumber(1);
     TOwned<TForceEditor> force(new TForceEditor(nullptr));
     force->ShowForDevice(0, 1);
+    SettleLine();
     Settle();
     EXPECT_EQ(force->GetOperandEdit(1)->Text(), "I160");
     SaveScreenshot(Window(force.get()), "TForceEditor", "dialogs");

@@ -4,7 +4,10 @@
 #include "platform/qt/qt_support.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,6 +65,39 @@ QMessageBox::StandardButton EscapeFor(TMsgButtons buttons)
     }
 }
 
+// A button's access key (Alt+N, or N alone, for "&No") presses it at once, in the order the keys
+// came: Qt animates such a press and lets it act only a tenth of a second later, which a Return
+// typed right behind it overtakes (it presses the default button first, and the box answers Yes
+// to the question the user said No to).
+class TAccessKeysAtOnce : public QObject {
+public:
+    explicit TAccessKeysAtOnce(QMessageBox& box) : QObject(&box), box_(box) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != &box_)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers != Qt::NoModifier && modifiers != Qt::AltModifier)
+            return false;
+        for (QAbstractButton* button : box_.buttons()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            if (mnemonic.isEmpty() || !button->isEnabled() || !button->isVisible())
+                continue;
+            if (mnemonic[0].key() == key->key()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QMessageBox& box_;
+};
+
 } // namespace
 
 QWidget* TQtMessageBoxes::OwnerWidget(const void* owner) const
@@ -99,7 +135,12 @@ int TQtMessageBoxes::ShowPlain(const TMessageBoxRequest& request)
     QMessageBox& box = *made;
     const auto choices = ButtonsFor(request.buttons);
     KeepAboveStayingWindows(box);
+    // The filter sees the keys of the box's own widgets first (the application's, for as long as
+    // the box is up).
+    auto* accessKeys = new TAccessKeysAtOnce(box);
+    qApp->installEventFilter(accessKeys);
     box.exec();
+    qApp->removeEventFilter(accessKeys);
     const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
     for (const auto& c : choices) {
         if (c.button == pressed)
