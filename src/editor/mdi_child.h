@@ -513,6 +513,9 @@ private:
     // Takes back one record; true when it removed the record (and its group) itself.
     bool UndoRecord(CUndoItem& item);
     void ReplaceRung(int index, std::unique_ptr<CRung> rung);
+    // A command that does not go through puts the rung back as it was before it: no warning of a
+    // tall rung is left of it.
+    void TakeBackRung(int index, std::unique_ptr<CRung> rung);
     // The cursor at that cell of a rung Undo put back (kept within the rung), the rung selected
     // again when it was.
     void SelectRestoredRung(int index, TWinPoint cursor);

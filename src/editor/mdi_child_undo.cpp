@@ -207,6 +207,12 @@ void TMDIChild::ReplaceRung(int index, std::unique_ptr<CRung> rung)
     InvalidateLadder();
 }
 
+void TMDIChild::TakeBackRung(int index, std::unique_ptr<CRung> rung)
+{
+    ReplaceRung(index, std::move(rung));
+    CRung::ForgetTallWarning();
+}
+
 bool TMDIChild::RestoreConsecutiveRungs(CRungArray& rungs, TWinPoint cursor)
 {
     // Rungs that stood one after the other go back in one move, then take their selection as

@@ -98,11 +98,14 @@ protected:
         return TWinPoint(-1, -1);
     }
 
-    static std::string Cells(std::vector<TWinPoint> cells)
+    // The instructions of those coil types at those cells, as the boxes list them.
+    static std::string Instructions(std::vector<std::pair<int, TWinPoint>> parts)
     {
         std::string text;
-        for (const TWinPoint c : cells)
-            text += (text.empty() ? "" : "; ") + FormatText(LoadResString(9041), c.x, c.y);
+        for (const auto& [type, c] : parts) {
+            const std::string name = MakeRungElement(static_cast<uint16_t>(type), TWinPoint(0, 0))->GetCoilName();
+            text += (text.empty() ? "" : "; ") + FormatText(LoadResString(9041), FormatText(LoadResString(9046), name), c.x, c.y);
+        }
         return text;
     }
 
@@ -132,11 +135,11 @@ TEST_F(EditsTakeNothing, APasteTakesOutNothingButWhatItIsPastedAt)
         std::string there;
     } rows[] = {
         {"the counter cut from its lower cell, pasted there", 0, {1, 1}, {1, 1}, true, {1, 1},
-         Cells({{1, 2}}), ""},
+         Instructions({{kOutput, {1, 2}}}), ""},
         {"a contact pasted on a contact's cell", 0, {0, 1}, {0, 1}, false, {0, 2}, "", "I0001"},
-        {"two contacts, the second onto another contact", 0, {0, 1}, {0, 2}, false, {0, 0}, Cells({{0, 1}}), ""},
+        {"two contacts, the second onto another contact", 0, {0, 1}, {0, 2}, false, {0, 0}, Instructions({{kContact, {0, 1}}}), ""},
         {"a contact and its output, the output onto another output", 1, {0, 0}, {1, 0}, false, {0, 1},
-         Cells({{1, 1}}), ""},
+         Instructions({{kOutput, {1, 1}}}), ""},
         {"a contact and its output pasted over themselves", 1, {0, 0}, {1, 0}, false, {0, 0}, "", "I0000"},
     };
     TMDIChild* w = OpenProgram({CounterAboveOutput(), twoLines}, "pastes");
@@ -209,13 +212,13 @@ TEST_F(EditsTakeNothing, APasteTheRailsLayoutWouldTakeAnInstructionOutOfIsRefuse
     boxes.Answer(mrOk);
     TUserInput::Key(*w, 'V', ssCtrl);
     ASSERT_EQ(boxes.Log().size(), 1u);
-    EXPECT_EQ(boxes.Log().front().text, FormatText(LoadResString(9040), Cells({{5, 0}})));
+    EXPECT_EQ(boxes.Log().front().text, FormatText(LoadResString(9040), Instructions({{kOutput, {5, 0}}})));
     EXPECT_EQ(Drawn(*w->GetLadder()), opened);
 }
 
 // A vertical line drawn in pieces past a box, one piece starting inside the box (as another
 // writer may draw it): a block of cells holding that piece, cut and pasted back where it was,
-// gives back the drawing as it was, with the rail free and fixed.
+// gives back the drawing as it was, cell for cell, with the rail free and fixed.
 TEST_F(EditsTakeNothing, ALinePieceDrawnOverABoxComesBackWithItsBlock)
 {
     StartWith("Norvet");
@@ -240,7 +243,7 @@ TEST_F(EditsTakeNothing, ALinePieceDrawnOverABoxComesBackWithItsBlock)
         SCOPED_TRACE(fixed ? "rail fixed" : "rail free");
         TMDIChild* w = OpenProgram({rung}, fixed ? "over-box-fixed" : "over-box", fixed, "Dravon");
         ASSERT_TRUE(w);
-        const std::vector<std::string> opened = Drawn(*w->GetLadder());
+        const std::vector<std::string> openedPieces = DrawnPieces(*w->GetLadder());
         const TWinPoint from = fixed ? TWinPoint(0, 0) : TWinPoint(3, 3);
         const TWinPoint to = fixed ? TWinPoint(5, w->GetLadder()->GetRung(0)->GetLadderLines() - 1) : TWinPoint(8, 5);
         ClickCellInView(*w, 0, from);
@@ -250,7 +253,7 @@ TEST_F(EditsTakeNothing, ALinePieceDrawnOverABoxComesBackWithItsBlock)
         boxes.ClearLog();
         TUserInput::Key(*w, 'V', ssCtrl);
         EXPECT_TRUE(boxes.Log().empty()) << boxes.Log().front().text;
-        EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+        EXPECT_EQ(DrawnPieces(*w->GetLadder()), openedPieces);
         Close(*w);
     }
 }

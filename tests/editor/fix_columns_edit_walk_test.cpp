@@ -429,8 +429,20 @@ protected:
                     if (IsInstruction(*copy) && !expected.count(Named(*copy, &to)))
                         expected.insert(Named(*copy, &to));
                 }
+                // The wire under each copied instruction makes way for it (of a line of many cells,
+                // the pieces under it alone).
                 expectedPieces = prePieces;
-                expectedPieces.across.erase({cursor.x, cursor.y});
+                for (const auto& copy : *item->GetElements()) {
+                    if (!IsInstruction(*copy))
+                        continue;
+                    const TWinPoint in = copy->GetInPos(0);
+                    const int lastInput = copy->GetInPos(static_cast<uint8_t>(std::max(0, copy->nInputs() - 1))).y;
+                    const TWinSize size = copy->Size();
+                    for (int y = in.y; y <= std::max(in.y + std::max(1, size.height) - 1, lastInput); ++y)
+                        for (int x = in.x; x < in.x + std::max(1, size.width); ++x)
+                            if (Holds(*copy, TWinPoint(x, y)))
+                                expectedPieces.across.erase({x + d.x, y + d.y});
+                }
                 const TPieces copied = PiecesOf(*item->GetElements(), d.x, d.y);
                 expectedPieces.across.insert(copied.across.begin(), copied.across.end());
                 expectedPieces.down.insert(copied.down.begin(), copied.down.end());

@@ -1,0 +1,278 @@
+// A plain line of many cells (or lines) as the wire of its pieces: the grid cuts such lines where a
+// command needs a piece of them alone, so that what the command does never depends on whether the
+// wire was stored in one element or in many.
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "elements/line_elements.h"
+#include "elements/rung_element.h"
+#include "ladder/grid_helpers.h"
+#include "ladder/rung_element_list.h"
+
+using namespace grid_helpers;
+
+namespace {
+
+using TElements = std::vector<std::unique_ptr<CRungElement>>;
+
+// The place of an element in grid order: line, column, and in one cell a plain vertical line or
+// the right rail before the rest (as the insert keeps them).
+std::tuple<int, int, int> GridPlace(const CRungElement& e)
+{
+    const TWinPoint in = e.GetInPos(0);
+    const bool edge = IsExactly<CVerticalLine>(&e) || IsExactly<CRightPowerRail>(&e);
+    return {in.y, in.x, edge ? 0 : 1};
+}
+
+// The points of each line (or column) where lines are cut, sorted, each once.
+std::map<int, std::vector<int>> ByLine(const std::vector<TWinPoint>& points, bool across)
+{
+    std::map<int, std::vector<int>> cuts;
+    for (const TWinPoint p : points)
+        cuts[across ? p.y : p.x].push_back(across ? p.x : p.y);
+    for (auto& [line, at] : cuts) {
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+    }
+    return cuts;
+}
+
+// The cut points strictly between `from` and `to`.
+std::vector<int> Between(const std::vector<int>& sorted, int from, int to)
+{
+    std::vector<int> inside;
+    for (auto it = std::upper_bound(sorted.begin(), sorted.end(), from); it != sorted.end() && *it < to; ++it)
+        inside.push_back(*it);
+    return inside;
+}
+
+} // namespace
+
+int CRungElementList::CutLinesAt(const std::vector<TWinPoint>& across, const std::vector<TWinPoint>& down)
+{
+    if (across.empty() && down.empty())
+        return 0;
+    const std::map<int, std::vector<int>> acrossAt = ByLine(across, true);
+    const std::map<int, std::vector<int>> downAt = ByLine(down, false);
+    TElements added;
+    for (const auto& p : elements_) {
+        CRungElement& e = *p;
+        const TWinPoint in = e.GetInPos(0);
+        const TWinPoint out = e.GetOutPos();
+        if (IsExactly<CHorizontalLine>(&e) && out.y == in.y) {
+            const auto cuts = acrossAt.find(in.y);
+            if (cuts == acrossAt.end())
+                continue;
+            const std::vector<int> at = Between(cuts->second, in.x, out.x);
+            if (at.empty())
+                continue;
+            e.SetOutPos(TWinPoint(at.front(), out.y));
+            for (std::size_t k = 0; k < at.size(); ++k) {
+                const int end = k + 1 < at.size() ? at[k + 1] : out.x;
+                added.push_back(std::make_unique<CHorizontalLine>(TWinPoint(at[k], in.y), end - at[k]));
+            }
+        } else if (IsExactly<CVerticalLine>(&e) && out.x == in.x) {
+            const auto cuts = downAt.find(in.x);
+            if (cuts == downAt.end())
+                continue;
+            const std::vector<int> at = Between(cuts->second, in.y, out.y);
+            if (at.empty())
+                continue;
+            e.SetOutPos(TWinPoint(out.x, at.front()));
+            for (std::size_t k = 0; k < at.size(); ++k) {
+                const int end = k + 1 < at.size() ? at[k + 1] : out.y;
+                added.push_back(std::make_unique<CVerticalLine>(TWinPoint(in.x, at[k]), end - at[k]));
+            }
+        }
+    }
+    if (added.empty())
+        return 0;
+    const int cut = static_cast<int>(added.size());
+    CRungElement::GeometryChanged();
+    // The pieces go to their places in grid order: after everything that starts before them (in
+    // a cell, a vertical line before the rest). A list out of order is put in order whole.
+    const std::size_t first = !elements_.empty() && IsExactly<CLeftPowerRail>(elements_[0].get()) ? 1 : 0;
+    bool ordered = true;
+    for (std::size_t i = first + 1; ordered && i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
+        const TWinPoint a = elements_[i - 1]->GetInPos(0), b = elements_[i]->GetInPos(0);
+        ordered = a.y < b.y || (a.y == b.y && a.x <= b.x);
+    }
+    if (!ordered) {
+        for (auto& e : added)
+            elements_.push_back(std::move(e));
+        RestoreGridOrder();
+        return cut;
+    }
+    std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return GridPlace(*a) < GridPlace(*b); });
+    TElements merged;
+    merged.reserve(elements_.size() + added.size());
+    std::size_t i = 0;
+    if (first == 1)
+        merged.push_back(std::move(elements_[i++]));   // the left rail stays first
+    for (auto& piece : added) {
+        const auto place = GridPlace(*piece);
+        while (i < elements_.size() && !(place < GridPlace(*elements_[i])))
+            merged.push_back(std::move(elements_[i++]));
+        merged.push_back(std::move(piece));
+    }
+    while (i < elements_.size())
+        merged.push_back(std::move(elements_[i++]));
+    elements_ = std::move(merged);
+    return cut;
+}
+
+int CRungElementList::CutLinesAround(TWinPoint from, TWinPoint to)
+{
+    std::vector<TWinPoint> across;
+    std::vector<TWinPoint> down;
+    for (int y = from.y; y <= to.y; ++y) {
+        across.emplace_back(from.x, y);
+        across.emplace_back(to.x + 1, y);
+    }
+    for (int x = from.x; x <= to.x; ++x) {
+        down.emplace_back(x, from.y);
+        down.emplace_back(x, to.y + 1);
+    }
+    return CutLinesAt(across, down);
+}
+
+int CRungElementList::TakeOutWireIn(const std::vector<TLineRun>& runs)
+{
+    // The runs of each line joined where they meet.
+    std::map<int, std::vector<std::pair<int, int>>> byLine;
+    for (const TLineRun& run : runs)
+        if (run.fromX < run.toX)
+            byLine[run.y].emplace_back(run.fromX, run.toX);
+    if (byLine.empty())
+        return 0;
+    std::vector<TWinPoint> cuts;
+    for (auto& [y, spans] : byLine) {
+        std::sort(spans.begin(), spans.end());
+        std::vector<std::pair<int, int>> joined;
+        for (const auto& span : spans) {
+            if (!joined.empty() && span.first <= joined.back().second)
+                joined.back().second = std::max(joined.back().second, span.second);
+            else
+                joined.push_back(span);
+        }
+        spans = std::move(joined);
+        for (const auto& [a, b] : spans) {
+            cuts.emplace_back(a, y);
+            cuts.emplace_back(b, y);
+        }
+    }
+    CutLinesAt(cuts, {});
+    int cells = 0;
+    std::vector<bool> drop(elements_.size(), false);
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        if (!IsExactly<CHorizontalLine>(&e))
+            continue;
+        const TWinPoint in = e.GetInPos(0);
+        const auto line = byLine.find(in.y);
+        if (line == byLine.end() || e.GetOutPos().y != in.y)
+            continue;
+        // Cut at the runs' edges, a line lies in a run wholly or not at all.
+        const auto& spans = line->second;
+        const auto after = std::upper_bound(spans.begin(), spans.end(), std::make_pair(in.x, std::numeric_limits<int>::max()));
+        if (after == spans.begin())
+            continue;
+        const auto& span = *std::prev(after);
+        if (span.first <= in.x && e.GetOutPos().x <= span.second) {
+            drop[i] = true;
+            cells += std::max(1, e.GetOutPos().x - in.x);
+        }
+    }
+    if (cells == 0)
+        return 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+        if (!drop[i])
+            elements_[kept++] = std::move(elements_[i]);
+    elements_.resize(kept);
+    CRungElement::GeometryChanged();
+    return cells;
+}
+
+bool CRungElementList::ClipToCells(CRungElement& element, TWinPoint from, TWinPoint to)
+{
+    const TWinPoint in = element.GetInPos(0);
+    const TWinPoint out = element.GetOutPos();
+    if (IsExactly<CHorizontalLine>(&element) && out.y == in.y) {
+        const int a = std::max(in.x, from.x), b = std::min(out.x, to.x + 1);
+        if (in.y < from.y || in.y > to.y || a >= b)
+            return false;
+        element.SetInPos(TWinPoint(a, in.y), 0);
+        element.SetOutPos(TWinPoint(b, in.y));
+        return true;
+    }
+    if (IsExactly<CVerticalLine>(&element) && out.x == in.x && out.y > in.y) {
+        const int a = std::max(in.y, from.y), b = std::min(out.y, to.y + 1);
+        if (in.x < from.x || in.x > to.x || a >= b)
+            return false;
+        element.SetInPos(TWinPoint(in.x, a), 0);
+        element.SetOutPos(TWinPoint(in.x, b));
+        return true;
+    }
+    return true;
+}
+
+void CRungElementList::AddHeldRuns(const CRungElement& e, std::vector<TLineRun>& runs)
+{
+    if (IsVerticalOrRail(e.GetCoilType()))
+        return;
+    const TWinPoint in = e.GetInPos(0);
+    const TWinSize size = e.Size();
+    const int width = std::max(1, size.width), height = std::max(1, size.height);
+    for (int y = in.y; y < in.y + height; ++y)
+        runs.push_back({y, in.x, in.x + width});
+    // The input column below the rectangle (a counter's reset input).
+    for (int y = in.y + height; y <= LastInput(e).y; ++y)
+        runs.push_back({y, in.x, in.x + 1});
+}
+
+void CRungElementList::AddEdges(const CRungElement& e, std::vector<TWinPoint>& across)
+{
+    if (IsExactly<CHorizontalLine>(&e)) {
+        across.push_back(e.GetInPos(0));
+        across.push_back(e.GetOutPos());
+        return;
+    }
+    std::vector<TLineRun> runs;
+    AddHeldRuns(e, runs);
+    for (const TLineRun& run : runs) {
+        across.emplace_back(run.fromX, run.y);
+        across.emplace_back(run.toX, run.y);
+    }
+}
+
+bool CRungElementList::IsWire(const CRungElement& element)
+{
+    return IsExactly<CHorizontalLine>(&element);
+}
+
+const CRungElement* CRungElementList::HolderOfACellOf(const CRungElement& element, const CRungElement* pointed,
+                                                      TWinPoint& cell) const
+{
+    std::vector<TLineRun> runs;
+    AddHeldRuns(element, runs);
+    if (runs.empty())
+        return nullptr;
+    for (const auto& p : elements_) {
+        const CRungElement& e = *p;
+        if (&e == pointed || &e == &element || IsVerticalOrRail(e.GetCoilType()) || IsWire(e))
+            continue;
+        for (const TLineRun& run : runs)
+            for (int x = run.fromX; x < run.toX; ++x)
+                if (HoldsCell(e, TWinPoint(x, run.y))) {
+                    cell = TWinPoint(x, run.y);
+                    return &e;
+                }
+    }
+    return nullptr;
+}
