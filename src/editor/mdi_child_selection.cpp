@@ -1,6 +1,7 @@
 // The selection of a ladder window (a rectangle of cells in one rung, or a range of whole rungs),
 // and Cut, Copy, Paste and Delete of it through the main window's copy buffer.
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -85,6 +86,42 @@ void AddCopiedTags(const CCutCopyPasteItem& item, CSymbolTable& target)
             target.SetComment(copied.tag, copied.comment);
         }
     }
+}
+
+// The first cell, in reading order, of the copies' wire that an instruction of the rung holds,
+// with that instruction; null when none does.
+const CRungElement* InstructionUnderWire(const CRung& rung, const CElementCopies& copies, TWinPoint& cell)
+{
+    std::map<int, std::vector<std::pair<int, int>>> wire;   // line: the copies' wire, as [from, to)
+    for (const auto& e : copies)
+        if (CRungElementList::IsWire(*e))
+            wire[e->GetInPos(0).y].emplace_back(e->GetInPos(0).x, e->GetOutPos().x);
+    if (wire.empty())
+        return nullptr;
+    const CRungElement* holder = nullptr;
+    std::vector<CRungElementList::TLineRun> runs;
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
+        const CRungElement& e = *rung[i];
+        if (IsRail(e) || CRungElementList::IsWire(e))
+            continue;
+        runs.clear();
+        CRungElementList::AddHeldRuns(e, runs);
+        for (const CRungElementList::TLineRun& run : runs) {
+            const auto line = wire.find(run.y);
+            if (line == wire.end())
+                continue;
+            for (const auto& [from, to] : line->second) {
+                const int x = std::max(from, run.fromX);
+                if (x >= std::min(to, run.toX))
+                    continue;
+                if (!holder || run.y < cell.y || (run.y == cell.y && x < cell.x)) {
+                    holder = &e;
+                    cell = TWinPoint(x, run.y);
+                }
+            }
+        }
+    }
+    return holder;
 }
 
 } // namespace
@@ -511,6 +548,12 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
             ladder_->SetDirty(wasDirty);
             return;
         }
+    }
+    // A copied wire goes over wire and empty cells alone: on a cell an instruction holds it is
+    // refused (as a line drawn there is), however the wire was cut.
+    if (TWinPoint cell; const CRungElement* holder = InstructionUnderWire(*rung, placed, cell)) {
+        takeBack(FormatText(LoadResString(kStrPastedOnAHeldCell), KindName(*holder), cell.x, cell.y));
+        return;
     }
     {
         std::vector<TWinPoint> edges;

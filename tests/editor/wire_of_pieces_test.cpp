@@ -23,49 +23,6 @@ using namespace fix_columns_test;
 
 namespace {
 
-// The rung with its wire stored one way: every run of horizontal wire as one line of many cells
-// and every run of vertical line as one line of many lines, or all of it in pieces of one cell
-// (one line).
-TDrawnRung Stored(const TDrawnRung& drawn, bool pieces)
-{
-    std::set<std::pair<int, int>> across;   // (line, column)
-    std::set<std::pair<int, int>> down;     // (column, line)
-    TDrawnRung stored = drawn;
-    stored.cells.clear();
-    for (const TCell& c : drawn.cells) {
-        if (c.coilType == random_rungs::kWire)
-            for (int x = c.at.x; x < c.at.x + c.span; ++x)
-                across.emplace(c.at.y, x);
-        else if (c.coilType == random_rungs::kDrop)
-            for (int y = c.at.y; y < c.at.y + c.span; ++y)
-                down.emplace(c.at.x, y);
-        else
-            stored.cells.push_back(c);
-    }
-    const auto runs = [&](const std::set<std::pair<int, int>>& cells, int type) {
-        for (auto it = cells.begin(); it != cells.end();) {
-            auto end = std::next(it);
-            int length = 1;
-            while (end != cells.end() && end->first == it->first && end->second == it->second + length) {
-                ++end;
-                ++length;
-            }
-            const TWinPoint at = type == random_rungs::kWire ? TWinPoint(it->second, it->first) : TWinPoint(it->first, it->second);
-            if (pieces)
-                for (int k = 0; k < length; ++k)
-                    stored.cells.push_back(
-                        {type, type == random_rungs::kWire ? TWinPoint(at.x + k, at.y) : TWinPoint(at.x, at.y + k), {}, 1});
-            else
-                stored.cells.push_back({type, at, {}, length});
-            it = end;
-        }
-    };
-    runs(across, random_rungs::kWire);
-    runs(down, random_rungs::kDrop);
-    std::sort(stored.cells.begin(), stored.cells.end());
-    return stored;
-}
-
 class WireOfPieces : public FixColumnsView {
 protected:
     TMDIChild* OpenRung(const TDrawnRung& rung, const std::string& name, bool fixed = false)
@@ -177,7 +134,7 @@ TEST_F(WireOfPieces, ContactsPastedIntoAWireGoIn)
         std::vector<TDrawing> results;
         for (const bool pieces : {false, true}) {
             SCOPED_TRACE(pieces ? "wire in pieces" : "wire in one line");
-            TMDIChild* w = OpenRung(Stored(IntoAWire(), pieces), pieces ? "pieces" : "one");
+            TMDIChild* w = OpenRung(WithWiresStored(IntoAWire(), pieces), pieces ? "pieces" : "one");
             ASSERT_TRUE(w);
             ClickCellInView(*w, 0, row.from);
             if (row.to != row.from)
@@ -214,7 +171,7 @@ TEST_F(WireOfPieces, AContactTypedOnAWireReplacesThePieceUnderTheCursor)
     std::vector<TDrawing> results;
     for (const bool pieces : {false, true}) {
         SCOPED_TRACE(pieces ? "wire in pieces" : "wire in one line");
-        TMDIChild* w = OpenRung(Stored(IntoAWire(), pieces), pieces ? "typed-pieces" : "typed-one");
+        TMDIChild* w = OpenRung(WithWiresStored(IntoAWire(), pieces), pieces ? "typed-pieces" : "typed-one");
         ASSERT_TRUE(w);
         ClickCellInView(*w, 0, TWinPoint(2, 0));
         boxes.ClearLog();
