@@ -454,22 +454,49 @@ TEST_F(EditsTakeNothing, ColumnCommandsAtTheFixedRailChangeOnlyTheColumnPointedA
         EXPECT_NE(deleted.find(kept), std::string::npos) << kept << ": " << deleted;
     TUserInput::Key(*w, 'Z', ssCtrl);
     EXPECT_EQ(Drawn(*w->GetLadder()), shown);
+    // Insert Column at I0006, in the second segment: the column goes in there, a wire before
+    // I0006, and the first segment stays as it was.
+    {
+        std::vector<TWinPoint> first;
+        for (const char* operand : {"I0000", "I0001", "I0002", "I0003", "I0004", "I0005"})
+            first.push_back(CellOf(*w, 1, operand));
+        const TWinPoint sixth = CellOf(*w, 1, "I0006");
+        ClickCellInView(*w, 1, sixth);
+        Menu(*w, "MenuInsertColumn");
+        EXPECT_EQ(CellOf(*w, 1, "I0006"), TWinPoint(sixth.x + 1, sixth.y));
+        const CRungElement* gap = w->GetLadder()->GetRung(1)->FindElementAt(sixth);
+        EXPECT_TRUE(gap && gap->GetCoilType() == kWire) << Drawn(*w->GetLadder())[1];
+        int k = 0;
+        for (const char* operand : {"I0000", "I0001", "I0002", "I0003", "I0004", "I0005"})
+            EXPECT_EQ(CellOf(*w, 1, operand), first[static_cast<std::size_t>(k++)]) << operand;
+        TUserInput::Key(*w, 'Z', ssCtrl);
+        EXPECT_EQ(Drawn(*w->GetLadder()), shown);
+    }
     const TWinPoint output = CellOf(*w, 1, "M0010");
     const CRungElement* filler = w->GetLadder()->GetRung(1)->FindElementAt(TWinPoint(output.x - 1, output.y));
     ASSERT_TRUE(filler && filler->GetCoilType() == kWire);
     const int records = Records(*w);
     // On that line, on the marks that join the segments, and in the marks' columns.
     const TWinPoint second = CellOf(*w, 1, "I0005");
-    for (const TWinPoint cell : {TWinPoint(output.x - 1, output.y), TWinPoint(0, second.y), TWinPoint(5, 0),
-                                 TWinPoint(0, second.y + 1)}) {
+    for (const TWinPoint cell : {TWinPoint(output.x - 1, output.y), TWinPoint(0, second.y), TWinPoint(5, 0)}) {
         SCOPED_TRACE(std::to_string(cell.x) + "," + std::to_string(cell.y));
-        if (cell.y >= w->GetLadder()->GetRung(1)->GetLadderLines())
-            continue;
         ClickCellInView(*w, 1, cell);
         Menu(*w, "MenuDeleteColumn");
         EXPECT_EQ(Drawn(*w->GetLadder()), shown);
         EXPECT_EQ(Records(*w), records);
     }
+    // An empty cell at the left edge of the second segment, on a line the user appended to it:
+    // nothing goes, of the first segment either.
+    ClickCellInView(*w, 1, second);
+    Menu(*w, "MenuAppendRow");
+    const std::vector<std::string> appended = Drawn(*w->GetLadder());
+    const int appendedRecords = Records(*w);
+    ASSERT_LT(second.y + 1, w->GetLadder()->GetRung(1)->GetLadderLines());
+    ASSERT_EQ(w->GetLadder()->GetRung(1)->FindElementCovering(TWinPoint(0, second.y + 1)), nullptr);
+    ClickCellInView(*w, 1, TWinPoint(0, second.y + 1));
+    Menu(*w, "MenuDeleteColumn");
+    EXPECT_EQ(Drawn(*w->GetLadder()), appended);
+    EXPECT_EQ(Records(*w), appendedRecords);
 }
 
 // A Dravon program saved at the fixed rail with a rung of parallel outputs and a MOV split into
