@@ -319,6 +319,12 @@ public:
     bool DeleteCoilAt(TWinPoint cell);
     bool DeleteVerticalLineAtCursor();
     bool DeleteVerticalLineAtCell(TWinPoint cell);
+    // Of a wire drawn as one line of many cells over the cell, the piece there goes and the rest of
+    // the wire stays (Undo gives back the line as it was); false where no such line covers it.
+    bool DeleteWirePieceAt(TWinPoint cell);
+    // The same for a vertical line of many lines over the piece from the cell's top left corner
+    // down one line (starting there or passing it).
+    bool DeleteVerticalPieceAt(TWinPoint cell);
     void EditEditCoilExecute();
     void EditDeleteCoilExecute();
     // A key-down sent by the window itself (after a placement): the keyboard's own handling.

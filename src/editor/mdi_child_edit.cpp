@@ -499,6 +499,36 @@ bool TMDIChild::DeleteVerticalLineAtCell(TWinPoint cell)
     return true;
 }
 
+bool TMDIChild::DeleteWirePieceAt(TWinPoint cell)
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    const CRungElement* wire = rung ? rung->FindElementCovering(cell) : nullptr;
+    if (!wire || !CRungElementList::IsWire(*wire) || wire->GetOutPos().x - wire->GetInPos(0).x <= 1)
+        return false;
+    ladder_->SetDirty(true);
+    rung->SetChanged(true);
+    PushRungUndo(ukElementDelete, ladder_->GetCurrentRungIndex(), cell, *rung);
+    undoList_.Newest()->element = std::make_unique<CHorizontalLine>(cell);   // names the step
+    rung->TakeOutWireIn({{cell.y, cell.x, cell.x + 1}});
+    InvalidateLadder();
+    return true;
+}
+
+bool TMDIChild::DeleteVerticalPieceAt(TWinPoint cell)
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    const CRungElement* line = rung ? rung->VerticalLineThrough(cell) : nullptr;
+    if (!line || line->GetOutPos().y - line->GetInPos(0).y <= 1)
+        return false;
+    ladder_->SetDirty(true);
+    rung->SetChanged(true);
+    PushRungUndo(ukElementDelete, ladder_->GetCurrentRungIndex(), cell, *rung);
+    undoList_.Newest()->element = std::make_unique<CVerticalLine>(cell);   // names the step
+    rung->TakeOutVerticalPiece(cell);
+    InvalidateLadder();
+    return true;
+}
+
 bool TMDIChild::DeleteVerticalLineAtCursor()
 {
     return ladder_ && DeleteVerticalLineAtCell(ladder_->GetCurrentInPos());
@@ -511,11 +541,14 @@ void TMDIChild::EditDeleteCoilExecute()
     if (!rung)
         return;
     const TWinPoint cursor = ladder_->GetCurrentInPos();
+    // Of a wire of many cells, the piece under the cursor.
+    if (DeleteWirePieceAt(cursor))
+        return;
     // A vertical line covers no cell of its own, so the one starting at the cursor is deleted
     // when no element covers it.
     const CRungElement* element = rung->FindElementCovering(cursor);
     const TWinPoint cell = element ? element->GetInPos(0) : cursor;
-    if (!DeleteCoilAt(cell) && !DeleteVerticalLineAtCell(cell))
+    if (!DeleteCoilAt(cell) && (element || !DeleteVerticalPieceAt(cell)) && !DeleteVerticalLineAtCell(cell))
         return;
     ladder_->SetDirty(true);
     rung->SetChanged(true);

@@ -367,6 +367,12 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
         break;
     }
     case ukElementDelete:
+        if (item.HoldsRung()) {
+            // A piece of a wire of many cells: the rung as it was, the line whole.
+            ReplaceRung(index, item.TakeRung());
+            SetCursorPosition(index, true, at);
+            break;
+        }
         if (CRung* rung = RungAt(index); rung && item.element) {
             rung->AddRungElement(std::move(item.element));
             rung->SetChanged(true);

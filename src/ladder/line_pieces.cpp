@@ -276,3 +276,35 @@ const CRungElement* CRungElementList::HolderOfACellOf(const CRungElement& elemen
     }
     return nullptr;
 }
+
+const CRungElement* CRungElementList::VerticalLineThrough(TWinPoint top) const
+{
+    for (const auto& p : elements_) {
+        const CRungElement& e = *p;
+        const TWinPoint in = e.GetInPos(0);
+        if (IsExactly<CVerticalLine>(&e) && in.x == top.x && in.y <= top.y && top.y < e.GetOutPos().y)
+            return &e;
+    }
+    return nullptr;
+}
+
+bool CRungElementList::TakeOutVerticalPiece(TWinPoint top)
+{
+    CutLinesAt({}, {top, TWinPoint(top.x, top.y + 1)});
+    std::vector<bool> drop(elements_.size(), false);
+    bool found = false;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const CRungElement& e = *elements_[i];
+        drop[i] = IsExactly<CVerticalLine>(&e) && e.GetInPos(0) == top && e.GetOutPos() == TWinPoint(top.x, top.y + 1);
+        found = found || drop[i];
+    }
+    if (!found)
+        return false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < elements_.size(); ++i)
+        if (!drop[i])
+            elements_[kept++] = std::move(elements_[i]);
+    elements_.resize(kept);
+    CRungElement::GeometryChanged();
+    return true;
+}

@@ -120,6 +120,11 @@ public:
     // Takes out the pieces of plain horizontal line on the cells of the runs (y, fromX to toX - 1),
     // the rest of each line kept; answers how many cells of wire went.
     int TakeOutWireIn(const std::vector<TLineRun>& runs);
+    // Takes out the piece of plain vertical line from (x, y) to (x, y + 1), the rest of each line
+    // kept; answers whether one was there.
+    bool TakeOutVerticalPiece(TWinPoint top);
+    // The plain vertical line that draws the piece from (x, y) to (x, y + 1), or null.
+    const CRungElement* VerticalLineThrough(TWinPoint top) const;
     // The plain line cut down to what lies in the cells `from` to `to`: false when nothing of it
     // does. Any other element is left as it is (true).
     static bool ClipToCells(CRungElement& element, TWinPoint from, TWinPoint to);

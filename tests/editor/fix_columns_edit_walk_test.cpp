@@ -218,6 +218,7 @@ protected:
         kInsertColumn,
         kInsertLine,
         kCopyIntoNewRung,
+        kCutPasteBack,
         kEdits
     };
 
@@ -363,7 +364,30 @@ protected:
             bool placed = !fixed;
             const CRung& rung = R(r);
             std::vector<std::string> cut = before;
-            if (edit == kCopyIntoNewRung) {
+            if (edit == kCutPasteBack) {
+                // A block of cells cut and pasted back at its own top-left: the rung drawn as
+                // before, cell for cell (lines drawn over one another too), and nothing refused.
+                const TWinPoint a = AnyCell(r), b = AnyCell(r);
+                const std::string piecesBefore = DrawnPieces(L())[static_cast<std::size_t>(r)];
+                ClickCellInView(*w, r, a);
+                if (b != a)
+                    ClickCellInView(*w, r, b, ssShift);
+                TUserInput::Key(*w, 'X', ssCtrl);
+                ClickCellInView(*w, r, frame->GetCopyBuffer()->GetPosition());
+                TUserInput::Key(*w, 'V', ssCtrl);
+                name << ", cells " << a.x << "," << a.y << " to " << b.x << "," << b.y << " cut and pasted back";
+                shownBefore = before[static_cast<std::size_t>(r)];
+                shownAfter = Drawn(L())[static_cast<std::size_t>(r)];
+                if (boxes.Count() > shown)
+                    Fail("refused: \"" + boxes.Log().back().text + "\"", name.str(), rungs[static_cast<std::size_t>(r)]);
+                else if (DrawnPieces(L())[static_cast<std::size_t>(r)] != piecesBefore)
+                    Fail("drawn otherwise:\n" + piecesBefore + "\nnow:\n" + DrawnPieces(L())[static_cast<std::size_t>(r)], name.str(),
+                         rungs[static_cast<std::size_t>(r)]);
+                shown = boxes.Count();
+                expected = Instructions(r);
+                placed = true;
+                checkPieces = false;
+            } else if (edit == kCopyIntoNewRung) {
                 // Every cell of the rung copied into a new rung after it: the new rung is drawn as
                 // the rung is.
                 ClickCellInView(*w, r, TWinPoint(0, 0));

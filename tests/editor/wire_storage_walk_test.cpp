@@ -1,9 +1,11 @@
 // However a wire is stored, an edit does the same: random programs of every family are written
 // twice, once with each wire as one line of many cells (each run of vertical line as one line of
 // many lines) and once as its pieces of one cell, opened in two windows and edited side by side as
-// the user edits them: a block or a single cell copied and pasted at any cell, a contact copied
-// onto a wire, a contact or an output typed at any cell, Delete and Insert Line and Column at any
-// cell, and a block cut and pasted back at its own top-left. After each edit both windows told the
+// the user edits them, with the rail free and fixed: a block or a single cell copied and pasted at
+// any cell, a contact copied onto a wire, a contact or an output typed at any cell (also after a
+// move of the cursor), Delete and Insert Line and Column at any cell, a block cut and pasted back
+// at its own top-left, Del, Backspace and Ctrl+Right (which erases a line) at any cell, and the
+// erase tool dragged along a line or down a column. After each edit both windows told the
 // user the same (or nothing), draw every rung the same, cell for cell, and convert the rung to the
 // same code; a contact pasted onto a wire went in; a block cut and pasted back gave back the
 // drawing cell for cell. Undo then gives back each window's rungs as they were stored.
@@ -79,6 +81,11 @@ protected:
         kDeleteColumn,
         kInsertColumn,
         kCutPasteBack,
+        kDeleteKey,
+        kBackspace,
+        kEraseLineRight,
+        kRightThenType,
+        kEraseDrag,
         kEdits
     };
 
@@ -245,6 +252,47 @@ protected:
                 each([&](TMDIChild& window) {
                     ClickCellInView(window, r, at);
                     Type(window, contact ? random_rungs::kContact : random_rungs::kOutput, operand);
+                });
+                break;
+            }
+            case kDeleteKey:
+            case kBackspace:
+            case kEraseLineRight:
+            case kRightThenType: {
+                // A key at a cell: Del, Backspace, Ctrl+Right (which erases the line there), or Right
+                // and a contact typed where the cursor went.
+                const TWinPoint at = AnyCell(r);
+                static const char* const kKeys[] = {"Del", "Backspace", "Ctrl+Right", "Right and a contact typed"};
+                name << ", " << kKeys[edit - kDeleteKey] << " at " << at.x << "," << at.y;
+                const std::string operand = palette.contacts[static_cast<std::size_t>(Pick(6))];
+                each([&](TMDIChild& window) {
+                    ClickCellInView(window, r, at);
+                    switch (edit) {
+                    case kDeleteKey: TUserInput::Key(window, VK_DELETE, 0); break;
+                    case kBackspace: TUserInput::Key(window, VK_BACK, 0); break;
+                    case kEraseLineRight: TUserInput::Key(window, VK_RIGHT, ssCtrl); break;
+                    default:
+                        TUserInput::Key(window, VK_RIGHT, 0);
+                        Type(window, random_rungs::kContact, operand);
+                        break;
+                    }
+                });
+                break;
+            }
+            case kEraseDrag: {
+                // The erase tool dragged along a line or down a column.
+                const TWinPoint from = AnyCell(r);
+                TWinPoint to = AnyCell(r);
+                if (Pick(2) == 0)
+                    to.y = from.y;
+                else
+                    to.x = from.x;
+                name << ", the erase tool dragged from " << from.x << "," << from.y << " to " << to.x << "," << to.y;
+                each([&](TMDIChild& window) {
+                    ClickCellInView(window, r, from);
+                    ChooseTool(window, "InsErase");
+                    DragCells(window, r, from, to);
+                    ChooseTool(window, "InsArrow");
                 });
                 break;
             }
