@@ -564,7 +564,8 @@ void TMDIChild::EditEditCoilExecute()
     if (!element)
         return;
     const int rungIndex = ladder_->GetCurrentRungIndex();
-    TWinPoint cursor = element->GetInPos(0);
+    // (A wire of many cells is the wire of its pieces: the cursor stays on its cell.)
+    TWinPoint cursor = CRungElementList::IsWire(*element) ? ladder_->GetCurrentInPos() : element->GetInPos(0);
     ladder_->SetCurrentInPos(cursor);
     ClearSelection();
     const int coilType = element->GetCoilType();

@@ -191,6 +191,75 @@ TEST_F(WireOfPieces, AContactTypedOnAWireReplacesThePieceUnderTheCursor)
     EXPECT_TRUE(results[0] == results[1]);
 }
 
+// A counter typed on a wire goes in over the wire under its cells (its reset input's too), the
+// rest of the wire kept; typed where another instruction holds one of its cells, it is refused
+// with a box naming that instruction and its cell, and nothing changes. The same whichever way the
+// wire is stored.
+TEST_F(WireOfPieces, ACounterTypedOnAWireTakesTheWireUnderItAndNoInstruction)
+{
+    StartWith("Norvet");
+    const std::string name = NameOf(random_rungs::kCounter);
+    // I0000 and I0001 each through a wire to an output; or I0002 in the second line's wire, where
+    // the counter's reset input would go.
+    const TDrawnRung wire = Rung({{random_rungs::kContact, TWinPoint(0, 0), {"I0000"}},
+                                  {random_rungs::kWire, TWinPoint(1, 0), {}, 3},
+                                  {random_rungs::kOutput, TWinPoint(4, 0), {"M0000"}},
+                                  {random_rungs::kContact, TWinPoint(0, 1), {"I0001"}},
+                                  {random_rungs::kWire, TWinPoint(1, 1), {}, 3},
+                                  {random_rungs::kOutput, TWinPoint(4, 1), {"M0001"}}},
+                                 5, 2);
+    const TDrawnRung contact = Rung({{random_rungs::kContact, TWinPoint(0, 0), {"I0000"}},
+                                     {random_rungs::kWire, TWinPoint(1, 0), {}, 3},
+                                     {random_rungs::kOutput, TWinPoint(4, 0), {"M0000"}},
+                                     {random_rungs::kContact, TWinPoint(0, 1), {"I0001"}},
+                                     {random_rungs::kWire, TWinPoint(1, 1)},
+                                     {random_rungs::kContact, TWinPoint(2, 1), {"I0002"}},
+                                     {random_rungs::kWire, TWinPoint(3, 1)},
+                                     {random_rungs::kOutput, TWinPoint(4, 1), {"M0001"}}},
+                                    5, 2);
+    std::vector<TDrawing> results;
+    for (const bool pieces : {false, true}) {
+        SCOPED_TRACE(pieces ? "wire in pieces" : "wire in one line");
+        for (const bool refused : {false, true}) {
+            SCOPED_TRACE(refused ? "I0002 in the way" : "wire only");
+            TMDIChild* w = OpenRung(WithWiresStored(refused ? contact : wire, pieces), "counter");
+            ASSERT_TRUE(w);
+            const std::vector<std::string> opened = Drawn(*w->GetLadder());
+            ClickCellInView(*w, 0, TWinPoint(2, 0));
+            TStandInDialogs dialog{{"TTimerEditDlg"}};
+            dialog.Answer(Ok({"C009", "5"}));
+            Headless().ExpectModal("EnterCoil", [&name](TForm& form) {
+                auto& enter = static_cast<TEnterCoil&>(form);
+                TUserInput::Select(*enter.LstCoilList, enter.LstCoilList->Items().IndexOf(name));
+                TUserInput::Click(*enter.CmdOK);
+            });
+            boxes.ClearLog();
+            if (refused)
+                boxes.Answer(mrOk);
+            TUserInput::Char(*w, static_cast<char>(std::tolower(static_cast<unsigned char>(name[0]))));
+            EXPECT_EQ(dialog.Pending(), 0);
+            const CRung& rung = *w->GetLadder()->GetRung(0);
+            if (refused) {
+                ASSERT_EQ(boxes.Log().size(), 1u);
+                EXPECT_EQ(boxes.Log().front().text,
+                          FormatText(LoadResString(9968), name, 2, 1, Instruction(NameOf(random_rungs::kContact))));
+                EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+            } else {
+                EXPECT_TRUE(boxes.Log().empty()) << boxes.Log().front().text;
+                results.push_back(Drawing(rung));
+                const auto& [columns, lines, instructions, across, down] = results.back();
+                const std::set<std::pair<int, int>> kept = {{1, 0}, {3, 0}, {1, 1}, {3, 1}};
+                EXPECT_TRUE(across == kept) << Drawn(*w->GetLadder())[0];
+                EXPECT_TRUE(instructions.count("1023@2,0|C009|5"));
+                EXPECT_TRUE(rung.CellsHeldTwice().empty());
+            }
+            Close(*w);
+        }
+    }
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0] == results[1]);
+}
+
 // A paste that would take out instructions the user did not point at is refused with a box naming
 // each by its kind and its cell (the first six, then how many more), and nothing changes.
 TEST_F(WireOfPieces, ARefusedPasteNamesWhatItWouldTakeOutByKindAndCell)
