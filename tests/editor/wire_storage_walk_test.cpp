@@ -4,8 +4,9 @@
 // the user edits them, with the rail free and fixed: a block or a single cell copied and pasted at
 // any cell, a contact copied onto a wire, a contact or an output typed at any cell (also after a
 // move of the cursor), Delete and Insert Line and Column at any cell, a block cut and pasted back
-// at its own top-left, Del, Backspace and Ctrl+Right (which erases a line) at any cell, and the
-// erase tool dragged along a line or down a column. After each edit both windows told the
+// at its own top-left, Del, Backspace, Ctrl+Right (which erases a line), Shift+Right and Shift+Down
+// (which draw one) at any cell, the line tool dragged between two cells, and the erase tool dragged
+// along a line or down a column. After each edit both windows told the
 // user the same (or nothing), draw every rung the same, cell for cell, and convert the rung to the
 // same code; a contact pasted onto a wire went in; a block cut and pasted back gave back the
 // drawing cell for cell. Undo then gives back each window's rungs as they were stored.
@@ -86,6 +87,9 @@ protected:
         kEraseLineRight,
         kRightThenType,
         kEraseDrag,
+        kLineDrag,
+        kDrawRight,
+        kDrawDown,
         kEdits
     };
 
@@ -279,18 +283,35 @@ protected:
                 });
                 break;
             }
+            case kDrawRight:
+            case kDrawDown: {
+                // Shift with Right or Down: a line drawn from the cell.
+                const TWinPoint at = AnyCell(r);
+                const bool right = edit == kDrawRight;
+                name << (right ? ", Shift+Right at " : ", Shift+Down at ") << at.x << "," << at.y;
+                each([&](TMDIChild& window) {
+                    ClickCellInView(window, r, at);
+                    TUserInput::Key(window, right ? VK_RIGHT : VK_DOWN, ssShift);
+                });
+                break;
+            }
+            case kLineDrag:
             case kEraseDrag: {
-                // The erase tool dragged along a line or down a column.
+                // The line or the erase tool dragged from a cell to another (the line drawn along the
+                // first cell's line, then down or up the last one's column), the erase tool along a
+                // line or down a column.
+                const bool erase = edit == kEraseDrag;
                 const TWinPoint from = AnyCell(r);
                 TWinPoint to = AnyCell(r);
-                if (Pick(2) == 0)
+                if (erase && Pick(2) == 0)
                     to.y = from.y;
-                else
+                else if (erase)
                     to.x = from.x;
-                name << ", the erase tool dragged from " << from.x << "," << from.y << " to " << to.x << "," << to.y;
+                name << (erase ? ", the erase tool dragged from " : ", the line tool dragged from ") << from.x << ","
+                     << from.y << " to " << to.x << "," << to.y;
                 each([&](TMDIChild& window) {
                     ClickCellInView(window, r, from);
-                    ChooseTool(window, "InsErase");
+                    ChooseTool(window, erase ? "InsErase" : "InsDrawline");
                     DragCells(window, r, from, to);
                     ChooseTool(window, "InsArrow");
                 });
