@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kNone = -1;
-constexpr int kLeftRail = 1036, kRightRail = 1037;
+constexpr int kLeftRail = 1036, kRightRail = 1037, kVerticalLine = 1035;
 constexpr int kPastedContinuePrev = 1017, kPastedContinueNext = 1018;
 
 bool IsRail(const CRungElement& e)
@@ -98,11 +98,17 @@ const CRungElement* InstructionUnderWire(const CRung& rung, const CElementCopies
             wire[e->GetInPos(0).y].emplace_back(e->GetInPos(0).x, e->GetOutPos().x);
     if (wire.empty())
         return nullptr;
+    const int top = wire.begin()->first, bottom = wire.rbegin()->first;
     const CRungElement* holder = nullptr;
     std::vector<CRungElementList::TLineRun> runs;
     for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
         const CRungElement& e = *rung[i];
-        if (IsRail(e) || CRungElementList::IsWire(e))
+        const int type = e.GetCoilType();
+        if (type == kLeftRail || type == kRightRail || type == kVerticalLine || CRungElementList::IsWire(e))
+            continue;
+        // (Most elements lie on no line of the copies' wire: told apart from their first line.)
+        const int first = e.GetInPos(0).y;
+        if (first > bottom || (first < top && e.nInputs() <= 1 && e.Size().height <= 1))
             continue;
         runs.clear();
         CRungElementList::AddHeldRuns(e, runs);
@@ -540,14 +546,12 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     // nothing (a copy pasted over itself leaves the rung as it was); the rung's lines are cut where
     // the other copies' cells begin and end, and the wire under each copied instruction makes way
     // for it, as typing there replaces it (the rest of that wire is kept).
-    {
-        const CDrawnArea drawn(*rung, from, to);
-        std::erase_if(placed, [&drawn](const auto& e) { return drawn.Draws(*e); });
-        if (placed.empty()) {
-            undoList_.DropNewest();
-            ladder_->SetDirty(wasDirty);
-            return;
-        }
+    const CDrawnArea drawnBefore(*rung, from, to);
+    std::erase_if(placed, [&drawnBefore](const auto& e) { return drawnBefore.Draws(*e); });
+    if (placed.empty()) {
+        undoList_.DropNewest();
+        ladder_->SetDirty(wasDirty);
+        return;
     }
     // A copied wire goes over wire and empty cells alone: on a cell an instruction holds it is
     // refused (as a line drawn there is), however the wire was cut.
@@ -555,16 +559,15 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
         takeBack(FormatText(LoadResString(kStrPastedOnAHeldCell), KindName(*holder), cell.x, cell.y));
         return;
     }
+    std::vector<CRungElementList::TLineRun> under;
     {
         std::vector<TWinPoint> edges;
-        std::vector<CRungElementList::TLineRun> under;
         for (const auto& e : placed) {
             CRungElementList::AddEdges(*e, edges);
             if (!CRungElementList::IsWire(*e))
                 CRungElementList::AddHeldRuns(*e, under);
         }
-        rung->CutLinesAt(edges, {});
-        rung->TakeOutWireIn(under);
+        rung->TakeOutWireIn(under, edges);
     }
     // (The copies by where they lie in memory: a box names, of what holds a cell, what was there.)
     std::set<const CRungElement*> pasted;
@@ -574,11 +577,10 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     // Paste takes nothing else out of the cells it is pasted on, save what holds the cell the user
     // pasted at (as typing there replaces it), and every copy goes in as it was drawn: what the
     // rung's insert would take out or refuse is named, and nothing is pasted.
-    const CDrawnArea drawnBefore(*rung, from, to);
     const CDrawnArea copies(placed);
     rung->AddCopiedElements(std::move(placed));
     const CDrawnArea drawnAfter(*rung, from, to);
-    if (const std::vector<TDrawnPart> gone = drawnBefore.MissingFrom(drawnAfter, &cursor); !gone.empty()) {
+    if (const std::vector<TDrawnPart> gone = drawnBefore.MissingFrom(drawnAfter, &cursor, &under); !gone.empty()) {
         takeBack(FormatText(LoadResString(kStrPasteTakesOut), PartList(gone)));
         return;
     }

@@ -193,8 +193,16 @@ void CDrawnArea::Sort()
     SortUnique(down_);
 }
 
-std::vector<TDrawnPart> CDrawnArea::MissingFrom(const CDrawnArea& now, const TWinPoint* spared) const
+std::vector<TDrawnPart> CDrawnArea::MissingFrom(const CDrawnArea& now, const TWinPoint* spared,
+                                                const std::vector<CRungElementList::TLineRun>* wireTaken) const
 {
+    const auto taken = [wireTaken](int x, int y) {
+        if (wireTaken)
+            for (const CRungElementList::TLineRun& run : *wireTaken)
+                if (run.y == y && run.fromX <= x && x < run.toX)
+                    return true;
+        return false;
+    };
     std::vector<TDrawnPart> missing;
     std::size_t k = 0;
     for (const TInstruction& e : instructions_) {
@@ -212,7 +220,7 @@ std::vector<TDrawnPart> CDrawnArea::MissingFrom(const CDrawnArea& now, const TWi
             missing.push_back({TDrawnPart::kInstruction, e.in, e.coilType});
     }
     for (const std::uint64_t piece : across_)
-        if (!Holds(now.across_, piece))
+        if (!Holds(now.across_, piece) && !taken(ColumnOf(piece), LineOf(piece)))
             missing.push_back({TDrawnPart::kWire, TWinPoint(ColumnOf(piece), LineOf(piece))});
     for (const std::uint64_t piece : down_)
         if (!Holds(now.down_, piece) && ColumnOf(piece) != 0 &&

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "ladder/rung_element_list.h"
 #include "platform/graphics/geometry.h"
 
 class CRungElement;
-class CRungElementList;
 
 // A part of a drawing an edit would take out, by its cell: an instruction (of its coil type), a
 // piece of wire, a piece of vertical line.
@@ -57,7 +57,9 @@ public:
     // cell right of it on its top line. An instruction holding `spared` is left out (the cell the
     // user typed over), and so are vertical pieces on a rail's column (the rail joins its lines
     // itself). In line order, each part once.
-    std::vector<TDrawnPart> MissingFrom(const CDrawnArea& now, const TWinPoint* spared = nullptr) const;
+    // Wire on the cells of `wireTaken` is left out too (what the edit cleared on purpose).
+    std::vector<TDrawnPart> MissingFrom(const CDrawnArea& now, const TWinPoint* spared = nullptr,
+                                        const std::vector<CRungElementList::TLineRun>* wireTaken = nullptr) const;
     // Whether every piece of the plain line is drawn here already (false for anything else).
     bool Draws(const CRungElement& line) const;
 

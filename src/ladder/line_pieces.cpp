@@ -56,74 +56,7 @@ int CRungElementList::CutLinesAt(const std::vector<TWinPoint>& across, const std
 {
     if (across.empty() && down.empty())
         return 0;
-    const std::map<int, std::vector<int>> acrossAt = ByLine(across, true);
-    const std::map<int, std::vector<int>> downAt = ByLine(down, false);
-    TElements added;
-    for (const auto& p : elements_) {
-        CRungElement& e = *p;
-        const TWinPoint in = e.GetInPos(0);
-        const TWinPoint out = e.GetOutPos();
-        if (IsExactly<CHorizontalLine>(&e) && out.y == in.y) {
-            const auto cuts = acrossAt.find(in.y);
-            if (cuts == acrossAt.end())
-                continue;
-            const std::vector<int> at = Between(cuts->second, in.x, out.x);
-            if (at.empty())
-                continue;
-            e.SetOutPos(TWinPoint(at.front(), out.y));
-            for (std::size_t k = 0; k < at.size(); ++k) {
-                const int end = k + 1 < at.size() ? at[k + 1] : out.x;
-                added.push_back(std::make_unique<CHorizontalLine>(TWinPoint(at[k], in.y), end - at[k]));
-            }
-        } else if (IsExactly<CVerticalLine>(&e) && out.x == in.x) {
-            const auto cuts = downAt.find(in.x);
-            if (cuts == downAt.end())
-                continue;
-            const std::vector<int> at = Between(cuts->second, in.y, out.y);
-            if (at.empty())
-                continue;
-            e.SetOutPos(TWinPoint(out.x, at.front()));
-            for (std::size_t k = 0; k < at.size(); ++k) {
-                const int end = k + 1 < at.size() ? at[k + 1] : out.y;
-                added.push_back(std::make_unique<CVerticalLine>(TWinPoint(in.x, at[k]), end - at[k]));
-            }
-        }
-    }
-    if (added.empty())
-        return 0;
-    const int cut = static_cast<int>(added.size());
-    CRungElement::GeometryChanged();
-    // The pieces go to their places in grid order: after everything that starts before them (in
-    // a cell, a vertical line before the rest). A list out of order is put in order whole.
-    const std::size_t first = !elements_.empty() && IsExactly<CLeftPowerRail>(elements_[0].get()) ? 1 : 0;
-    bool ordered = true;
-    for (std::size_t i = first + 1; ordered && i < elements_.size(); ++i) {
-        PrefetchAhead(elements_, i);
-        const TWinPoint a = elements_[i - 1]->GetInPos(0), b = elements_[i]->GetInPos(0);
-        ordered = a.y < b.y || (a.y == b.y && a.x <= b.x);
-    }
-    if (!ordered) {
-        for (auto& e : added)
-            elements_.push_back(std::move(e));
-        RestoreGridOrder();
-        return cut;
-    }
-    std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return GridPlace(*a) < GridPlace(*b); });
-    TElements merged;
-    merged.reserve(elements_.size() + added.size());
-    std::size_t i = 0;
-    if (first == 1)
-        merged.push_back(std::move(elements_[i++]));   // the left rail stays first
-    for (auto& piece : added) {
-        const auto place = GridPlace(*piece);
-        while (i < elements_.size() && !(place < GridPlace(*elements_[i])))
-            merged.push_back(std::move(elements_[i++]));
-        merged.push_back(std::move(piece));
-    }
-    while (i < elements_.size())
-        merged.push_back(std::move(elements_[i++]));
-    elements_ = std::move(merged);
-    return cut;
+    return ReshapeLines(ByLine(across, true), {}, ByLine(down, false)).cut;
 }
 
 int CRungElementList::CutLinesAround(TWinPoint from, TWinPoint to)
@@ -141,16 +74,13 @@ int CRungElementList::CutLinesAround(TWinPoint from, TWinPoint to)
     return CutLinesAt(across, down);
 }
 
-int CRungElementList::TakeOutWireIn(const std::vector<TLineRun>& runs)
+int CRungElementList::TakeOutWireIn(const std::vector<TLineRun>& runs, const std::vector<TWinPoint>& alsoCutAt)
 {
     // The runs of each line joined where they meet.
     std::map<int, std::vector<std::pair<int, int>>> byLine;
     for (const TLineRun& run : runs)
         if (run.fromX < run.toX)
             byLine[run.y].emplace_back(run.fromX, run.toX);
-    if (byLine.empty())
-        return 0;
-    std::vector<TWinPoint> cuts;
     for (auto& [y, spans] : byLine) {
         std::sort(spans.begin(), spans.end());
         std::vector<std::pair<int, int>> joined;
@@ -161,42 +91,124 @@ int CRungElementList::TakeOutWireIn(const std::vector<TLineRun>& runs)
                 joined.push_back(span);
         }
         spans = std::move(joined);
-        for (const auto& [a, b] : spans) {
-            cuts.emplace_back(a, y);
-            cuts.emplace_back(b, y);
-        }
     }
-    CutLinesAt(cuts, {});
-    int cells = 0;
-    std::vector<bool> drop(elements_.size(), false);
-    for (std::size_t i = 0; i < elements_.size(); ++i) {
-        const CRungElement& e = *elements_[i];
-        if (!IsExactly<CHorizontalLine>(&e))
-            continue;
-        const TWinPoint in = e.GetInPos(0);
-        const auto line = byLine.find(in.y);
-        if (line == byLine.end() || e.GetOutPos().y != in.y)
-            continue;
-        // Cut at the runs' edges, a line lies in a run wholly or not at all.
-        const auto& spans = line->second;
-        const auto after = std::upper_bound(spans.begin(), spans.end(), std::make_pair(in.x, std::numeric_limits<int>::max()));
-        if (after == spans.begin())
-            continue;
-        const auto& span = *std::prev(after);
-        if (span.first <= in.x && e.GetOutPos().x <= span.second) {
-            drop[i] = true;
-            cells += std::max(1, e.GetOutPos().x - in.x);
-        }
-    }
-    if (cells == 0)
+    if (byLine.empty() && alsoCutAt.empty())
         return 0;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < elements_.size(); ++i)
-        if (!drop[i])
-            elements_[kept++] = std::move(elements_[i]);
-    elements_.resize(kept);
+    return ReshapeLines(ByLine(alsoCutAt, true), byLine, {}).taken;
+}
+
+CRungElementList::TReshaped CRungElementList::ReshapeLines(const std::map<int, std::vector<int>>& acrossAt,
+                                                           const std::map<int, std::vector<std::pair<int, int>>>& clearAt,
+                                                           const std::map<int, std::vector<int>>& downAt)
+{
+    // In one pass: each plain line that passes a cut point is cut there (and at a cleared run's
+    // edges); its pieces in a cleared run go. The element itself keeps its first piece, or goes
+    // where that piece goes, so that it keeps its place in the list; the other pieces kept are
+    // new elements, put in their places after.
+    TReshaped result;
+    TElements added;
+    std::vector<bool> drop;
+    const std::size_t first = !elements_.empty() && IsExactly<CLeftPowerRail>(elements_[0].get()) ? 1 : 0;
+    bool ordered = true;
+    std::vector<int> at;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        PrefetchAhead(elements_, i);
+        CRungElement& e = *elements_[i];
+        const TWinPoint in = e.GetInPos(0);
+        if (i > first) {
+            const TWinPoint a = elements_[i - 1]->GetInPos(0);
+            ordered = ordered && (a.y < in.y || (a.y == in.y && a.x <= in.x));
+        }
+        const TWinPoint out = e.GetOutPos();
+        if (IsExactly<CHorizontalLine>(&e) && out.y == in.y) {
+            const auto cuts = acrossAt.find(in.y);
+            const auto clear = clearAt.find(in.y);
+            if (cuts == acrossAt.end() && clear == clearAt.end())
+                continue;
+            at.clear();
+            if (cuts != acrossAt.end())
+                at = Between(cuts->second, in.x, out.x);
+            if (clear != clearAt.end())
+                for (const auto& [a, b] : clear->second)
+                    for (const int x : {a, b})
+                        if (in.x < x && x < out.x)
+                            at.push_back(x);
+            std::sort(at.begin(), at.end());
+            at.erase(std::unique(at.begin(), at.end()), at.end());
+            const auto cleared = [&](int a, int b) {
+                if (clear == clearAt.end())
+                    return false;
+                for (const auto& [from, to] : clear->second)
+                    if (from <= a && b <= to)
+                        return true;
+                return false;
+            };
+            result.cut += static_cast<int>(at.size());
+            for (std::size_t k = 0; k <= at.size(); ++k) {
+                const int a = k == 0 ? in.x : at[k - 1];
+                const int b = k < at.size() ? at[k] : out.x;
+                const bool goes = cleared(a, b);
+                if (goes)
+                    result.taken += b - a;
+                if (k == 0) {
+                    if (goes) {
+                        drop.resize(elements_.size(), false);
+                        drop[i] = true;
+                    } else if (!at.empty()) {
+                        e.SetOutPos(TWinPoint(b, out.y));
+                    }
+                } else if (!goes) {
+                    added.push_back(std::make_unique<CHorizontalLine>(TWinPoint(a, in.y), b - a));
+                }
+            }
+        } else if (IsExactly<CVerticalLine>(&e) && out.x == in.x) {
+            const auto cuts = downAt.find(in.x);
+            if (cuts == downAt.end())
+                continue;
+            at = Between(cuts->second, in.y, out.y);
+            if (at.empty())
+                continue;
+            result.cut += static_cast<int>(at.size());
+            e.SetOutPos(TWinPoint(out.x, at.front()));
+            for (std::size_t k = 0; k < at.size(); ++k) {
+                const int end = k + 1 < at.size() ? at[k + 1] : out.y;
+                added.push_back(std::make_unique<CVerticalLine>(TWinPoint(in.x, at[k]), end - at[k]));
+            }
+        }
+    }
+    if (added.empty() && drop.empty())
+        return result;
     CRungElement::GeometryChanged();
-    return cells;
+    if (!drop.empty()) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < elements_.size(); ++i)
+            if (i >= drop.size() || !drop[i])
+                elements_[kept++] = std::move(elements_[i]);
+        elements_.resize(kept);
+    }
+    if (added.empty())
+        return result;
+    // The new pieces go to their places in grid order: after everything that starts before them
+    // (in a cell, a vertical line before the rest), merged in from the end without a second list.
+    // A list out of order is put in order whole.
+    if (!ordered) {
+        for (auto& e : added)
+            elements_.push_back(std::move(e));
+        RestoreGridOrder();
+        return result;
+    }
+    std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return GridPlace(*a) < GridPlace(*b); });
+    const std::size_t size = elements_.size();
+    elements_.resize(size + added.size());
+    std::size_t i = size;
+    std::size_t to = elements_.size();
+    for (std::size_t k = added.size(); k-- > 0;) {
+        const auto place = GridPlace(*added[k]);
+        while (i > first && place < GridPlace(*elements_[i - 1]))
+            elements_[--to] = std::move(elements_[--i]);
+        elements_[--to] = std::move(added[k]);
+    }
+    return result;
 }
 
 bool CRungElementList::ClipToCells(CRungElement& element, TWinPoint from, TWinPoint to)

@@ -118,8 +118,9 @@ public:
     // them: each line then lies wholly inside those cells or wholly outside.
     int CutLinesAround(TWinPoint from, TWinPoint to);
     // Takes out the pieces of plain horizontal line on the cells of the runs (y, fromX to toX - 1),
-    // the rest of each line kept; answers how many cells of wire went.
-    int TakeOutWireIn(const std::vector<TLineRun>& runs);
+    // the rest of each line kept, and cuts the plain horizontal lines at the points `alsoCutAt`,
+    // all in one pass; answers how many cells of wire went.
+    int TakeOutWireIn(const std::vector<TLineRun>& runs, const std::vector<TWinPoint>& alsoCutAt = {});
     // Takes out the piece of plain vertical line from (x, y) to (x, y + 1), the rest of each line
     // kept; answers whether one was there.
     bool TakeOutVerticalPiece(TWinPoint top);
@@ -269,6 +270,16 @@ protected:
     void PlaceContinuationMarks(int railColumn, int lines, int segments, const std::function<int(std::size_t)>& extraOf);
 
 private:
+    // CutLinesAt and TakeOutWireIn: the plain lines cut at the points of each line (column) and
+    // the wire in the cleared runs of each line taken out, in one pass over the list.
+    struct TReshaped {
+        int cut = 0;
+        int taken = 0;
+    };
+    TReshaped ReshapeLines(const std::map<int, std::vector<int>>& acrossAt,
+                           const std::map<int, std::vector<std::pair<int, int>>>& clearAt,
+                           const std::map<int, std::vector<int>>& downAt);
+
     // While a pass that searches once or more per element runs (TSearchScope), the point
     // searches ask an index made from the list as it stands; an index made for a list of another
     // length is not asked.
