@@ -15,7 +15,7 @@ constexpr int kStrMoreParts = 9042;       // " and %d more"
 constexpr int kStrWire = 9044;            // "a wire"
 constexpr int kStrVerticalLine = 9045;    // "a vertical line"
 constexpr int kStrInstruction = 9046;     // "the %s instruction"
-constexpr int kVerticalLine = 1035;
+constexpr int kVerticalLine = 1035, kLeftRail = 1036, kRightRail = 1037;
 constexpr std::size_t kPartsNamed = 6;
 
 std::string InstructionName(int coilType)
@@ -62,7 +62,7 @@ std::string HolderName(const CRungElementList& grid, TWinPoint cell,
     for (int i = 0; i < grid.GetItemsInContainer(); ++i) {
         const CRungElement& e = *grid[i];
         const int type = e.GetCoilType();
-        if (type == kVerticalLine || type == 1036 || type == 1037)
+        if (type == kVerticalLine || type == kLeftRail || type == kRightRail)
             continue;
         const TWinPoint in = e.GetInPos(0);
         const TWinSize size = e.Size();

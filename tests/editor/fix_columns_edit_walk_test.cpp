@@ -4,8 +4,9 @@
 // lines drawn over them, series-parallel rungs, meshes, outputs in parallel; lines in pieces of
 // one cell or many cells long) are edited as the user edits them, with the rail free and fixed:
 // blocks holding a counter or shift register cut and pasted at a random cell, blocks copied and
-// pasted at random cells over elements, Delete Line and Delete Column on the lines and columns of
-// elements taller than a line, Insert Line and Insert Column. After each edit, either a box told
+// pasted at random cells over elements, blocks cut and pasted back at their own top-left (drawn
+// again cell for cell, lines drawn over one another too), Delete Line and Delete Column on the
+// lines and columns of elements taller than a line, Insert Line and Insert Column. After each edit, either a box told
 // the user and the program is drawn as before, or: no element is gone that the user did not point
 // at (the cells cut, the line or column deleted, the cell pasted at, typed over), every copy is
 // pasted, every piece of line is still drawn where the edit moved it, no cell is held by two
@@ -228,6 +229,7 @@ protected:
     int failures = 0;
     int codeFailures = 0;
     int evaluated = 0;
+    int pastedBack = 0;
 
     int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(random() % static_cast<unsigned>(n)); }
     CLadder& L() { return *w->GetLadder(); }
@@ -378,6 +380,7 @@ protected:
                 name << ", cells " << a.x << "," << a.y << " to " << b.x << "," << b.y << " cut and pasted back";
                 shownBefore = before[static_cast<std::size_t>(r)];
                 shownAfter = Drawn(L())[static_cast<std::size_t>(r)];
+                pastedBack += boxes.Count() == shown ? 1 : 0;
                 if (boxes.Count() > shown)
                     Fail("refused: \"" + boxes.Log().back().text + "\"", name.str(), rungs[static_cast<std::size_t>(r)]);
                 else if (DrawnPieces(L())[static_cast<std::size_t>(r)] != piecesBefore)
@@ -630,6 +633,7 @@ TEST_P(EditWalk, AnEditRemovesNothingUnaskedAndUndoGivesBackEveryRung)
         Close(*w);
     }
     EXPECT_GT(evaluated, 0) << "no rung's code was held against its drawing";
+    EXPECT_GT(pastedBack, 0) << "no block was cut and pasted back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Slow, EditWalk, ::testing::Range(0, static_cast<int>(FamilyPalettes().size())));
