@@ -180,6 +180,8 @@ const CRungElement* CRung::InstructionLaidOnto(int line) const
     const auto key = [](int x, int y) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) << 32) | static_cast<std::uint32_t>(x);
     };
+    int lowest = line;   // the lowest line of those cells
+    std::vector<TLineRun> runs;
     for (int i = 0; i < GetItemsInContainer(); ++i) {
         const CRungElement& e = *(*this)[i];
         if (IsVerticalOrRail(e.GetCoilType()) || IsWire(e) || e.GetInPos(0).y >= line)
@@ -196,21 +198,25 @@ const CRungElement* CRung::InstructionLaidOnto(int line) const
             if (input.y >= line && input.y - above.y > 1)
                 after->SetInPos(TWinPoint(input.x, input.y - 1), static_cast<uint8_t>(k));
         }
-        std::vector<TLineRun> runs;
+        runs.clear();
         AddHeldRuns(*after, runs);
         for (const TLineRun& run : runs)
-            if (run.y >= line)
+            if (run.y >= line) {
+                lowest = std::max(lowest, run.y);
                 for (int x = run.fromX; x < run.toX; ++x)
                     held.emplace(key(x, run.y), &e);
+            }
     }
     if (held.empty())
         return nullptr;
-    // Everything starting below the line moves up one line, onto those cells or not.
+    // Everything starting below the line moves up one line, onto those cells or not (only what
+    // starts within a line below them can reach them).
     for (int i = 0; i < GetItemsInContainer(); ++i) {
         const CRungElement& e = *(*this)[i];
-        if (IsVerticalOrRail(e.GetCoilType()) || e.GetInPos(0).y <= line)
+        const int first = e.GetInPos(0).y;
+        if (first <= line || first > lowest + 1 || IsVerticalOrRail(e.GetCoilType()))
             continue;
-        std::vector<TLineRun> runs;
+        runs.clear();
         AddHeldRuns(e, runs);
         for (const TLineRun& run : runs)
             for (int x = run.fromX; x < run.toX; ++x)
