@@ -319,6 +319,12 @@ public:
     bool DeleteCoilAt(TWinPoint cell);
     bool DeleteVerticalLineAtCursor();
     bool DeleteVerticalLineAtCell(TWinPoint cell);
+    // Of a wire drawn as one line of many cells over the cell, the piece there goes and the rest of
+    // the wire stays (Undo gives back the line as it was); false where no such line covers it.
+    bool DeleteWirePieceAt(TWinPoint cell);
+    // The same for a vertical line of many lines over the piece from the cell's top left corner
+    // down one line (starting there or passing it).
+    bool DeleteVerticalPieceAt(TWinPoint cell);
     void EditEditCoilExecute();
     void EditDeleteCoilExecute();
     // A key-down sent by the window itself (after a placement): the keyboard's own handling.
@@ -513,6 +519,9 @@ private:
     // Takes back one record; true when it removed the record (and its group) itself.
     bool UndoRecord(CUndoItem& item);
     void ReplaceRung(int index, std::unique_ptr<CRung> rung);
+    // A command that does not go through puts the rung back as it was before it: no warning of a
+    // tall rung is left of it.
+    void TakeBackRung(int index, std::unique_ptr<CRung> rung);
     // The cursor at that cell of a rung Undo put back (kept within the rung), the rung selected
     // again when it was.
     void SelectRestoredRung(int index, TWinPoint cursor);

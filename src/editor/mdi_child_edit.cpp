@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "editor/mdi_child.h"
+#include "editor/part_names.h"
 #include "elements/element_registry.h"
 #include "elements/line_elements.h"
 #include "elements/rung_element.h"
@@ -32,6 +33,30 @@ unsigned short LeadingNumber(const std::string& text)
     for (std::size_t i = 0; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i < 6; ++i)
         value = value * 10 + static_cast<unsigned long>(text[i] - '0');
     return static_cast<unsigned short>(std::min<unsigned long>(value, 0xFFFF));
+}
+
+// Whether the element, where it stands, meets wire beyond its own first cell or a line of many
+// cells (which is cut for it): placing it then changes more of the rung than what it displaces.
+// A vertical line: whether one of many lines starts in its cell.
+bool MeetsWireBeyond(const CRung& rung, const CRungElement& element)
+{
+    const TWinPoint in = element.GetInPos(0);
+    if (element.GetCoilType() == kMdiChildEditVerticalLine) {
+        const CRungElement* line = rung.FindVerticalLineAt(in);
+        return line && line->GetOutPos().y - in.y > 1;
+    }
+    std::vector<CRungElementList::TLineRun> runs;
+    CRungElementList::AddHeldRuns(element, runs);
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
+        const CRungElement& e = *rung[i];
+        if (!CRungElementList::IsWire(e))
+            continue;
+        const TWinPoint from = e.GetInPos(0), to = e.GetOutPos();
+        for (const CRungElementList::TLineRun& run : runs)
+            if (from.y == run.y && from.x < run.toX && to.x > run.fromX && (to.x - from.x > 1 || from != in))
+                return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -108,9 +133,14 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     // Cells a file brought in held by two elements are no placement's doing.
     std::vector<TWinPoint> heldBefore = rung->CellsHeldTwice();
 
+    // The element typed over is the one covering the cursor's cell, from its first cell on; of a
+    // wire (a line of one cell or many), the piece under the cursor alone.
     TWinPoint at = ladder_->GetCurrentInPos();
-    if (const CRungElement* covering = rung->FindElementCovering(at))
-        at = covering->GetInPos(0);
+    const CRungElement* pointed = rung->FindElementCovering(at);
+    if (pointed && CRungElementList::IsWire(*pointed))
+        pointed = nullptr;
+    if (pointed)
+        at = pointed->GetInPos(0);
     element->SetInPos(at);
     // No vertical line down the right rail: the rail joins its lines itself, and the file drops it.
     if (element->GetCoilType() == kMdiChildEditVerticalLine && at.x >= rung->GetLadderColumns())
@@ -118,13 +148,17 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     const int lines0 = rung->GetLadderLines();
     bool wasDirty = ladder_->IsDirty();
     // A wide element, or one that stands at the rail (in place of the one there, with lines laid
-    // up to it), may change several cells, and one in the last column widens the rung: the rung
-    // as it was is kept whole.
-    const TWinSize size = element->Size();
+    // up to it), may change several cells, and one in the last column widens the rung; one that
+    // takes pieces out of a wire, or cuts a line of many cells, changes more than its own cell:
+    // the rung as it was is kept whole.
     const int coilTypeAsked = element->GetCoilType();
-    const bool copied = (element->IsOutputEquivalent() && element->OutputMustBeConnected()) ||
-                        element->ShouldPlaceNextToRPR() || size.width >= 2 || size.height >= 2 ||
-                        (element->GetCoilType() != kMdiChildEditVerticalLine && at.x + 1 >= rung->GetLadderColumns());
+    const auto changesMore = [&](const CRungElement& e) {
+        const TWinSize size = e.Size();
+        return (e.IsOutputEquivalent() && e.OutputMustBeConnected()) || e.ShouldPlaceNextToRPR() || size.width >= 2 ||
+               size.height >= 2 || (e.GetCoilType() != kMdiChildEditVerticalLine && at.x + 1 >= rung->GetLadderColumns()) ||
+               MeetsWireBeyond(*rung, e);
+    };
+    bool copied = changesMore(*element);
     // The rung as it was, taken before the dialog: nothing of the program changes until the
     // dialog is confirmed, so that whatever runs while it is up (a save) meets the program as it
     // was, and a cancelled dialog leaves nothing to take back.
@@ -148,7 +182,26 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         heldBefore = rung->CellsHeldTwice();
         if (replacement)
             element = std::move(replacement);
+        // The instruction chosen in the dialog may be another, of another size (the rung is as
+        // it was until now).
+        if (!copied && changesMore(*element)) {
+            copied = true;
+            asItWas = CRungSnapshot::Of(*rung);
+        }
     }
+    // An instruction goes where typing put it, in place of the element pointed at and of the
+    // wire under its cells; another instruction holding one of its cells stays, and nothing is
+    // placed. (An output goes to the rail, in place of the one at the line's end.)
+    if (!element->ShouldPlaceNextToRPR()) {
+        TWinPoint cell;
+        if (const CRungElement* holder = rung->HolderOfACellOf(*element, pointed, cell)) {
+            SetCursorPosition(rungIndex, true, cursor);
+            MessageBox(FormatText(LoadResString(kCellHeldText), element->GetCoilName(), cell.x, cell.y, KindName(*holder)),
+                       LoadResString(77), mbOK, miError, this);
+            return;
+        }
+    }
+    const TWinSize size = element->Size();
 
     // With the rail fixed the placement may wrap: a wrap the grid cannot hold puts this back.
     std::unique_ptr<CRungSnapshot> entry = parameters->GetRprFixed() ? CRungSnapshot::Of(*rung) : nullptr;
@@ -158,27 +211,43 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
     }
     std::unique_ptr<CRungElement> displaced;
     if (element->GetCoilType() == kMdiChildEditVerticalLine) {
+        // Of a vertical line of many lines starting there, the piece of the first line.
+        rung->CutLinesAt({}, {TWinPoint(at.x, at.y + 1)});
         displaced = rung->DetachVerticalLineAt(at);
-    } else if (size.width >= 2) {
-        for (int i = 0; i < size.width; ++i)
-            while (const CRungElement* there = rung->FindElementCovering(TWinPoint(at.x + i, at.y)))
-                rung->Destroy(there);
-    } else if (const CRungElement* there = rung->FindElementCovering(at)) {
-        displaced = rung->Detach(there);
+    } else {
+        // The wire piece under the cursor, or the element pointed at, is what the placement
+        // displaces (put back when it is refused); the rest of a wide element's cells are cleared
+        // of wire, kept in the rung's copy.
+        rung->CutLinesAt({at, TWinPoint(at.x + 1, at.y)}, {});
+        if (pointed)
+            displaced = rung->Detach(pointed);
+        else if (const CRungElement* there = rung->FindElementCovering(at); there && CRungElementList::IsWire(*there))
+            displaced = rung->Detach(there);
+        if (size.width >= 2 && !element->ShouldPlaceNextToRPR())
+            displaced.reset();
+        if (!element->ShouldPlaceNextToRPR()) {
+            std::vector<CRungElementList::TLineRun> under;
+            CRungElementList::AddHeldRuns(*element, under);
+            rung->TakeOutWireIn(under);
+        }
     }
 
     std::unique_ptr<CRungSnapshot> before = CRungSnapshot::Of(*rung);
     CRungElement* placed = element.get();
     const int coilType = placed->GetCoilType();
     const std::string placedName = placed->GetCoilName();
+    std::vector<std::string> placedOperands;
+    for (int n = 0; n < placed->nOperands(); ++n)
+        placedOperands.push_back(placed->GetOperand(n));
     ladder_->SetCurrentInPos(placed->GetInPos(0));
     if (!ladder_->AddRungElement(std::move(element), true)) {
         if (copied) {
             // Whatever the refused element's wrap laid goes with it: the rung as it was.
             while (undoList_.Count() > undoBase + 1)
                 UndoLastAction();
+            CRung::ForgetTallWarning();
             if (undoList_.Count() > undoBase) {
-                ReplaceRung(rungIndex, undoList_.Newest()->TakeRung());
+                TakeBackRung(rungIndex, undoList_.Newest()->TakeRung());
                 undoList_.DropNewest();
             }
             SetCursorPosition(rungIndex, true, at);
@@ -215,16 +284,27 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
         TWinPoint held;
         if (!NewCellHeldTwice(rungIndex, heldBefore, held))
             return true;
+        // Named by the other holder of the cell: not one like the element placed.
+        const auto other = [&](const CRungElement& e) {
+            if (e.GetCoilType() != coilType || static_cast<std::size_t>(e.nOperands()) != placedOperands.size())
+                return true;
+            for (int n = 0; n < e.nOperands(); ++n)
+                if (e.GetOperand(n) != placedOperands[static_cast<std::size_t>(n)])
+                    return true;
+            return false;
+        };
+        const std::string holder = HolderName(*RungAt(rungIndex), held, other, KindName(TDrawnPart{TDrawnPart::kWire, held}));
         while (undoList_.Count() > undoBase) {
             const int records = undoList_.Count();
             UndoLastAction();
             if (undoList_.Count() >= records)
                 break;
         }
+        CRung::ForgetTallWarning();
         ladder_->SetDirty(wasDirty);
         SetCursorPosition(rungIndex, true, cursor);
-        MessageBox(FormatText(LoadResString(kCellHeldText), placedName, held.x, held.y), LoadResString(77), mbOK, miError,
-                   this);
+        MessageBox(FormatText(LoadResString(kCellHeldText), placedName, held.x, held.y, holder), LoadResString(77), mbOK,
+                   miError, this);
         return false;
     };
     // Widening the rung lays lines up to the moved rail, and a line laid where a placed line
@@ -246,7 +326,7 @@ void TMDIChild::InsertElementWithDialog(std::unique_ptr<CRungElement> element, b
             return placed != nullptr && rung != nullptr;
         refused = true;
         if (entry)
-            ReplaceRung(rungIndex, entry->TakeRung());
+            TakeBackRung(rungIndex, entry->TakeRung());
         while (undoList_.Count() > undoBase)
             undoList_.DropNewest();
         ladder_->SetDirty(wasDirty);
@@ -419,6 +499,36 @@ bool TMDIChild::DeleteVerticalLineAtCell(TWinPoint cell)
     return true;
 }
 
+bool TMDIChild::DeleteWirePieceAt(TWinPoint cell)
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    const CRungElement* wire = rung ? rung->FindElementCovering(cell) : nullptr;
+    if (!wire || !CRungElementList::IsWire(*wire) || wire->GetOutPos().x - wire->GetInPos(0).x <= 1)
+        return false;
+    ladder_->SetDirty(true);
+    rung->SetChanged(true);
+    PushRungUndo(ukElementDelete, ladder_->GetCurrentRungIndex(), cell, *rung);
+    undoList_.Newest()->element = std::make_unique<CHorizontalLine>(cell);   // names the step
+    rung->TakeOutWireIn({{cell.y, cell.x, cell.x + 1}});
+    InvalidateLadder();
+    return true;
+}
+
+bool TMDIChild::DeleteVerticalPieceAt(TWinPoint cell)
+{
+    CRung* rung = ladder_ ? ladder_->GetCurrentRung() : nullptr;
+    const CRungElement* line = rung ? rung->VerticalLineThrough(cell) : nullptr;
+    if (!line || line->GetOutPos().y - line->GetInPos(0).y <= 1)
+        return false;
+    ladder_->SetDirty(true);
+    rung->SetChanged(true);
+    PushRungUndo(ukElementDelete, ladder_->GetCurrentRungIndex(), cell, *rung);
+    undoList_.Newest()->element = std::make_unique<CVerticalLine>(cell);   // names the step
+    rung->TakeOutVerticalPiece(cell);
+    InvalidateLadder();
+    return true;
+}
+
 bool TMDIChild::DeleteVerticalLineAtCursor()
 {
     return ladder_ && DeleteVerticalLineAtCell(ladder_->GetCurrentInPos());
@@ -431,11 +541,14 @@ void TMDIChild::EditDeleteCoilExecute()
     if (!rung)
         return;
     const TWinPoint cursor = ladder_->GetCurrentInPos();
+    // Of a wire of many cells, the piece under the cursor.
+    if (DeleteWirePieceAt(cursor))
+        return;
     // A vertical line covers no cell of its own, so the one starting at the cursor is deleted
     // when no element covers it.
     const CRungElement* element = rung->FindElementCovering(cursor);
     const TWinPoint cell = element ? element->GetInPos(0) : cursor;
-    if (!DeleteCoilAt(cell) && !DeleteVerticalLineAtCell(cell))
+    if (!DeleteCoilAt(cell) && (element || !DeleteVerticalPieceAt(cell)) && !DeleteVerticalLineAtCell(cell))
         return;
     ladder_->SetDirty(true);
     rung->SetChanged(true);
@@ -451,7 +564,8 @@ void TMDIChild::EditEditCoilExecute()
     if (!element)
         return;
     const int rungIndex = ladder_->GetCurrentRungIndex();
-    TWinPoint cursor = element->GetInPos(0);
+    // (A wire of many cells is the wire of its pieces: the cursor stays on its cell.)
+    TWinPoint cursor = CRungElementList::IsWire(*element) ? ladder_->GetCurrentInPos() : element->GetInPos(0);
     ladder_->SetCurrentInPos(cursor);
     ClearSelection();
     const int coilType = element->GetCoilType();
@@ -483,7 +597,7 @@ void TMDIChild::EditEditCoilExecute()
         if (!rung->AddRungElement(std::move(replacement))) {
             // The rung refuses the new instruction (and frees it): the old one goes back, and
             // the user is told.
-            ReplaceRung(rungIndex, record->TakeRung());
+            TakeBackRung(rungIndex, record->TakeRung());
             undoList_.DropNewest();
             SetCursorPosition(rungIndex, true, cursor);
             MessageBox(LoadResString(kRefusedInstructionText), LoadResString(77), mbOK, miError, this);
@@ -511,7 +625,7 @@ void TMDIChild::EditEditCoilExecute()
         });
         if (!fits) {
             // Split at the rail, the edited rung would not fit a rung's lines: the edit is refused.
-            ReplaceRung(rungIndex, record->TakeRung());
+            TakeBackRung(rungIndex, record->TakeRung());
             undoList_.DropNewest();
             SetCursorPosition(rungIndex, true, cursor);
             MessageBox(LoadResString(kRefusedInstructionText), LoadResString(77), mbOK, miError, this);

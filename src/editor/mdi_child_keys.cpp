@@ -66,7 +66,9 @@ void TMDIChild::LineWorkAtCursor(bool erase, bool draw)
     const CRungElement* e = rung ? rung->FindElementCovering(cell) : nullptr;
     if (erase && e && e->GetCoilType() == kMdiChildKeysHorizontalLine) {
         ClearSelection();
-        DeleteCoilAtCursor();
+        // Of a wire of many cells, the piece at the cursor.
+        if (!DeleteWirePieceAt(cell))
+            DeleteCoilAtCursor();
         SetCursorInCurrentRung(true, cell);
     } else if (draw && !e && rung) {
         ClearSelection();
@@ -84,7 +86,8 @@ void TMDIChild::MoveCursorLeft(bool lineMode, bool erase, bool draw, bool extend
     const int r = ladder_->GetCurrentRungIndex();
     const TWinPoint c = ladder_->GetCurrentInPos();
     int x = c.x;
-    if (const CRungElement* e = rung->FindElementCovering(c))
+    // (A wire of many cells is the wire of its pieces: the cursor goes cell by cell over it.)
+    if (const CRungElement* e = rung->FindElementCovering(c); e && !CRungElementList::IsWire(*e))
         x = e->GetInPos(0).x;
     if (x > 0) {
         PlaceCursorAtCell(r, TWinPoint(x - 1, c.y));
@@ -133,6 +136,8 @@ void TMDIChild::MoveCursorRight(bool lineMode, bool erase, bool draw, bool exten
     const TWinPoint c = ladder_->GetCurrentInPos();
     if (c.x < rung->GetLadderColumns()) {
         const CRungElement* e = rung->FindElementCovering(c);
+        if (e && CRungElementList::IsWire(*e))
+            e = nullptr;
         const int width = e ? std::max(1, e->Size().width) - (c.x - e->GetInPos(0).x) : 1;
         if (lineMode)
             LineWorkAtCursor(erase, draw);
@@ -243,7 +248,8 @@ void TMDIChild::DrawVerticalLines(int column, int from, int to, bool erase)
         const int base = undoList_.Count();
         for (int line = from; line < to; ++line) {
             ladder_->SetCurrentInPos(TWinPoint(column, line));
-            DeleteVerticalLineAtCursor();
+            if (!DeleteVerticalPieceAt(TWinPoint(column, line)))
+                DeleteVerticalLineAtCursor();
         }
         if (undoList_.Count() - base > 1)
             undoList_.Newest()->groupBase = base;
@@ -368,12 +374,12 @@ void TMDIChild::FormKeyDown(TKeyCode key, TShiftState state)
     switch (key) {
     case VK_BACK: {
         int x = std::max(c.x - 1, 0);
-        if (const CRungElement* e = rung->FindElementCovering(TWinPoint(x, c.y)))
+        if (const CRungElement* e = rung->FindElementCovering(TWinPoint(x, c.y)); e && !CRungElementList::IsWire(*e))
             x = e->GetInPos(0).x;
         if (x == c.x)
             break;
         SetCursorInCurrentRung(true, TWinPoint(x, c.y));
-        if (!DeleteCoilAtCursor())
+        if (!DeleteWirePieceAt(TWinPoint(x, c.y)) && !DeleteCoilAtCursor() && !DeleteVerticalPieceAt(TWinPoint(x, c.y)))
             DeleteVerticalLineAtCursor();
         break;
     }

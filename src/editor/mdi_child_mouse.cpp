@@ -2,7 +2,6 @@
 // a right click and a double click do with each tool, and the rubber band of the line tool.
 #include <algorithm>
 #include <typeinfo>
-#include <unordered_set>
 
 #include "editor/main_window.h"
 #include "dialogs/edit/enter_coil.h"
@@ -292,24 +291,36 @@ void TMDIChild::EraseSelectedLines()
     const bool oneLine = a.y == b.y, oneColumn = a.x == b.x;
     if (!oneLine && !oneColumn)
         return;   // a drag over several lines and columns erases nothing
-    std::unordered_set<const CRungElement*> doomed;
-    for (int i = 0; i < rung->GetItemsInContainer(); ++i) {
-        const CRungElement& e = *(*rung)[i];
+    const auto erased = [&](const CRungElement& e) {
         const TWinPoint in = e.GetInPos(0);
         if (oneLine && e.GetCoilType() == kMdiChildMouseHorizontalLine) {
             const int bottom = in.y + std::max(1, e.Size().height);
-            if (in.x <= b.x && e.GetOutPos().x > a.x && in.y <= b.y && bottom > a.y)
-                doomed.insert(&e);
-        } else if (!oneLine && e.GetCoilType() == kMdiChildMouseVerticalLine) {
-            if (a.x <= in.x && in.x <= b.x && a.y <= in.y && in.y <= b.y)
-                doomed.insert(&e);
+            return in.x <= b.x && e.GetOutPos().x > a.x && in.y <= b.y && bottom > a.y;
         }
-    }
-    if (!doomed.empty()) {
+        if (!oneLine && e.GetCoilType() == kMdiChildMouseVerticalLine)
+            return a.x <= in.x && in.x <= b.x && a.y <= in.y && in.y <= b.y;
+        return false;
+    };
+    // (A vertical line of many lines may reach into the column's cells from above.)
+    const auto reaches = [&](const CRungElement& e) {
+        const TWinPoint in = e.GetInPos(0);
+        if (!oneLine && e.GetCoilType() == kMdiChildMouseVerticalLine)
+            return a.x <= in.x && in.x <= b.x && in.y <= b.y && e.GetOutPos().y > a.y;
+        return erased(e);
+    };
+    bool any = false;
+    for (int i = 0; i < rung->GetItemsInContainer() && !any; ++i)
+        any = reaches(*(*rung)[i]);
+    if (any) {
         ladder_->SetDirty(true);
         rung->SetChanged(true);
         PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, *rung);
-        rung->DetachWhere([&doomed](const CRungElement& e) { return doomed.count(&e) != 0; });
+        // Of a line of many cells (or lines), the pieces dragged over go and the rest stays.
+        if (oneLine)
+            rung->CutLinesAt({a, TWinPoint(b.x + 1, a.y)}, {});
+        else
+            rung->CutLinesAt({}, {a, TWinPoint(a.x, b.y + 1)});
+        rung->DetachWhere(erased);
     }
     SelectCell(ladder_->GetCurrentRungIndex(), ladder_->GetCurrentInPos());
     InvalidateLadder();

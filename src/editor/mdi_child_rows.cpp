@@ -69,9 +69,10 @@ void TMDIChild::EditDeleteRowExecute()
     const TWinPoint c = ladder_->GetCurrentInPos();
     const int lines0 = rung->GetLadderLines();
     ClearSelection();
-    // A line holding part of a taller instruction (a counter's reset input) cannot go: the line
-    // below would be laid onto the instruction. The user is told which, and nothing changes.
-    if (const CRungElement* across = rung->InstructionAcrossLine(c.y)) {
+    // A line whose going would lay an element of the lines below onto an instruction (the output
+    // below a counter's reset input, onto that input) does not go: the user is told which, and
+    // nothing changes.
+    if (const CRungElement* across = rung->InstructionLaidOnto(c.y)) {
         SetCursorInCurrentRung(true, c);
         MessageBox(FormatText(LoadResString(kStrLineHoldsPart), c.y, across->GetCoilName(), across->GetInPos(0).x,
                               across->GetInPos(0).y),
@@ -209,7 +210,7 @@ void TMDIChild::ChangeColumns(int kind, int offset)
         if (kind == ukColumnDelete && shed) {
             // The cursor stands on a line the split laid up to the rail, or on a mark joining the
             // segments: the program has no column there, and nothing goes.
-            ReplaceRung(r, undoList_.Newest()->TakeRung());
+            TakeBackRung(r, undoList_.Newest()->TakeRung());
             undoList_.DropNewest();
             SetCursorPosition(r, true, c);
             return;

@@ -1,11 +1,14 @@
 // The selection of a ladder window (a rectangle of cells in one rung, or a range of whole rungs),
 // and Cut, Copy, Paste and Delete of it through the main window's copy buffer.
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "editor/main_window.h"
 #include "editor/copy_buffer.h"
 #include "editor/mdi_child.h"
+#include "editor/part_names.h"
 #include "elements/rung_element.h"
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
@@ -21,7 +24,7 @@
 namespace {
 
 constexpr int kNone = -1;
-constexpr int kLeftRail = 1036, kRightRail = 1037;
+constexpr int kLeftRail = 1036, kRightRail = 1037, kVerticalLine = 1035;
 constexpr int kPastedContinuePrev = 1017, kPastedContinueNext = 1018;
 
 bool IsRail(const CRungElement& e)
@@ -43,22 +46,9 @@ bool ElementMeets(const CRungElement& e, TWinPoint topLeft, TWinPoint bottomRigh
 constexpr int kStrWarning = 78;
 constexpr int kMdiChildSelectionStrError = 77;
 constexpr int kStrBeyondTheGrid = 9967;
-constexpr int kStrPastedOnAHeldCell = 9969;   // "Pasted there, the copies would lie on a cell ..."
-constexpr int kStrPasteTakesOut = 9040;       // "Pasted there, the copies would take out what ..."
-constexpr int kStrCellAt = 9041;              // "column %d, line %d"
-constexpr int kStrMoreCells = 9042;           // " and %d more"
-constexpr std::size_t kCellsNamed = 6;
+constexpr int kStrPastedOnAHeldCell = 9969;   // "Pasted there, the copies would lie on a cell %s holds ..."
+constexpr int kStrPasteTakesOut = 9040;       // "Pasted there, the copies would take out %s. ..."
 
-// The cells, as the boxes name them: the first few, then how many more.
-std::string CellList(const std::vector<TWinPoint>& cells)
-{
-    std::string list;
-    for (std::size_t i = 0; i < cells.size() && i < kCellsNamed; ++i)
-        list += (i ? "; " : "") + FormatText(LoadResString(kStrCellAt), cells[i].x, cells[i].y);
-    if (cells.size() > kCellsNamed)
-        list += FormatText(LoadResString(kStrMoreCells), static_cast<int>(cells.size() - kCellsNamed));
-    return list;
-}
 constexpr int kStrTagsMeanOther = 9216;   // "The copied rungs use tags that stand for other ..."
 constexpr int kStrTagMeansOther = 9217;   // "%s: %s in the copy, %s here"
 
@@ -96,6 +86,48 @@ void AddCopiedTags(const CCutCopyPasteItem& item, CSymbolTable& target)
             target.SetComment(copied.tag, copied.comment);
         }
     }
+}
+
+// The first cell, in reading order, of the copies' wire that an instruction of the rung holds,
+// with that instruction; null when none does.
+const CRungElement* InstructionUnderWire(const CRung& rung, const CElementCopies& copies, TWinPoint& cell)
+{
+    std::map<int, std::vector<std::pair<int, int>>> wire;   // line: the copies' wire, as [from, to)
+    for (const auto& e : copies)
+        if (CRungElementList::IsWire(*e))
+            wire[e->GetInPos(0).y].emplace_back(e->GetInPos(0).x, e->GetOutPos().x);
+    if (wire.empty())
+        return nullptr;
+    const int top = wire.begin()->first, bottom = wire.rbegin()->first;
+    const CRungElement* holder = nullptr;
+    std::vector<CRungElementList::TLineRun> runs;
+    for (int i = 0; i < rung.GetItemsInContainer(); ++i) {
+        const CRungElement& e = *rung[i];
+        const int type = e.GetCoilType();
+        if (type == kLeftRail || type == kRightRail || type == kVerticalLine || CRungElementList::IsWire(e))
+            continue;
+        // (Most elements lie on no line of the copies' wire: told apart from their first line.)
+        const int first = e.GetInPos(0).y;
+        if (first > bottom || (first < top && e.nInputs() <= 1 && e.Size().height <= 1))
+            continue;
+        runs.clear();
+        CRungElementList::AddHeldRuns(e, runs);
+        for (const CRungElementList::TLineRun& run : runs) {
+            const auto line = wire.find(run.y);
+            if (line == wire.end())
+                continue;
+            for (const auto& [from, to] : line->second) {
+                const int x = std::max(from, run.fromX);
+                if (x >= std::min(to, run.toX))
+                    continue;
+                if (!holder || run.y < cell.y || (run.y == cell.y && x < cell.x)) {
+                    holder = &e;
+                    cell = TWinPoint(x, run.y);
+                }
+            }
+        }
+    }
+    return holder;
 }
 
 } // namespace
@@ -141,7 +173,8 @@ void TMDIChild::SelectCell(int rungIndex, TWinPoint cell)
         firstSelectedRung_ = kNone;
         return;
     }
-    if (const CRungElement* element = rung->FindElementCovering(cell)) {
+    // (A wire of many cells is the wire of its pieces: its cell alone.)
+    if (const CRungElement* element = rung->FindElementCovering(cell); element && !CRungElementList::IsWire(*element)) {
         const TWinPoint in = element->GetInPos(0);
         const TWinSize size = element->Size();
         selectionAnchor_ = in;
@@ -172,7 +205,7 @@ void TMDIChild::ExtendCellSelection(int rungIndex, TWinPoint target)
     CRung* rung = RungAt(rungIndex);
     if (!rung)
         return;
-    if (const CRungElement* element = rung->FindElementCovering(target)) {
+    if (const CRungElement* element = rung->FindElementCovering(target); element && !CRungElementList::IsWire(*element)) {
         const TWinSize size = element->Size();
         if (size.width > 1 || size.height > 1)
             target = TWinPoint(element->GetInPos(0).x + size.width - 1, element->GetInPos(0).y + size.height - 1);
@@ -301,6 +334,8 @@ void TMDIChild::DeleteSelection()
     const TWinPoint a = GetSelectionOrigin();
     const TWinPoint b(std::max(selectionAnchor_.x, selectionCorner_.x), std::max(selectionAnchor_.y, selectionCorner_.y));
     PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, *rung);
+    // Of a line of many cells, the pieces in the rectangle go and the rest stays.
+    rung->CutLinesAround(a, b);
     rung->DetachWhere([&](const CRungElement& e) { return !IsRail(e) && ElementMeets(e, a, b); });
     SelectCell(ladder_->GetCurrentRungIndex(), ladder_->GetCurrentInPos());
     InvalidateLadder();
@@ -335,11 +370,14 @@ void TMDIChild::CopySelectedElements()
         const CRungElement& e = *(*rung)[i];
         if (IsRail(e) || !ElementMeets(e, a, b))
             continue;
-        // An element of a class this build cannot make is left out; the rest are copied.
+        // An element of a class this build cannot make is left out; the rest are copied. Of a line
+        // of many cells, the pieces in the rectangle.
         std::unique_ptr<CRungElement> copy = MakeRungElement(e.GetCoilType(), e.GetInPos(0));
         if (!copy)
             continue;
         *copy = e;
+        if (!CRungElementList::ClipToCells(*copy, a, b))
+            continue;
         copies->push_back(std::move(copy));
     }
     auto item = std::make_unique<CCutCopyPasteItem>(firstSelectedRung_, a, std::move(copies));
@@ -396,6 +434,7 @@ void TMDIChild::CutSelectedElements()
     const TWinPoint a = GetSelectionOrigin();
     const TWinPoint b(std::max(selectionAnchor_.x, selectionCorner_.x), std::max(selectionAnchor_.y, selectionCorner_.y));
     PushRungUndo(ukCoilArrayDelete, ladder_->GetCurrentRungIndex(), a, *rung);
+    rung->CutLinesAround(a, b);
     auto taken = std::make_unique<CElementCopies>();
     for (auto& e : rung->DetachWhere([&](const CRungElement& e) { return !IsRail(e) && ElementMeets(e, a, b); }))
         taken->push_back(std::move(e));
@@ -486,7 +525,7 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     PushRungUndo(ukCoilArrayInsert, rungIndex, TWinPoint(0, 0), *rung);
     // The paste puts the rung back and tells the user why, where it would not be what was asked.
     const auto takeBack = [&](const std::string& why) {
-        ReplaceRung(rungIndex, undoList_.Newest()->TakeRung());
+        TakeBackRung(rungIndex, undoList_.Newest()->TakeRung());
         undoList_.DropNewest();
         ladder_->SetDirty(wasDirty);
         SetCursorPosition(rungIndex, true, cursor);
@@ -494,9 +533,6 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
     };
     const std::vector<TWinPoint> heldBefore = rung->CellsHeldTwice();
     const TWinSize before(rung->GetLadderColumns(), rung->GetLadderLines());
-    // Paste takes nothing out of the cells it is pasted on, save what holds the cell the user
-    // pasted at (as typing there replaces it), and every copy goes in as it was drawn: what the
-    // rung's insert would take out or refuse is named, and nothing is pasted.
     TWinPoint from = placed.front()->GetInPos(0), to = from;
     for (const auto& e : placed) {
         const TWinPoint in = e->GetInPos(0);
@@ -506,16 +542,54 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
         to = TWinPoint(std::max({to.x, in.x + size.width, e->GetOutPos().x}),
                        std::max({to.y, in.y + size.height, e->GetOutPos().y, lastInput}));
     }
+    // A line of many cells is the wire of its pieces. A copied line the rung draws already adds
+    // nothing (a copy pasted over itself leaves the rung as it was); the rung's lines are cut where
+    // the other copies' cells begin and end, and the wire under each copied instruction makes way
+    // for it, as typing there replaces it (the rest of that wire is kept).
     const CDrawnArea drawnBefore(*rung, from, to);
+    std::erase_if(placed, [&drawnBefore](const auto& e) { return drawnBefore.Draws(*e); });
+    if (placed.empty()) {
+        undoList_.DropNewest();
+        ladder_->SetDirty(wasDirty);
+        return;
+    }
+    // A copied wire goes over wire and empty cells alone: on a cell an instruction holds it is
+    // refused (as a line drawn there is), however the wire was cut.
+    if (TWinPoint cell; const CRungElement* holder = InstructionUnderWire(*rung, placed, cell)) {
+        takeBack(FormatText(LoadResString(kStrPastedOnAHeldCell), KindName(*holder), cell.x, cell.y));
+        return;
+    }
+    std::vector<CRungElementList::TLineRun> under;
+    {
+        std::vector<TWinPoint> edges;
+        for (const auto& e : placed) {
+            CRungElementList::AddEdges(*e, edges);
+            if (!CRungElementList::IsWire(*e))
+                CRungElementList::AddHeldRuns(*e, under);
+        }
+        rung->TakeOutWireIn(under, edges);
+    }
+    // (The copies by where they lie in memory: a box names, of what holds a cell, what was there.)
+    std::set<const CRungElement*> pasted;
+    for (const auto& e : placed)
+        pasted.insert(e.get());
+    const auto notPasted = [&pasted](const CRungElement& e) { return pasted.count(&e) == 0; };
+    // Paste takes nothing else out of the cells it is pasted on, save what holds the cell the user
+    // pasted at (as typing there replaces it), and every copy goes in as it was drawn: what the
+    // rung's insert would take out or refuse is named, and nothing is pasted.
     const CDrawnArea copies(placed);
     rung->AddCopiedElements(std::move(placed));
     const CDrawnArea drawnAfter(*rung, from, to);
-    if (const std::vector<TWinPoint> gone = drawnBefore.MissingFrom(drawnAfter, &cursor); !gone.empty()) {
-        takeBack(FormatText(LoadResString(kStrPasteTakesOut), CellList(gone)));
+    if (const std::vector<TDrawnPart> gone = drawnBefore.MissingFrom(drawnAfter, &cursor, &under); !gone.empty()) {
+        takeBack(FormatText(LoadResString(kStrPasteTakesOut), PartList(gone)));
         return;
     }
-    if (const std::vector<TWinPoint> refused = copies.MissingFrom(drawnAfter); !refused.empty()) {
-        takeBack(FormatText(LoadResString(kStrPastedOnAHeldCell), refused.front().x, refused.front().y));
+    if (const std::vector<TDrawnPart> refused = copies.MissingFrom(drawnAfter); !refused.empty()) {
+        // Named by what held the cell before the paste (which may have typed over it).
+        const TWinPoint cell = refused.front().cell;
+        const CRung* was = undoList_.Newest()->Rung();
+        takeBack(FormatText(LoadResString(kStrPastedOnAHeldCell),
+                            HolderName(was ? *was : *rung, cell, notPasted, KindName(refused.front())), cell.x, cell.y));
         return;
     }
     rung->SetChanged(true);
@@ -561,15 +635,16 @@ void TMDIChild::PasteElements(const CElementCopies& elements, TWinPoint position
                             CRung::kMaxLines));
         return;
     }
-    if (const std::vector<TWinPoint> lost = laidOut ? laidOut->MissingFrom(*RungAt(rungIndex)) : std::vector<TWinPoint>();
+    if (const std::vector<TDrawnPart> lost = laidOut ? laidOut->MissingFrom(*RungAt(rungIndex)) : std::vector<TDrawnPart>();
         !lost.empty()) {
-        takeBack(FormatText(LoadResString(kStrPasteTakesOut), CellList(lost)));
+        takeBack(FormatText(LoadResString(kStrPasteTakesOut), PartList(lost)));
         return;
     }
     if (TWinPoint held; NewCellHeldTwice(rungIndex, heldBefore, held)) {
         // A copy on a cell another element holds (an output the widened rung moved onto it): the
         // paste is taken back whole, and the user is told.
-        takeBack(FormatText(LoadResString(kStrPastedOnAHeldCell), held.x, held.y));
+        takeBack(FormatText(LoadResString(kStrPastedOnAHeldCell), HolderName(*RungAt(rungIndex), held, notPasted, KindName(TDrawnPart{TDrawnPart::kWire, held})),
+                            held.x, held.y));
         return;
     }
     if (extent != before) {

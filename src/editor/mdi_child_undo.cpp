@@ -207,6 +207,12 @@ void TMDIChild::ReplaceRung(int index, std::unique_ptr<CRung> rung)
     InvalidateLadder();
 }
 
+void TMDIChild::TakeBackRung(int index, std::unique_ptr<CRung> rung)
+{
+    ReplaceRung(index, std::move(rung));
+    CRung::ForgetTallWarning();
+}
+
 bool TMDIChild::RestoreConsecutiveRungs(CRungArray& rungs, TWinPoint cursor)
 {
     // Rungs that stood one after the other go back in one move, then take their selection as
@@ -361,6 +367,12 @@ bool TMDIChild::UndoRecord(CUndoItem& item)
         break;
     }
     case ukElementDelete:
+        if (item.HoldsRung()) {
+            // A piece of a wire of many cells: the rung as it was, the line whole.
+            ReplaceRung(index, item.TakeRung());
+            SetCursorPosition(index, true, at);
+            break;
+        }
         if (CRung* rung = RungAt(index); rung && item.element) {
             rung->AddRungElement(std::move(item.element));
             rung->SetChanged(true);

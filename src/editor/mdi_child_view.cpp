@@ -310,14 +310,15 @@ void TMDIChild::PlaceCursorAtCell(int rungIndex, TWinPoint cell)
         return;
     CRung* rung = RungAt(rungIndex);
     if (rung) {
-        if (CRungElement* element = rung->FindElementCovering(cell))
+        // (A wire of many cells is the wire of its pieces: the cursor stays on its cell.)
+        if (CRungElement* element = rung->FindElementCovering(cell); element && !CRungElementList::IsWire(*element))
             cell.x = element->GetInPos(0).x;
     }
     ScrollColumnIntoViewLeft(cell.x);
     if (rung) {
         for (int i = 0; i < rung->GetItemsInContainer(); ++i) {
             const CRungElement* element = (*rung)[i];
-            if (!HoldsCells(*element))
+            if (!HoldsCells(*element) || CRungElementList::IsWire(*element))
                 continue;
             const TWinPoint in = element->GetInPos(0);
             const TWinSize size = element->Size();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 
 #include "elements/rung_element.h"
@@ -101,11 +102,13 @@ bool Holds(const std::vector<std::uint64_t>& sorted, std::uint64_t key)
     return std::binary_search(sorted.begin(), sorted.end(), key);
 }
 
-std::vector<TWinPoint> InLineOrder(std::vector<TWinPoint> cells)
+std::vector<TDrawnPart> InLineOrder(std::vector<TDrawnPart> parts)
 {
-    std::sort(cells.begin(), cells.end(), [](TWinPoint a, TWinPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-    return cells;
+    std::sort(parts.begin(), parts.end(), [](const TDrawnPart& a, const TDrawnPart& b) {
+        return std::tie(a.cell.y, a.cell.x, a.kind) < std::tie(b.cell.y, b.cell.x, b.kind);
+    });
+    parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+    return parts;
 }
 
 } // namespace
@@ -114,27 +117,27 @@ CInstructionsKept::CInstructionsKept(const CRungElementList& grid)
 {
     for (int i = 0; i < grid.GetItemsInContainer(); ++i)
         if (IsInstruction(*grid[i]))
-            instructions_.emplace_back(Identity(*grid[i], false), grid[i]->GetInPos(0));
+            instructions_.push_back({Identity(*grid[i], false), grid[i]->GetInPos(0), grid[i]->GetCoilType()});
     std::sort(instructions_.begin(), instructions_.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+              [](const TKept& a, const TKept& b) { return a.identity < b.identity; });
 }
 
-std::vector<TWinPoint> CInstructionsKept::MissingFrom(const CRungElementList& now) const
+std::vector<TDrawnPart> CInstructionsKept::MissingFrom(const CRungElementList& now) const
 {
     std::vector<std::uint64_t> found;
     for (int i = 0; i < now.GetItemsInContainer(); ++i)
         if (IsInstruction(*now[i]))
             found.push_back(Identity(*now[i], false));
     std::sort(found.begin(), found.end());
-    std::vector<TWinPoint> missing;
+    std::vector<TDrawnPart> missing;
     std::size_t k = 0;
-    for (const auto& [identity, at] : instructions_) {
-        while (k < found.size() && found[k] < identity)
+    for (const TKept& kept : instructions_) {
+        while (k < found.size() && found[k] < kept.identity)
             ++k;
-        if (k < found.size() && found[k] == identity)
+        if (k < found.size() && found[k] == kept.identity)
             ++k;   // one kept for each
         else
-            missing.push_back(at);
+            missing.push_back({TDrawnPart::kInstruction, kept.at, kept.coilType});
     }
     return InLineOrder(std::move(missing));
 }
@@ -178,7 +181,8 @@ void CDrawnArea::Add(const CRungElement& e)
         return;
     }
     const TWinSize size = e.Size();
-    instructions_.push_back({Identity(e, true), in, std::max(1, size.width), std::max(1, size.height), LastInput(e).y});
+    instructions_.push_back(
+        {Identity(e, true), in, std::max(1, size.width), std::max(1, size.height), LastInput(e).y, e.GetCoilType()});
 }
 
 void CDrawnArea::Sort()
@@ -189,9 +193,17 @@ void CDrawnArea::Sort()
     SortUnique(down_);
 }
 
-std::vector<TWinPoint> CDrawnArea::MissingFrom(const CDrawnArea& now, const TWinPoint* spared) const
+std::vector<TDrawnPart> CDrawnArea::MissingFrom(const CDrawnArea& now, const TWinPoint* spared,
+                                                const std::vector<CRungElementList::TLineRun>* wireTaken) const
 {
-    std::vector<TWinPoint> missing;
+    const auto taken = [wireTaken](int x, int y) {
+        if (wireTaken)
+            for (const CRungElementList::TLineRun& run : *wireTaken)
+                if (run.y == y && run.fromX <= x && x < run.toX)
+                    return true;
+        return false;
+    };
+    std::vector<TDrawnPart> missing;
     std::size_t k = 0;
     for (const TInstruction& e : instructions_) {
         while (k < now.instructions_.size() && now.instructions_[k].identity < e.identity)
@@ -205,14 +217,33 @@ std::vector<TWinPoint> CDrawnArea::MissingFrom(const CDrawnArea& now, const TWin
                         spared->y < e.in.y + e.height) ||
                        (spared->x == e.in.x && e.in.y <= spared->y && spared->y <= e.lastInputLine));
         if (!typedOver)
-            missing.push_back(e.in);
+            missing.push_back({TDrawnPart::kInstruction, e.in, e.coilType});
     }
     for (const std::uint64_t piece : across_)
-        if (!Holds(now.across_, piece) && !(spared && piece == PieceKey(spared->y, spared->x)))
-            missing.emplace_back(ColumnOf(piece), LineOf(piece));
+        if (!Holds(now.across_, piece) && !taken(ColumnOf(piece), LineOf(piece)))
+            missing.push_back({TDrawnPart::kWire, TWinPoint(ColumnOf(piece), LineOf(piece))});
     for (const std::uint64_t piece : down_)
         if (!Holds(now.down_, piece) && ColumnOf(piece) != 0 &&
             std::find(now.railColumns_.begin(), now.railColumns_.end(), ColumnOf(piece)) == now.railColumns_.end())
-            missing.emplace_back(ColumnOf(piece), LineOf(piece));
+            missing.push_back({TDrawnPart::kVerticalLine, TWinPoint(ColumnOf(piece), LineOf(piece))});
     return InLineOrder(std::move(missing));
+}
+
+bool CDrawnArea::Draws(const CRungElement& line) const
+{
+    const TWinPoint in = line.GetInPos(0);
+    const TWinPoint out = line.GetOutPos();
+    if (IsExactly<CHorizontalLine>(&line) && out.y == in.y && out.x > in.x) {
+        for (int x = in.x; x < out.x; ++x)
+            if (!Holds(across_, PieceKey(in.y, x)))
+                return false;
+        return true;
+    }
+    if (IsExactly<CVerticalLine>(&line) && out.x == in.x && out.y > in.y) {
+        for (int y = in.y; y < out.y; ++y)
+            if (!Holds(down_, PieceKey(y, in.x)))
+                return false;
+        return true;
+    }
+    return false;
 }

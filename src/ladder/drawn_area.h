@@ -11,10 +11,20 @@
 #include <memory>
 #include <vector>
 
+#include "ladder/rung_element_list.h"
 #include "platform/graphics/geometry.h"
 
 class CRungElement;
-class CRungElementList;
+
+// A part of a drawing an edit would take out, by its cell: an instruction (of its coil type), a
+// piece of wire, a piece of vertical line.
+struct TDrawnPart {
+    enum TKind { kInstruction, kWire, kVerticalLine };
+    TKind kind;
+    TWinPoint cell;
+    int coilType = 0;
+    bool operator==(const TDrawnPart& o) const { return kind == o.kind && cell == o.cell; }
+};
 
 // The instructions of a grid (its lines, rails and the marks that join a split rung's segments
 // left out) by what they are, each with where it stands: a layout that moves them (a split at the
@@ -22,12 +32,16 @@ class CRungElementList;
 class CInstructionsKept {
 public:
     explicit CInstructionsKept(const CRungElementList& grid);
-    // The cells (as they stood here) of the instructions `now` no longer holds, in line order.
-    std::vector<TWinPoint> MissingFrom(const CRungElementList& now) const;
+    // The instructions `now` no longer holds, by their cells as they stood here, in line order.
+    std::vector<TDrawnPart> MissingFrom(const CRungElementList& now) const;
 
 private:
-    // (what it is, where it stood), sorted.
-    std::vector<std::pair<std::uint64_t, TWinPoint>> instructions_;
+    struct TKept {
+        std::uint64_t identity;   // what it is
+        TWinPoint at;
+        int coilType;
+    };
+    std::vector<TKept> instructions_;   // by identity
 };
 
 class CDrawnArea {
@@ -38,12 +52,16 @@ public:
     // The drawing of these elements, wherever they lie.
     explicit CDrawnArea(const std::vector<std::unique_ptr<CRungElement>>& elements);
 
-    // The cells of what this drawing holds that `now` no longer draws as it was: an instruction
-    // by its in-pos cell, a piece of horizontal line by the cell it crosses, a piece of vertical
-    // line by the cell right of it on its top line. What holds `spared` is left out (the cell the
+    // What this drawing holds that `now` no longer draws as it was: an instruction by its in-pos
+    // cell, a piece of horizontal line by the cell it crosses, a piece of vertical line by the
+    // cell right of it on its top line. An instruction holding `spared` is left out (the cell the
     // user typed over), and so are vertical pieces on a rail's column (the rail joins its lines
-    // itself). In line order, each cell once.
-    std::vector<TWinPoint> MissingFrom(const CDrawnArea& now, const TWinPoint* spared = nullptr) const;
+    // itself). In line order, each part once.
+    // Wire on the cells of `wireTaken` is left out too (what the edit cleared on purpose).
+    std::vector<TDrawnPart> MissingFrom(const CDrawnArea& now, const TWinPoint* spared = nullptr,
+                                        const std::vector<CRungElementList::TLineRun>* wireTaken = nullptr) const;
+    // Whether every piece of the plain line is drawn here already (false for anything else).
+    bool Draws(const CRungElement& line) const;
 
 private:
     struct TInstruction {
@@ -52,6 +70,7 @@ private:
         int width;
         int height;
         int lastInputLine;
+        int coilType;
     };
     void Add(const CRungElement& e);
     void Sort();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
 #include <cstdlib>
 
 #include "elements/line_elements.h"
@@ -285,14 +286,20 @@ bool CLadder::AddRungElement(std::unique_ptr<CRungElement> owned, bool markDirty
     CRung* rung = GetCurrentRung();
     if (!rung || !owned)
         return false;
-    // Lines laid to connect the element; one the grid refuses is simply dropped.
-    auto lay = [rung](std::unique_ptr<CRungElement> line) { rung->AddRungElement(std::move(line)); };
+    // Lines laid to connect the element; one the grid refuses is simply dropped. A line of many
+    // cells is the wire of its pieces: what is laid meets the pieces it lies on alone.
+    auto lay = [rung](std::unique_ptr<CRungElement> line) { rung->AddRungElementAmongPieces(std::move(line)); };
 
     if (owned->ShouldPlaceNextToRPR()) {
         const int columns = rung->GetLadderColumns();
         const int x = cursor_.x, y = cursor_.y;
-        if (CRungElement* there = rung->FindElementCovering(TWinPoint(columns - 1, y)))
-            rung->DeleteElementAt(there->GetInPos());
+        // The element at the rail's end of the line makes way; of a wire, the piece there.
+        if (CRungElement* there = rung->FindElementCovering(TWinPoint(columns - 1, y))) {
+            if (typeid(*there) == typeid(CHorizontalLine))
+                rung->TakeOutWireIn({{y, columns - 1, columns}});
+            else
+                rung->DeleteElementAt(there->GetInPos());
+        }
         const TWinSize size = owned->Size();
         const int w = size.width, h = size.height;
         if (columns < x + w) {
@@ -337,7 +344,7 @@ bool CLadder::AddRungElement(std::unique_ptr<CRungElement> owned, bool markDirty
         }
     }
 
-    bool placed = rung->AddRungElement(std::move(owned));
+    bool placed = rung->AddRungElementAmongPieces(std::move(owned));
     // The rung grew by the new line: the rungs below move down.
     if (wrapped_)
         RecalculateRungStartPixels();

@@ -112,6 +112,11 @@ void CRung::WarnOfTallRung()
     TellOfTallRung();
 }
 
+void CRung::ForgetTallWarning()
+{
+    tallWarningHeld = false;
+}
+
 void CRung::SetIndex(unsigned short index)
 {
     index_ = index;
@@ -236,6 +241,16 @@ bool CRung::HasInstruction(int coilType) const
 
 bool CRung::AddRungElement(std::unique_ptr<CRungElement> element)
 {
+    return PlaceElement(element);
+}
+
+bool CRung::AddRungElementAmongPieces(std::unique_ptr<CRungElement> element)
+{
+    if (element) {
+        std::vector<TWinPoint> edges;
+        AddEdges(*element, edges);
+        CutLinesAt(edges, {});
+    }
     return PlaceElement(element);
 }
 

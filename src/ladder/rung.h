@@ -81,6 +81,9 @@ public:
     // many steps warns once, when it is done.
     bool GrewPastTallMark(unsigned before) const;
     static void WarnOfTallRung();
+    // A command that takes its change back leaves no warning of it: the warning held for the end
+    // of the command is dropped.
+    static void ForgetTallWarning();
 
     CRungParameters* GetRungParameters() const { return parameters_; }
     void SetRungParameters(CRungParameters* parameters) { parameters_ = parameters; }
@@ -147,6 +150,10 @@ public:
     static int LinesToHold(const CRungElement& e);
     // Inserts the element and grows the line count; a refused element is deleted.
     bool AddRungElement(std::unique_ptr<CRungElement> element);
+    // AddRungElement as it goes into the rung drawn with its lines of many cells in pieces: the
+    // plain lines the element meets are cut at its edges first, so that it replaces (or is
+    // refused by) the pieces it lies on alone, however the wire was stored.
+    bool AddRungElementAmongPieces(std::unique_ptr<CRungElement> element);
     // AddRungElement for each element in turn (a paste of many into a large rung), each into
     // its own line of the grid taken apart by line.
     void AddRungElements(std::vector<std::unique_ptr<CRungElement>> elements);
@@ -179,10 +186,10 @@ public:
     void AppendRung(CRung* other);
     void AddRow(TWinPoint point);
     void DeleteRow(TWinPoint point);
-    // An instruction starting above the line that the line holds part of and that cannot give it
-    // up (its box reaches onto it, or it has an input there right below the one above): the line
-    // cannot be taken out without laying the next line's elements onto it. Null when none.
-    const CRungElement* InstructionAcrossLine(int line) const;
+    // The instruction that taking the line out (DeleteRow) would lay an element of the lines below
+    // onto: one starting above the line whose cells, once its inputs below have moved up as far as
+    // they move, meet the cells an element from below moves up to. Null when none: the line may go.
+    const CRungElement* InstructionLaidOnto(int line) const;
     bool IsBlankLine(int line) const;
     bool IsBlankLine2(int line) const;
     bool CheckNoVerticalLine(int line) const;

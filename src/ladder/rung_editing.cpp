@@ -170,25 +170,58 @@ void CRung::DeleteRow(TWinPoint point)
     SetLadderLines(static_cast<unsigned short>(std::max(lines, height)));
 }
 
-const CRungElement* CRung::InstructionAcrossLine(int line) const
+const CRungElement* CRung::InstructionLaidOnto(int line) const
 {
+    // The cells (at and below the line, where what moves up lands) of each instruction starting
+    // above it, as they are once the line is gone: its box keeps its size, an input below the
+    // line moves up where it lies more than one line below the input before it (as DeleteLine
+    // moves it).
+    std::unordered_map<std::uint64_t, const CRungElement*> held;
+    const auto key = [](int x, int y) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) << 32) | static_cast<std::uint32_t>(x);
+    };
+    int lowest = line;   // the lowest line of those cells
+    std::vector<TLineRun> runs;
     for (int i = 0; i < GetItemsInContainer(); ++i) {
         const CRungElement& e = *(*this)[i];
-        const uint16_t t = e.GetCoilType();
-        if (IsVerticalOrRail(t) || IsExactly<CHorizontalLine>(&e))
+        if (IsVerticalOrRail(e.GetCoilType()) || IsWire(e) || e.GetInPos(0).y >= line)
             continue;
         const TWinPoint in = e.GetInPos(0);
-        if (in.y >= line)
+        if (in.y + std::max(1, e.Size().height) - 1 < line && LastInput(e).y < line)
             continue;
-        // Its box reaches onto the line, or an input of it stands there right below the one
-        // above: taking the line out would lay the next line's elements onto it.
-        if (in.y + std::max(1, e.Size().height) - 1 >= line)
-            return &e;
-        for (int k = 1; k < e.nInputs(); ++k) {
-            const TWinPoint input = e.GetInPos(static_cast<uint8_t>(k));
-            if (input.y == line && input.y - e.GetInPos(static_cast<uint8_t>(k - 1)).y <= 1)
-                return &e;
+        std::unique_ptr<CRungElement> after = CopyElement(e);
+        if (!after)
+            continue;
+        for (int k = 1; k < after->nInputs(); ++k) {
+            const TWinPoint input = after->GetInPos(static_cast<uint8_t>(k));
+            const TWinPoint above = after->GetInPos(static_cast<uint8_t>(k - 1));
+            if (input.y >= line && input.y - above.y > 1)
+                after->SetInPos(TWinPoint(input.x, input.y - 1), static_cast<uint8_t>(k));
         }
+        runs.clear();
+        AddHeldRuns(*after, runs);
+        for (const TLineRun& run : runs)
+            if (run.y >= line) {
+                lowest = std::max(lowest, run.y);
+                for (int x = run.fromX; x < run.toX; ++x)
+                    held.emplace(key(x, run.y), &e);
+            }
+    }
+    if (held.empty())
+        return nullptr;
+    // Everything starting below the line moves up one line, onto those cells or not (only what
+    // starts within a line below them can reach them).
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const CRungElement& e = *(*this)[i];
+        const int first = e.GetInPos(0).y;
+        if (first <= line || first > lowest + 1 || IsVerticalOrRail(e.GetCoilType()))
+            continue;
+        runs.clear();
+        AddHeldRuns(e, runs);
+        for (const TLineRun& run : runs)
+            for (int x = run.fromX; x < run.toX; ++x)
+                if (const auto it = held.find(key(x, run.y - 1)); it != held.end())
+                    return it->second;
     }
     return nullptr;
 }

@@ -105,6 +105,43 @@ public:
     int InsertLineRuns(const std::vector<TLineRun>& runs, std::vector<int>* laidPerRun = nullptr,
                        const std::vector<bool>* leaveOut = nullptr, std::vector<TLineRun>* leftOut = nullptr);
 
+    // ---- a line of many cells as the wire of its pieces ----
+    // A plain horizontal line of many cells draws what its pieces of one cell draw, and a plain
+    // vertical line of many lines what its pieces of one line draw: cutting one between two of
+    // its pieces changes nothing of the drawing, and lets a command act on the pieces it points
+    // at alone, however the wire was stored. The list stays in grid order.
+    // Cuts every plain horizontal line that passes the point (x, y) of `across` between two of
+    // its cells, and every plain vertical line that passes the point of `down` between two of its
+    // lines, in two there; answers how many cuts were made.
+    int CutLinesAt(const std::vector<TWinPoint>& across, const std::vector<TWinPoint>& down);
+    // Cuts the plain lines that reach from the cells `from` to `to` (corners inclusive) out of
+    // them: each line then lies wholly inside those cells or wholly outside.
+    int CutLinesAround(TWinPoint from, TWinPoint to);
+    // Takes out the pieces of plain horizontal line on the cells of the runs (y, fromX to toX - 1),
+    // the rest of each line kept, and cuts the plain horizontal lines at the points `alsoCutAt`,
+    // all in one pass; answers how many cells of wire went.
+    int TakeOutWireIn(const std::vector<TLineRun>& runs, const std::vector<TWinPoint>& alsoCutAt = {});
+    // Takes out the piece of plain vertical line from (x, y) to (x, y + 1), the rest of each line
+    // kept; answers whether one was there.
+    bool TakeOutVerticalPiece(TWinPoint top);
+    // The plain vertical line that draws the piece from (x, y) to (x, y + 1), or null.
+    const CRungElement* VerticalLineThrough(TWinPoint top) const;
+    // The plain line cut down to what lies in the cells `from` to `to`: false when nothing of it
+    // does. Any other element is left as it is (true).
+    static bool ClipToCells(CRungElement& element, TWinPoint from, TWinPoint to);
+    // The cells an element holds (FindElementCovering finds it there: its rectangle and its input
+    // column), as runs by line; none for a vertical line or a rail.
+    static void AddHeldRuns(const CRungElement& element, std::vector<TLineRun>& runs);
+    // A plain horizontal line: wire, not a continuation mark.
+    static bool IsWire(const CRungElement& element);
+    // The first element of the grid other than `pointed` that holds a cell the element would hold
+    // where it stands (wire and vertical lines aside: wire is laid in pieces, a vertical line
+    // holds no cell), with that cell; null when none.
+    const CRungElement* HolderOfACellOf(const CRungElement& element, const CRungElement* pointed, TWinPoint& cell) const;
+    // Where the plain horizontal lines must be cut for the element to meet pieces of them alone:
+    // at the ends of a plain horizontal line, at the edges of the cells anything else holds.
+    static void AddEdges(const CRungElement& element, std::vector<TWinPoint>& across);
+
     // Where the elements lie by line, for the repaint; kept until anything in the list changes.
     const TPaintIndex& PaintIndex() const;
 
@@ -233,6 +270,16 @@ protected:
     void PlaceContinuationMarks(int railColumn, int lines, int segments, const std::function<int(std::size_t)>& extraOf);
 
 private:
+    // CutLinesAt and TakeOutWireIn: the plain lines cut at the points of each line (column) and
+    // the wire in the cleared runs of each line taken out, in one pass over the list.
+    struct TReshaped {
+        int cut = 0;
+        int taken = 0;
+    };
+    TReshaped ReshapeLines(const std::map<int, std::vector<int>>& acrossAt,
+                           const std::map<int, std::vector<std::pair<int, int>>>& clearAt,
+                           const std::map<int, std::vector<int>>& downAt);
+
     // While a pass that searches once or more per element runs (TSearchScope), the point
     // searches ask an index made from the list as it stands; an index made for a list of another
     // length is not asked.

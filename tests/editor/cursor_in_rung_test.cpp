@@ -126,7 +126,7 @@ TEST_F(CursorInRung, AnInstructionThatWouldLieOnAnotherIsRefusedWhateverTheCurso
     boxes.Answer(mrOk);
     TypeContact("I0005");
     ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_NE(boxes.Log().front().text.find("another instruction holds that cell"), std::string::npos)
+    EXPECT_NE(boxes.Log().front().text.find("the END instruction holds that cell"), std::string::npos)
         << boxes.Log().front().text;
     EXPECT_EQ(CellsHeldTwice(), "");
     EXPECT_TRUE(DocumentBytes(L(), folder.File("snapshot.ldr")) == before);

@@ -98,11 +98,14 @@ protected:
         return TWinPoint(-1, -1);
     }
 
-    static std::string Cells(std::vector<TWinPoint> cells)
+    // The instructions of those coil types at those cells, as the boxes list them.
+    static std::string Instructions(std::vector<std::pair<int, TWinPoint>> parts)
     {
         std::string text;
-        for (const TWinPoint c : cells)
-            text += (text.empty() ? "" : "; ") + FormatText(LoadResString(9041), c.x, c.y);
+        for (const auto& [type, c] : parts) {
+            const std::string name = MakeRungElement(static_cast<uint16_t>(type), TWinPoint(0, 0))->GetCoilName();
+            text += (text.empty() ? "" : "; ") + FormatText(LoadResString(9041), FormatText(LoadResString(9046), name), c.x, c.y);
+        }
         return text;
     }
 
@@ -132,11 +135,11 @@ TEST_F(EditsTakeNothing, APasteTakesOutNothingButWhatItIsPastedAt)
         std::string there;
     } rows[] = {
         {"the counter cut from its lower cell, pasted there", 0, {1, 1}, {1, 1}, true, {1, 1},
-         Cells({{1, 2}}), ""},
+         Instructions({{kOutput, {1, 2}}}), ""},
         {"a contact pasted on a contact's cell", 0, {0, 1}, {0, 1}, false, {0, 2}, "", "I0001"},
-        {"two contacts, the second onto another contact", 0, {0, 1}, {0, 2}, false, {0, 0}, Cells({{0, 1}}), ""},
+        {"two contacts, the second onto another contact", 0, {0, 1}, {0, 2}, false, {0, 0}, Instructions({{kContact, {0, 1}}}), ""},
         {"a contact and its output, the output onto another output", 1, {0, 0}, {1, 0}, false, {0, 1},
-         Cells({{1, 1}}), ""},
+         Instructions({{kOutput, {1, 1}}}), ""},
         {"a contact and its output pasted over themselves", 1, {0, 0}, {1, 0}, false, {0, 0}, "", "I0000"},
     };
     TMDIChild* w = OpenProgram({CounterAboveOutput(), twoLines}, "pastes");
@@ -209,13 +212,13 @@ TEST_F(EditsTakeNothing, APasteTheRailsLayoutWouldTakeAnInstructionOutOfIsRefuse
     boxes.Answer(mrOk);
     TUserInput::Key(*w, 'V', ssCtrl);
     ASSERT_EQ(boxes.Log().size(), 1u);
-    EXPECT_EQ(boxes.Log().front().text, FormatText(LoadResString(9040), Cells({{5, 0}})));
+    EXPECT_EQ(boxes.Log().front().text, FormatText(LoadResString(9040), Instructions({{kOutput, {5, 0}}})));
     EXPECT_EQ(Drawn(*w->GetLadder()), opened);
 }
 
 // A vertical line drawn in pieces past a box, one piece starting inside the box (as another
 // writer may draw it): a block of cells holding that piece, cut and pasted back where it was,
-// gives back the drawing as it was, with the rail free and fixed.
+// gives back the drawing as it was, cell for cell, with the rail free and fixed.
 TEST_F(EditsTakeNothing, ALinePieceDrawnOverABoxComesBackWithItsBlock)
 {
     StartWith("Norvet");
@@ -240,7 +243,7 @@ TEST_F(EditsTakeNothing, ALinePieceDrawnOverABoxComesBackWithItsBlock)
         SCOPED_TRACE(fixed ? "rail fixed" : "rail free");
         TMDIChild* w = OpenProgram({rung}, fixed ? "over-box-fixed" : "over-box", fixed, "Dravon");
         ASSERT_TRUE(w);
-        const std::vector<std::string> opened = Drawn(*w->GetLadder());
+        const std::vector<std::string> openedPieces = DrawnPieces(*w->GetLadder());
         const TWinPoint from = fixed ? TWinPoint(0, 0) : TWinPoint(3, 3);
         const TWinPoint to = fixed ? TWinPoint(5, w->GetLadder()->GetRung(0)->GetLadderLines() - 1) : TWinPoint(8, 5);
         ClickCellInView(*w, 0, from);
@@ -250,7 +253,7 @@ TEST_F(EditsTakeNothing, ALinePieceDrawnOverABoxComesBackWithItsBlock)
         boxes.ClearLog();
         TUserInput::Key(*w, 'V', ssCtrl);
         EXPECT_TRUE(boxes.Log().empty()) << boxes.Log().front().text;
-        EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+        EXPECT_EQ(DrawnPieces(*w->GetLadder()), openedPieces);
         Close(*w);
     }
 }
@@ -451,22 +454,49 @@ TEST_F(EditsTakeNothing, ColumnCommandsAtTheFixedRailChangeOnlyTheColumnPointedA
         EXPECT_NE(deleted.find(kept), std::string::npos) << kept << ": " << deleted;
     TUserInput::Key(*w, 'Z', ssCtrl);
     EXPECT_EQ(Drawn(*w->GetLadder()), shown);
+    // Insert Column at I0006, in the second segment: the column goes in there, a wire before
+    // I0006, and the first segment stays as it was.
+    {
+        std::vector<TWinPoint> first;
+        for (const char* operand : {"I0000", "I0001", "I0002", "I0003", "I0004", "I0005"})
+            first.push_back(CellOf(*w, 1, operand));
+        const TWinPoint sixth = CellOf(*w, 1, "I0006");
+        ClickCellInView(*w, 1, sixth);
+        Menu(*w, "MenuInsertColumn");
+        EXPECT_EQ(CellOf(*w, 1, "I0006"), TWinPoint(sixth.x + 1, sixth.y));
+        const CRungElement* gap = w->GetLadder()->GetRung(1)->FindElementAt(sixth);
+        EXPECT_TRUE(gap && gap->GetCoilType() == kWire) << Drawn(*w->GetLadder())[1];
+        int k = 0;
+        for (const char* operand : {"I0000", "I0001", "I0002", "I0003", "I0004", "I0005"})
+            EXPECT_EQ(CellOf(*w, 1, operand), first[static_cast<std::size_t>(k++)]) << operand;
+        TUserInput::Key(*w, 'Z', ssCtrl);
+        EXPECT_EQ(Drawn(*w->GetLadder()), shown);
+    }
     const TWinPoint output = CellOf(*w, 1, "M0010");
     const CRungElement* filler = w->GetLadder()->GetRung(1)->FindElementAt(TWinPoint(output.x - 1, output.y));
     ASSERT_TRUE(filler && filler->GetCoilType() == kWire);
     const int records = Records(*w);
     // On that line, on the marks that join the segments, and in the marks' columns.
     const TWinPoint second = CellOf(*w, 1, "I0005");
-    for (const TWinPoint cell : {TWinPoint(output.x - 1, output.y), TWinPoint(0, second.y), TWinPoint(5, 0),
-                                 TWinPoint(0, second.y + 1)}) {
+    for (const TWinPoint cell : {TWinPoint(output.x - 1, output.y), TWinPoint(0, second.y), TWinPoint(5, 0)}) {
         SCOPED_TRACE(std::to_string(cell.x) + "," + std::to_string(cell.y));
-        if (cell.y >= w->GetLadder()->GetRung(1)->GetLadderLines())
-            continue;
         ClickCellInView(*w, 1, cell);
         Menu(*w, "MenuDeleteColumn");
         EXPECT_EQ(Drawn(*w->GetLadder()), shown);
         EXPECT_EQ(Records(*w), records);
     }
+    // An empty cell at the left edge of the second segment, on a line the user appended to it:
+    // nothing goes, of the first segment either.
+    ClickCellInView(*w, 1, second);
+    Menu(*w, "MenuAppendRow");
+    const std::vector<std::string> appended = Drawn(*w->GetLadder());
+    const int appendedRecords = Records(*w);
+    ASSERT_LT(second.y + 1, w->GetLadder()->GetRung(1)->GetLadderLines());
+    ASSERT_EQ(w->GetLadder()->GetRung(1)->FindElementCovering(TWinPoint(0, second.y + 1)), nullptr);
+    ClickCellInView(*w, 1, TWinPoint(0, second.y + 1));
+    Menu(*w, "MenuDeleteColumn");
+    EXPECT_EQ(Drawn(*w->GetLadder()), appended);
+    EXPECT_EQ(Records(*w), appendedRecords);
 }
 
 // A Dravon program saved at the fixed rail with a rung of parallel outputs and a MOV split into

@@ -4,8 +4,9 @@
 // lines drawn over them, series-parallel rungs, meshes, outputs in parallel; lines in pieces of
 // one cell or many cells long) are edited as the user edits them, with the rail free and fixed:
 // blocks holding a counter or shift register cut and pasted at a random cell, blocks copied and
-// pasted at random cells over elements, Delete Line and Delete Column on the lines and columns of
-// elements taller than a line, Insert Line and Insert Column. After each edit, either a box told
+// pasted at random cells over elements, blocks cut and pasted back at their own top-left (drawn
+// again cell for cell, lines drawn over one another too), Delete Line and Delete Column on the
+// lines and columns of elements taller than a line, Insert Line and Insert Column. After each edit, either a box told
 // the user and the program is drawn as before, or: no element is gone that the user did not point
 // at (the cells cut, the line or column deleted, the cell pasted at, typed over), every copy is
 // pasted, every piece of line is still drawn where the edit moved it, no cell is held by two
@@ -218,6 +219,7 @@ protected:
         kInsertColumn,
         kInsertLine,
         kCopyIntoNewRung,
+        kCutPasteBack,
         kEdits
     };
 
@@ -227,6 +229,7 @@ protected:
     int failures = 0;
     int codeFailures = 0;
     int evaluated = 0;
+    int pastedBack = 0;
 
     int Pick(int n) { return n <= 1 ? 0 : static_cast<int>(random() % static_cast<unsigned>(n)); }
     CLadder& L() { return *w->GetLadder(); }
@@ -363,7 +366,31 @@ protected:
             bool placed = !fixed;
             const CRung& rung = R(r);
             std::vector<std::string> cut = before;
-            if (edit == kCopyIntoNewRung) {
+            if (edit == kCutPasteBack) {
+                // A block of cells cut and pasted back at its own top-left: the rung drawn as
+                // before, cell for cell (lines drawn over one another too), and nothing refused.
+                const TWinPoint a = AnyCell(r), b = AnyCell(r);
+                const std::string piecesBefore = DrawnPieces(L())[static_cast<std::size_t>(r)];
+                ClickCellInView(*w, r, a);
+                if (b != a)
+                    ClickCellInView(*w, r, b, ssShift);
+                TUserInput::Key(*w, 'X', ssCtrl);
+                ClickCellInView(*w, r, frame->GetCopyBuffer()->GetPosition());
+                TUserInput::Key(*w, 'V', ssCtrl);
+                name << ", cells " << a.x << "," << a.y << " to " << b.x << "," << b.y << " cut and pasted back";
+                shownBefore = before[static_cast<std::size_t>(r)];
+                shownAfter = Drawn(L())[static_cast<std::size_t>(r)];
+                pastedBack += boxes.Count() == shown ? 1 : 0;
+                if (boxes.Count() > shown)
+                    Fail("refused: \"" + boxes.Log().back().text + "\"", name.str(), rungs[static_cast<std::size_t>(r)]);
+                else if (DrawnPieces(L())[static_cast<std::size_t>(r)] != piecesBefore)
+                    Fail("drawn otherwise:\n" + piecesBefore + "\nnow:\n" + DrawnPieces(L())[static_cast<std::size_t>(r)], name.str(),
+                         rungs[static_cast<std::size_t>(r)]);
+                shown = boxes.Count();
+                expected = Instructions(r);
+                placed = true;
+                checkPieces = false;
+            } else if (edit == kCopyIntoNewRung) {
                 // Every cell of the rung copied into a new rung after it: the new rung is drawn as
                 // the rung is.
                 ClickCellInView(*w, r, TWinPoint(0, 0));
@@ -429,8 +456,20 @@ protected:
                     if (IsInstruction(*copy) && !expected.count(Named(*copy, &to)))
                         expected.insert(Named(*copy, &to));
                 }
+                // The wire under each copied instruction makes way for it (of a line of many cells,
+                // the pieces under it alone).
                 expectedPieces = prePieces;
-                expectedPieces.across.erase({cursor.x, cursor.y});
+                for (const auto& copy : *item->GetElements()) {
+                    if (!IsInstruction(*copy))
+                        continue;
+                    const TWinPoint in = copy->GetInPos(0);
+                    const int lastInput = copy->GetInPos(static_cast<uint8_t>(std::max(0, copy->nInputs() - 1))).y;
+                    const TWinSize size = copy->Size();
+                    for (int y = in.y; y <= std::max(in.y + std::max(1, size.height) - 1, lastInput); ++y)
+                        for (int x = in.x; x < in.x + std::max(1, size.width); ++x)
+                            if (Holds(*copy, TWinPoint(x, y)))
+                                expectedPieces.across.erase({x + d.x, y + d.y});
+                }
                 const TPieces copied = PiecesOf(*item->GetElements(), d.x, d.y);
                 expectedPieces.across.insert(copied.across.begin(), copied.across.end());
                 expectedPieces.down.insert(copied.down.begin(), copied.down.end());
@@ -594,6 +633,7 @@ TEST_P(EditWalk, AnEditRemovesNothingUnaskedAndUndoGivesBackEveryRung)
         Close(*w);
     }
     EXPECT_GT(evaluated, 0) << "no rung's code was held against its drawing";
+    EXPECT_GT(pastedBack, 0) << "no block was cut and pasted back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Slow, EditWalk, ::testing::Range(0, static_cast<int>(FamilyPalettes().size())));

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "editor/copy_buffer.h"
 #include "editor/ladder_preference.h"
 #include "elements/element_edit_dialog.h"
+#include "elements/line_elements.h"
 #include "elements/mnemonic.h"
 #include "families/plc_factory.h"
 #include "foundation/resource_strings.h"
@@ -291,6 +293,51 @@ protected:
                 for (int n = 0; n < e.nOperands(); ++n)
                     out << (n == 0 ? "(" : ",") << e.GetOperand(n) << (n + 1 == e.nOperands() ? ")" : "");
             }
+            rungs.push_back(out.str());
+        }
+        return rungs;
+    }
+
+    // Each rung as it is drawn, however its wire is stored: its size, its comment, each element but
+    // the plain lines with its cells and operands, and the pieces of its wire (across from x,y to
+    // x + 1,y) and of its vertical lines (down from x,y to x,y + 1).
+    static std::vector<std::string> DrawnPieces(CLadder& ladder)
+    {
+        std::vector<std::string> rungs;
+        for (int r = 0; r < ladder.GetItemsInContainer(); ++r) {
+            const CRung& rung = *ladder.GetRung(static_cast<unsigned short>(r));
+            std::multiset<std::string> elements;
+            std::set<std::pair<int, int>> across, down;
+            for (int k = 0; k < rung.GetItemsInContainer(); ++k) {
+                const CRungElement& e = *rung[k];
+                const TWinPoint in = e.GetInPos(0), out = e.GetOutPos();
+                if (typeid(e) == typeid(CHorizontalLine)) {
+                    for (int x = in.x; x < out.x; ++x)
+                        across.emplace(x, in.y);
+                    continue;
+                }
+                if (typeid(e) == typeid(CVerticalLine)) {
+                    for (int y = in.y; y < out.y; ++y)
+                        down.emplace(in.x, y);
+                    continue;
+                }
+                std::ostringstream one;
+                one << e.GetCoilType() << "@" << in.x << "," << in.y << ">" << out.x << "," << out.y;
+                for (int n = 0; n < e.nOperands(); ++n)
+                    one << (n == 0 ? "(" : ",") << e.GetOperand(n) << (n + 1 == e.nOperands() ? ")" : "");
+                elements.insert(one.str());
+            }
+            std::ostringstream out;
+            out << rung.GetLadderColumns() << " x " << rung.GetLadderLines() << " \"" << rung.GetRungComment().GetText()
+                << "\":";
+            for (const std::string& e : elements)
+                out << " " << e;
+            out << " across";
+            for (const auto& [x, y] : across)
+                out << " " << x << "," << y;
+            out << " down";
+            for (const auto& [x, y] : down)
+                out << " " << x << "," << y;
             rungs.push_back(out.str());
         }
         return rungs;

@@ -145,6 +145,66 @@ TEST_F(RungEditingTest, RowsAndBlankLines)
     EXPECT_TRUE(rung->CheckNoVerticalLine(1));
 }
 
+// Delete Line is refused only where taking the line out would lay an element of the lines below
+// onto an instruction: one whose box or input column reaches the line, and stays.
+TEST_F(RungEditingTest, ALineGoesUnlessItsGoingLaysAnElementOntoAnInstruction)
+{
+    // I0000 into a counter with its reset input on line `reset`, and I0002 with an output below it
+    // in the counter's column on the line after.
+    const auto counter = [this](int reset) {
+        auto rung = MakeRung(2, reset + 2);
+        rung->AddRungElement(Contact(0, 0, "I0000"));
+        auto c = Counter(1, 0);
+        c->SetInPos(TWinPoint(1, reset), 1);
+        rung->AddRungElement(std::move(c));
+        rung->AddRungElement(Contact(0, reset, "I0001"));
+        rung->AddRungElement(Contact(0, reset + 1, "I0002"));
+        rung->AddRungElement(Coil(1, reset + 1, "M0000"));
+        return rung;
+    };
+    // A box wrapped onto lines 1 and 2 (columns 1 to 5), with `under` on line 3.
+    const auto wrapped = [this](std::unique_ptr<CRungElement> under) {
+        auto rung = MakeRung(6, 4);
+        rung->AddRungElement(Contact(0, 0, "I0000"));
+        rung->AddRungElement(TallBox(1, 1));
+        rung->AddRungElement(Contact(0, 3, "I0003"));
+        if (under)
+            rung->AddRungElement(std::move(under));
+        return rung;
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<CRung>()> rung;
+        int line;
+        const char* laidOnto;   // the instruction named, or null: the line may go
+    } rows[] = {
+        {"the counter's reset line, the output below it", [&] { return counter(1); }, 1, "CNT"},
+        {"an empty line inserted into the counter's reach", [&] { return counter(2); }, 1, nullptr},
+        {"the reset line moved down by that line", [&] { return counter(2); }, 2, nullptr},
+        {"the counter's own line", [&] { return counter(1); }, 0, nullptr},
+        {"a wrapped box's last line, a contact under it", [&] { return wrapped(Contact(2, 3, "I0004")); }, 2, "WRAP"},
+        {"a wrapped box's last line, wire under it", [&] { return wrapped(HLine(4, 3, 2)); }, 2, "WRAP"},
+        {"a wrapped box's last line, nothing under it", [&] { return wrapped(nullptr); }, 2, nullptr},
+        {"a wrapped box's first line", [&] { return wrapped(Contact(2, 3, "I0004")); }, 1, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<CRung> rung = row.rung();
+        const CRungElement* onto = rung->InstructionLaidOnto(row.line);
+        if (!row.laidOnto) {
+            EXPECT_EQ(onto, nullptr) << onto->GetCoilName();
+            rung->DeleteRow(TWinPoint(0, row.line));
+            EXPECT_TRUE(rung->CellsHeldTwice().empty());
+            continue;
+        }
+        ASSERT_NE(onto, nullptr);
+        EXPECT_EQ(onto->GetCoilName(), row.laidOnto);
+        // Taken out all the same, the line would lay an element onto it.
+        rung->DeleteRow(TWinPoint(0, row.line));
+        EXPECT_FALSE(rung->CellsHeldTwice().empty());
+    }
+}
+
 TEST_F(RungEditingTest, OutputsMoveToTheRail)
 {
     auto rung = MakeRung(5, 2);

@@ -23,7 +23,7 @@ TScopedTestElements::TScopedTestElements()
 {
     const std::pair<int, TElementMaker> rows[] = {
         {1001, &Make<TContact>}, {1003, &Make<TCoil>},    {1056, &Make<TWideBox>},
-        {1019, &Make<TTimer>},   {1023, &Make<TCounter>},
+        {1019, &Make<TTimer>},   {1023, &Make<TCounter>}, {1054, &Make<TTallBox>},
     };
     for (const auto& row : rows)
         previous_.emplace_back(row.first, SetElementMaker(row.first, row.second));
@@ -50,6 +50,7 @@ std::unique_ptr<CRungElement> Coil(int x, int y, const std::string& operand)
 }
 
 std::unique_ptr<CRungElement> Box(int x, int y, int width) { return std::make_unique<TWideBox>(TWinPoint(x, y), width); }
+std::unique_ptr<CRungElement> TallBox(int x, int y) { return std::make_unique<TTallBox>(TWinPoint(x, y)); }
 std::unique_ptr<CRungElement> Timer(int x, int y) { return std::make_unique<TTimer>(TWinPoint(x, y)); }
 std::unique_ptr<CRungElement> Counter(int x, int y) { return std::make_unique<TCounter>(TWinPoint(x, y)); }
 

@@ -48,6 +48,18 @@ public:
     int GetHelpId() const override { return 1030; }
 };
 
+// A box of five columns over two lines, as the fixed rail wraps an instruction of many operands
+// ("WRAP", 1054).
+class TTallBox : public CRungElement {
+public:
+    explicit TTallBox(TWinPoint position) : CRungElement(position) { SetOutPos(TWinPoint(position.x + 5, position.y)); }
+    std::string GetCoilName() const override { return "WRAP"; }
+    std::string GetCoilDescription() const override { return "Wrapped Box"; }
+    uint16_t GetCoilType() const override { return 1054; }
+    int GetHelpId() const override { return 1030; }
+    TWinSize Size() const override { return TWinSize(5, 2); }
+};
+
 // A timer: one cell, its output may stay open ("TIM", 1019).
 class TTimer : public COneInputElements {
 public:
@@ -110,6 +122,7 @@ private:
 std::unique_ptr<CRungElement> Contact(int x, int y, const std::string& operand = std::string());
 std::unique_ptr<CRungElement> Coil(int x, int y, const std::string& operand = std::string());
 std::unique_ptr<CRungElement> Box(int x, int y, int width = 3);
+std::unique_ptr<CRungElement> TallBox(int x, int y);
 std::unique_ptr<CRungElement> Timer(int x, int y);
 std::unique_ptr<CRungElement> Counter(int x, int y);
 std::unique_ptr<CRungElement> HLine(int x, int y, int columns = 1);

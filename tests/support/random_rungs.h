@@ -394,6 +394,50 @@ inline void LayDrawnRung(CRung& rung, const TDrawnRung& drawn)
     rung.SetLadderLines(static_cast<unsigned short>(drawn.lines));
 }
 
+// The rung with its wire stored one way: every run of horizontal wire as one line of many cells
+// and every run of vertical line as one line of many lines (`pieces` false), or all of it in
+// pieces of one cell and one line. Both draw the same rung.
+inline TDrawnRung WithWiresStored(const TDrawnRung& drawn, bool pieces)
+{
+    std::vector<std::pair<int, int>> across;   // (line, column)
+    std::vector<std::pair<int, int>> down;     // (column, line)
+    TDrawnRung stored = drawn;
+    stored.cells.clear();
+    for (const TCell& c : drawn.cells) {
+        if (c.coilType == kWire)
+            for (int x = c.at.x; x < c.at.x + c.span; ++x)
+                across.emplace_back(c.at.y, x);
+        else if (c.coilType == kDrop)
+            for (int y = c.at.y; y < c.at.y + c.span; ++y)
+                down.emplace_back(c.at.x, y);
+        else
+            stored.cells.push_back(c);
+    }
+    const auto lay = [&](std::vector<std::pair<int, int>>& cells, int type) {
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        for (std::size_t i = 0; i < cells.size();) {
+            std::size_t end = i + 1;
+            while (end < cells.size() && cells[end].first == cells[i].first &&
+                   cells[end].second == cells[i].second + static_cast<int>(end - i))
+                ++end;
+            const int length = static_cast<int>(end - i);
+            const TWinPoint at = type == kWire ? TWinPoint(cells[i].second, cells[i].first)
+                                               : TWinPoint(cells[i].first, cells[i].second);
+            if (pieces)
+                for (int k = 0; k < length; ++k)
+                    stored.cells.push_back({type, type == kWire ? TWinPoint(at.x + k, at.y) : TWinPoint(at.x, at.y + k), {}, 1});
+            else
+                stored.cells.push_back({type, at, {}, length});
+            i = end;
+        }
+    };
+    lay(across, kWire);
+    lay(down, kDrop);
+    std::sort(stored.cells.begin(), stored.cells.end());
+    return stored;
+}
+
 // The rung as text, one cell a line, for a failure's message.
 inline std::string Describe(const TDrawnRung& drawn)
 {
