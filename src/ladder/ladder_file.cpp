@@ -269,10 +269,12 @@ public:
                 return Fail();
             if (!LinkFile(written_, target_)) {
                 const bool failed = Fail();
-                // The file taken out goes back; where another save put its file there meanwhile,
-                // that save has replaced it.
-                if (::link(kept.c_str(), target_.c_str()) == 0 || errno == EEXIST)
+                // The file taken out goes back (moved, where the file system has no links); where
+                // another save put its file there meanwhile, that save has replaced it.
+                if (LinkFile(kept, target_) || errno == EEXIST)
                     ::unlink(kept.c_str());
+                else
+                    ReplaceFile(kept, target_);
                 return failed;
             }
             ::rename(kept.c_str(), written_.c_str());

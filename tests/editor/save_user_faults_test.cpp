@@ -1615,6 +1615,46 @@ TEST_F(SaveUserFaults, AnOpenWhileASaveHasTheLadderFileOutWaitsForIt)
     EXPECT_EQ(saved.boxes, 0) << saved.lastBox;
 }
 
+// A file system that can neither exchange two names at once nor give a file a second name (a
+// memory stick's, some network shares): a save over the pair fails there, says why, and leaves
+// both files as they were, with nothing beside them.
+TEST_F(SaveUserFaults, WhereNamesCanNeitherBeExchangedNorLinkedASaveKeepsThePair)
+{
+    class TNoLinks : public IDisk {
+    public:
+        TNoLinks() { InstalledDisk() = this; }
+        ~TNoLinks() override { InstalledDisk() = nullptr; }
+        bool Exchange(const std::string&, const std::string&) override
+        {
+            errno = EINVAL;
+            return false;
+        }
+        bool Link(const std::string&, const std::string&) override
+        {
+            errno = EPERM;
+            return false;
+        }
+    };
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    ClickCell(W(), 0, TWinPoint(1, 0));
+    TUserInput::Key(W(), VK_DELETE);
+    ASSERT_TRUE(L().IsDirty());
+    const auto files = Tree(folder.Path());
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    {
+        const TNoLinks disk;
+        TUserInput::Key(W(), 'S', ssCtrl);
+    }
+    ASSERT_EQ(boxes.Count(), 1u);
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + ladder + "'\n\n" + std::strerror(EPERM) +
+                                     "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.");
+    EXPECT_TRUE(L().IsDirty());
+    EXPECT_TRUE(Tree(folder.Path()) == files);
+}
+
 // The user of a copy of the program at its message boxes: what `answer` gives, each text kept.
 class TAnsweredBoxes : public IMessageBoxService {
 public:
