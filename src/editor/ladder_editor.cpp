@@ -36,6 +36,9 @@ bool OpenLadderDocument(IMainWindow& frame, const std::string& name)
     auto ladder = std::make_unique<CLadder>();
     {
         TWaitCursor wait;
+        // Another running copy may be putting the file in place this moment: that is waited for.
+        if (!CLadder::WaitWhileThePairIsPutInPlace(fileName))
+            return false;
         // A name that names no file is not called a damaged ladder file.
         if (!FileExists(fileName)) {
             MessageBox(FormatText(LoadResString(81), fileName), LoadResString(77), mbOK, miError, frame.Form());

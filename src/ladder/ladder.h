@@ -228,6 +228,10 @@ public:
     // The program's own ladder file: its mark, and the model its header names.
     static bool IsVarnoltFile(TFile& file);
     static std::string PlcTypeOfVarnoltFile(const std::string& file);
+    // Waits while another running copy puts the pair of that ladder file in place (where two names
+    // cannot be exchanged at once, the ladder file's name is missing for that moment), as an open
+    // does before it looks at the file. The wait shows itself; false when the user cancelled it.
+    static bool WaitWhileThePairIsPutInPlace(const std::string& ladderFile);
     // False, with a message naming the file, when the file cannot be read whole; the document is
     // then as it was.
     bool ReadLadderFile(int kind, const std::string& name);

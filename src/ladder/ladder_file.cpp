@@ -226,18 +226,18 @@ static_assert(sizeof kKeptSuffix - 1 <= kTemporarySuffixRoom);
 
 // Puts a written file in place of its target and keeps the target's previous file under the
 // written file's name, so that it can be put back. Where the system cannot exchange two names at
-// once, the previous file is kept under a second link while the new one moves in; or, for a file
-// whose name may be missing for a moment (`mayGoMissing`: the symbol file, which an open that
-// finds none reads again), the previous file is first taken out under a name of its own and the
-// new one linked in, which never replaces a file another save put there meanwhile. The previous
-// file is held from before the swap until it is gone, so that another running copy of the program
-// does not take it, under the temporary's name, for what a stopped save left.
+// once (a network file system), the previous file is first taken out under a name of its own and
+// the new one linked in: the target's name is missing for that moment (an open reads the pair
+// while it has the pair's turn, which the save holds), but the file taken out is known whatever
+// came there meanwhile, and a link never replaces a file. Moving the new file in over the name
+// would replace whatever the name leads to by then: the finished save of another running copy,
+// where that copy took the turn from this one while this one stood still. A target that has no
+// file yet gets the new one linked in likewise (moved in where the file system has no links).
+// The previous file is held from before the swap until it is gone, so that another running copy
+// of the program does not take it, under the temporary's name, for what a stopped save left.
 class TSwappedFile {
 public:
-    TSwappedFile(std::string written, std::string target, bool mayGoMissing = false)
-        : written_(std::move(written)), target_(std::move(target)), mayGoMissing_(mayGoMissing)
-    {
-    }
+    TSwappedFile(std::string written, std::string target) : written_(std::move(written)), target_(std::move(target)) {}
     ~TSwappedFile()
     {
         // The previous file, once replaced for good.
@@ -256,7 +256,8 @@ public:
         if (hadPrevious_)
             previous_.Hold(target_);
         if (!hadPrevious_) {
-            if (!ReplaceFile(written_, target_))
+            if (!LinkFile(written_, target_) &&
+                ((errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) || !ReplaceFile(written_, target_)))
                 return Fail();
         } else if (ExchangeFiles(written_, target_)) {
             exchanged_ = true;
@@ -264,25 +265,17 @@ public:
             if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
                 return Fail();
             const std::string kept = KeptName();
-            if (mayGoMissing_) {
-                // The previous file taken out (the one taken is known), the new one linked in.
-                if (::rename(target_.c_str(), kept.c_str()) != 0)
-                    return Fail();
-                if (!LinkFile(written_, target_)) {
-                    const bool failed = Fail();
-                    if (::link(kept.c_str(), target_.c_str()) == 0)
-                        ::unlink(kept.c_str());
-                    return failed;
-                }
-            } else {
-                // The previous file keeps a second name, then the new one moves in.
-                if (::link(target_.c_str(), kept.c_str()) != 0)
-                    return Fail();
-                if (!ReplaceFile(written_, target_)) {
-                    const bool failed = Fail();
+            if (!ReplaceFile(target_, kept))
+                return Fail();
+            if (!LinkFile(written_, target_)) {
+                const bool failed = Fail();
+                // The file taken out goes back (moved, where the file system has no links); where
+                // another save put its file there meanwhile, that save has replaced it.
+                if (LinkFile(kept, target_) || errno == EEXIST)
                     ::unlink(kept.c_str());
-                    return failed;
-                }
+                else
+                    ReplaceFile(kept, target_);
+                return failed;
             }
             ::rename(kept.c_str(), written_.c_str());
         }
@@ -313,7 +306,12 @@ public:
         if (::rename(target_.c_str(), taken.c_str()) != 0)
             return !StillInPlace();
         if (!Names(taken, writtenFile_)) {
-            ::rename(taken.c_str(), target_.c_str());
+            // Linked back, which replaces nothing; where yet another file came meanwhile, that
+            // one's save has replaced it.
+            if (::link(taken.c_str(), target_.c_str()) == 0 || errno == EEXIST)
+                ::unlink(taken.c_str());
+            else
+                ::rename(taken.c_str(), target_.c_str());
             return true;
         }
         ::unlink(taken.c_str());
@@ -345,7 +343,6 @@ private:
     }
 
     std::string written_, target_, error_;
-    bool mayGoMissing_ = false;
     int errno_ = 0;
     bool swapped_ = false, hadPrevious_ = false, exchanged_ = false;
     std::pair<dev_t, ino_t> writtenFile_{};
@@ -375,16 +372,49 @@ std::string FolderOfTarget(const std::string& path)
     return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// What a pair's two files are on the disk now (FileIdentityOf each): another save's files are others.
+std::string PairIdentity(const std::string& ladder, const std::string& symbols)
+{
+    return FileIdentityOf(ladder) + " " + FileIdentityOf(symbols);
+}
+
+// Puts the tags a stopped save left (`found`) in place of the symbol file, as a save puts its
+// files: with the pair's turn, and only while the pair is the one that was read (`pairRead`,
+// PairIdentity): a save of another running copy that came while the user was asked is not
+// replaced. The turn must still be this reader's right after the rename, else the tags go out
+// again. False when nothing was put back.
+bool PutBackTags(const std::string& found, const std::string& ladder, const std::string& symTarget,
+                 const std::string& pairRead)
+{
+    TPairTurn turn;
+    {
+        TFileWaitScope wait({std::string(), ladder});
+        if (!turn.Take(ladder, kPairTurnWaitMs))
+            return false;
+    }
+    if (PairIdentity(ladder, symTarget) != pairRead || !turn.Renew())
+        return false;
+    TSwappedFile tags(found, symTarget);
+    if (!tags.Swap())
+        return false;
+    if (!turn.StillHeld()) {
+        tags.GiveWay();
+        return false;
+    }
+    return true;
+}
+
 // Takes the symbol file that was saved with the ladder file just read (`ladder`, the document's
 // own): the one read (`symRead`, possibly none) when the two carry one stamp, or were both
 // written before stamps existed. A pair cut apart by a save that was stopped between its two
 // renames is found out: the tags that save wrote, still beside the files under their temporary
-// name, are offered back (`symBytes` is then the content stamp of the file put back); without
-// them the user hears that the tags may be another version's. Whatever else a stopped save left
-// beside the two files is removed.
+// name, are offered back (`symBytes` is then the content stamp of the file put back) while the
+// pair is still the one read (`pairRead`, PairIdentity as the two were opened); without them the
+// user hears that the tags may be another version's. Whatever else a stopped save left beside
+// the two files is removed.
 void TakePairTogether(const std::string& ladder, const std::string& symTarget, const std::string& symRead,
-                      TPairStamp ldrStamp, TPairStamp symStamp, std::unique_ptr<CSymbolTable>& table,
-                      std::string& symBytes)
+                      TPairStamp ldrStamp, TPairStamp symStamp, const std::string& pairRead,
+                      std::unique_ptr<CSymbolTable>& table, std::string& symBytes)
 {
     std::vector<std::string> keep;
     // Without a symbol file of its own, a stamped ladder file may still have its tags beside it.
@@ -406,7 +436,7 @@ void TakePairTogether(const std::string& ladder, const std::string& symTarget, c
             TFile putBack(found, fmOpenRead);
             if (MessageBox(FormatText(LoadResString(ltPairCutPutBack), ladder, symTarget), LoadResString(ltWarningCaption),
                            mbYesNo, miWarning) == mrYes &&
-                ReplaceFile(found, symTarget)) {
+                PutBackTags(found, ladder, symTarget, pairRead)) {
                 table = std::move(saved);
                 symBytes = ContentStampOf(putBack);
             } else {
@@ -652,22 +682,28 @@ bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& sy
         return nothingSaved(ldrName, cameBetween);
     // The ladder file goes in place first, its previous file kept aside; the symbol file follows
     // only then, when nothing of the ladder file can fail any more. Should the symbol file still be
-    // refused, the previous ladder file comes back: the pair is always one program's. The claim is
-    // stamped anew at each step (a copy on another machine judges it by its age): one another copy
-    // took for a stopped writer's before this save put anything in place means that copy is
-    // putting its pair in place now, and this save gives way.
+    // refused, the previous ladder file comes back: the pair is always one program's.
+    //
+    // The turn is taken from a writer only once that writer seems to have gone (where locks fail,
+    // a copy on another machine that stood still longer than its claim holds), and such a writer
+    // may go on from anywhere. So the turn must still be this save's right before each rename and
+    // right after it (the claim is stamped anew each time: a copy on another machine judges it by
+    // its age): once another copy has it, that copy is putting its pair in place or has done so
+    // already, and reported it saved. This save then gives way: what it put in place goes out
+    // again, the files another save put there stay, and the user hears that nothing was saved.
+    const auto notSure = [&] {
+        failure = FormatText(LoadResString(ltErrorWritingFile), ldrName) + "\n\n" +
+                  FormatText(LoadResString(ltPairNotSure), ldrName, symName);
+        return false;
+    };
     if (!turn.Renew())
         return nothingSaved(ldrName, cameBetween);
     TSwappedFile ladder(ldr.TemporaryPath(), ldr.Target());
     if (!ladder.Swap())
-        return nothingSaved(ldrName, ladder.LastError());
-    // The turn is taken from a writer only once that writer seems to have gone; should this save's
-    // have been taken all the same, another copy's save may fall between the two renames. Its
-    // ladder file standing where this one's did is its save's: this save gives way, and takes out
-    // only what is still its own.
-    if (!turn.Renew() && !ladder.StillInPlace())
-        return nothingSaved(ldrName, cameBetween);
-    TSwappedFile symbols(sym.TemporaryPath(), sym.Target(), true);
+        return nothingSaved(ldrName, !turn.StillHeld() && ladder.MetAnotherSave() ? cameBetween : ladder.LastError());
+    if (!turn.Renew())
+        return ladder.GiveWay() ? nothingSaved(ldrName, cameBetween) : notSure();
+    TSwappedFile symbols(sym.TemporaryPath(), sym.Target());
     if (!symbols.Swap()) {
         if (ladder.GiveWay())
             return !turn.StillHeld() && symbols.MetAnotherSave() ? nothingSaved(ldrName, cameBetween)
@@ -677,15 +713,10 @@ bool CLadder::WritePairInPlace(const std::string& ldrName, const std::string& sy
         return false;
     }
     if (!turn.StillHeld()) {
-        const auto notSure = [&] {
-            failure = FormatText(LoadResString(ltErrorWritingFile), ldrName) + "\n\n" +
-                      FormatText(LoadResString(ltPairNotSure), ldrName, symName);
-            return false;
-        };
-        if (!ladder.StillInPlace())
-            return symbols.GiveWay() ? nothingSaved(ldrName, cameBetween) : notSure();
-        if (!symbols.StillInPlace())
-            return notSure();
+        // Both go out, the symbol file first: the other save's pair is left whole.
+        const bool symbolsOut = symbols.GiveWay();
+        const bool ladderOut = ladder.GiveWay();
+        return symbolsOut && ladderOut ? nothingSaved(ldrName, cameBetween) : notSure();
     }
     // The previous files, now under the temporary names, go with the helpers.
     pairKnown_ = written;
@@ -828,6 +859,16 @@ std::string CLadder::NothingKept(int kind, const std::string& name) const
     return FormatText(LoadResString(ltNothingKept), name, static_cast<long long>(size - header));
 }
 
+bool CLadder::WaitWhileThePairIsPutInPlace(const std::string& ladderFile)
+{
+    // The pair's turn, had and let go at once: a save holds it from before its first rename until
+    // after its last. Where it cannot be had at all, no save of this program is under way there.
+    TPairTurn turn;
+    TFileWaitScope wait({std::string(), ladderFile});
+    turn.Take(OwnFileOf(ladderFile, ".LDR"), kPairTurnWaitMs);
+    return !FileWaitCancelled();
+}
+
 bool CLadder::ReadVarnoltFile(const std::string& name)
 {
     // A pair read between the two renames of another copy's save is read again once that save
@@ -861,7 +902,7 @@ bool CLadder::ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retr
     // out, is what the disk holds.
     const std::string ownLadder = OwnFile(".LDR");
     TFile symFile, f;
-    std::string symName;
+    std::string symName, pairOpened;
     bool ownPair = false;
     {
         TPairTurn turn;
@@ -879,6 +920,7 @@ bool CLadder::ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retr
         if (!symName.empty())
             symFile.Open(symName, fmOpenRead);
         f.Open(name, fmOpenRead);
+        pairOpened = PairIdentity(name, OwnFile(".SYM"));
     }
     // The symbol file first; a missing one is no error.
     SetFrameStatusText(LoadResString(ltReadingSymbols));
@@ -1017,7 +1059,7 @@ bool CLadder::ReadVarnoltPair(const std::string& name, bool mayRetry, bool& retr
         }
         std::string symBytes = ContentStampOf(symFile);
         pairRead = ContentStampOf(f);
-        TakePairTogether(name, symTarget, symName, ldrStamp, symStamp, table, symBytes);
+        TakePairTogether(name, symTarget, symName, ldrStamp, symStamp, pairOpened, table, symBytes);
         pairRead += " " + symBytes;
         // What a conversion, a listing or a writability check stopped half-way left beside the
         // files goes too; what a running writer holds stays.

@@ -1462,6 +1462,277 @@ TEST_F(SaveUserFaults, WhereLocksFailASaveThatPutItsFilesInPlaceKeepsNoOtherSave
         EXPECT_EQ(path.find("/."), std::string::npos) << path;
 }
 
+// Where the file system's locks fail, a copy of the program on another machine stands still just
+// before it puts a file of the pair in place (its ladder file; its symbol file, once its ladder
+// file is there; or, where two names cannot be exchanged at once, in the moment its ladder file
+// is taken out), for longer than its claim of the pair's turn holds: another copy takes the turn
+// and saves, whole, or is itself held between its two renames until the first has gone on. The
+// copy whose turn was taken puts nothing over the other's save: it says that nothing was saved
+// and keeps its edit, the other says it saved, and the pair on the disk is the other's whole, with
+// nothing left beside it. Where two names can be exchanged at once, and where they cannot.
+TEST_F(SaveUserFaults, WhereLocksFailACopyWhoseTurnWasTakenWhileItStoodStillPutsNothingInPlace)
+{
+    using namespace turn_claims;
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    const std::string claim = folder.File(".plant.LDR.turn");
+    const std::string gaveWay = "Error writing file '" + ladder + "'\n\n" + FormatText(LoadResString(9395), ladder) +
+                                "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.";
+    const TOwnClaim own = OwnClaim(scratch.File("x.LDR"), scratch.File(".x.LDR.turn"));
+    ASSERT_FALSE(HasFailure());
+    // The stopped copy's claim as the other copy finds it: of another machine, unstamped for a minute.
+    const std::string standingStill = "12@" + Another(own.machine) + "." + own.boot + ".77\npress-pc\n";
+    // The first step that moves a file of the pair in place: the exchange, or where names cannot
+    // be exchanged, the previous file taken out (a name of the save's own, ending ".previous").
+    const auto firstStep = [&](const std::string& target) {
+        const std::string taken = folder.File("." + target.substr(target.rfind('/') + 1) + ".tmp-");
+        return [target, taken](const std::string& to) {
+            return to == target || (to.rfind(taken, 0) == 0 && to.size() > 9 && to.compare(to.size() - 9, 9, ".previous") == 0);
+        };
+    };
+    enum TStop { kLadder, kLadderMissing, kSymbols };
+    const struct {
+        const char* what;
+        TStop stop;
+        bool otherHeld;   // the other copy is held at its symbol file until the first has ended
+    } cases[] = {
+        {"at the ladder file, the other's save whole meanwhile", kLadder, false},
+        {"at the ladder file, the other held between its renames", kLadder, true},
+        {"with the ladder file taken out, the other's save whole meanwhile", kLadderMissing, false},
+        {"at the symbol file, the other's save whole meanwhile", kSymbols, false},
+    };
+    int row = 0;
+    for (const bool exchanges : {true, false})
+        for (const auto& c : cases) {
+            if (c.stop == kLadderMissing && exchanges)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (exchanges ? ", exchange" : ", no exchange"));
+            if (frame->LadderWindowCount() == 0) {
+                ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+            }
+            ++row;
+            const std::string byA = FormatText("M%04d", 2 * row - 1), byB = FormatText("M%04d", 2 * row);
+            const auto before = Tree(folder.Path());
+            TNoExchangeDisk disk(exchanges);
+            const auto heldAt = [&disk](TRunningCopy& self, std::function<bool(const std::string&)> at) {
+                disk.onReplace = [&self, at, held = false](const std::string& to) mutable {
+                    if (!held && at(to)) {
+                        held = true;
+                        self.Tell('h');
+                        self.Await();
+                    }
+                };
+            };
+            TRunningCopy a([&](TRunningCopy& self) {
+                heldAt(self, c.stop == kLadderMissing ? [&](const std::string& to) { return to == ladder; }
+                                                      : std::function<bool(const std::string&)>(
+                                                            firstStep(c.stop == kSymbols ? symbols : ladder)));
+                return SaveAsACopy(W(), boxes, byA, {mrOk});
+            });
+            ASSERT_EQ(a.Next(), 'h');
+            ASSERT_EQ(TTempFolder::Read(claim).rfind(std::to_string(a.Pid()) + "@", 0), 0u);
+            PlantClaim(claim, standingStill, 60);
+            // The other copy finds the pair changed where the first put its ladder file in place
+            // already, and replaces it.
+            TRunningCopy b([&](TRunningCopy& self) {
+                const TToldFileWait told(self);
+                if (c.otherHeld)
+                    heldAt(self, [&](const std::string& to) { return to == symbols; });
+                return SaveAsACopy(W(), boxes, byB, c.stop == kSymbols ? std::vector<int>{mrYes} : std::vector<int>{});
+            });
+            ASSERT_EQ(b.Next(), c.otherHeld ? 'h' : 'e');
+            a.Send('g');
+            const TRunningCopy::TReport lost = a.Ended();
+            if (c.otherHeld)
+                b.Send('g');
+            const TRunningCopy::TReport won = b.Ended();
+            EXPECT_FALSE(won.dirty) << won.lastBox;
+            EXPECT_EQ(won.boxes, c.stop == kSymbols ? 1 : 0) << won.lastBox;
+            EXPECT_TRUE(lost.dirty);
+            EXPECT_EQ(lost.boxes, 1);
+            EXPECT_EQ(std::string(lost.lastBox), gaveWay);
+
+            // The pair is the other copy's, whole: opened, no box, its contact and its tag agree.
+            L().SetDirty(false);
+            W().Close();
+            Application()->ProcessReleases();
+            boxes.ClearLog();
+            ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+            EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+            EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0), byB);
+            EXPECT_EQ(L().GetSymbolTable()->GetComment("STEP"), byB);
+            auto after = Tree(folder.Path());
+            for (const std::string& path : {ladder, symbols}) {
+                EXPECT_EQ(after.erase(path), 1u);
+            }
+            auto expected = before;
+            expected.erase(ladder);
+            expected.erase(symbols);
+            for (const auto& [path, bytes] : after)
+                EXPECT_TRUE(expected.count(path)) << path;
+            EXPECT_TRUE(after == expected);
+        }
+}
+
+// Where two names cannot be exchanged at once, a save takes the previous ladder file out before
+// it links its own in: an open in another running copy at that moment, when the ladder file's name
+// is missing, waits for the save (the wait shows) and opens what it saved, without a box.
+TEST_F(SaveUserFaults, AnOpenWhileASaveHasTheLadderFileOutWaitsForIt)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR");
+    TNoExchangeDisk disk(false);
+    TRunningCopy saver([&](TRunningCopy& self) {
+        disk.onReplace = [&self, &ladder, held = false](const std::string& to) mutable {
+            if (!held && to == ladder) {
+                held = true;
+                self.Tell('h');
+                self.Await();
+            }
+        };
+        return SaveAsACopy(W(), boxes, "M0031", {});
+    });
+    ASSERT_EQ(saver.Next(), 'h');
+    ASSERT_FALSE(std::filesystem::exists(ladder));
+    L().SetDirty(false);
+    W().Close();
+    Application()->ProcessReleases();
+    {
+        TUserAtTheFileWait user(frame, [&saver](TFileWait&) { saver.Send('g'); });
+        boxes.ClearLog();
+        ASSERT_TRUE(OpenThroughFileOpen(*frame, ladder));
+        EXPECT_EQ(user.said.size(), 1u);
+    }
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    EXPECT_EQ(ElementAt(L(), 0, TWinPoint(0, 0))->GetOperand(0), "M0031");
+    EXPECT_EQ(L().GetSymbolTable()->GetComment("STEP"), "M0031");
+    const TRunningCopy::TReport& saved = saver.Ended();
+    EXPECT_FALSE(saved.dirty);
+    EXPECT_EQ(saved.boxes, 0) << saved.lastBox;
+}
+
+// A file system that can neither exchange two names at once nor give a file a second name (a
+// memory stick's, some network shares): a save over the pair fails there, says why, and leaves
+// both files as they were, with nothing beside them.
+TEST_F(SaveUserFaults, WhereNamesCanNeitherBeExchangedNorLinkedASaveKeepsThePair)
+{
+    class TNoLinks : public IDisk {
+    public:
+        TNoLinks() { InstalledDisk() = this; }
+        ~TNoLinks() override { InstalledDisk() = nullptr; }
+        bool Exchange(const std::string&, const std::string&) override
+        {
+            errno = EINVAL;
+            return false;
+        }
+        bool Link(const std::string&, const std::string&) override
+        {
+            errno = EPERM;
+            return false;
+        }
+    };
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    ClickCell(W(), 0, TWinPoint(1, 0));
+    TUserInput::Key(W(), VK_DELETE);
+    ASSERT_TRUE(L().IsDirty());
+    const auto files = Tree(folder.Path());
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    {
+        const TNoLinks disk;
+        TUserInput::Key(W(), 'S', ssCtrl);
+    }
+    ASSERT_EQ(boxes.Count(), 1u);
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    EXPECT_EQ(boxes.Last().text, "Error writing file '" + ladder + "'\n\n" + std::strerror(EPERM) +
+                                     "\n\nNothing was saved: " + ladder + " and " + symbols + " are as they were.");
+    EXPECT_TRUE(L().IsDirty());
+    EXPECT_TRUE(Tree(folder.Path()) == files);
+}
+
+// The user of a copy of the program at its message boxes: what `answer` gives, each text kept.
+class TAnsweredBoxes : public IMessageBoxService {
+public:
+    explicit TAnsweredBoxes(std::function<int(const std::string& text)> answer)
+        : answer_(std::move(answer)), previous_(&GetMessageBoxService())
+    {
+        SetMessageBoxService(this);
+    }
+    ~TAnsweredBoxes() override { SetMessageBoxService(previous_); }
+    int Show(const TMessageBoxRequest& request) override
+    {
+        texts.push_back(request.text);
+        return answer_(request.text);
+    }
+    std::vector<std::string> texts;
+
+private:
+    std::function<int(const std::string&)> answer_;
+    IMessageBoxService* previous_;
+};
+
+// A copy of the program stopped between the two renames of its save leaves the pair cut apart and
+// its tags beside it, which the next open offers back. While the user reads the question, another
+// running copy saves the pair: the Yes that comes after puts nothing over that save, whose pair
+// stays whole, and what the stopped save left goes on the next open.
+TEST_F(SaveStopped, TagsPutBackNeverReplaceASaveThatCameWhileTheUserWasAsked)
+{
+    L().GetSymbolTable()->Add("STEP", "I0000", "M0100");
+    TUserInput::Key(W(), 'S', ssCtrl);
+    ASSERT_FALSE(L().IsDirty());
+    const std::string ladder = folder.File("plant.LDR"), symbols = folder.File("plant.SYM");
+    // The other copy saves when told (its pair changed on the disk since: replace it? Yes).
+    TRunningCopy other([&](TRunningCopy& self) {
+        self.Await();
+        return SaveAsACopy(W(), boxes, "M0002", {mrYes});
+    });
+    // The copy stopped right before its symbol file goes in place.
+    const pid_t stopped = ::fork();
+    ASSERT_GE(stopped, 0);
+    if (stopped == 0)
+        forked_child::End([&] {
+            const TFailingDisk stopping([&symbols](TDiskStep step, const std::string& path) {
+                if (step == TDiskStep::Replace && path == symbols)
+                    ::kill(::getpid(), SIGKILL);
+                return 0;
+            });
+            SaveAsACopy(W(), boxes, "M0001", {});
+            return 1;
+        });
+    int status = 0;
+    ASSERT_EQ(::waitpid(stopped, &status, 0), stopped);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    Close(W());
+
+    const std::string putBack = FormatText(LoadResString(9381), ladder, symbols);
+    {
+        TAnsweredBoxes user([&](const std::string& text) {
+            if (text != putBack)
+                return int(mrOk);
+            other.Send('g');
+            const TRunningCopy::TReport& saved = other.Ended();
+            EXPECT_FALSE(saved.dirty) << saved.lastBox;
+            return int(mrYes);
+        });
+        TMDIChild& asked = Open(ladder);
+        EXPECT_EQ(user.texts, std::vector<std::string>{putBack});
+        Close(asked);
+    }
+    // The pair is the other copy's, whole; nothing is left beside it.
+    boxes.ClearLog();
+    TMDIChild& again = Open(ladder);
+    EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().text;
+    EXPECT_EQ(ElementAt(*again.GetLadder(), 0, TWinPoint(0, 0))->GetOperand(0), "M0002");
+    EXPECT_EQ(again.GetLadder()->GetSymbolTable()->GetComment("STEP"), "M0002");
+    for (const auto& [path, bytes] : Tree(folder.Path()))
+        EXPECT_EQ(path.find("/."), std::string::npos) << path;
+}
+
 // A running copy of the program that saves its window's program round after round, each round
 // when the test says, every box answered as the user answers it (Yes to a question, OK to a
 // message): what each Ctrl+S came to, and how long it took.

@@ -668,12 +668,13 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
     qInstallMessageHandler(gPreviousQtHandler);
     gMonkeyUser = nullptr;
 
-    char summary[400], took[40];
+    char summary[500], took[40];
     std::snprintf(summary, sizeof summary,
-                  "random user: seed %u, %ld inputs; %d saves reopened, %d undo checks, %d transfers checked in %d "
-                  "errands, %d file dialogs taken back into the run's folder",
-                  seed, ranTo, user.savesChecked, user.undoChecks, user.transfersChecked, user.errands,
-                  user.fileDialogsBroughtBack);
+                  "random user: seed %u, %ld inputs; %ld of its %ld actions changed what the user sees; %d saves "
+                  "reopened, %d undo checks, %d transfers checked in %d errands, %d file dialogs taken back into the "
+                  "run's folder",
+                  seed, ranTo, user.actionsThatDidSomething, user.actionsTaken, user.savesChecked, user.undoChecks,
+                  user.transfersChecked, user.errands, user.fileDialogsBroughtBack);
     std::snprintf(took, sizeof took, "%.1f s", clock.elapsed() / 1000.0);
     report.Summary(summary, took);
     // The viewers say themselves that they started (not in the trace: one may still be on its way).

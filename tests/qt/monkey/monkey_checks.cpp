@@ -9,6 +9,7 @@
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
+#include "plc/link/link_host.h"
 #include "platform/qt/qt_backend_impl.h"
 #include "platform/system/paths.h"
 #include "plc/upload_files.h"
@@ -16,11 +17,24 @@
 #include "support/temp_folder.h"
 #include "support/editor_probe.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabBar>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -30,6 +44,15 @@
 namespace monkey {
 
 namespace {
+
+// When a folder last changed (a file made, renamed or removed in it), in nanoseconds.
+long long FolderStamp(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return 0;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
 
 std::pair<long long, long long> StampOf(const std::string& path)
 {
@@ -225,6 +248,141 @@ void TMonkeyUser::CheckGrids()
                     std::to_string(rung->GetLadderColumns()) + " columns and " + std::to_string(rung->GetLadderLines()) +
                     " lines");
     }
+}
+
+namespace {
+
+// A window or control as the user tells it: its kind, its name and its title.
+std::string Named(const QWidget* w)
+{
+    return std::string(w->metaObject()->className()) + ":" + w->objectName().toStdString() + ":" +
+           w->windowTitle().toStdString();
+}
+
+// Windows that come and go by the wall clock, not by the inputs: a tool tip, the window that tells
+// of a long wait on the line, a completer's list (whether it comes is a matter of time).
+bool ComesByTime(const QWidget* w)
+{
+    return w != nullptr && (w->windowType() == Qt::ToolTip ||
+                            w->objectName() == QLatin1String("LinkWait") ||
+                            (qobject_cast<const QAbstractItemView*>(w) != nullptr && w->isWindow() &&
+                             (w->windowFlags() & Qt::Popup) == Qt::Popup));
+}
+
+// What the controls in `parent` hold that the user's input changes: the texts typed, the entries,
+// rows and pages chosen, the buttons pressed in or ticked, where the scroll bars stand, the
+// ladder windows in the area (of those but the active one, only where they stand and how: the
+// user clicks into one before working in it). A field the program fills with values it reads
+// (read only) and the status line are left out.
+void ControlsIn(const QWidget* parent, const QMdiSubWindow* active, std::string& seen)
+{
+    for (QObject* child : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w == nullptr || w->isWindow() || w->isHidden() || qobject_cast<QStatusBar*>(w) != nullptr)
+            continue;
+        std::string one;
+        auto* sub = qobject_cast<QMdiSubWindow*>(w);
+        if (auto* field = qobject_cast<QLineEdit*>(w); field != nullptr && !field->isReadOnly())
+            one = "text " + field->text().toStdString();
+        else if (auto* combo = qobject_cast<QComboBox*>(w))
+            one = "entry " + std::to_string(combo->currentIndex());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w); button != nullptr && button->isCheckable())
+            one = button->isChecked() ? "in" : "out";
+        else if (auto* tabs = qobject_cast<QTabBar*>(w))
+            one = "page " + std::to_string(tabs->currentIndex());
+        else if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            one = "row " + std::to_string(view->currentIndex().row()) + "," + std::to_string(view->currentIndex().column()) +
+                  " of " + view->rootIndex().data().toString().toStdString();
+        else if (auto* slider = qobject_cast<QAbstractSlider*>(w))
+            one = "at " + std::to_string(slider->value());
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(w))
+            one = "text " + text->toPlainText().toStdString();
+        else if (sub != nullptr)
+            one = "window " + sub->windowTitle().toStdString() + " " + std::to_string(int(sub->windowState())) + " " +
+                  std::to_string(sub->x()) + "," + std::to_string(sub->y()) + " " + std::to_string(sub->width()) + "x" +
+                  std::to_string(sub->height());
+        if (!one.empty())
+            seen += "\n  " + w->objectName().toStdString() + " " + one;
+        if (sub == nullptr || sub == active)
+            ControlsIn(w, active, seen);
+    }
+}
+
+} // namespace
+
+std::string TMonkeyUser::SeenState() const
+{
+    std::string seen;
+    std::vector<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !ComesByTime(w))
+            windows.push_back(w);
+    // In an order of their own: Qt keeps them in the order of their addresses.
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](const QWidget* a, const QWidget* b) { return Named(a) < Named(b); });
+    const auto named = [](const QWidget* w) {
+        return w != nullptr && !ComesByTime(w->window()) ? Named(w) : std::string("-");
+    };
+    seen += "\nmenu " + named(QApplication::activePopupWidget()) + "\nmodal " + named(QApplication::activeModalWidget());
+    if (const QWidget* focus = QApplication::focusWidget())
+        seen += "\nkeyboard " + named(focus) + " in " + named(focus->window());
+    QMdiArea* area = Area();
+    const QMdiSubWindow* active = area != nullptr ? area->currentSubWindow() : nullptr;
+    if (active != nullptr)
+        seen += "\nactive " + active->windowTitle().toStdString();
+    for (QWidget* w : windows) {
+        seen += "\nwindow " + Named(w);
+        ControlsIn(w, active, seen);
+    }
+    if (QMainWindow* main = Main()) {
+        seen += "\nmain " + std::to_string(int(main->windowState())) + " menus";
+        for (QAction* a : main->menuBar()->actions())
+            seen += " " + (a->menu() != nullptr ? a->menu()->objectName() : a->text()).toStdString();
+    }
+    for (int i = 0; i < frame_->LadderWindowCount(); ++i) {
+        auto* window = dynamic_cast<TMDIChild*>(frame_->LadderWindow(i));
+        const CLadder* doc = window != nullptr ? window->GetLadder() : nullptr;
+        if (doc == nullptr)
+            continue;
+        const TWinPoint at = doc->GetCurrentInPos();
+        seen += "\nprogram " + doc->GetFilename() + (doc->IsDirty() ? " changed" : "") + " rail " + RailOf(*doc) +
+                " rung " + std::to_string(doc->GetCurrentRungIndex()) + " at " + std::to_string(at.x) + "," +
+                std::to_string(at.y) + " undo " + std::to_string(TMDIChildProbe::UndoList(*window).Count()) + ProgramText(*doc);
+    }
+    for (int port = 0; port < 4; ++port)
+        if (IsPortMonitoring(port))
+            seen += "\nCOM" + std::to_string(port + 1) + " monitors";
+    // The run's folders: every file the program writes is put in place by a rename, which changes
+    // its folder. (The viewers note themselves in a folder of their own when they start, as they
+    // please: not the user's.) A folder is read again for the folders in it only when it changed.
+    std::vector<std::string> pending {runFolder_};
+    std::map<std::string, TFolderSeen> now;
+    while (!pending.empty()) {
+        const std::string folder = std::move(pending.back());
+        pending.pop_back();
+        TFolderSeen& one = now[folder];
+        one.stamp = FolderStamp(folder);
+        const auto before = folders_.find(folder);
+        if (before != folders_.end() && before->second.stamp == one.stamp) {
+            one.folders = before->second.folders;
+        } else {
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+                if (entry.is_directory(ec) && entry.path().filename() != "viewer-bin")
+                    one.folders.push_back(entry.path().string());
+            std::sort(one.folders.begin(), one.folders.end());
+        }
+        seen += "\nfolder " + folder + " " + std::to_string(one.stamp);
+        pending.insert(pending.end(), one.folders.begin(), one.folders.end());
+    }
+    folders_ = std::move(now);
+    const auto upload = StampOf(UploadWorkingFile(kUploadCodeFileName));
+    seen += "\nupload " + std::to_string(upload.first) + " " + std::to_string(upload.second);
+    for (const auto& program : plcPrograms) {
+        const std::vector<unsigned char> bytes = program();
+        seen += "\nplc " + std::string(bytes.begin(), bytes.end());
+    }
+    return seen;
 }
 
 void TMonkeyUser::QtMessage(const std::string& text)

@@ -130,9 +130,49 @@ public:
     // Counts: saves checked, undo checks, transfers checked.
     int savesChecked = 0, undoChecks = 0, transfersChecked = 0, fileDialogsBroughtBack = 0;
 
+    // What the user sees of the program, as one text: the windows up (the one on top, the one
+    // the keyboard is in), what the controls of each hold, the menus of the main window, every
+    // program with its cursor and its undo list, the ports that monitor, the run's folders (a file
+    // written changes its folder) and what the simulated PLCs hold. What changes without an input
+    // (values read from a PLC, the status line, a tool tip) is left out. Equal texts: the user saw
+    // nothing change.
+    std::string SeenState() const;
+    // The user's actions (one on the program's windows, or one on a window on top) and those after
+    // which the user saw something change. So many actions in a row that changed nothing are a
+    // finding: the user goes round in a circle and tests nothing.
+    long actionsTaken = 0, actionsThatDidSomething = 0;
+    static constexpr long kActionsWithoutChange = 1000;
+    // An errand takes a few dozen inputs: one that has taken this many cannot go on, and is a
+    // finding; so is a monitoring that does not end after this many tries of the errand's.
+    static constexpr long kErrandInputs = 300;
+    static constexpr int kStopMonitoringTries = 6;
+
 private:
     // The random user's own tests take one of its steps at a time.
     friend struct TMonkeyUserSteps;
+
+    // An action from its start to its return: whether the user saw something change is judged at
+    // the start of the next action (one that a window it opened gets), else at its return.
+    class TAction {
+    public:
+        explicit TAction(TMonkeyUser& user);
+        ~TAction();
+        TAction(const TAction&) = delete;
+        TAction& operator=(const TAction&) = delete;
+
+    private:
+        TMonkeyUser& user_;
+    };
+    void JudgeAction(const std::string& seen);
+    // The run's folders as SeenState saw them last: when each changed, and the folders in it.
+    struct TFolderSeen {
+        long long stamp = 0;
+        std::vector<std::string> folders;
+    };
+    mutable std::map<std::string, TFolderSeen> folders_;
+    bool actionOpen_ = false;
+    std::string actionSeen_;
+    long actionsWithoutChange_ = 0;
 
     QMainWindow* Main() const;
     TMDIChild* Active() const;
@@ -166,6 +206,8 @@ private:
     void StartErrand();
     void RunErrand();
     void EndErrand(const std::string& failure);
+    // An errand that cannot go on ends as a finding.
+    void ErrandStuck(const std::string& why);
     // Monitoring turned off in the active window, as a user does before a transfer; false when
     // it did not monitor.
     bool StopMonitoringForErrand();
@@ -253,7 +295,7 @@ private:
     std::string errandProgram_;
     int errandTransfersBefore_ = 0;
     std::vector<std::string> errandSaid_;
-    long errandEvery_ = 0, nextErrand_ = 0;
+    long errandEvery_ = 0, nextErrand_ = 0, errandStart_ = 0;
     bool closingForErrand_ = false;   // the questions of the windows it closes are answered No
     int stopMonitoringTries_ = 0;
     std::set<std::string> documentPaths_;

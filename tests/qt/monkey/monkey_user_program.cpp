@@ -129,15 +129,48 @@ void TMonkeyUser::CloseCompleterLists()
     }
 }
 
+TMonkeyUser::TAction::TAction(TMonkeyUser& user) : user_(user)
+{
+    std::string seen = user_.SeenState();
+    user_.JudgeAction(seen);
+    ++user_.actionsTaken;
+    user_.actionOpen_ = true;
+    user_.actionSeen_ = std::move(seen);
+}
+
+TMonkeyUser::TAction::~TAction()
+{
+    if (user_.actionOpen_)
+        user_.JudgeAction(user_.SeenState());
+}
+
+void TMonkeyUser::JudgeAction(const std::string& seen)
+{
+    if (!actionOpen_)
+        return;
+    actionOpen_ = false;
+    if (seen != actionSeen_) {
+        ++actionsThatDidSomething;
+        actionsWithoutChange_ = 0;
+    } else if (++actionsWithoutChange_ == kActionsWithoutChange) {
+        Finding("the last " + std::to_string(kActionsWithoutChange) +
+                " actions changed nothing the user sees: the random user goes round in a circle");
+    }
+}
+
 void TMonkeyUser::ActOnProgram()
 {
+    const TAction action(*this);
     // A day's work: mostly the ladder (keys, clicks, the tool bars, drags) and the menus, now and
     // then the other windows, the window frames, saving and taking back.
     const int roll = Pick(100);
     // The transfers are checked on a schedule of inputs, whatever the dice say.
     const bool errandDue = errand_ == 0 && !goodProgram.empty() && errandEvery_ > 0 && report_.Count() >= nextErrand_;
     if (errand_ != 0) {
-        RunErrand();
+        if (report_.Count() - errandStart_ > kErrandInputs)
+            ErrandStuck("it has taken " + std::to_string(report_.Count() - errandStart_) + " inputs and is not over");
+        else
+            RunErrand();
     } else if (errandDue || (roll == 96 && !goodProgram.empty())) {
         StartErrand();
     } else if (frame_->LadderWindowCount() == 0 && roll < 60) {
@@ -880,6 +913,7 @@ void TMonkeyUser::StartErrand()
 {
     ++errands;
     stopMonitoringTries_ = 0;
+    errandStart_ = report_.Count();
     nextErrand_ = report_.Count() + errandEvery_;
     errandTransfersBefore_ = transfersChecked;
     errandSaid_.clear();
@@ -925,8 +959,10 @@ void TMonkeyUser::StartErrand()
         }
     }
     closingForErrand_ = false;
-    for (int phase = 0; phase < 4 && StopMonitoringForErrand(); ++phase) {
+    for (int phase = 0; phase < 4 && errand_ != 0 && StopMonitoringForErrand(); ++phase) {
     }
+    if (errand_ == 0)
+        return;
     // By the menu: the keys go to whichever window has the keyboard, which may be another's.
     Log("menu path File1 > CM_FILEOPEN (errand)");
     if (!ClickMenuItems({QStringLiteral("File1"), QStringLiteral("CM_FILEOPEN")}))
@@ -977,6 +1013,10 @@ bool TMonkeyUser::StopMonitoringForErrand()
                             RwBarMenu(Main(), QStringLiteral("MenuOnline2")) != nullptr;
     if (!monitoring)
         return false;
+    if (stopMonitoringTries_ >= kStopMonitoringTries) {
+        ErrandStuck("monitoring is still on after " + std::to_string(stopMonitoringTries_) + " tries to end it");
+        return true;
+    }
     // Monitoring goes off only with the online windows closed, as the menu says by greying it.
     if (++stopMonitoringTries_ % 2 == 1) {
         const std::vector<QWidget*> open = ModelessWindows();
@@ -993,10 +1033,23 @@ bool TMonkeyUser::StopMonitoringForErrand()
         if (!closing.empty())
             return true;
     }
-    Log("menu path MenuOnline2 > MenuMonitor (errand: monitoring off)");
-    if (!ClickMenuItems({QStringLiteral("MenuOnline2"), QStringLiteral("MenuMonitor")}))
+    // The window that monitors has the menus of monitoring, where Monitor ends it; one whose PLC
+    // is not the one read keeps the edit menus, whose Online > Monitor ("End Monitoring on COMn")
+    // ends it all the same.
+    const bool monitorMenus = RwBarMenu(Main(), QStringLiteral("MenuOnline2")) != nullptr;
+    const QString menu = monitorMenus ? QStringLiteral("MenuOnline2") : QStringLiteral("O1");
+    const QString item = monitorMenus ? QStringLiteral("MenuMonitor") : QStringLiteral("MenuMonitor1");
+    Log("menu path " + menu.toStdString() + " > " + item.toStdString() + " (errand: monitoring off)");
+    if (!ClickMenuItems({menu, item}))
         Log("  (not there or greyed: nothing clicked)");
     return true;
+}
+
+void TMonkeyUser::ErrandStuck(const std::string& why)
+{
+    Finding("errand " + std::to_string(errands) + " cannot go on: " + why +
+            (plcState ? "; at the end " + plcState() : std::string()));
+    errand_ = 0;
 }
 
 void TMonkeyUser::EndErrand(const std::string& failure)

@@ -76,6 +76,7 @@ bool InsideRun(const QString& dir)
 
 void TMonkeyUser::ActOnWindow(QWidget* window, bool modal)
 {
+    const TAction action(*this);
     if (auto* menu = qobject_cast<QMenu*>(window)) {
         ActOnMenu(menu);
         return;
