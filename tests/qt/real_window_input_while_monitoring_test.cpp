@@ -34,6 +34,7 @@
 #include "ladder/ladder.h"
 #include "platform/ui/user_input.h"
 #include "platform/serial/serial_line.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/serial_io.h"
 #include "plc/plc.h"
 #include "qt/monkey/monkey_hands.h"
@@ -214,7 +215,7 @@ protected:
     // returns once the program has taken it.
     void SendBetweenReads(const std::function<void()>& send)
     {
-        ASSERT_TRUE(RwEventually([] { return !IsWaitingForLink(); }));
+        ASSERT_TRUE(RwEventually([] { return LineJobUnderWay() == 0; }));
         send();
         const int want = x.Sent();
         ASSERT_TRUE(RwEventually([&] { return x.Taken() >= want; }));
@@ -700,6 +701,19 @@ protected:
 
 bool IsWrite(const std::string& request) { return request.size() > 4 && request[4] == 'W'; }
 
+// The image point at the middle of a cell of a program's first rung.
+QPoint CellOf(TMDIChild* program, TWinPoint cell)
+{
+    const CLadder& ladder = *program->GetLadder();
+    const CRungParameters& p = *ladder.GetLadderParameters();
+    const CRung& rung = *ladder.GetRung(0);
+    const int step = p.GetCoilWidth() + p.GetLineWidth();
+    const int x = p.GetColumnStep().x - 1 + p.GetLineWidth() + cell.x * step + step / 2;
+    const int y = static_cast<int>(rung.GetStartPixel()) + OffsetToLadderArea(rung) + cell.y * p.GetLadderLineHeight() +
+                  p.GetLadderLineHeight() / 2;
+    return QPoint(x, y);
+}
+
 TEST_F(QtRealWindowNorvetInputWhileMonitoring, CloseClickedWhileTheWriteOfPointWriteIsOnTheLineClosesIt)
 {
     if (!x.Typing())
@@ -743,6 +757,67 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, CloseClickedWhileTheWriteOfPointW
             TUserInput::CloseBox(*write);
         ExpectReadsAfter(SentAt());
     }
+}
+
+// `s` on one relay's contact, a look into the File menu closed with Escape, a click on another
+// relay's contact and `s` again, each right behind the other while the line reads: each acts where
+// it was given. The first relay is set once and the second once; the click is not lost to the menu
+// and the second `s` does not set the first relay again.
+TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachActWhereTheyWereGiven)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    auto* press = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
+    ASSERT_NE(press, nullptr);
+    CLadder& ladder = *press->GetLadder();
+    PutElement(ladder, 0, 1001, TWinPoint(0, 1), {"M0010"});
+    PutElement(ladder, 0, 1001, TWinPoint(0, 2), {"M0011"});
+    ladder.RecalculateRungStartPixels();
+    ladder.SetDirty(false);
+    press->BringToFront();
+    ASSERT_TRUE(RwEventually([&] { return frame->ActiveMDIChild() == press; }));
+    press->SetCursorPosition(0, true, TWinPoint(0, 1));
+    press->InvalidateLadder();
+    Monitor();
+    ASSERT_NE(RwWaitForKeyboard(), nullptr);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        sim.SetBit('M', 10, false);
+        sim.SetBit('M', 11, false);
+        press->SetCursorPosition(0, true, TWinPoint(0, 1));
+        Settle();
+        const std::size_t before = sim.Requests().size();
+        QMenuBar* bar = Main()->menuBar();
+        QMenu* file = RwBarMenu(Main(), "File1");
+        ASSERT_NE(file, nullptr);
+        const QPoint menuTitle = RwServerPoint(bar, bar->actionGeometry(file->menuAction()).center());
+        const QPoint second = RwServerPoint(Widget(press->ImgLadder), CellOf(press, TWinPoint(0, 2)));
+        const std::uint32_t main = TXServerInput::Window(Main());
+        SendDuringRead([&, main, menuTitle, second] {
+            x.Key(main, 's', false);
+            x.ClickOnScreen(menuTitle);
+            x.TypeKey(TXServerInput::kEscape);
+            x.ClickOnScreen(second);
+            x.Key(main, 's', false);
+        });
+        RW_ASSERT_TRUE(sim.Bit('M', 11)) << "the second key set no relay";
+        RW_EXPECT_TRUE(sim.Bit('M', 10));
+        const std::vector<std::string> requests = sim.Requests();
+        int tenths = 0, elevenths = 0;
+        for (std::size_t k = before; k < requests.size(); ++k) {
+            if (!IsWrite(requests[k]))
+                continue;
+            // (A bit's write names it "m0010".)
+            tenths += requests[k].find("m0010") != std::string::npos;
+            elevenths += requests[k].find("m0011") != std::string::npos;
+        }
+        EXPECT_EQ(tenths, 1) << "the first relay was set again";
+        EXPECT_EQ(elevenths, 1);
+        EXPECT_EQ(press->GetLadder()->GetCurrentInPos().y, 2) << "the click was lost";
+        if (HasFailure())
+            break;
+    }
+    ExpectReadsAfter(SentAt());
 }
 
 // The same with the program's port on the plain line of a real device and the PLC handing its
@@ -832,7 +907,7 @@ TEST_F(QtRealWindowNorvetPlainLineInputWhileMonitoring, CloseClickedWhileAWriteA
                 *sent = x.Sent();
             }
         });
-        ASSERT_TRUE(RwEventually([] { return !IsWaitingForLink(); }));
+        ASSERT_TRUE(RwEventually([] { return LineJobUnderWay() == 0; }));
         sim.SetLineRate(0);
         if (c.when == TWhen::AllDuringARead)
             *typed = false;

@@ -4,6 +4,7 @@
 // PLC holds; every other window stays in edit mode (its menus, tool bars, keys and mouse alike)
 // and its Monitor says what it will do. A program opened while a port monitors takes the mode of
 // its own PLC at once. The status bars follow monitoring in every window, the active one or not.
+#include "support/line_settle.h"
 #include "app/mdi_frame.h"
 #include "editor/mdi_child.h"
 #include "families/plc_factory.h"
@@ -121,6 +122,7 @@ protected:
     {
         for (int i = 0; i < turns; ++i) {
             clock->AdvanceTime(200);
+            SettleLine();
             Settle();
         }
     }

@@ -1,6 +1,7 @@
 // A monitored ladder window on the real Qt windows against a simulated Dravon PLC: what the screen
 // shows after each turn of the monitor timer is what the window draws for the PLC's values now,
 // box values and the cell under the cursor included, with nothing else happening in between.
+#include "support/line_settle.h"
 #include "app/mdi_frame.h"
 #include "editor/ladder_editor.h"
 #include "editor/mdi_child.h"
@@ -73,6 +74,7 @@ protected:
     void Tick()
     {
         clock->AdvanceTime(200);
+        SettleLine();
         Settle();
     }
 

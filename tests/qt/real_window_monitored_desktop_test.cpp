@@ -4,6 +4,7 @@
 // window closes, the Online menu's tick and the status panels of the window left show whether it
 // monitors; and every monitored window shows the PLC's run state and the port's error count as
 // they change.
+#include "support/line_settle.h"
 #include "app/mdi_frame.h"
 #include "dialogs/online/monitor_dialog.h"
 #include "dialogs/online/plc_status.h"
@@ -507,6 +508,7 @@ TEST_F(QtRealWindowMonitoredDesktop, EachMonitoredWindowShowsTheCountAndRunState
     auto clock = std::make_unique<TSteppedClock>(Backend());
     const auto tick = [&] {
         clock->AdvanceTime(200);
+        SettleLine();
         Settle();
     };
     // Monitor chosen in the second program; the PLC refuses the reads of both programs' boxes.

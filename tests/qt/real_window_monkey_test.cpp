@@ -564,7 +564,7 @@ TEST_P(QtMonkey, ARandomUserFindsNothing)
         return !unwinding.empty();
     };
     const auto step = [&] {
-        if (IsWaitingForLink() || stillUnwinding())
+        if (stillUnwinding())
             return;
         if (!settling.empty()) {
             bool held = false;

@@ -4,6 +4,7 @@
 // says so, and its buttons reach its own PLC or nothing, saying why; a program of another model on
 // the monitored port is not read; Batch Monitor lights only the points that are on; a ladder that
 // monitors again draws nothing of the last session before its values are read.
+#include "support/line_settle.h"
 #include "app/mdi_frame.h"
 #include "dialogs/online/batch_monitor.h"
 #include "dialogs/online/monitor_dialog.h"
@@ -102,6 +103,8 @@ protected:
     {
         for (int i = 0; i < turns; ++i) {
             clock->AdvanceTime(200);
+            // The step on the line is read, and shown.
+            SettleLine();
             Settle();
         }
     }

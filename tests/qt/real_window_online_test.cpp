@@ -1,6 +1,7 @@
 // Online commands on the real windows when the PLC does not answer or its port cannot be opened:
 // the window keeps turning while a request waits for its reply, a long wait says what it waits
 // for and ends at once by Esc or Cancel, and the failure is reported.
+#include "platform/ui/window_thread.h"
 #include "app/mdi_frame.h"
 #include "families/norvet/norvet_frame.h"
 #include "foundation/resource_strings.h"
@@ -117,7 +118,10 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
         answerBoxes();
         EXPECT_TRUE(RwClickMenu(main, {"O1", "MenuMonitor1"}));
     }
-    RwEventually([] { return QApplication::activeModalWidget() == nullptr; });
+    // The command's jobs on the line are over, what they found shown, and every box answered.
+    RwEventually([] {
+        return TWorkOnItsWay::Count() == 0 && !PostedWorkWaits() && QApplication::activeModalWidget() == nullptr;
+    });
     QtTest::Settle();
     return boxes;
 }

@@ -3,6 +3,7 @@
 // whose values monitoring no longer reads shows none of them and says so in its title, whichever
 // way monitoring ended, and shows what the PLC holds once monitoring reads it again; and each one
 // opened beside another opens where it hides no other.
+#include "support/line_settle.h"
 #include "app/mdi_frame.h"
 #include "dialogs/online/monitor_dialog.h"
 #include "dialogs/online/operand_write.h"
@@ -75,6 +76,7 @@ protected:
     {
         for (int i = 0; i < turns; ++i) {
             clock->AdvanceTime(200);
+            SettleLine();
             Settle();
         }
     }

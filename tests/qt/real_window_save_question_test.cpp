@@ -9,10 +9,13 @@
 #include "ladder/ladder.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
+#include "x_server_input.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -60,6 +63,44 @@ TEST_F(QtRealWindowSaveQuestion, SavingOverAProgramsFilesAsksOnce)
     EXPECT_EQ(window->Caption(), folder + "/plant.ldr");
     EXPECT_NE(Bytes(folder + "/plant.ldr"), "the old program");
     EXPECT_NE(Bytes(folder + "/plant.SYM"), "the old tags");
+}
+
+// A changed program closed: at its save question the user types No (Alt+N, or N) and Return right
+// behind it. The No is the answer: the file is not written, and the Return goes to whatever has the
+// keyboard after the box.
+TEST_F(QtRealWindowSaveQuestion, NoTypedWithReturnRightBehindItSavesNothing)
+{
+    TXServerInput x;
+    if (!x.Ready() || !x.Typing())
+        GTEST_SKIP() << "input through an X server";
+    for (const std::uint32_t modifier : {TXServerInput::kAlt, std::uint32_t(0)}) {
+        SCOPED_TRACE(modifier != 0 ? "Alt+N" : "N");
+        TMDIChild* program = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+        if (program == nullptr) {
+            frame->FileNewExecute();
+            program = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow());
+        }
+        ASSERT_NE(program, nullptr);
+        CLadder& ladder = *program->GetLadder();
+        ladder.SetFilename(folder + "/b.LDR");
+        ASSERT_TRUE(ladder.WriteLadderFile());
+        const std::string saved = Bytes(folder + "/b.LDR");
+        PutElement(ladder, 0, 1001, TWinPoint(0, 0), {"I0007"});
+        ladder.SetDirty(true);
+        Settle();
+        QTimer::singleShot(0, qApp, [program] { program->Close(); });
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(RwEventually([&] {
+            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box != nullptr && box->isVisible() && box->isActiveWindow();
+        }));
+        EXPECT_NE(box->text().toStdString().find("b.LDR has changed"), std::string::npos) << box->text().toStdString();
+        x.TypeKey('n', modifier);
+        x.TypeKey(TXServerInput::kReturn);
+        ASSERT_TRUE(RwEventually([] { return QApplication::activeModalWidget() == nullptr; }));
+        Settle();
+        EXPECT_EQ(Bytes(folder + "/b.LDR"), saved) << "the file was saved after No";
+    }
 }
 
 // The program was saved through a linked folder, which now leads to a folder holding only another

@@ -168,7 +168,7 @@ private:
         // A step checks what its input did as soon as it has acted: it acts between two exchanges
         // with a PLC, not in the middle of one, where the program holds the input until the
         // exchange is over (a monitoring tick in the modal window's loop).
-        if (Answering() != this || IsWaitingForLink())
+        if (Answering() != this)
             return;
         QWidget* modal = QApplication::activeModalWidget();
         // The window answered last is let go once it is no longer the one up: a window made
@@ -219,10 +219,6 @@ private:
     void RunStep(QWidget* modal, const Step& step)
     {
         QTimer::singleShot(0, &context_, [this, modal, step] {
-            if (IsWaitingForLink()) {
-                RunStep(modal, step);
-                return;
-            }
             step(modal);
             running_.erase(std::find(running_.begin(), running_.end(), modal));
             // A window still up after its step is not answered twice; once it has gone, a new one is.

@@ -159,10 +159,3 @@ void TLinkWaitWindow::StepAside()
         form_->EndShowWhileWorking();
 }
 
-void TLinkWaitWindow::Done()
-{
-    waiting_ = false;
-    if (form_ && form_->Visible())
-        form_->EndShowWhileWorking();
-    ClearLinkCancel();
-}

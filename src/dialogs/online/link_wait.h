@@ -52,9 +52,6 @@ public:
     void Waiting(const TLinkWaitState& state) override;
     void LineWaiting(const TLinkWaitState& state, std::uint64_t ticket) override;
     void LineWaitOver(std::uint64_t ticket) override;
-    // The command that waited is over: the window goes, and a Cancel given to it is forgotten.
-    // Call it once the program is back from the user's action (not from inside a wait).
-    void Done();
     // The exchange is over and a box tells how it ended: the window goes before it; a Cancel given
     // to it holds until Done. A wait after the box shows it again once it has lasted.
     void StepAside();

@@ -129,8 +129,6 @@ void THeadlessBackend::Settle() {
     RunPostedWorkUntilNoneOnItsWay();
 }
 
-THeadlessBackend::TActWhileTheLineWorks::TActWhileTheLineWorks() { ++Headless().unsettled_; }
-THeadlessBackend::TActWhileTheLineWorks::~TActWhileTheLineWorks() { --Headless().unsettled_; }
 
 void THeadlessBackend::ActionDone() {
     if (unsettled_ == 0) Settle();

@@ -49,7 +49,7 @@ public:
     // the line has done what the action gave it, unless a TActWhileTheLineWorks lives: the next
     // input then comes while the line is still at work, as a quick user's does.
     void Settle();
-    class TActWhileTheLineWorks {
+    class TActWhileTheLineWorks {   // the tests' own
     public:
         TActWhileTheLineWorks();
         ~TActWhileTheLineWorks();

@@ -435,11 +435,6 @@ void TUserInput::Activate(TForm& form) {
         form.Activate();
 }
 
-bool TUserInput::NativeInput(TComponent&, std::function<void()>, bool) {
-    // Nothing waits: the desktop's widget takes it now.
-    return false;
-}
-
 void TUserInput::OpenMenu(TMenuItem& item) {
     TActionScope scope;
     if (item.Enabled() && item.Visible()) item.Opening();

@@ -91,12 +91,6 @@ public:
     static void CloseBox(TForm& form);  // the window's close box: Close()
     static void Resize(TForm& form, int width, int height);
     static void Activate(TForm& form);
-    // Input that the desktop's own widget handles (a ladder window's frame and title bar in the
-    // area of the frame, which moves, resizes, minimises or makes active the window pressed; a
-    // press into an edit field that places the caret; one on a drop-down list that opens it).
-    // Nothing waits: it is false, and the widget takes the input now. (`handOn` would give it to
-    // the widget later; `move`: a pointer that only moves.)
-    static bool NativeInput(TComponent& target, std::function<void()> handOn, bool move = false);
     // A press on a ladder window's title bar (NativeInput on its frame).
     static void PressTitleBar(TForm& form);   // the tests' own
     // Opening a menu fires the OnClick of the item whose sub-menu opens (menus rebuild themselves

@@ -110,7 +110,7 @@ bool WaitedOnce(bool mayGiveWay = false)
         if (WaitHook())
             WaitHook()();
         if (IsLineThread())
-            ShowLineWaiting(g_state);
+            ShowLineWaiting(LinkWaitState());
         else if (g_waitWindow)
             g_waitWindow->Waiting(g_state);
     }
@@ -453,8 +453,6 @@ int ReadPortByte(int port, unsigned char* byte, unsigned int budget)
         waited += 1000;
     }
 }
-
-bool IsWaitingForLink() { return g_waitDepth > 0; }
 
 bool UserInputWaits()
 {

@@ -105,9 +105,6 @@ private:
     std::function<void()> previous_;
 };
 
-// True while the hook of a TLinkWaitScope runs on this thread.
-bool IsWaitingForLink();
-
 // Called between two exchanges by work that polls by itself (the monitoring step, the status
 // reads), on the line: true when the user's command waits for the line (CommandWaitsForLine). The
 // work then ends after the exchange it has done, so that the command goes at once instead of after

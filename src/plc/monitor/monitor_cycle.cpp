@@ -109,6 +109,15 @@ bool IsServedBy(const COperandToMonitor& entry, const TMonitoredPlc& served, con
     return IsSamePlc(entry.GetPlc(), served, network);
 }
 
+// The ladder windows among the entry's views, each once.
+void AddLadderWindows(const COperandToMonitor& entry, std::vector<IMonitorView*>& windows)
+{
+    for (const auto& item : entry.Items())
+        if (item->view && item->kind == mkLadderWindow &&
+            std::find(windows.begin(), windows.end(), item->view) == windows.end())
+            windows.push_back(item->view);
+}
+
 IMonitorView* FirstLadderWindow(COperandsToMonitorArray& operands, const TMonitoredPlc& served,
                                 const CPlcNetwork* network)
 {
@@ -459,26 +468,41 @@ void ApplyStep(TStep& step)
         host.ShowServedPlcState(*step.plc, ladderWindow);
         return;
     }
-    bool ladderRefreshed = false;
+    // Every ladder window that was handed a value shows it: programs of one PLC side by side (tiled
+    // or cascaded) each draw what was read, not only the last one handed a value.
+    std::vector<IMonitorView*> handed;
+    const auto refresh = [&](const std::vector<IMonitorView*>& windows) {
+        for (IMonitorView* window : windows)
+            if (IsLadderWindowStillRegistered(operands, window))
+                window->RefreshMonitorView();
+    };
     for (std::size_t r = 0; r < step.reads.size(); ++r) {
         const TStepRead& read = step.reads[r];
         if (read.outcome == TStepRead::TOutcome::NotRead || read.outcome == TStepRead::TOutcome::Failed)
             break;
         // A view handed a value may have replaced or freed the PLC: the rest goes nowhere.
         if (!host.IsPlcRegistered(step.plc))
-            return;
+            break;
         COperandToMonitor* entry = EntryOf(operands, read);
         if (!entry || !entry->HasLiveItems())
             continue;
-        ShowRead(*entry, read, ladderWindow, ladderRefreshed);
+        IMonitorView* shownIn = nullptr;
+        bool ladderRefreshed = false;
+        ShowRead(*entry, read, shownIn, ladderRefreshed);
+        if (!ladderRefreshed)
+            continue;
+        std::vector<IMonitorView*> windows;
+        AddLadderWindows(*entry, windows);
         // The operand the user wrote shows at once, not after the step's other reads.
-        if (r == step.writtenRead && ladderRefreshed && IsLadderWindowStillRegistered(operands, ladderWindow))
-            ladderWindow->RefreshMonitorView();
+        if (r == step.writtenRead)
+            refresh(windows);
+        for (IMonitorView* window : windows)
+            if (std::find(handed.begin(), handed.end(), window) == handed.end())
+                handed.push_back(window);
     }
+    refresh(handed);
     if (!IsLadderWindowStillRegistered(operands, ladderWindow))
         ladderWindow = nullptr;
-    if (ladderRefreshed && ladderWindow)
-        ladderWindow->RefreshMonitorView();
     if (!host.IsPlcRegistered(step.plc))
         return;
     if (step.statusRead && step.line->Copy())

@@ -185,7 +185,6 @@ TEST(DownloadCancelSim, TheWaitWindowsCancelActsAtOnceAndOtherInputAfterTheTrans
     Headless().ActWhileHandlingMessages(cancelOnceShown);
     ExpectBinaryDownload();
     RunProgramDownload(nullptr, target.host);
-    waitWindow.Done();
 
     EXPECT_TRUE(cancelled) << "Cancel did not end the wait at once";
     ASSERT_EQ(boxes.Count(), 1u);

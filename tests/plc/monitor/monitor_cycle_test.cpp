@@ -63,6 +63,27 @@ TEST_F(MonitorCycleTest, DeliversFirstValuesThenOnlyChanges)
     EXPECT_EQ(window.Take(), (Log {"item 0=1", "item 1=1", "item 3=1", "refresh", "panels"}));
 }
 
+// Three programs of one PLC side by side, each with a contact on its operands: every one of them is
+// handed the values of the step and shows them, not only the last one handed a value.
+TEST_F(MonitorCycleTest, EveryProgramOfThePlcShowsTheValuesOfTheStep)
+{
+    TRecordingView second, third;
+    for (TRecordingView* view : {&window, &second, &third}) {
+        view->recordPanels = false;
+        Register(mkLadderWindow, view, 1, "X0013", 0);
+        Register(mkLadderWindow, view, 3, "D0010", 1);
+    }
+    plc.words["X0010"] = 0x08;
+    plc.words["D0010"] = 7;
+    RunMonitorStep(host);
+    for (TRecordingView* view : {&window, &second, &third})
+        EXPECT_EQ(view->Take(), (Log {"item 0=1", "item 1=7", "refresh"}));
+    plc.words["D0010"] = 8;
+    RunMonitorStep(host);
+    for (TRecordingView* view : {&window, &second, &third})
+        EXPECT_EQ(view->Take(), (Log {"item 1=8", "refresh"}));
+}
+
 TEST_F(MonitorCycleTest, TimersAndCountersAreResentOnlyWhenTheyChange)
 {
     Register(mkLadderWindow, &window, 4, "T004", 0);

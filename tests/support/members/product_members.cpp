@@ -548,3 +548,6 @@ bool operator==(const TCanvasOp&, const TCanvasOp&) = default;
 
 // platform/serial/serial_port.h
 bool TSerialSettings::operator==(const TSerialSettings&) const = default;
+
+THeadlessBackend::TActWhileTheLineWorks::TActWhileTheLineWorks() { ++Headless().unsettled_; }
+THeadlessBackend::TActWhileTheLineWorks::~TActWhileTheLineWorks() { --Headless().unsettled_; }

@@ -85,7 +85,6 @@ void TUserInput::PressTitleBar(TForm& form) {
     const auto area = [f = &form] {
         if (f->Visible()) f->BringToFront();
     };
-    if (NativeInput(form, area)) return;
     TActionScope scope;
     area();
 }
