@@ -1,5 +1,7 @@
 #include "foundation/frame_status.h"
 
+#include "platform/ui/window_thread.h"
+
 namespace {
 
 std::function<void(const std::string&)>& Handler()
@@ -12,6 +14,12 @@ std::function<void(const std::string&)>& Handler()
 
 void SetFrameStatusText(const std::string& text)
 {
+    // Said from the line's thread (a port's settings fitted to its PLC's family before an
+    // exchange): the status line is the window thread's, which shows it in its turn.
+    if (WindowsLive() && !IsWindowThread()) {
+        PostToWindow([text] { SetFrameStatusText(text); });
+        return;
+    }
     if (Handler())
         Handler()(text);
 }

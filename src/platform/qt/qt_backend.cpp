@@ -167,6 +167,8 @@ namespace {
 // order posted (queued events to one receiver keep their order).
 void WakeForPostedWork()
 {
+    if (QCoreApplication::instance() == nullptr)
+        return;
     QMetaObject::invokeMethod(
         qApp,
         [] {
@@ -232,8 +234,10 @@ TQtBackend::~TQtBackend()
             delete top;
     }
     peers_.clear();
-    if (gInstance == this)
+    if (gInstance == this) {
         gInstance = nullptr;
+        SetPostedWorkWaker(nullptr);
+    }
 }
 
 TQtBackend* TQtBackend::Instance()

@@ -1,5 +1,7 @@
 #include "platform/system/message_box.h"
 
+#include "platform/ui/window_thread.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -82,6 +84,13 @@ int MessageBox(const std::string& text, const std::string& caption, TMsgButtons 
 
 int ShowMessageBoxRequest(const TMessageBoxRequest& request)
 {
+    // A box is the window thread's: one asked for on another thread while the windows live (work
+    // on the line's) shows there in its turn, and its caller, which never waits for the window,
+    // takes the most cautious answer.
+    if (WindowsLive() && !IsWindowThread()) {
+        PostToWindow([request] { ShowMessageBoxRequest(request); });
+        return CautiousAnswer(request.buttons);
+    }
     if (BeforeBox())
         BeforeBox()();
     return GetMessageBoxService().Show(request);

@@ -35,6 +35,8 @@ bool IsWindowThread()
     return g_forms.load() > 0 && g_windowThread.load() == std::this_thread::get_id();
 }
 
+bool WindowsLive() { return g_forms.load() > 0; }
+
 void NoteWindowFormAdded()
 {
     if (g_forms.fetch_add(1) == 0)

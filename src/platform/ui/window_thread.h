@@ -11,6 +11,8 @@
 // True on the thread the forms live on while any form lives. A thread with no form (a link test
 // that talks to a simulated PLC alone) is nobody's window thread.
 bool IsWindowThread();
+// Some window lives: a thread that is not the window thread hands what it would show to it.
+bool WindowsLive();
 // The application notes each form made and freed (on the window thread).
 void NoteWindowFormAdded();
 void NoteWindowFormRemoved();
