@@ -162,7 +162,12 @@ void TLinkWaitWindow::StepAside()
 void TLinkWaitWindow::Done()
 {
     waiting_ = false;
+    // The wait of a job on the line ends with the job (LineWaitOver), and the line forgets its
+    // Cancel itself once the job is over: an idle moment of the window thread is no end of it.
+    if (ticket_ != 0)
+        return;
     if (form_ && form_->Visible())
         form_->EndShowWhileWorking();
-    ClearLinkCancel();
+    if (LineJobUnderWay() == 0)
+        ClearLinkCancel();
 }
