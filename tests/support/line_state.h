@@ -4,10 +4,13 @@
 // still be at work, and a job held at a gate never ends on its own), until the state holds.
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "platform/ui/headless_backend.h"
 #include "platform/ui/window_thread.h"
+#include "plc/link/line_plc.h"
+#include "plc/link/line_worker.h"
 
 // True once `state` holds; false when nothing is on its way any more and it does not.
 inline bool WaitForLineState(const std::function<bool()>& state)
@@ -65,3 +68,15 @@ private:
     bool reached_ = false;
     bool open_ = false;
 };
+
+// A request of the test's own, run on the line as the program's commands are (through the line's
+// own copy of the PLC); its result once it is back on the window thread.
+template <class R>
+R RunOnLineAndWait(CPlc& plc, std::function<R(CPlc&)> request)
+{
+    const std::shared_ptr<TLinePlc> line = TLinePlc::Of(plc);
+    auto result = std::make_shared<R>();
+    PostLineJob(TLineJobKind::Command, [line, request = std::move(request), result] { *result = request(**line); });
+    Headless().Settle();
+    return *result;
+}

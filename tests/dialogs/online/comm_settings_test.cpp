@@ -22,6 +22,8 @@
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
 #include "support/app_probe.h"
+#include "support/line_settle.h"
+#include "support/line_state.h"
 #include "support/settings_file.h"
 
 namespace {
@@ -213,7 +215,7 @@ TEST_F(CommSettings, OkMovesTheDocumentsPlcAndItsMonitoringReachesDeviceFiveOnTh
     f.SetMonitoring(1, true);
     ASSERT_TRUE(f.IsPortMonitoring(1));
     sim.SetRunning(true);
-    EXPECT_EQ(plc->IsRunning(), 1);
+    EXPECT_EQ(RunOnLineAndWait<int>(*plc, [](CPlc& p) { return p.IsRunning(); }), 1);
     const auto requests = sim.Requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().substr(1, 2), "05");
@@ -244,6 +246,7 @@ TEST_F(CommSettings, AProgramMovedOntoOrOffThePortThatMonitorsTakesItsMode)
     TMDIFrame& f = Start({}, true);
     TDocumentWindow& monitored = OpenDocumentWindow(f);
     f.MonitorStart(0);
+    SettleLine();
     ASSERT_TRUE(f.IsPortMonitoring(0));
     TDocumentWindow& moved = OpenDocumentWindow(f);
     ASSERT_EQ(f.GetActiveLadderWindow(), &moved);
@@ -263,6 +266,7 @@ TEST_F(CommSettings, AProgramMovedOntoOrOffThePortThatMonitorsTakesItsMode)
         EXPECT_TRUE(TPlainLadderWindowProbe::MonitorMenu(monitored));
     }
     f.MonitorStart(0);
+    SettleLine();
     EXPECT_FALSE(f.IsAnyPortMonitoring());
 }
 
