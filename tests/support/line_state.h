@@ -37,6 +37,7 @@ public:
             const std::lock_guard lock(mutex_);
             reached_ = true;
         }
+        opened_.notify_all();
         PostToWindow([] {});
         std::unique_lock lock(mutex_);
         opened_.wait(lock, [this] { return open_; });
@@ -45,6 +46,12 @@ public:
     {
         const std::lock_guard lock(mutex_);
         return reached_;
+    }
+    // Blocks until the line has come to the gate, running nothing the line posts meanwhile.
+    void WaitUntilReached()
+    {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return reached_; });
     }
     void Open()
     {
