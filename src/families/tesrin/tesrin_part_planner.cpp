@@ -395,12 +395,6 @@ bool LumivexWritesPartWhileRunning(const CPlc& plc)
     return dynamic_cast<const CTesrin*>(&plc) && plc.GetPLCExtensionType() != CTesrin::Lumivex10;
 }
 
-int PartWriteCheckSum(CLadder& ladder, const CByteArray& code)
-{
-    CTesrin* plc = LumivexOf(ladder);
-    return plc ? PartWriteCheckSum(*plc, code) : 1;
-}
-
 int PartWriteCheckSum(CTesrin& plc, const CByteArray& code)
 {
     unsigned char check[kCheckBytes + 2];

@@ -45,8 +45,8 @@ bool LumivexWritesPartWhileRunning(const CPlc& plc);
 // rungs' lists); not told at all when the document went while the PLC was asked.
 void LumivexProgramPartWrite(CLadder& ladder, std::function<void(bool sent)> done);
 // 0 when the PLC holds the program of `code` (the document's code file as read), 1 otherwise (or
-// when either is unreadable, or the document's PLC is no Lumivex). It asks the PLC (ReadStatus).
-int PartWriteCheckSum(CLadder& ladder, const CByteArray& code);
+// when either is unreadable). It asks the PLC (ReadStatus): on the line, through its copy of the
+// document's PLC.
 int PartWriteCheckSum(CTesrin& plc, const CByteArray& code);
 // The program size recorded in `code`; 0 when it cannot be read.
 long PartWriteProgramSize(CLadder& ladder, const CByteArray& code);

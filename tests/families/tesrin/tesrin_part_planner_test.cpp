@@ -143,7 +143,7 @@ protected:
         EXPECT_EQ(r.secondAddress, moveTo);
         EXPECT_EQ(r.length, moveLength);
         EXPECT_EQ(sim.Program(), CodeFile());
-        EXPECT_EQ(PartWriteCheckSum(ladder, CodeFile()), 0);
+        EXPECT_EQ(PartWriteCheckSum(*plc, CodeFile()), 0);
     }
 
     TSimLink link;
@@ -165,7 +165,7 @@ protected:
 TEST_F(LumivexPartWrite, NothingChanged)
 {
     Load({a, b, c, end});
-    EXPECT_EQ(PartWriteCheckSum(ladder, CodeFile()), 0);
+    EXPECT_EQ(PartWriteCheckSum(*plc, CodeFile()), 0);
     EXPECT_FALSE(ladder.IsDownloadedWithComment());
     ASSERT_TRUE(Write());
     ExpectPlan(3, 0, 0, 0, 0, 0);
@@ -325,7 +325,6 @@ TEST(LumivexPartWriteSeam, WithoutALumivexPlcNothingIsPossible)
     int told = 0;
     ladder.ProgramPartWrite([&told](bool sent) { told = sent ? 2 : 1; });
     EXPECT_EQ(told, 1) << "told at once that nothing was sent";
-    EXPECT_EQ(PartWriteCheckSum(ladder, CByteArray(2048, 0)), 1);
     EXPECT_EQ(PartWriteProgramSize(ladder, CByteArray(2048, 0)), 0);
     EXPECT_FALSE(ladder.IsDownloadedWithComment());
 }
