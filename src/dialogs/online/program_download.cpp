@@ -392,6 +392,12 @@ void TProgramDownload::PrepareOnLine(std::shared_ptr<TDownloadRun> run, bool sto
             if (!stopOnly) {
                 // Asked whether it is stopped or not (the answer says the PLC is there).
                 const int running = plc.IsRunning();
+                // The user ended that wait: nothing more goes to the PLC.
+                if (LinkExchangeCancelled()) {
+                    prepared.stopped = -1;
+                    prepared.failure = LinkCancelledText();
+                    return prepared;
+                }
                 if (!run->autoStop || running != 1)
                     return prepared;
                 if (!run->keepRelay.empty())

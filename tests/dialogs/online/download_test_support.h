@@ -128,6 +128,7 @@ public:
     int areaDevice = 255;
     std::function<void()> duringDownload;   // runs inside the transfer, on the line (may throw)
     TLineGate* gate = nullptr;               // the transfer waits there, when given
+    TLineGate* runningGate = nullptr;        // and the question whether it runs
     std::vector<std::string> calls;
 
     std::string GetPlcName() const override { return name; }
@@ -141,6 +142,8 @@ public:
     int IsRunning() override
     {
         calls.push_back("running?");
+        if (runningGate)
+            runningGate->Pass();
         return running;
     }
     int Stop(TForm*, unsigned budget) override

@@ -481,4 +481,30 @@ TEST_F(DownloadLogicTest, InputWhileTheProgramGoesActsAtOnceAndEscapeCancelsTheT
     EXPECT_EQ(Headless().PendingInput(), 0);
 }
 
+
+// Escape while the PLC is asked whether it runs ends the download there: the box says the user
+// cancelled, and nothing is stopped, written or sent.
+TEST_F(DownloadLogicTest, EscapeWhileThePlcIsAskedEndsTheDownloadBeforeAnythingIsSent)
+{
+    TLineGate gate;
+    plc.runningGate = &gate;
+    boxes.Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        {
+            const THeadlessBackend::TActWhileTheLineWorks quick;
+            TUserInput::Click(*d.CmdOk);
+            ASSERT_TRUE(WaitForLineState([&] { return gate.Reached(); }));
+            TUserInput::Key(d, VK_ESCAPE);
+            gate.Open();
+        }
+        SettleLine();
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        EXPECT_TRUE(d.CmdOk->Enabled());
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"running?"}));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LinkCancelledText());
+}
+
 } // namespace
