@@ -74,6 +74,18 @@ const TOnlineWaitCase kOnlineWaitCases[] = {
     {"Online > Upload", false, nullptr, true},
 };
 
+// A transfer a button of the dialog started runs on the line while the dialog answers: it is over
+// once the dialog has gone, or is the modal window again with `button` taking clicks.
+void WaitForTheTransfer(QWidget* dialog, const QString& button)
+{
+    EXPECT_TRUE(RwEventually([dialog, button] {
+        if (!dialog->isVisible())
+            return true;
+        QAbstractButton* pressed = TRwModalScript::FindButton(dialog, button);
+        return QApplication::activeModalWidget() == dialog && pressed != nullptr && pressed->isEnabled();
+    }));
+}
+
 // Runs one case; `beat` is called by a timer of the event loop all the while.
 std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitCase& c, const std::function<void()>& beat)
 {
@@ -98,7 +110,13 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
     if (c.inDownloadDialog) {
         script.Then([&](QWidget* dialog) {
             TRwModalScript::PressButton(dialog, c.button);
-            // Whatever the button brought up has been answered; the dialog goes.
+            // Whatever the button brought up has been answered; the dialog goes. (PLC Start and
+            // Stop go to the line leaving the dialog as it is: their box is what tells they are
+            // over.)
+            if (std::string(c.button) == "Download")
+                WaitForTheTransfer(dialog, c.button);
+            else
+                EXPECT_TRUE(RwEventually([&boxes] { return !boxes.empty(); }));
             if (dialog->isVisible())
                 TRwModalScript::PressButton(dialog, "Close");
         });
@@ -108,6 +126,7 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
         script.Then([](QWidget* selection) { TRwModalScript::PressButton(selection, "OK"); });
         script.Then([](QWidget* dialog) {
             TRwModalScript::PressButton(dialog, "OK");
+            WaitForTheTransfer(dialog, "OK");
             if (dialog->isVisible())
                 TRwModalScript::PressButton(dialog, "Cancel");
         });
@@ -148,7 +167,10 @@ TEST_F(QtRealWindowOnline, ASilentPlcKeepsTheWindowTurningAndIsReported)
         EXPECT_GE(std::count(received.begin(), received.end(), '\r'), sends) << "the request was not sent again";
         EXPECT_GT(beatsInFirstWait, 0) << "the window stood still while the PLC did not answer";
         // One failure, one box (the PLC Start and Stop buttons offer Retry in theirs).
-        EXPECT_EQ(boxes.size(), 1u) << "the failure was not reported once";
+        std::string told;
+        for (const std::string& box : boxes)
+            told += box + " | ";
+        EXPECT_EQ(boxes.size(), 1u) << "the failure was not reported once: " << told;
         EXPECT_FALSE(frame->IsAnyPortMonitoring());
         pty.Discard();
     }
@@ -297,6 +319,7 @@ TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace
             script.Then([](QWidget* selection) { TRwModalScript::PressButton(selection, "OK"); });
             script.Then([](QWidget* dialog) {
                 TRwModalScript::PressButton(dialog, "OK");
+                WaitForTheTransfer(dialog, "OK");
                 if (dialog->isVisible())
                     TRwModalScript::PressButton(dialog, "Cancel");
             });
