@@ -74,18 +74,6 @@ const TOnlineWaitCase kOnlineWaitCases[] = {
     {"Online > Upload", false, nullptr, true},
 };
 
-// A transfer a button of the dialog started runs on the line while the dialog answers: it is over
-// once the dialog has gone, or is the modal window again with `button` taking clicks.
-void WaitForTheTransfer(QWidget* dialog, const QString& button)
-{
-    EXPECT_TRUE(RwEventually([dialog, button] {
-        if (!dialog->isVisible())
-            return true;
-        QAbstractButton* pressed = TRwModalScript::FindButton(dialog, button);
-        return QApplication::activeModalWidget() == dialog && pressed != nullptr && pressed->isEnabled();
-    }));
-}
-
 // Runs one case; `beat` is called by a timer of the event loop all the while.
 std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitCase& c, const std::function<void()>& beat)
 {
@@ -114,7 +102,7 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
             // Stop go to the line leaving the dialog as it is: their box is what tells they are
             // over.)
             if (std::string(c.button) == "Download")
-                WaitForTheTransfer(dialog, c.button);
+                EXPECT_TRUE(RwTransferOver(dialog, c.button));
             else
                 EXPECT_TRUE(RwEventually([&boxes] { return !boxes.empty(); }));
             if (dialog->isVisible())
@@ -126,7 +114,7 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
         script.Then([](QWidget* selection) { TRwModalScript::PressButton(selection, "OK"); });
         script.Then([](QWidget* dialog) {
             TRwModalScript::PressButton(dialog, "OK");
-            WaitForTheTransfer(dialog, "OK");
+            EXPECT_TRUE(RwTransferOver(dialog, "OK"));
             if (dialog->isVisible())
                 TRwModalScript::PressButton(dialog, "Cancel");
         });
@@ -319,7 +307,7 @@ TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace
             script.Then([](QWidget* selection) { TRwModalScript::PressButton(selection, "OK"); });
             script.Then([](QWidget* dialog) {
                 TRwModalScript::PressButton(dialog, "OK");
-                WaitForTheTransfer(dialog, "OK");
+                EXPECT_TRUE(RwTransferOver(dialog, "OK"));
                 if (dialog->isVisible())
                     TRwModalScript::PressButton(dialog, "Cancel");
             });
