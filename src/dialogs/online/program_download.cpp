@@ -81,6 +81,7 @@ std::string DownloadFailureText(const std::vector<int>& before, const CPlcNetwor
 // the line moves the progress bar through.
 struct TDownloadRun {
     std::shared_ptr<TLinePlc> line;
+    int port = 0;
     bool toPlc = true, binary = true, autoStop = true, autoStart = true;
     bool selectDevice = false;   // one-to-N: the device is selected first
     int device = 0;
@@ -308,15 +309,17 @@ void TProgramDownload::CmdOkClick(TComponent*)
     run->startBudget = static_cast<unsigned>(plc_->GetMaxmumWaitTimeToStartPlcAfterDownload());
     run->code = window_->GetCode();
     run->codeFile = window_->GetFilenameCode();
-    const int port = plc_->GetComPort();
-    // The monitoring cycle must not talk on a line that carries a program: it ends here, on the
-    // window's side, before the first job goes to the line.
-    StopMonitoringBeforeTransfer(port);
+    run->port = plc_->GetComPort();
     if (run->toPlc && plc_->Features().selectsDevices) {
-        // Monitoring reads the port in the network type it has, which never changes under it.
         run->selectDevice = RdoDownloadAsciiMode->Checked();
-        if (CPlcNetwork* network = host_.GetPortNetwork(port))
-            network->GetCommunicationData().SetNetworkType(run->selectDevice ? 1 : 0);
+        const int networkType = run->selectDevice ? 1 : 0;
+        CPlcNetwork* network = host_.GetPortNetwork(run->port);
+        // Monitoring reads the port in the network type it has, which never changes under it:
+        // the download, which ends monitoring on its port for the transfer anyway, ends it first.
+        if (network && network->GetCommunicationData().GetNetworkType() != networkType)
+            StopMonitoringBeforeTransfer(run->port);
+        if (network)
+            network->GetCommunicationData().SetNetworkType(networkType);
     }
     run->line = TLinePlc::Of(*plc_);
     run->progress = TForwardedProgressBar::For(PrbDownloadPercent);
@@ -437,6 +440,9 @@ void TProgramDownload::PrepareOnLine(std::shared_ptr<TDownloadRun> run, bool sto
 // On the line: the program sent, the progress bar following through its stand-in.
 void TProgramDownload::DownloadOnLine(std::shared_ptr<TDownloadRun> run)
 {
+    // The monitoring cycle must not talk on a line that carries a program: it ends here, on the
+    // window's side, before the program goes to the line.
+    StopMonitoringBeforeTransfer(run->port);
     if (!run->toPlc) {
         // The user reads the prompt before pressing the keys the transfer waits for.
         SetHeight(kPromptHeight);

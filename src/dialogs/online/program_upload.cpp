@@ -271,19 +271,19 @@ void TProgramUpload::CmdOKClick()
     run->verifying = Verifying;
     // No name: the program is only compared (Verify), and no file is written for it.
     run->path = UploadFileName.empty() ? std::string() : UploadWorkingFolder() + UploadFileName;
+    if (plc_->Features().selectsDevices && !Network())
+        return Refuse(kStrUploadFailed);
+    // The monitoring cycle must not talk on a line that carries a program (nor read it in a network
+    // type changed under it): it ends here, on the window's side, before the job goes to the line.
+    StopMonitoringBeforeTransfer(plc_->GetComPort());
     if (plc_->Features().selectsDevices) {
         CPlcNetwork* network = Network();
-        if (!network)
-            return Refuse(kStrUploadFailed);
         // The port's network type as the user chose it; it goes back to what it was when the
         // upload fails.
         networkBefore_ = network->GetCommunicationData().GetNetworkType();
         run->selectDevice = !run->binary;
         network->GetCommunicationData().SetNetworkType(run->selectDevice ? 1 : 0);
     }
-    // The monitoring cycle must not talk on a line that carries a program: it ends here, on the
-    // window's side, before the job goes to the line.
-    StopMonitoringBeforeTransfer(plc_->GetComPort());
     if (run->loader) {
         // The user reads the prompt before pressing the keys the transfer waits for.
         SetHeight(kPromptHeight);
