@@ -33,6 +33,7 @@
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/timer.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/link_host.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "plc/link/plc_network.h"
@@ -193,7 +194,18 @@ TMDIFrame::TMDIFrame(TComponent* owner, TFrameOptions options)
     OnDropFiles = [this](TComponent*, const std::vector<std::string>& files) { OnDropFilesMessage(files); };
 
     SetMainWindowServices(this);
-    SetFrameStatusHandler([this](const std::string& text) { SetStatusText(text); });
+    // What the line says (a port fitted to the PLC's family as a transfer takes it) reaches the
+    // status line through the window thread.
+    SetFrameStatusHandler([this](const std::string& text) {
+        if (!IsLineThread()) {
+            SetStatusText(text);
+            return;
+        }
+        PostFromLine([frame = TStillThere<TMDIFrame>(this), text] {
+            if (TMDIFrame* shown = frame.Get())
+                shown->SetStatusText(text);
+        });
+    });
     // The status line follows the mouse: the hint of the menu item or control under it.
     Application()->OnHint = [this](TComponent*) {
         if (StatusBar->AutoHint())

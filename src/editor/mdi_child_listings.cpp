@@ -34,9 +34,14 @@ constexpr int kStrConversionCaption = 123;
 constexpr int kStrConversionFailed = 124;
 constexpr int kStrViewConversionErrors = 125;
 
-bool WriteProgramPart(CLadder& ladder)
+// `done` hears whether the part was sent, once the PLC has been asked on the line (the stand-in
+// of a test answers at once).
+void WriteProgramPart(CLadder& ladder, std::function<void(bool sent)> done)
 {
-    return ProgramPartWriter() ? ProgramPartWriter()(ladder) : ladder.ProgramPartWrite();
+    if (ProgramPartWriter())
+        done(ProgramPartWriter()(ladder));
+    else
+        ladder.ProgramPartWrite(std::move(done));
 }
 
 // The document's own listing of that extension, written as every file of the program is
@@ -193,20 +198,23 @@ void TMDIChild::OnlinePartWriteExecute()
         return;
     if (ladder->FileToWrite(".COD").empty())
         return;
-    if (WriteProgramPart(*ladder))
-        return;
-    if (ladder->GetErrorCount() == 0)
-        return;
-    frame->SetStatusText(LoadResString(kStrConversionFailed));
-    if (MessageBox(LoadResString(kStrViewConversionErrors), LoadResString(kStrConversionCaption), mbYesNo,
-                   miQuestion, this) != mrYes)
-        return;
-    auto* window = dynamic_cast<TMDIChild*>(frame->GetActiveLadderWindow() ? frame->GetActiveLadderWindow()->Form()
-                                                                           : nullptr);
-    if (window) {
-        window->ClearSelection();
-        window->ShowErrorList();
-    }
+    WriteProgramPart(*ladder, [self = TStillThere<TMDIChild>(this), alive = ladder->Alive(), ladder](bool sent) {
+        // The window or the document went while the PLC was asked: nothing is left to offer.
+        TMDIChild* here = self.Get();
+        IMainWindow* frame = here ? MainWindow() : nullptr;
+        if (sent || !frame || alive.expired() || ladder->GetErrorCount() == 0)
+            return;
+        frame->SetStatusText(LoadResString(kStrConversionFailed));
+        if (MessageBox(LoadResString(kStrViewConversionErrors), LoadResString(kStrConversionCaption), mbYesNo,
+                       miQuestion, here) != mrYes || !self.Get())
+            return;
+        auto* window = dynamic_cast<TMDIChild*>(
+            frame->GetActiveLadderWindow() ? frame->GetActiveLadderWindow()->Form() : nullptr);
+        if (window) {
+            window->ClearSelection();
+            window->ShowErrorList();
+        }
+    });
 }
 
 void TMDIChild::OnlineMonitorExecute()

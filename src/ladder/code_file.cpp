@@ -130,10 +130,14 @@ int CLadder::CodeCompare(const std::string& reportFile, const std::string& uploa
     return plc_->CodeCompare(reportFile, codeFile, code_.bytes, uploadedFile, uploaded, this);
 }
 
-bool CLadder::ProgramPartWrite()
+void CLadder::ProgramPartWrite(std::function<void(bool sent)> done)
 {
     const TPartDownload* part = plc_ ? &plc_->Family().partDownload : nullptr;
-    return part && part->run && part->run(*this);
+    if (!part || !part->run) {
+        done(false);
+        return;
+    }
+    part->run(*this, std::move(done));
 }
 
 bool CLadder::IsDownloadedWithComment()

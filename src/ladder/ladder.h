@@ -309,9 +309,14 @@ public:
     int CodeCompare(const std::string& reportFile, const std::string& uploadedFile, const CByteArray& uploaded);
 
     // ---- download during run (code_file.cpp) ----
-    // The download during run of the PLC's family (its record's): the changed rungs converted,
-    // the code file rebuilt and the change sent; false when the family has none.
-    bool ProgramPartWrite();
+    // The download during run of the PLC's family (its record's): once the PLC has said on the
+    // line that it runs the program of the code file, the changed rungs converted, the code file
+    // rebuilt and the change sent. `done` is told, on the window thread, whether it was sent (false
+    // at once when the family has none); it is not told when the document has gone meanwhile.
+    void ProgramPartWrite(std::function<void(bool sent)> done);
+    // Work handed to another thread that comes back to the document asks this first: it has
+    // expired once the document is freed.
+    std::weak_ptr<const void> Alive() const { return alive_; }
     // Whether the code file (the program last sent) carries comment blocks, as the PLC's family
     // lays it out; false for a family whose code files carry none.
     bool IsDownloadedWithComment();
@@ -338,6 +343,7 @@ public:
     bool CrossReferenceListing(const std::string& fileName, CSymbolTable* symbols) const;
 
 private:
+    std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
     // The files of WriteLadderFile written and put in place; false with the text of the box to show
     // in `failure` (empty: none).
     bool WritePairInPlace(const std::string& ldrName, const std::string& symName, const std::string* pairAsChecked,

@@ -5,6 +5,7 @@
 // the PLC factory lists them; a PLC answers with its own (CPlc::Family). Code outside a family
 // asks the record, or the PLC, what the family can do, never which family it is.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -93,9 +94,11 @@ struct TCodeImageLayout {
 struct TPartDownload {
     // Whether the PLC's model offers it.
     bool (*offered)(const CPlc& plc) = nullptr;
-    // Converts the document's changed rungs, plans the write and sends it; true when it was sent,
-    // false on a refusal (told in a box) or on conversion errors (in the rungs' error lists).
-    bool (*run)(CLadder& ladder) = nullptr;
+    // Asks the PLC on the line whether it runs the program of the code file, then converts the
+    // document's changed rungs, plans the write and sends it. `done` is told on the window thread
+    // whether it was sent: false on a refusal (told in a box) or on conversion errors (in the rungs'
+    // error lists); not at all when the document has gone before the PLC answered.
+    void (*run)(CLadder& ladder, std::function<void(bool sent)> done) = nullptr;
 };
 
 // A node of the instruction part of a popup, in menu order: a node with a caption opens a submenu

@@ -20,6 +20,10 @@
 #include "platform/ui/std_controls.h"
 #include "sim/norvet_plc_sim.h"
 #include "app_fixture.h"
+#include "foundation/frame_status.h"
+#include "plc/link/line_worker.h"
+#include "support/line_settle.h"
+#include "support/line_state.h"
 #include "support/ui_recorder.h"
 #include "support/settings_file.h"
 
@@ -184,6 +188,26 @@ TEST_F(FrameDownload, TheLadderWindowConvertsItsOwnDocumentBeforeTheDialog)
     EXPECT_EQ(boxes.Log()[1].text, "Ladder To Mnemonic Conversion failed: Cannot download program");
     EXPECT_TRUE(ladder.NeedsRecompiling());
     ladder.SetDirty(false);
+}
+
+// What the line says on its way (a transfer that takes a port fitted to its PLC's family tells it
+// on the status line) reaches the status line through the window thread, never from the line.
+TEST_F(FrameDownload, WhatTheLineSaysOnTheStatusLineComesThroughTheWindowThread)
+{
+    TMDIFrame& f = Start();
+    f.SetStatusText("before");
+    TLineGate gate;
+    PostLineJob(TLineJobKind::Command, [&gate] {
+        SetFrameStatusText("COM1: said on the line");
+        gate.Pass();
+    });
+    gate.WaitUntilReached();
+    EXPECT_EQ(f.StatusBar->SimpleText(), "before") << "the line touched the status bar";
+    gate.Open();
+    SettleLine();
+    EXPECT_EQ(f.StatusBar->SimpleText(), "COM1: said on the line");
+    f.Close();
+    FreeFrame();
 }
 
 } // namespace

@@ -32,6 +32,8 @@
 #include "plc/upload_files.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
+#include "support/line_settle.h"
+#include "support/line_state.h"
 #include "support/settings_file.h"
 #include "support/ui_recorder.h"
 
@@ -284,16 +286,58 @@ TEST_F(PartDownloadHeldCode, AFileReplacedWhileTheDialogIsOpenDoesNotReachThePlc
             replaced[at] ^= 0x5A;
         editor_test::WriteFileBytes(folder.File("plant.COD"), std::string(replaced.begin(), replaced.end()));
         TUserInput::Click(*d.CmdOk);
+        // The dialog came with what the line brought back (the PLC's answer that it runs the code
+        // file's program): the change it sends comes back the same way.
+        EXPECT_TRUE(WaitForLineState([&] { return d.ModalEnded(); }));
     });
     boxes.ClearLog();
     boxes.Answer(mrOk);   // "Program successfully downloaded"
     TUserInput::Activate(window);
     window.OwnAction("OnlinePartWrite")->Execute();
+    SettleLine();
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
     ASSERT_FALSE(replaced.empty());
     EXPECT_EQ(sim.Program(), ladder.Code().bytes);
+    EXPECT_TRUE(sim.Running());
+}
+
+// The window is closed while the PLC is asked whether it runs the code file's program: the answer
+// finds no document to plan from, and nothing more happens (no dialog, no box, nothing sent).
+TEST_F(PartDownloadHeldCode, AWindowClosedWhileThePlcIsAskedLeavesNothingToWrite)
+{
+    TMDIChild& window = *Child(0);
+    CLadder& ladder = *window.GetLadder();
+    ladder.GetPlc()->SetPLCExtensionType(CTesrin::Lumivex24);
+    ladder.InitializeFunctionAreaSettings();
+    ladder.AppendRung();
+    editor_test::FillRung(ladder, 0, {{1001, {"I0"}}, {1003, {"Q0"}}});
+    editor_test::FillRung(ladder, 1, {{1014, {}}});
+    ladder.SetFilename(folder.File("plant.ldr"));
+    ladder.RecalculateRungStartPixels();
+    window.SetCursorPosition(0, true, TWinPoint(0, 0));
+    boxes.Answer(mrOk);   // "Code file created."
+    TUserInput::Key(window, 'M', ssCtrl);
+    const CByteArray running = ladder.Code().bytes;
+    sim.SetProgram(running);
+    sim.SetRunning(true);
+    ladder.ItemAt(0)->SetChanged(true);
+    ladder.SetDirty(true);
+    const std::size_t dialogs = Recorder().ModalLog().size();
+    boxes.ClearLog();
+    {
+        const THeadlessBackend::TActWhileTheLineWorks quick;
+        TUserInput::Activate(window);
+        window.OwnAction("OnlinePartWrite")->Execute();
+        boxes.Answer(mrNo);   // not saved
+        TUserInput::CloseBox(window);
+    }
+    ASSERT_EQ(frame->LadderWindowCount(), 0);
+    SettleLine();
+    EXPECT_EQ(boxes.Count(), 1u) << "only the question of the close";
+    EXPECT_EQ(Recorder().ModalLog().size(), dialogs);
+    EXPECT_EQ(sim.Program(), running);
     EXPECT_TRUE(sim.Running());
 }
 

@@ -19,12 +19,13 @@
 #include "platform/ui/std_controls.h"
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/serial_io.h"
 #include "plc/plc.h"
 #include "sim/kvx_plc_sim.h"
-#include "plc/link/line_worker.h"
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
+#include "support/line_settle.h"
 #include "support/settings_file.h"
 
 using editor_test::EditorTest;
@@ -35,18 +36,8 @@ namespace {
 class TRecordingWaitWindow : public ILinkWaitWindow {
 public:
     explicit TRecordingWaitWindow(bool cancel) : cancel_(cancel) { SetLinkWaitWindow(this); }
-    ~TRecordingWaitWindow() override
-    {
-        SetLinkWaitWindow(nullptr);
-        ClearLinkCancel();
-    }
-    void Waiting(const TLinkWaitState& state) override
-    {
-        texts.push_back(LinkWaitText(state));
-        if (cancel_)
-            CancelLinkExchange();
-    }
-    // The wait of a command on the line, as posted to the window: Cancel ends that command's job.
+    ~TRecordingWaitWindow() override { SetLinkWaitWindow(nullptr); }
+    void Waiting(const TLinkWaitState&) override {}
     void LineWaiting(const TLinkWaitState& state, std::uint64_t ticket) override
     {
         texts.push_back(LinkWaitText(state));

@@ -29,6 +29,7 @@
 #include "plc/link/communication_data.h"
 #include "plc/link/plc_network.h"
 #include "plc/upload_files.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/serial_io.h"
 #include "sim/kvx_plc_sim.h"
 #include "sim/norvet_plc_sim.h"
@@ -282,17 +283,14 @@ TEST_F(UploadVerify, AFailedVerifySpeaksOfVerifying)
 class TCancellingWaitWindow : public ILinkWaitWindow {
 public:
     TCancellingWaitWindow() { SetLinkWaitWindow(this); }
-    ~TCancellingWaitWindow() override
-    {
-        SetLinkWaitWindow(nullptr);
-        ClearLinkCancel();
-    }
-    void Waiting(const TLinkWaitState& state) override
+    ~TCancellingWaitWindow() override { SetLinkWaitWindow(nullptr); }
+    void Waiting(const TLinkWaitState&) override {}
+    void LineWaiting(const TLinkWaitState& state, std::uint64_t ticket) override
     {
         texts.push_back(LinkWaitText(state));
         if (progress && progress->Position() > 0) {
             progress = nullptr;
-            CancelLinkExchange();
+            CancelLineJob(ticket);
         }
     }
     TProgressBar* progress = nullptr;   // the upload dialog's, once OK is pressed

@@ -69,6 +69,8 @@ TEST_F(QtRealWindowFailureBox, AGarbledReplysBoxShowsItsWholeText)
     TRwModalScript script;
     script.Then([](QWidget* dialog) {
         TRwModalScript::PressButton(dialog, "Download");
+        // The download runs on the line; once its box has been answered, the dialog goes.
+        EXPECT_TRUE(RwTransferOver(dialog, "Download"));
         if (dialog->isVisible())
             TRwModalScript::PressButton(dialog, "Close");
     });

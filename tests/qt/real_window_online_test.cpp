@@ -99,7 +99,13 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
     if (c.inDownloadDialog) {
         script.Then([&](QWidget* dialog) {
             TRwModalScript::PressButton(dialog, c.button);
-            // Whatever the button brought up has been answered; the dialog goes.
+            // Whatever the button brought up has been answered; the dialog goes. (PLC Start and
+            // Stop go to the line leaving the dialog as it is: their box is what tells they are
+            // over.)
+            if (std::string(c.button) == "Download")
+                EXPECT_TRUE(RwTransferOver(dialog, c.button));
+            else
+                EXPECT_TRUE(RwEventually([&boxes] { return !boxes.empty(); }));
             if (dialog->isVisible())
                 TRwModalScript::PressButton(dialog, "Close");
         });
@@ -109,6 +115,7 @@ std::vector<std::string> RunOnlineWaitCase(QMainWindow* main, const TOnlineWaitC
         script.Then([](QWidget* selection) { TRwModalScript::PressButton(selection, "OK"); });
         script.Then([](QWidget* dialog) {
             TRwModalScript::PressButton(dialog, "OK");
+            EXPECT_TRUE(RwTransferOver(dialog, "OK"));
             if (dialog->isVisible())
                 TRwModalScript::PressButton(dialog, "Cancel");
         });
@@ -152,7 +159,10 @@ TEST_F(QtRealWindowOnline, ASilentPlcKeepsTheWindowTurningAndIsReported)
         EXPECT_GE(std::count(received.begin(), received.end(), '\r'), sends) << "the request was not sent again";
         EXPECT_GT(beatsInFirstWait, 0) << "the window stood still while the PLC did not answer";
         // One failure, one box (the PLC Start and Stop buttons offer Retry in theirs).
-        EXPECT_EQ(boxes.size(), 1u) << "the failure was not reported once";
+        std::string told;
+        for (const std::string& box : boxes)
+            told += box + " | ";
+        EXPECT_EQ(boxes.size(), 1u) << "the failure was not reported once: " << told;
         EXPECT_FALSE(frame->IsAnyPortMonitoring());
         pty.Discard();
     }
@@ -301,6 +311,7 @@ TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace
             script.Then([](QWidget* selection) { TRwModalScript::PressButton(selection, "OK"); });
             script.Then([](QWidget* dialog) {
                 TRwModalScript::PressButton(dialog, "OK");
+                EXPECT_TRUE(RwTransferOver(dialog, "OK"));
                 if (dialog->isVisible())
                     TRwModalScript::PressButton(dialog, "Cancel");
             });

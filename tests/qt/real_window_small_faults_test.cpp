@@ -118,11 +118,12 @@ TEST_F(QtRealWindowSmallFaults, ADownloadsResultBoxOpensOverItsDialog)
     QRect dialogAt, boxAt;
     TRwModalScript script;
     // Where the screen shows each, once the window manager has placed it.
+    QWidget* shown = nullptr;
     script.Then([&](QWidget* dialog) {
         RwDesktopSettled();
         dialogAt = RwServerFrame(dialog);
+        shown = dialog;
         TRwModalScript::PressButton(dialog, QStringLiteral("Download"));
-        RwCloseBox(dialog);
     });
     script.Then([&](QWidget* box) {
         EXPECT_NE(box->findChild<QWidget*>(QStringLiteral("LblMessage")), nullptr) << "not the result box";
@@ -131,7 +132,15 @@ TEST_F(QtRealWindowSmallFaults, ADownloadsResultBoxOpensOverItsDialog)
         QtTest::KeyInto(box, Qt::Key_Escape);
     });
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuDownload1"}));
-    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+    // The download runs on the line; once its box is answered, a dialog still up goes by its close
+    // box.
+    ASSERT_TRUE(RwEventually([&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return script.Done() && (modal == nullptr || modal == shown);
+    }));
+    if (QApplication::activeModalWidget() == shown)
+        RwCloseBox(shown);
+    ASSERT_TRUE(RwEventually([&] { return QApplication::activeModalWidget() == nullptr; }));
     SetRungConverter(nullptr);
     ASSERT_FALSE(boxAt.isEmpty());
     EXPECT_TRUE(dialogAt.contains(boxAt.center())) << "the box at " << boxAt.x() << "," << boxAt.y()

@@ -255,6 +255,19 @@ inline bool RwEventually(const std::function<bool()>& holds, int limitMs = kRwSt
     return QtTest::WaitFor(holds, limitMs);
 }
 
+// A transfer that a button of its dialog started runs on the line while the dialog answers: it is
+// over (its boxes answered meanwhile by the scripts that wait for them) once the dialog has gone,
+// or is the modal window again with `button` taking clicks. False when that never comes.
+inline bool RwTransferOver(QWidget* dialog, const QString& button)
+{
+    return RwEventually([dialog, button] {
+        if (!dialog->isVisible())
+            return true;
+        QAbstractButton* pressed = TRwModalScript::FindButton(dialog, button);
+        return QApplication::activeModalWidget() == dialog && pressed != nullptr && pressed->isEnabled();
+    });
+}
+
 // The checks of such a state: each waits for it (RwEventually), then checks it as the GoogleTest
 // macro of the same name does, with its values and any message streamed after it.
 #define RW_EVENTUALLY_(holds, check) \

@@ -71,7 +71,13 @@ protected:
             auto* transfer = dynamic_cast<TForm*>(Backend().ComponentOf(dialog));
             ASSERT_TRUE(transfer != nullptr) << menu << " opened no dialog but " << dialog->windowTitle().toStdString();
             act(dialog);
-            // What the key left up goes by its close box.
+            // A transfer the key or the click started runs on the line while the dialog answers;
+            // once it is over (its box answered, the dialog's buttons back), what the key left up
+            // goes by its close box.
+            EXPECT_TRUE(RwEventually([&] {
+                return transfer->ModalEnded() ||
+                       (QApplication::activeModalWidget() == dialog && DefaultButtonEnabled(dialog));
+            }));
             if (!transfer->ModalEnded())
                 RwCloseBox(dialog);
         });
@@ -85,6 +91,15 @@ protected:
         EXPECT_TRUE(RwEventually([] { return QApplication::activeModalWidget() == nullptr; }));
         Settle();
         return boxes;
+    }
+
+    // Whether the dialog's default button shows and takes a click (not while a transfer runs).
+    static bool DefaultButtonEnabled(QWidget* dialog)
+    {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isDefault() && button->isVisible())
+                return button->isEnabled();
+        return false;
     }
 
     static QWidget* Keyboard(QWidget* dialog)

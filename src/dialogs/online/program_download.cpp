@@ -4,9 +4,9 @@
 #include "dialogs/online/comm_failure_text.h"
 #include "dialogs/online/online_strings.h"
 #include "dialogs/online/plc_start_stop.h"
-#include "dialogs/online/link_wait.h"
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "foundation/exceptions.h"
@@ -15,17 +15,18 @@
 #include "foundation/resource_strings.h"
 #include "plc/link/comm_errors.h"
 #include "plc/link/communication_data.h"
+#include "plc/link/line_plc.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
-#include "plc/main_window_services.h"
 #include "plc/operand.h"
 #include "plc/plc.h"
+#include "plc/transfer_failure.h"
 #include "platform/system/message_box.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
-#include "platform/ui/user_input.h"
 
 namespace {
 
@@ -49,43 +50,47 @@ constexpr int kPictureSuccess = 5557;
 
 constexpr int kHelpDownload = 120;
 
-// The line belongs to this dialog while it talks to the PLC: the monitoring step stays away.
-using TBusyLine = TCommunicationBusy;
+constexpr unsigned kDownloadStopWaitMs = 1000;
+constexpr int kDownloadStrStartCaption = 247;
+constexpr int kDownloadStrStartFailed = 248;
+constexpr int kDownloadStrStopCaption = 249;
+constexpr int kDownloadStrStopFailed = 250;
 
-// Paints what has changed now, not when the transfer is over.
-void PaintNow(TForm& form)
+// On the line: the failure box's text, the reason the port counted since `before` in words to act
+// on (a failure nothing counted: the PLC's silence, or an unknown error of the transfer).
+std::string DownloadFailureText(const std::vector<int>& before, const CPlcNetwork* network, bool unknownWhenUncounted)
 {
-    form.Invalidate();
-    Application()->ProcessMessages();
+    std::string text = LinkExchangeCancelled()
+                           ? LinkCancelledText()
+                           : OnlineFailureText(before, network, kProgramDownloadStrNotResponding, unknownWhenUncounted);
+    // A download cut in its data phase has left the PLC with part of the new program, or may have
+    // left it with all of it.
+    switch (network ? network->ProgramCut() : TProgramCut::kNone) {
+    case TProgramCut::kNone: break;
+    case TProgramCut::kCertain: text += "\n\n" + LoadResString(kStrProgramIncomplete); break;
+    case TProgramCut::kPossible: text += "\n\n" + LoadResString(kStrProgramMaybeIncomplete); break;
+    case TProgramCut::kWholeSent: text += "\n\n" + LoadResString(kStrProgramMaybeReceived); break;
+    }
+    return text;
 }
 
-// While the transfer waits for its peer the dialog keeps painting, but takes no clicks: a
-// second exchange must not start on the line in the middle of this one.
-class TWaitingDialog {
-public:
-    TWaitingDialog(TForm& form, std::initializer_list<TControl*> inputs)
-        : scope_([&form] { PaintNow(form); })
-    {
-        for (TControl* control : inputs)
-            if (control->Enabled()) {
-                control->SetEnabled(false);
-                disabled_.push_back(control);
-            }
-    }
-    ~TWaitingDialog()
-    {
-        for (TControl* control : disabled_)
-            control->SetEnabled(true);
-    }
-    TWaitingDialog(const TWaitingDialog&) = delete;
-    TWaitingDialog& operator=(const TWaitingDialog&) = delete;
-
-private:
-    TLinkWaitScope scope_;
-    std::vector<TControl*> disabled_;
-};
-
 } // namespace
+
+// What one Download carries from job to job: the line's own copy of the PLC, the choices as the
+// dialog showed them when Download was pressed, the code the window held then, and the stand-in
+// the line moves the progress bar through.
+struct TDownloadRun {
+    std::shared_ptr<TLinePlc> line;
+    int port = 0;
+    bool toPlc = true, binary = true, autoStop = true, autoStart = true;
+    bool selectDevice = false;   // one-to-N: the device is selected first
+    int device = 0;
+    std::string keepRelay;   // set through the stop, reset after the start; empty: none
+    unsigned startBudget = 0;
+    CByteArray code;
+    std::string codeFile;
+    std::shared_ptr<TProgressBar> progress;
+};
 
 TProgramDownload::TProgramDownload(TComponent* Owner, IDownloadHost& host) : TForm(Owner), host_(host)
 {
@@ -168,6 +173,7 @@ TProgramDownload::TProgramDownload(TComponent* Owner, IDownloadHost& host) : TFo
     ShowLoaderPrompt(false);
 
     OnCreate = [this](TComponent* s) { FormCreate(s); };
+    OnCloseQuery = [this](TComponent*, bool& canClose) { FormCloseQuery(canClose); };
 }
 
 void TProgramDownload::ShowLoaderPrompt(bool shown)
@@ -266,26 +272,9 @@ void TProgramDownload::RdoDownloadFromPLCClick(TComponent*)
 
 void TProgramDownload::ChkDownloadSystemClick(TComponent*) {}
 
-std::string TProgramDownload::FailureText(const std::vector<int>& before, bool unknownWhenUncounted) const
-{
-    const CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
-    std::string text = LinkExchangeCancelled()
-                           ? LinkCancelledText()
-                           : OnlineFailureText(before, network, kProgramDownloadStrNotResponding, unknownWhenUncounted);
-    // A download cut in its data phase has left the PLC with part of the new program, or may have
-    // left it with all of it.
-    switch (network ? network->ProgramCut() : TProgramCut::kNone) {
-    case TProgramCut::kNone: break;
-    case TProgramCut::kCertain: text += "\n\n" + LoadResString(kStrProgramIncomplete); break;
-    case TProgramCut::kPossible: text += "\n\n" + LoadResString(kStrProgramMaybeIncomplete); break;
-    case TProgramCut::kWholeSent: text += "\n\n" + LoadResString(kStrProgramMaybeReceived); break;
-    }
-    return text;
-}
-
 void TProgramDownload::CmdOkClick(TComponent*)
 {
-    if (!plc_ || !window_)
+    if (!plc_ || !window_ || Transferring())
         return;
     if (ChkComment->Checked()) {
         const TConversionOutcome converted = window_->ConvertWithComments();
@@ -307,128 +296,278 @@ void TProgramDownload::CmdOkClick(TComponent*)
             return;
     }
 
-    const bool toPlc = RdoDownloadFromPLC->Checked();
-    const std::string keepRelay = ChkDownloadOutputKeep->Checked() ? KeepOutputRelay() : std::string();
-    // What the port counts from here on is the reason a failure box names.
-    std::vector<int> before;
-    if (CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort()))
-        before = network->SnapshotErrorCounts();
-    if (toPlc) {
-        if (plc_->Features().selectsDevices) {
-            CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort());
-            // Monitoring reads the port in the network type it has, which never changes under it:
-            // the download, which ends monitoring on its port for the transfer anyway, ends it first.
-            const int networkType = RdoDownloadAsciiMode->Checked() ? 1 : 0;
-            if (network && network->GetCommunicationData().GetNetworkType() != networkType)
-                StopMonitoringBeforeTransfer(plc_->GetComPort());
-            if (RdoDownloadAsciiMode->Checked()) {
-                if (network)
-                    network->GetCommunicationData().SetNetworkType(1);
-                int selected = 0;
-                {
-                    TBusyLine busy;
-                    selected = plc_->SelectDevice(plc_->GetDeviceNumber());
-                }
-                if (selected != 1) {
-                    const std::string text = LinkExchangeCancelled() || PortCountedAFailure(before, network)
-                                                 ? FailureText(before, false)
-                                                 : LoadResString(kStrDownloadFailed);
-                    MessageBox(text, LoadResString(kStrDownloadProgram), mbOK, miError, this);
-                    return;
-                }
-            } else if (network) {
-                network->GetCommunicationData().SetNetworkType(0);
-            }
+    // What the line needs, taken now as the dialog shows it: the choices, and the code the window
+    // holds (a file of its name that something else replaced while the dialog was open plays no
+    // part).
+    auto run = std::make_shared<TDownloadRun>();
+    run->toPlc = RdoDownloadFromPLC->Checked();
+    run->binary = RdoDownloadBinaryMode->Checked();
+    run->autoStop = ChkDownloadAutoStop->Checked();
+    run->autoStart = ChkDownloadAutoStart->Checked();
+    run->keepRelay = ChkDownloadOutputKeep->Checked() ? KeepOutputRelay() : std::string();
+    run->device = plc_->GetDeviceNumber();
+    run->startBudget = static_cast<unsigned>(plc_->GetMaxmumWaitTimeToStartPlcAfterDownload());
+    run->code = window_->GetCode();
+    run->codeFile = window_->GetFilenameCode();
+    run->port = plc_->GetComPort();
+    if (run->toPlc && plc_->Features().selectsDevices) {
+        run->selectDevice = RdoDownloadAsciiMode->Checked();
+        const int networkType = run->selectDevice ? 1 : 0;
+        CPlcNetwork* network = host_.GetPortNetwork(run->port);
+        // Monitoring reads the port in the network type it has, which never changes under it:
+        // the download, which ends monitoring on its port for the transfer anyway, ends it first.
+        if (network && network->GetCommunicationData().GetNetworkType() != networkType)
+            StopMonitoringBeforeTransfer(run->port);
+        if (network)
+            network->GetCommunicationData().SetNetworkType(networkType);
+    }
+    run->line = TLinePlc::Of(*plc_);
+    run->progress = TForwardedProgressBar::For(PrbDownloadPercent);
+
+    BeginTransfer();
+    if (run->toPlc)
+        PrepareOnLine(run, false);
+    else
+        DownloadOnLine(run);
+}
+
+void TProgramDownload::BeginTransfer()
+{
+    // Nothing in the dialog starts a second exchange while this one is under way; the window
+    // thread goes on handling the user's input meanwhile (Escape or the close box cancel).
+    for (TControl* control :
+         std::initializer_list<TControl*> {CmdOk, CmdClose, CmdDownloadPLCStart, CmdDownloadPLCStop,
+                                           CmdDownloadComSettings, CmdHelp, RdoDownloadFromPLC, RdoDownloadFromLoader,
+                                           RdoDownloadBinaryMode, RdoDownloadAsciiMode, ChkDownloadAutoStop,
+                                           ChkDownloadAutoStart, ChkDownloadOutputKeep, ChkDownloadSystem, ChkComment})
+        if (control->Enabled()) {
+            control->SetEnabled(false);
+            disabled_.push_back(control);
         }
-        int running = 0;
-        {
-            TBusyLine busy;
-            running = plc_->IsRunning();
-        }
-        if (ChkDownloadAutoStop->Checked() && running == 1) {
-            if (!keepRelay.empty()) {
-                TBusyLine busy;
-                plc_->WriteOneBitOperand(COperand(keepRelay), 1);
+    transferring_ = true;
+}
+
+void TProgramDownload::EndTransfer()
+{
+    for (TControl* control : disabled_)
+        control->SetEnabled(true);
+    disabled_.clear();
+    transferring_ = false;
+    ticket_ = 0;
+}
+
+void TProgramDownload::FormCloseQuery(bool& canClose)
+{
+    if (!transferring_)
+        return;
+    // Closed while the transfer runs (the close box, Escape): the job under way is cancelled, and
+    // the dialog stays until its outcome is back and told.
+    canClose = false;
+    if (ticket_ != 0)
+        CancelLineJob(ticket_);
+}
+
+// On the line: the device selected, the PLC's state asked, the output relay kept and the PLC
+// stopped (`stopOnly`: the stop tried again after the user's Retry).
+void TProgramDownload::PrepareOnLine(std::shared_ptr<TDownloadRun> run, bool stopOnly)
+{
+    struct TPrepared {
+        bool selected = true;
+        int stopped = 1;   // 1: stopped or not to be stopped; 0: still running; -1: no answer
+        std::string failure;
+    };
+    const TStillThere<TProgramDownload> dialog(this);
+    ticket_ = RunOnLine<TPrepared>(
+        TLineJobKind::Command,
+        [run, stopOnly] {
+            TPrepared prepared;
+            CPlc& plc = **run->line;
+            CPlcNetwork* network = GetPortNetwork(plc.GetComPort());
+            // What the port counts from here on is the reason a failure box names.
+            const std::vector<int> before = network ? network->SnapshotErrorCounts() : std::vector<int>();
+            if (!stopOnly && run->selectDevice && plc.SelectDevice(run->device) != 1) {
+                prepared.selected = false;
+                prepared.failure = LinkExchangeCancelled() || PortCountedAFailure(before, network)
+                                       ? DownloadFailureText(before, network, false)
+                                       : LoadResString(kStrDownloadFailed);
+                return prepared;
             }
-            const int stopped = plc_->Stop(this, 1000);
-            if (stopped != 1) {
-                // 0: the PLC answered and stayed running; the user gave up in the box that said so.
-                if (stopped < 0)
-                    MessageBox(FailureText(before, false), LoadResString(kStrDownloadProgram), mbOK, miError, this);
+            if (!stopOnly) {
+                // Asked whether it is stopped or not (the answer says the PLC is there).
+                const int running = plc.IsRunning();
+                // The user ended that wait: nothing more goes to the PLC.
+                if (LinkExchangeCancelled()) {
+                    prepared.stopped = -1;
+                    prepared.failure = LinkCancelledText();
+                    return prepared;
+                }
+                if (!run->autoStop || running != 1)
+                    return prepared;
+                if (!run->keepRelay.empty())
+                    plc.WriteOneBitOperand(COperand(run->keepRelay), 1);
+            }
+            prepared.stopped = plc.Stop(nullptr, kDownloadStopWaitMs);
+            if (prepared.stopped < 0)
+                prepared.failure = DownloadFailureText(before, network, false);
+            return prepared;
+        },
+        [dialog, run](TPrepared& prepared) {
+            TProgramDownload* self = dialog.Get();
+            if (!self)
+                return;
+            self->ticket_ = 0;
+            if (!prepared.selected || prepared.stopped < 0) {
+                self->EndTransfer();
+                MessageBox(prepared.failure, LoadResString(kStrDownloadProgram), mbOK, miError, self);
                 return;
             }
-        }
-    }
+            if (prepared.stopped == 0) {
+                // The PLC answered and stayed running: the user decides whether to try again.
+                const bool again = MessageBox(LoadResString(kDownloadStrStopFailed), LoadResString(kDownloadStrStopCaption),
+                                              mbRetryCancel, miInformation, self) == mrRetry;
+                if (!again || !dialog.Get()) {
+                    if (dialog.Get())
+                        self->EndTransfer();
+                    return;
+                }
+                self->PrepareOnLine(run, true);
+                return;
+            }
+            self->DownloadOnLine(run);
+        });
+}
 
-    // What goes to the PLC is the code the window holds now, taken once: a file of its name that
-    // something else replaced while the dialog was open plays no part.
-    const CByteArray code = window_->GetCode();
-    const std::string codeFile = window_->GetFilenameCode();
-    if (!toPlc) {
+// On the line: the program sent, the progress bar following through its stand-in.
+void TProgramDownload::DownloadOnLine(std::shared_ptr<TDownloadRun> run)
+{
+    // The monitoring cycle must not talk on a line that carries a program: it ends here, on the
+    // window's side, before the program goes to the line.
+    StopMonitoringBeforeTransfer(run->port);
+    if (!run->toPlc) {
+        // The user reads the prompt before pressing the keys the transfer waits for.
         SetHeight(kPromptHeight);
         ShowLoaderPrompt(true);
-        // The user reads the prompt before pressing the keys the transfer waits for.
-        PaintNow(*this);
     }
-
-    if (CPlcNetwork* network = host_.GetPortNetwork(plc_->GetComPort()))
-        before = network->SnapshotErrorCounts();
-
-    auto fail = [this](int picture, const std::string& text, int help) {
-        ShowLoaderPrompt(false);
-        SetHeight(kNormalHeight);
-        ShowTextMessageFor(this, picture, kStrDownloadProgram, kStrDownloadFailed, text, help);
+    struct TSent {
+        enum class TFailure { None, Communication, Memory, FileRead, Other };
+        int sent = 0;
+        TFailure failure = TFailure::None;
+        std::string text;
+        TTransferNotes notes;
     };
-    int sent = 0;
-    try {
-        TBusyLine busy;
-        TWaitingDialog waiting(*this, {CmdOk, CmdClose, CmdDownloadPLCStart, CmdDownloadPLCStop,
-                                       CmdDownloadComSettings, CmdHelp, RdoDownloadFromPLC, RdoDownloadFromLoader,
-                                       RdoDownloadBinaryMode, RdoDownloadAsciiMode, ChkDownloadAutoStop,
-                                       ChkDownloadAutoStart, ChkDownloadOutputKeep, ChkDownloadSystem, ChkComment});
-        sent = plc_->ProgramDownload(toPlc ? 1 : 0, RdoDownloadBinaryMode->Checked() ? 1 : 0, code,
-                                     PrbDownloadPercent);
-    } catch (const CommunicationErrorException&) {
-        fail(kPictureCommFailure, FailureText(before, true), kHelpComm);
-        return;
-    } catch (const MemoryAllocationErrorException&) {
-        fail(kPictureFileFailure, LoadResString(kStrNotEnoughMemory), kHelpMemory);
-        return;
-    } catch (const FileReadErrorException&) {
-        fail(kPictureFileFailure, FormatText(LoadResString(kStrErrorReadingFile), codeFile), kHelpFile);
-        return;
-    } catch (...) {
-        fail(kPictureOtherFailure, LoadResString(kStrUnknownCommError), kHelpComm);
-        return;
-    }
-    ShowLoaderPrompt(false);
-    SetHeight(kNormalHeight);
-    // Only 1 is a program sent. 0 ends quietly (the family has said why); anything else, as the -1
-    // of a family that does not serve the download, must not pass for a success and restart the PLC.
-    if (sent == 0)
-        return;
-    if (sent != 1) {
-        ShowResMessageFor(this, kPictureOtherFailure, kStrDownloadProgram, kStrDownloadFailed, kStrNotPossibleForThisPlc,
-                          kHelpDownload);
-        return;
-    }
+    const TStillThere<TProgramDownload> dialog(this);
+    ticket_ = RunOnLine<TSent>(
+        TLineJobKind::Command,
+        [run] {
+            TSent outcome;
+            CPlc& plc = **run->line;
+            CPlcNetwork* network = GetPortNetwork(plc.GetComPort());
+            const std::vector<int> before = network ? network->SnapshotErrorCounts() : std::vector<int>();
+            // What the transfer would show on its way is shown by the window once it is back.
+            TTransferFailureReport report(TFailureKept::AsBox);
+            try {
+                outcome.sent = plc.ProgramDownload(run->toPlc ? 1 : 0, run->binary ? 1 : 0, run->code,
+                                                   run->progress.get());
+            } catch (const CommunicationErrorException&) {
+                outcome.failure = TSent::TFailure::Communication;
+                outcome.text = DownloadFailureText(before, network, true);
+            } catch (const MemoryAllocationErrorException&) {
+                outcome.failure = TSent::TFailure::Memory;
+            } catch (const FileReadErrorException&) {
+                outcome.failure = TSent::TFailure::FileRead;
+            } catch (...) {
+                outcome.failure = TSent::TFailure::Other;
+            }
+            outcome.notes = report.Take();
+            return outcome;
+        },
+        [dialog, run](TSent& outcome) {
+            outcome.notes.ShowBoxes();
+            TProgramDownload* self = dialog.Get();
+            if (!self)
+                return;
+            self->ticket_ = 0;
+            self->ShowLoaderPrompt(false);
+            self->SetHeight(kNormalHeight);
+            auto fail = [self](int picture, const std::string& text, int help) {
+                self->EndTransfer();
+                ShowTextMessageFor(self, picture, kStrDownloadProgram, kStrDownloadFailed, text, help);
+            };
+            switch (outcome.failure) {
+            case TSent::TFailure::None: break;
+            case TSent::TFailure::Communication: return fail(kPictureCommFailure, outcome.text, kHelpComm);
+            case TSent::TFailure::Memory:
+                return fail(kPictureFileFailure, LoadResString(kStrNotEnoughMemory), kHelpMemory);
+            case TSent::TFailure::FileRead:
+                return fail(kPictureFileFailure, FormatText(LoadResString(kStrErrorReadingFile), run->codeFile),
+                            kHelpFile);
+            case TSent::TFailure::Other:
+                return fail(kPictureOtherFailure, LoadResString(kStrUnknownCommError), kHelpComm);
+            }
+            // Only 1 is a program sent. 0 ends quietly (the family has said why); anything else, as
+            // the -1 of a family that does not serve the download, must not pass for a success and
+            // restart the PLC.
+            if (outcome.sent == 0) {
+                self->EndTransfer();
+                return;
+            }
+            if (outcome.sent != 1) {
+                self->EndTransfer();
+                ShowResMessageFor(self, kPictureOtherFailure, kStrDownloadProgram, kStrDownloadFailed,
+                                  kStrNotPossibleForThisPlc, kHelpDownload);
+                return;
+            }
+            ShowResMessageFor(self, kPictureSuccess, kStrDownloadProgram, kStrDownloadSucceeded, kStrDownloaded,
+                              kHelpDownload);
+            if (!dialog.Get())
+                return;
+            if (run->toPlc && run->autoStart) {
+                self->StartOnLine(run);
+                return;
+            }
+            self->EndTransfer();
+            self->SetModalResult(mrOk);
+        });
+}
 
-    ShowResMessageFor(this, kPictureSuccess, kStrDownloadProgram, kStrDownloadSucceeded, kStrDownloaded, kHelpDownload);
-    if (toPlc && ChkDownloadAutoStart->Checked()) {
-        const int started = plc_->Start(this, static_cast<unsigned>(plc_->GetMaxmumWaitTimeToStartPlcAfterDownload()));
-        if (started != 1) {
-            // 0: the PLC answered and stayed stopped; the user gave up in the box that said so.
-            if (started < 0)
+// On the line: the PLC started after the download, and the kept output relay let go.
+void TProgramDownload::StartOnLine(std::shared_ptr<TDownloadRun> run)
+{
+    const TStillThere<TProgramDownload> dialog(this);
+    ticket_ = RunOnLine<int>(
+        TLineJobKind::Command,
+        [run] {
+            CPlc& plc = **run->line;
+            const int started = plc.Start(nullptr, run->startBudget);
+            if (started == 1 && !run->keepRelay.empty())
+                plc.WriteOneBitOperand(COperand(run->keepRelay), 0);
+            return started;
+        },
+        [dialog, run](int& started) {
+            TProgramDownload* self = dialog.Get();
+            if (!self)
+                return;
+            self->ticket_ = 0;
+            if (started == 0) {
+                // The PLC answered and stayed stopped: the user decides whether to try again.
+                const bool again = MessageBox(LoadResString(kDownloadStrStartFailed), LoadResString(kDownloadStrStartCaption),
+                                              mbRetryCancel, miInformation, self) == mrRetry;
+                if (!dialog.Get())
+                    return;
+                if (again)
+                    self->StartOnLine(run);
+                else
+                    self->EndTransfer();
+                return;
+            }
+            self->EndTransfer();
+            if (started < 0) {
                 MessageBox(LoadResString(kStrRestartNotConfirmed), LoadResString(kStrDownloadProgram), mbOK, miError,
-                           this);
-            return;
-        }
-        if (!keepRelay.empty()) {
-            TBusyLine busy;
-            plc_->WriteOneBitOperand(COperand(keepRelay), 0);
-        }
-    }
-    SetModalResult(mrOk);
+                           self);
+                return;
+            }
+            self->SetModalResult(mrOk);
+        });
 }
 
 // A PLC that does not answer is told as the status windows tell it, with Retry; one that answers

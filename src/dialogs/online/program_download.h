@@ -1,7 +1,10 @@
 #pragma once
 // The program download dialog: sends the converted program of the active ladder window to the
 // PLC or to the hand-held loader, with the device check, the stop before and the start after.
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/arrays.h"
 #include "foundation/conversion_outcome.h"
@@ -17,6 +20,7 @@ class TImage;
 class TLabel;
 class TProgressBar;
 class TRadioButton;
+struct TDownloadRun;
 
 // The active ladder window as the download sees it.
 class IDownloadLadder {
@@ -105,14 +109,25 @@ private:
     void ShowDeviceNumber(int networkType);
     // "M8011" or "M8025" for the PLCs that keep their outputs through a stop; empty for others.
     std::string KeepOutputRelay() const;
-    // The failure box's text: the reason the port counted since `before`, in words to act on (a
-    // failure nothing counted: the PLC's silence, or an unknown error of the transfer).
-    std::string FailureText(const std::vector<int>& before, bool unknownWhenUncounted) const;
+    // Download: a chain of jobs on the line (the device selected, the PLC asked and stopped; the
+    // program sent; the PLC started), each handed over by the window once the one before is back,
+    // with the questions midway (Retry) asked between them.
+    bool Transferring() const { return transferring_; }
+    void BeginTransfer();
+    void EndTransfer();
+    void FormCloseQuery(bool& canClose);
+    void PrepareOnLine(std::shared_ptr<TDownloadRun> run, bool stopOnly);
+    void DownloadOnLine(std::shared_ptr<TDownloadRun> run);
+    void StartOnLine(std::shared_ptr<TDownloadRun> run);
 
     IDownloadHost& host_;
     IDownloadLadder* window_ = nullptr;
     CPlc* plc_ = nullptr;
     unsigned short networkType_ = 0;   // as read when the dialog opened
+    bool transferring_ = false;
+    // The job on the line now (0: none; a question of the window's may be up between two jobs).
+    std::uint64_t ticket_ = 0;
+    std::vector<TControl*> disabled_;   // by the transfer, enabled again when it is over
 };
 
 // The download dialog shown modally over the active ladder window.

@@ -1,5 +1,6 @@
 #include "dialogs/online/program_part_write.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
+#include "plc/link/line_plc.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
@@ -66,8 +69,9 @@ private:
     IOnlineFrame& frame_;
 };
 
-// What a download that failed says: the reason counted (or that the user cancelled), and where the
-// whole change had gone out to the running PLC, that it may have taken it and how to tell.
+// On the line: what a download that failed says: the reason counted (or that the user cancelled),
+// and where the whole change had gone out to the running PLC, that it may have taken it and how to
+// tell.
 std::string FailureText(const std::vector<int>& before, const CPlcNetwork* network)
 {
     std::string text = LinkExchangeCancelled()
@@ -122,52 +126,108 @@ TProgramPartWrite::TProgramPartWrite(TComponent* owner, IOnlineFrame& frame) : T
     CmdOk->OnClick = [this](TComponent*) { CmdOkClick(); };
     CmdDownloadComSettings->OnClick = [this](TComponent*) { CmdDownloadComSettingsClick(); };
     CmdHelp->OnClick = [this](TComponent*) { CmdHelpClick(); };
+    OnCloseQuery = [this](TComponent*, bool& canClose) { FormCloseQuery(canClose); };
 }
 
 void TProgramPartWrite::CmdOkClick()
 {
+    // The dialog ends once the change has gone or failed, not with the click.
+    SetModalResult(mrNone);
+    if (transferring_)
+        return;
     if (!plc || !ladder) {
         SetModalResult(mrAbort);
         return;
     }
     const std::string codeFile = ladder->GetFilenameCode();
-    CPlcNetwork* network = GetPortNetwork(plc->GetComPort());
-    const std::vector<int> before = network ? network->SnapshotErrorCounts() : std::vector<int>(kCommErrorCounterCount, 0);
-    const unsigned char flags = PartWriteBlockFlags(request);
+    const TPartWriteRequest sent = request;
+    const unsigned char flags = PartWriteBlockFlags(sent);
 
     // Every failure ends with a result other than OK: the change did not reach the PLC.
     auto fail = [this](int picture, const std::string& text, int help) {
         ShowTextMessageFor(this, picture, kStrPartWriteCaption, kStrDownloadFailed, text, help);
         SetModalResult(mrAbort);
     };
-    CByteArray data;
+    auto data = std::make_shared<CByteArray>();
     // The blocks come from the code the document holds (rebuilt for this change), not from a file
     // something else may have replaced while the dialog was open; code shorter than its blocks
     // sends nothing.
-    if (!ReadBlocks(ladder->Code().bytes, plc->GetPLCExtensionType(), request, data)) {
+    if (!ReadBlocks(ladder->Code().bytes, plc->GetPLCExtensionType(), sent, *data)) {
         fail(kMessageBitmapWarning, FormatText(LoadResString(kStrErrorReadingFile), codeFile), kHelpFile);
         return;
     }
-    bool taken = false;
-    try {
-        taken = SendBlocks(*plc, request, flags, &data, PrbDownloadPercent);
-    } catch (const CommunicationErrorException&) {
-        fail(kMessageBitmapError, FailureText(before, network), kHelpComm);
+    // The monitoring cycle must not talk on a line that carries a program: it ends here, on the
+    // window's side, before the job goes to the line.
+    StopMonitoringBeforeTransfer(plc->GetComPort());
+    const std::shared_ptr<TLinePlc> line = TLinePlc::Of(*plc);
+    const std::shared_ptr<TProgressBar> progress = TForwardedProgressBar::For(PrbDownloadPercent);
+    transferring_ = true;
+    for (TControl* control : std::initializer_list<TControl*> {CmdOk, CmdDownloadComSettings, CmdClose, CmdHelp})
+        control->SetEnabled(false);
+
+    struct TSent {
+        enum class TFailure { None, NotTaken, Memory, Other };
+        TFailure failure = TFailure::None;
+        std::string text;
+    };
+    const TStillThere<TProgramPartWrite> dialog(this);
+    ticket_ = RunOnLine<TSent>(
+        TLineJobKind::Command,
+        [line, sent, flags, data, progress] {
+            TSent outcome;
+            auto* tesrin = dynamic_cast<CTesrin*>(line->Get());
+            const CPlcNetwork* network = tesrin ? GetPortNetwork(tesrin->GetComPort()) : nullptr;
+            // What the port counts from here on is the reason a failure box names.
+            const std::vector<int> before =
+                network ? network->SnapshotErrorCounts() : std::vector<int>(kCommErrorCounterCount, 0);
+            try {
+                if (!tesrin || !SendBlocks(*tesrin, sent, flags, data.get(), progress.get())) {
+                    outcome.failure = TSent::TFailure::NotTaken;
+                    outcome.text = FailureText(before, network);
+                }
+            } catch (const CommunicationErrorException&) {
+                outcome.failure = TSent::TFailure::NotTaken;
+                outcome.text = FailureText(before, network);
+            } catch (const MemoryAllocationErrorException&) {
+                outcome.failure = TSent::TFailure::Memory;
+            } catch (...) {
+                outcome.failure = TSent::TFailure::Other;
+            }
+            return outcome;
+        },
+        [dialog, fail](TSent& outcome) {
+            TProgramPartWrite* self = dialog.Get();
+            if (!self)
+                return;
+            self->ticket_ = 0;
+            self->transferring_ = false;
+            for (TControl* control : std::initializer_list<TControl*> {self->CmdOk, self->CmdDownloadComSettings,
+                                                                       self->CmdClose, self->CmdHelp})
+                control->SetEnabled(true);
+            switch (outcome.failure) {
+            case TSent::TFailure::None: break;
+            case TSent::TFailure::NotTaken: return fail(kMessageBitmapError, outcome.text, kHelpComm);
+            case TSent::TFailure::Memory:
+                return fail(kMessageBitmapWarning, LoadResString(kStrNotEnoughMemory), kHelpMemory);
+            case TSent::TFailure::Other:
+                return fail(kMessageBitmapQuestion, LoadResString(kStrUnknownCommError), kHelpComm);
+            }
+            ShowResMessageFor(self, kMessageBitmapSuccess, kStrPartWriteCaption, kStrDownloadSucceeded, kStrDownloaded,
+                              kHelpPartWrite);
+            if (dialog.Get())
+                self->SetModalResult(mrOk);
+        });
+}
+
+void TProgramPartWrite::FormCloseQuery(bool& canClose)
+{
+    if (!transferring_)
         return;
-    } catch (const MemoryAllocationErrorException&) {
-        fail(kMessageBitmapWarning, LoadResString(kStrNotEnoughMemory), kHelpMemory);
-        return;
-    } catch (...) {
-        fail(kMessageBitmapQuestion, LoadResString(kStrUnknownCommError), kHelpComm);
-        return;
-    }
-    if (!taken) {
-        fail(kMessageBitmapError, FailureText(before, network), kHelpComm);
-        return;
-    }
-    ShowResMessageFor(this, kMessageBitmapSuccess, kStrPartWriteCaption, kStrDownloadSucceeded, kStrDownloaded,
-                      kHelpPartWrite);
-    SetModalResult(mrOk);
+    // Closed while the change goes (the close box, Escape): its transfer is cancelled, and the
+    // dialog stays until the outcome is back and told.
+    canClose = false;
+    if (ticket_ != 0)
+        CancelLineJob(ticket_);
 }
 
 void TProgramPartWrite::CmdDownloadComSettingsClick()

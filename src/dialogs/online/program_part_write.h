@@ -2,6 +2,7 @@
 // "Program Download During Run": shows the size of a change to a running Lumivex PLC's program,
 // sends the changed blocks of the code the document holds with a progress bar and says whether the PLC took
 // them. Opened modally by the ladder's partial write through the Lumivex dialog interface.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -56,7 +57,11 @@ public:
     TButton* CmdHelp = nullptr;
 
 private:
+    void FormCloseQuery(bool& canClose);
+
     IOnlineFrame& frame_;
+    bool transferring_ = false;   // the change is on its way: the inputs are disabled
+    std::uint64_t ticket_ = 0;    // its job on the line (0: none)
 };
 
 // Makes the dialog for the request, runs it and frees it; its modal result (OK only when the

@@ -1,7 +1,6 @@
 #include "dialogs/online/program_upload.h"
 
 #include "dialogs/online/comm_failure_text.h"
-#include "dialogs/online/link_wait.h"
 
 #include <initializer_list>
 
@@ -10,6 +9,9 @@
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
 #include "plc/link/communication_data.h"
+#include "plc/link/line_plc.h"
+#include "plc/link/line_worker.h"
+#include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "plc/plc.h"
@@ -19,7 +21,6 @@
 #include "platform/ui/application.h"
 #include "platform/ui/ext_controls.h"
 #include "platform/ui/std_controls.h"
-#include "platform/ui/user_input.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ TProgramUpload::TProgramUpload(TComponent* owner, IUploadHost& host) : TForm(own
     PrgPercentBar->SetMax(100);
     CmdOK = CreateControl<TBitBtn>(this, "CmdOK", 80, 124, 81, 25);
     CmdOK->SetKind(bkOK);
+    // OK starts the transfer; the dialog closes once the program has come.
+    CmdOK->SetModalResult(mrNone);
     CmdOK->OnClick = [this](TComponent*) { CmdOKClick(); };
     CmdCancel = CreateControl<TBitBtn>(this, "CmdCancel", 168, 124, 81, 25);
     CmdCancel->SetKind(bkCancel);
@@ -214,25 +217,45 @@ void TProgramUpload::Refuse(int messageId)
 
 void TProgramUpload::RefuseWith(const std::string& text)
 {
-    // A wait the user ended is told as such, whatever it ran into.
-    MessageBox(LinkExchangeCancelled() ? LinkCancelledText() : text,
-               LoadResString(Verifying ? kStrVerifyCaption : kStrUploadProgram), mbOK, miError, this);
-    closeAllowed_ = false;
+    MessageBox(text, LoadResString(Verifying ? kStrVerifyCaption : kStrUploadProgram), mbOK, miError, this);
 }
 
-void TProgramUpload::RefuseWithCountedReason(const std::vector<int>& before, const std::string& transferSaid)
+// What runs on the line for one OK: the line's own copy of the PLC and the choices as the dialog
+// showed them when OK was pressed.
+struct TUploadRun {
+    std::shared_ptr<TLinePlc> line;
+    bool selectDevice = false;   // one-to-N: the device is selected first
+    int device = 0;
+    bool loader = false, binary = true, verifying = false;
+    std::string path;
+    std::shared_ptr<TProgressBar> progress;
+};
+
+namespace {
+
+// On the line: the failure box's text. A wait the user ended is told as such, whatever it ran
+// into; else the reason the port counted since `before` in words to act on, and where it counted
+// nothing, the reason the transfer gave (`transferSaid`, when it gave one).
+std::string UploadFailureText(const std::vector<int>& before, const CPlcNetwork* network, bool verifying,
+                              const std::string& transferSaid)
 {
-    const int notResponding = Verifying ? kStrNotRespondingVerify : kProgramUploadStrNotResponding;
-    if (transferSaid.empty() || PortCountedAFailure(before, Network()))
-        return RefuseWith(OnlineFailureText(before, Network(), notResponding));
+    if (LinkExchangeCancelled())
+        return LinkCancelledText();
+    const int notResponding = verifying ? kStrNotRespondingVerify : kProgramUploadStrNotResponding;
+    if (transferSaid.empty() || PortCountedAFailure(before, network))
+        return OnlineFailureText(before, network, notResponding);
     // The outcome ("Program not uploaded.") follows the reason, as after a counted one.
     const std::string text = LoadResString(notResponding);
     const std::size_t tail = text.find("\n\n");
-    RefuseWith(transferSaid + (tail == std::string::npos ? std::string() : text.substr(tail)));
+    return transferSaid + (tail == std::string::npos ? std::string() : text.substr(tail));
 }
+
+} // namespace
 
 void TProgramUpload::CmdOKClick()
 {
+    if (transferring_)
+        return;
     if (!plc_)
         return Refuse(kProgramUploadStrNotResponding);
     const std::string text = TxtDeviceNumber->Text();
@@ -240,56 +263,113 @@ void TProgramUpload::CmdOKClick()
     if (!text.empty() && !ParseDevice(text, device))
         return Refuse(kStrBadDevice);
     plc_->SetDeviceNumber(static_cast<unsigned char>(device));
-    // No name: the program is only compared (Verify), and no file is written for it.
-    const std::string path = UploadFileName.empty() ? std::string() : UploadWorkingFolder() + UploadFileName;
-    // What the port counts from here on is the reason a failure box names.
-    std::vector<int> before;
-    if (CPlcNetwork* network = Network())
-        before = network->SnapshotErrorCounts();
 
+    auto run = std::make_shared<TUploadRun>();
+    run->device = device;
+    run->loader = RdoUploadFromLoader->Checked();
+    run->binary = RdoBinaryUpload->Checked();
+    run->verifying = Verifying;
+    // No name: the program is only compared (Verify), and no file is written for it.
+    run->path = UploadFileName.empty() ? std::string() : UploadWorkingFolder() + UploadFileName;
+    if (plc_->Features().selectsDevices && !Network())
+        return Refuse(kStrUploadFailed);
+    // The monitoring cycle must not talk on a line that carries a program (nor read it in a network
+    // type changed under it): it ends here, on the window's side, before the job goes to the line.
+    StopMonitoringBeforeTransfer(plc_->GetComPort());
     if (plc_->Features().selectsDevices) {
         CPlcNetwork* network = Network();
-        if (!network)
-            return Refuse(kStrUploadFailed);
-        const unsigned short previous = network->GetCommunicationData().GetNetworkType();
-        if (RdoBinaryUpload->Checked()) {
-            network->GetCommunicationData().SetNetworkType(0);
-        } else {
-            network->GetCommunicationData().SetNetworkType(1);
-            if (plc_->SelectDevice(device) != 1) {
-                network->GetCommunicationData().SetNetworkType(previous);
-                if (PortCountedAFailure(before, network))
-                    return RefuseWithCountedReason(before);
-                return Refuse(kStrUploadFailed);
-            }
-        }
-        networkBefore_ = static_cast<int>(previous);
+        // The port's network type as the user chose it; it goes back to what it was when the
+        // upload fails.
+        networkBefore_ = network->GetCommunicationData().GetNetworkType();
+        run->selectDevice = !run->binary;
+        network->GetCommunicationData().SetNetworkType(run->selectDevice ? 1 : 0);
     }
-
-    const bool loader = RdoUploadFromLoader->Checked();
-    if (loader) {
+    if (run->loader) {
+        // The user reads the prompt before pressing the keys the transfer waits for.
         SetHeight(kPromptHeight);
         ShowLoaderPrompt(true);
-        Invalidate();
-        Application()->ProcessMessages();
     }
-    // The transfer's own failure box gives way to this dialog's, which names the reason.
-    TTransferFailureReport transferFailure;
-    std::unique_ptr<CByteArray> code(plc_->ProgramUpload(loader ? 0 : 1, RdoBinaryUpload->Checked() ? 1 : 0, path,
-                                                         PrgPercentBar));
-    if (!code) {
-        // The port's network type goes back to what it was before this attempt.
-        if (networkBefore_ >= 0)
-            if (CPlcNetwork* network = Network())
-                network->GetCommunicationData().SetNetworkType(static_cast<unsigned short>(networkBefore_));
-        networkBefore_ = -1;
-        RefuseWithCountedReason(before, transferFailure.Text());
-        ShowLoaderPrompt(false);
-        SetHeight(kNormalHeight);
-        return;
-    }
-    networkBefore_ = -1;
-    result_ = std::move(code);
+    run->line = TLinePlc::Of(*plc_);
+    run->progress = TForwardedProgressBar::For(PrgPercentBar);
+    BeginTransfer();
+
+    struct TUploaded {
+        std::unique_ptr<CByteArray> code;
+        std::string failure;
+        TTransferNotes notes;
+    };
+    const TStillThere<TProgramUpload> dialog(this);
+    ticket_ = RunOnLine<TUploaded>(
+        TLineJobKind::Command,
+        [run] {
+            TUploaded outcome;
+            CPlc& plc = **run->line;
+            const CPlcNetwork* network = GetPortNetwork(plc.GetComPort());
+            // What the port counts from here on is the reason a failure box names.
+            const std::vector<int> before = network ? network->SnapshotErrorCounts() : std::vector<int>();
+            if (run->selectDevice && plc.SelectDevice(run->device) != 1) {
+                outcome.failure = LinkExchangeCancelled()                   ? LinkCancelledText()
+                                  : PortCountedAFailure(before, network) ? UploadFailureText(before, network,
+                                                                                             run->verifying, {})
+                                                                         : LoadResString(kStrUploadFailed);
+                return outcome;
+            }
+            // The transfer's own failure box gives way to this dialog's, which names the reason;
+            // its other boxes are shown by the window once the outcome is back.
+            TTransferFailureReport report;
+            outcome.code = plc.ProgramUpload(run->loader ? 0 : 1, run->binary ? 1 : 0, run->path, run->progress.get());
+            outcome.notes = report.Take();
+            if (!outcome.code)
+                outcome.failure = UploadFailureText(before, network, run->verifying, outcome.notes.failure);
+            return outcome;
+        },
+        [dialog](TUploaded& outcome) {
+            outcome.notes.ShowBoxes();
+            TProgramUpload* self = dialog.Get();
+            if (!self)
+                return;
+            self->EndTransfer();
+            if (!outcome.code) {
+                // The port's network type goes back to what it was before this attempt.
+                if (self->networkBefore_ >= 0)
+                    if (CPlcNetwork* network = self->Network())
+                        network->GetCommunicationData().SetNetworkType(
+                            static_cast<unsigned short>(self->networkBefore_));
+                self->networkBefore_ = -1;
+                self->RefuseWith(outcome.failure);
+                if (!dialog.Get())
+                    return;
+                self->ShowLoaderPrompt(false);
+                self->SetHeight(kNormalHeight);
+                return;
+            }
+            self->networkBefore_ = -1;
+            self->result_ = std::move(outcome.code);
+            self->SetModalResult(mrOk);
+        });
+}
+
+void TProgramUpload::BeginTransfer()
+{
+    // Nothing in the dialog starts a second exchange while this one is under way; the window
+    // thread goes on handling the user's input meanwhile (Escape or the close box cancel).
+    for (TControl* control : std::initializer_list<TControl*> {CmdOK, CmdCancel, CmdHelp, RdoUploadFromPLC,
+                                                               RdoUploadFromLoader, RdoBinaryUpload, RdoAsciiUpload,
+                                                               TxtDeviceNumber})
+        if (control->Enabled()) {
+            control->SetEnabled(false);
+            disabled_.push_back(control);
+        }
+    transferring_ = true;
+}
+
+void TProgramUpload::EndTransfer()
+{
+    for (TControl* control : disabled_)
+        control->SetEnabled(true);
+    disabled_.clear();
+    transferring_ = false;
+    ticket_ = 0;
 }
 
 void TProgramUpload::CmdHelpClick()
@@ -300,6 +380,11 @@ void TProgramUpload::CmdHelpClick()
 
 void TProgramUpload::FormCloseQuery(bool& canClose)
 {
-    canClose = closeAllowed_;
-    closeAllowed_ = true;
+    if (!transferring_)
+        return;
+    // Closed while the transfer runs (the close box, Escape): the transfer is cancelled, and the
+    // dialog stays until its outcome is back and told.
+    canClose = false;
+    if (ticket_ != 0)
+        CancelLineJob(ticket_);
 }

@@ -2,6 +2,7 @@
 // The program upload dialog: reads the PLC's program (or the hand-held loader's) into a code file
 // in the working folder and hands the machine code to the caller, with the device check and, for
 // the Kvx line, the choice of the port's network type.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 class CPlc;
 class CPlcNetwork;
 class TBitBtn;
+class TControl;
 class TEdit;
 class TGroupBox;
 class TImage;
@@ -81,9 +83,10 @@ public:
 private:
     void Refuse(int messageId);
     void RefuseWith(const std::string& text);
-    // The failure's box names what the port counted since `before` in words to act on; when it
-    // counted nothing, the reason the transfer gave (`transferSaid`, when it gave one).
-    void RefuseWithCountedReason(const std::vector<int>& before, const std::string& transferSaid = std::string());
+    // The upload: one job on the line (the device selected, the program read); the dialog keeps
+    // its inputs disabled meanwhile and closes once the program has come.
+    void BeginTransfer();
+    void EndTransfer();
     void ShowDeviceField(bool visible);
     // The loader's key prompt below the normal height, shown while the form has grown over it.
     void ShowLoaderPrompt(bool shown);
@@ -92,7 +95,9 @@ private:
     IUploadHost& host_;
     CPlc* plc_ = nullptr;
     std::unique_ptr<CByteArray> result_;
-    bool closeAllowed_ = true;
+    bool transferring_ = false;
+    std::uint64_t ticket_ = 0;   // the job on the line (0: none)
+    std::vector<TControl*> disabled_;
     // The port's network type before a Kvx upload changed it; -1 when untouched.
     int networkBefore_ = -1;
 };

@@ -58,8 +58,9 @@ using namespace transfer_texts;
 // Names the file and the reason the disk gave.
 void ShowWriteFailed(const std::string& codeFile)
 {
-    ShowTextMessage(kMessageBitmapWarning, sUploadProgram, sUploadFailed, WriteFailureText(codeFile),
-                    hcErrorWritingFile);
+    const std::string text = WriteFailureText(codeFile);
+    ShowTransferBox(
+        [=] { ShowTextMessage(kMessageBitmapWarning, sUploadProgram, sUploadFailed, text, hcErrorWritingFile); });
 }
 
 // A PLC or loader that fell silent, or a wait the user ended.
@@ -583,6 +584,7 @@ std::unique_ptr<CByteArray> CKvxSeriesPlc::UploadProgramOnRequest(const std::str
     if (!WriteUploadedFile(*this, codeFile, buffer))
         ShowWriteFailed(codeFile);
     else
-        MessageBox(LoadResString(sUploadSucceeded), LoadResString(sUploadProgram), mbOK, miInformation);
+        ShowTransferBox(
+            [] { MessageBox(LoadResString(sUploadSucceeded), LoadResString(sUploadProgram), mbOK, miInformation); });
     return std::make_unique<CByteArray>(std::move(buffer));
 }

@@ -67,7 +67,8 @@ void ShowGarbled()
 // Names the file and the reason the disk gave.
 void ShowWriteFailed(int caption, const std::string& codeFile)
 {
-    ShowTextMessage(kMessageBitmapWarning, caption, sUploadFailed, WriteFailureText(codeFile), hcErrorWritingFile);
+    const std::string text = WriteFailureText(codeFile);
+    ShowTransferBox([=] { ShowTextMessage(kMessageBitmapWarning, caption, sUploadFailed, text, hcErrorWritingFile); });
 }
 
 void SetProgress(TProgressBar* progress, int value, bool maximum)
@@ -529,8 +530,10 @@ std::unique_ptr<CByteArray> CNorvetSeriesPlc::ProgramReceiveAscii(const std::str
     if (!WriteCodeFile(codeFile, reinterpret_cast<const char*>(image->data()), static_cast<unsigned int>(imageSize)))
         ShowWriteFailed(sUpload, codeFile);
     else
-        ShowResMessage(kMessageBitmapSuccess, sUploadProgram, sUploadSucceeded, sUploadedSuccessfully,
-                       hcUploadSucceeded);
+        ShowTransferBox([] {
+            ShowResMessage(kMessageBitmapSuccess, sUploadProgram, sUploadSucceeded, sUploadedSuccessfully,
+                           hcUploadSucceeded);
+        });
     return image;
 }
 

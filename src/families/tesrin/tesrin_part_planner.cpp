@@ -6,6 +6,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "elements/mnemonic.h"
 #include "elements/rung_element.h"
@@ -25,6 +26,8 @@
 #include "ladder/rung.h"
 #include "platform/system/file.h"
 #include "platform/system/message_box.h"
+#include "plc/link/line_plc.h"
+#include "plc/link/line_worker.h"
 
 namespace {
 
@@ -108,9 +111,10 @@ bool CodeHasComments(CTesrin& plc, const CByteArray& code)
 class TPartPlan {
 public:
     TPartPlan(CLadder& ladder, CTesrin& plc) : ladder_(ladder), plc_(plc) {}
-    // True when the dialog sent the change; false on every refusal (told in a box) and on
-    // conversion errors (in the rungs' lists).
-    bool Run();
+    // Once the PLC has said that it runs the program of `previous` (the code file as read before
+    // it was asked): true when the dialog sent the change; false on every refusal (told in a box)
+    // and on conversion errors (in the rungs' lists).
+    bool Run(const CByteArray& previous);
 
 private:
     // Before the changed rungs are converted: instance numbers continue above every one of the
@@ -199,15 +203,8 @@ bool TPartPlan::Differs(const CByteArray* table, std::size_t offset, std::size_t
                        previousTables_.begin() + static_cast<long>(offset));
 }
 
-bool TPartPlan::Run()
+bool TPartPlan::Run(const CByteArray& previous)
 {
-    // The code file stands for what the PLC runs; it is read once, so that what the PLC's check
-    // value was compared with is what the change is planned from.
-    const CByteArray previous = ReadCodeFile(ladder_);
-    if (PartWriteCheckSum(ladder_, previous) != 0) {
-        ShowError(sUserProgramDifferent);
-        return false;
-    }
     const auto previousSize = static_cast<unsigned short>(PartWriteProgramSize(ladder_, previous) & 0xFFFF);
     if (CodeHasComments(plc_, previous)) {
         ShowError(sCommentsDownloaded);
@@ -398,16 +395,13 @@ bool LumivexWritesPartWhileRunning(const CPlc& plc)
     return dynamic_cast<const CTesrin*>(&plc) && plc.GetPLCExtensionType() != CTesrin::Lumivex10;
 }
 
-int PartWriteCheckSum(CLadder& ladder, const CByteArray& code)
+int PartWriteCheckSum(CTesrin& plc, const CByteArray& code)
 {
-    CTesrin* plc = LumivexOf(ladder);
-    if (!plc)
-        return 1;
     unsigned char check[kCheckBytes + 2];
-    if (!ReadAt(code, CodeTablesSize(*plc), check, sizeof check))
+    if (!ReadAt(code, CodeTablesSize(plc), check, sizeof check))
         return 1;
     char status[kNorvetStatusTextSize] = {};
-    if (plc->ReadStatus(status) != 1)
+    if (plc.ReadStatus(status) != 1)
         return 1;
     const std::string text = status;
     if (text.size() < 8 + 2 * kCheckBytes)
@@ -442,8 +436,41 @@ bool CodeFileHasComments(CLadder& ladder)
     return CodeHasComments(*plc, ladder.Code().written || held.empty() ? ReadCodeFile(ladder) : held);
 }
 
-bool LumivexProgramPartWrite(CLadder& ladder)
+void LumivexProgramPartWrite(CLadder& ladder, std::function<void(bool sent)> done)
 {
     CTesrin* plc = LumivexOf(ladder);
-    return plc && TPartPlan(ladder, *plc).Run();
+    // One write at a time: one asked for while the PLC is still asked about the last is nothing.
+    static bool asking = false;
+    if (!plc || asking) {
+        done(false);
+        return;
+    }
+    // The code file stands for what the PLC runs; it is read once, so that what the PLC's check
+    // value is compared with is what the change is planned from.
+    auto previous = std::make_shared<const CByteArray>(ReadCodeFile(ladder));
+    const std::shared_ptr<TLinePlc> line = TLinePlc::Of(*plc);
+    asking = true;
+    RunOnLine<int>(
+        TLineJobKind::Command,
+        [line, previous] {
+            auto* tesrin = dynamic_cast<CTesrin*>(line->Get());
+            return tesrin ? PartWriteCheckSum(*tesrin, *previous) : 1;
+        },
+        [alive = ladder.Alive(), document = &ladder, previous, done = std::move(done)](int& differs) {
+            asking = false;
+            // The document went while the PLC was asked: nothing is left to write.
+            if (alive.expired())
+                return;
+            CTesrin* own = LumivexOf(*document);
+            if (!own) {
+                done(false);
+                return;
+            }
+            if (differs != 0) {
+                ShowError(sUserProgramDifferent);
+                done(false);
+                return;
+            }
+            done(TPartPlan(*document, *own).Run(*previous));
+        });
 }

@@ -3,6 +3,7 @@
 // area changes and which block moves; the "Program Download During Run" dialog gathers the bytes
 // to send from the code file and hands them to CTesrin::ProgramPartDownload. The family's record
 // offers it (plc/plc_family.h).
+#include <functional>
 #include <string>
 
 #include "foundation/arrays.h"
@@ -37,13 +38,16 @@ bool ReadPartWriteData(const CByteArray& code, unsigned char extensionType, cons
 
 // Whether the PLC writes part of its program while it runs: every Lumivex model but the smallest.
 bool LumivexWritesPartWhileRunning(const CPlc& plc);
-// Converts the document's changed rungs, works out the changed area and the move of the code
-// behind it, rebuilds the code file and opens the transfer dialog: true when the dialog sent the
-// change. False on every refusal (told in a box) and on conversion errors (in the rungs' lists).
-bool LumivexProgramPartWrite(CLadder& ladder);
+// Asks the PLC on the line whether it runs the program of the code file; then, on the window
+// thread, converts the document's changed rungs, works out the changed area and the move of the
+// code behind it, rebuilds the code file and opens the transfer dialog. `done` is told whether the
+// dialog sent the change: false on every refusal (told in a box) and on conversion errors (in the
+// rungs' lists); not told at all when the document went while the PLC was asked.
+void LumivexProgramPartWrite(CLadder& ladder, std::function<void(bool sent)> done);
 // 0 when the PLC holds the program of `code` (the document's code file as read), 1 otherwise (or
-// when either is unreadable, or the document's PLC is no Lumivex).
-int PartWriteCheckSum(CLadder& ladder, const CByteArray& code);
+// when either is unreadable). It asks the PLC (ReadStatus): on the line, through its copy of the
+// document's PLC.
+int PartWriteCheckSum(CTesrin& plc, const CByteArray& code);
 // The program size recorded in `code`; 0 when it cannot be read.
 long PartWriteProgramSize(CLadder& ladder, const CByteArray& code);
 // Whether the code file (the program last sent) carries comment blocks; true when it cannot be

@@ -8,6 +8,7 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/form.h"
 #include "platform/ui/std_controls.h"
+#include "platform/ui/window_thread.h"
 
 // ---- up-down ----
 
@@ -235,11 +236,43 @@ TProgressBar::TProgressBar(TComponent* Owner) : TWinControl(Owner) {
     SetBounds(0, 0, 150, 16);
 }
 
-void TProgressBar::SetPosition(int v) {
+void TProgressBar::Place(int v, bool rangeChanged) {
     v = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
-    if (v == position_) return;
-    position_ = v;
-    Changed(TUiProperty::Position);
+    if (v == position_ && !rangeChanged) return;
+    if (v != position_) {
+        position_ = v;
+        Changed(TUiProperty::Position);
+    }
+    Moved();
+}
+
+TForwardedProgressBar::TForwardedProgressBar(TProgressBar* shown)
+    : TProgressBar(nullptr), shownSerial_(shown ? shown->Serial() : 0), shown_(shown) {
+    if (shown) {
+        SetMin(shown->Min());
+        SetMax(shown->Max());
+        SetPosition(shown->Position());
+    }
+    live_ = true;
+}
+
+std::shared_ptr<TProgressBar> TForwardedProgressBar::For(TProgressBar* shown) {
+    return std::shared_ptr<TProgressBar>(new TForwardedProgressBar(shown), [](TProgressBar* bar) {
+        if (IsWindowThread())
+            TComponent::Free(bar);
+        else
+            PostToWindow([bar] { TComponent::Free(bar); });
+    });
+}
+
+void TForwardedProgressBar::Moved() {
+    if (!live_) return;
+    PostToWindow([shown = shown_, serial = shownSerial_, min = Min(), max = Max(), position = Position()] {
+        if (!shown || !TComponent::Exists(shown, serial)) return;
+        shown->SetMin(min);
+        shown->SetMax(max);
+        shown->SetPosition(position);
+    });
 }
 
 void TProgressBar::StepIt() {

@@ -3,6 +3,7 @@
 // date-time picker, progress and track bars, status bar, tool bar, cool bar and splitter.
 // Setting a position in code fires OnChange where the platform does (scroll bar, track bar) and
 // nothing where it does not (up-down, page control, date-time picker).
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -204,16 +205,40 @@ public:
     const char* ClassName() const override { return "TProgressBar"; }
     int Min() const { return min_; }
     int Max() const { return max_; }
-    void SetMin(int v) { min_ = v; SetPosition(position_); }
-    void SetMax(int v) { max_ = v; SetPosition(position_); }
+    void SetMin(int v) { min_ = v; Place(position_, true); }
+    void SetMax(int v) { max_ = v; Place(position_, true); }
     int Position() const { return position_; }
-    void SetPosition(int v);
+    void SetPosition(int v) { Place(v, false); }
     int Step() const { return step_; }
     void SetStep(int v) { step_ = v; }
     void StepIt();
 
+protected:
+    // After each change of the range or the position.
+    virtual void Moved() {}
+
 private:
+    void Place(int position, bool rangeChanged);
+
     int min_ = 0, max_ = 100, position_ = 0, step_ = 10;
+};
+
+// The bar that work off the window thread moves (a transfer on the line, whose code takes a
+// TProgressBar): made on the window thread for a window's bar, it is no window itself (no owner,
+// never shown), and each move is posted to the window thread and shown on the window's bar while
+// that is still there. Freed on the window thread, wherever the last holder lets it go.
+class TForwardedProgressBar final : public TProgressBar {
+public:
+    static std::shared_ptr<TProgressBar> For(TProgressBar* shown);
+    const char* ClassName() const override { return "TForwardedProgressBar"; }
+
+private:
+    explicit TForwardedProgressBar(TProgressBar* shown);
+    void Moved() override;
+
+    std::uint64_t shownSerial_;
+    TProgressBar* shown_;
+    bool live_ = false;   // what the window's bar showed taken over: each move from now on is sent
 };
 
 class TTrackBar : public TWinControl {

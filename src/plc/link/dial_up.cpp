@@ -1,8 +1,12 @@
 #include "plc/link/dial_up.h"
 
+#include <utility>
+
 #include "foundation/format.h"
 #include "foundation/resource_strings.h"
+#include "platform/modem/dial_string.h"
 #include "platform/system/message_box.h"
+#include "plc/link/line_worker.h"
 
 namespace {
 
@@ -101,7 +105,10 @@ CDialUp::CDialUp(std::string iniFile, std::string phoneListPath)
 {
 }
 
-CDialUp::~CDialUp() = default;
+CDialUp::~CDialUp()
+{
+    DropCall();
+}
 
 void CDialUp::UpdateModem(int index, const TModemConfig& modem)
 {
@@ -137,90 +144,165 @@ void CDialUp::FillEntryList()
     chosenName_ = entryNames_.empty() ? std::string() : entryNames_.front();
 }
 
-bool CDialUp::Dial()
+bool CDialUp::Dial(std::function<void(bool dialled)> dialled)
 {
-    if (waiting_ || chosenName_.empty() || modemIndex_ < 0)
+    if (waiting_ || dialling_ || polling_ || chosenName_.empty() || modemIndex_ < 0)
         return false;
     int row = phoneList_.FindName(chosenName_);
     if (row < 0)
         return false;
-    const std::string number = phoneList_.Row(row).number;
-
-    if (!dialer_)
-        dialer_ = std::make_unique<THayesDialer>();
-    if (dialer_->State() == TDialState::Closed) {
-        int opened = dialer_->OpenLine(modems_[static_cast<std::size_t>(modemIndex_)]);
-        if (opened != spOpened) {
-            ShowTapiError(opened == spCannotOpen ? teLineInUse : teOperationFailed);
-            return false;
-        }
-    }
-    if (!dialer_->Dial(number)) {
-        // Nothing reached the modem: the number is not a dialable address.
+    std::string dialable;
+    if (!ReduceDialString(phoneList_.Row(row).number, dialable)) {
+        // Nothing reaches the modem: the number is not a dialable address.
         ShowTapiError(teInvalidAddress);
-        dialer_->CloseLine();
         return false;
     }
-    cancelled_ = false;
-    ticks_ = 0;
-    waiting_ = true;
+    if (!dialer_)
+        dialer_ = std::make_shared<THayesDialer>();
+    struct TDialled {
+        int opened = spOpened;
+        bool taken = false;
+        unsigned callState = 0;
+    };
+    dialling_ = true;
+    const unsigned attempt = ++attempt_;
+    RunOnLine<TDialled>(
+        TLineJobKind::Command,
+        [dialer = dialer_, modem = modems_[static_cast<std::size_t>(modemIndex_)], dialable] {
+            TDialled outcome;
+            if (dialer->State() == TDialState::Closed) {
+                outcome.opened = dialer->OpenLine(modem);
+                if (outcome.opened != spOpened)
+                    return outcome;
+            }
+            outcome.taken = dialer->Dial(dialable);
+            if (!outcome.taken)
+                dialer->CloseLine();
+            outcome.callState = dialer->CallState();
+            return outcome;
+        },
+        [this, alive = std::weak_ptr<int>(alive_), attempt, dialled = std::move(dialled)](TDialled& outcome) {
+            // Gone, or cancelled meanwhile: the call has been handed to the line to end.
+            if (alive.expired() || attempt != attempt_)
+                return;
+            dialling_ = false;
+            if (outcome.opened != spOpened) {
+                ShowTapiError(outcome.opened == spCannotOpen ? teLineInUse : teOperationFailed);
+            } else if (!outcome.taken) {
+                // The modem did not take the command.
+                ShowTapiError(teOperationFailed);
+            } else {
+                connected_ = false;
+                ticks_ = 0;
+                waiting_ = true;
+                statusText_ = CallStateText(outcome.callState);
+            }
+            if (dialled && !alive.expired())
+                dialled(waiting_);
+        });
     return true;
 }
 
-bool CDialUp::PollCallState()
+TDialTick CDialUp::TimedOut()
 {
-    if (!dialer_ || !dialer_->HasCall()) {
-        unsigned state = dialer_ ? dialer_->CallState() : 0;
-        statusText_ = state ? CallStateText(state) : kNoCallText;
-        return false;
-    }
-    dialer_->Poll();
-    statusText_ = CallStateText(dialer_->CallState());
-    return dialer_->IsConnected();
+    // A read still on the line is no longer awaited.
+    ++attempt_;
+    waiting_ = polling_ = false;
+    MessageBox(LoadResString(kStrTransmitTimeout), LoadResString(kDialUpStrError), mbOK, miError, nullptr);
+    DropCall();
+    return TDialTick::TimedOut;
 }
 
-TDialTick CDialUp::Tick()
+void CDialUp::Tick(std::function<void(TDialTick tick)> ticked)
 {
-    if (!waiting_)
-        return TDialTick::NotWaiting;
-    if (cancelled_) {
-        waiting_ = false;
-        return TDialTick::NotWaiting;
+    if (!waiting_ || !dialer_) {
+        ticked(TDialTick::NotWaiting);
+        return;
     }
-    if (PollCallState()) {
-        waiting_ = false;
-        return TDialTick::Connected;
+    if (polling_) {
+        // The last read is still on the line: the minute runs on all the same.
+        ticked(++ticks_ >= kTicksToTimeout ? TimedOut() : TDialTick::Waiting);
+        return;
     }
-    if (dialer_ && !dialer_->HasCall()) {
-        // The modem gave up (busy, no carrier, no dial tone, no answer, error): the status line
-        // shows why, and the line is released so the user can dial again.
-        waiting_ = false;
-        // A modem that refused the command failed the request itself, as a refused call
-        // request is reported.
-        bool refused = dialer_->State() == TDialState::Error;
-        dialer_->CloseLine();
-        if (refused)
-            ShowTapiError(teOperationFailed);
-        return TDialTick::Failed;
-    }
-    if (++ticks_ >= kTicksToTimeout) {
-        waiting_ = false;
-        MessageBox(LoadResString(kStrTransmitTimeout), LoadResString(kDialUpStrError), mbOK, miError, nullptr);
-        DropCall();
-        return TDialTick::TimedOut;
-    }
-    return TDialTick::Waiting;
+    struct TPolled {
+        bool hasCall = false;
+        bool connected = false;
+        bool refused = false;   // the modem refused the command: the request itself failed
+        unsigned callState = 0;
+    };
+    polling_ = true;
+    const unsigned attempt = attempt_;
+    RunOnLine<TPolled>(
+        TLineJobKind::Command,
+        [dialer = dialer_] {
+            TPolled outcome;
+            if (dialer->HasCall())
+                dialer->Poll();
+            outcome.callState = dialer->CallState();
+            outcome.connected = dialer->IsConnected();
+            outcome.hasCall = dialer->HasCall();
+            if (!outcome.hasCall) {
+                // The modem gave up (busy, no carrier, no dial tone, no answer, error): the line is
+                // released so the user can dial again.
+                outcome.refused = dialer->State() == TDialState::Error;
+                dialer->CloseLine();
+            }
+            return outcome;
+        },
+        [this, alive = std::weak_ptr<int>(alive_), attempt, ticked = std::move(ticked)](TPolled& outcome) {
+            if (alive.expired())
+                return;
+            // Cancelled meanwhile: what the line found is no longer awaited.
+            if (attempt != attempt_ || !waiting_) {
+                if (attempt == attempt_)
+                    polling_ = false;
+                ticked(TDialTick::NotWaiting);
+                return;
+            }
+            polling_ = false;
+            statusText_ = outcome.callState ? CallStateText(outcome.callState) : kNoCallText;
+            if (outcome.connected) {
+                waiting_ = false;
+                connected_ = true;
+                ticked(TDialTick::Connected);
+                return;
+            }
+            if (!outcome.hasCall) {
+                // The status line shows why.
+                waiting_ = false;
+                if (outcome.refused)
+                    ShowTapiError(teOperationFailed);
+                if (!alive.expired())
+                    ticked(TDialTick::Failed);
+                return;
+            }
+            ticked(++ticks_ >= kTicksToTimeout ? TimedOut() : TDialTick::Waiting);
+        });
+}
+
+std::shared_ptr<THayesDialer> CDialUp::TakeDialer()
+{
+    if (!connected_)
+        return nullptr;
+    connected_ = false;
+    return std::move(dialer_);
 }
 
 void CDialUp::DropCall()
 {
-    if (dialer_)
-        dialer_->CloseLine();
+    connected_ = false;
+    if (!dialer_)
+        return;
+    // The hang-up and the close run on the line, after whatever was handed to it before; the
+    // dialer goes with the job.
+    PostLineJob(TLineJobKind::Command, [dialer = std::move(dialer_)] { dialer->CloseLine(); });
+    dialer_.reset();
 }
 
 void CDialUp::Cancel()
 {
-    cancelled_ = true;
-    waiting_ = false;
+    // What the line still brings back of this attempt is no longer awaited.
+    ++attempt_;
+    waiting_ = dialling_ = polling_ = false;
     DropCall();
 }

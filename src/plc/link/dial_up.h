@@ -3,6 +3,7 @@
 // commands and watched every 200 ms until it connects or 60 seconds pass. The connected call
 // passes to the main window, whose link then runs over the modem's line. This class holds the
 // dialog's logic; the "Dialup" form shows it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,11 +28,16 @@ enum : unsigned long {
 // What a tick of the wait timer ended in.
 enum class TDialTick { NotWaiting, Waiting, Connected, Failed, TimedOut };
 
+// The modem's exchanges (opening its line, the AT commands, reading its answers, the hang-up) run
+// on the line's thread; this logic lives on the window thread and hears there what they found.
 class CDialUp {
 public:
     // The modems come from the settings file, the phone list from its own file.
     CDialUp(std::string iniFile, std::string phoneListPath);
+    // A call left that nobody took is ended on the line.
     ~CDialUp();
+    CDialUp(const CDialUp&) = delete;
+    CDialUp& operator=(const CDialUp&) = delete;
 
     // Set-up: loads the phone list and the modems. With no modem configured it shows
     // "No modems!" and answers false: the dialog closes.
@@ -52,26 +58,30 @@ public:
     const std::string& ChosenName() const;   // the tests' own
     void ChooseName(const std::string& name) { chosenName_ = name; }
 
-    // "Dialup": dials the chosen entry. False when nothing was dialled (no such row, the line
-    // cannot be opened, the number is refused); errors have been shown.
-    bool Dial();
-    // The 200 ms wait timer.
-    TDialTick Tick();
+    // "Dialup": dials the chosen entry. False at once when nothing is dialled (no such row, a
+    // number that is not dialable, a call under way); else the line opens the modem and sends the
+    // commands, and `dialled` hears whether the modem took them (false: the line cannot be opened
+    // or the modem refused; errors have been shown).
+    bool Dial(std::function<void(bool dialled)> dialled);
+    // The 200 ms wait timer: the modem's answer is read on the line and `ticked` hears what it
+    // ended in. A tick that comes while the last read is still on its way counts toward the time
+    // out and reads nothing more.
+    void Tick(std::function<void(TDialTick tick)> ticked);
     int TickCount() const { return ticks_; }
-    // Shows the call state in the status line; true when connected.
-    bool PollCallState();
     const std::string& StatusText() const { return statusText_; }
 
-    // "Cancel": ends any call, closes the line.
+    // "Cancel": ends any call and closes the line (on the line); the wait is over at once.
     void Cancel();
 
-    // The call (connected, or whatever the dialog left) for the main window to keep.
-    std::unique_ptr<THayesDialer> TakeDialer() { return std::move(dialer_); }
+    // The connected call for the main window to keep; null without one.
+    std::shared_ptr<THayesDialer> TakeDialer();
 
     static constexpr int kTicksToTimeout = 300;
 
 private:
+    // Hands the call to the line, which hangs up and closes the modem's line.
     void DropCall();
+    TDialTick TimedOut();
 
     std::string iniFile_;
     std::string phoneListPath_;
@@ -80,9 +90,15 @@ private:
     CPhoneList phoneList_;
     std::vector<std::string> entryNames_;
     std::string chosenName_;
-    std::unique_ptr<THayesDialer> dialer_;
+    // Used on the line only, once made.
+    std::shared_ptr<THayesDialer> dialer_;
+    bool connected_ = false;   // what the line last found
+    bool dialling_ = false;    // the dial commands are on the line
+    bool polling_ = false;     // a read of the modem's answer is on the line
     bool waiting_ = false;
-    bool cancelled_ = false;
+    unsigned attempt_ = 0;     // each Dial and each Cancel: what the line brings back is this one's
     int ticks_ = 0;
     std::string statusText_;
+    // Work coming back from the line looks at it first: expired once this is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

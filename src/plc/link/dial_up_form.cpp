@@ -195,34 +195,47 @@ void TDialUp::CmdDialClick(TComponent*)
         return;
     logic_.ChooseName(CboEnter->Items().Strings(index));
     logic_.SelectModem(CboModem->ItemIndex());
-    if (logic_.Dial())
-        WaitTimer->SetEnabled(true);
+    // The modem is dialled on the line; the dialog answers at once and waits for the call on its
+    // timer once the modem has taken the commands.
+    logic_.Dial([dialog = TStillThere<TDialUp>(this)](bool dialled) {
+        TDialUp* self = dialog.Get();
+        if (!self)
+            return;
+        if (dialled)
+            self->WaitTimer->SetEnabled(true);
+        self->ShowState();
+    });
     ShowState();
 }
 
 void TDialUp::WaitTimerTimer(TComponent*)
 {
-    TDialTick tick = logic_.Tick();
-    ShowState();
-    switch (tick) {
-    case TDialTick::Waiting:
-        return;
-    case TDialTick::Connected:
-        WaitTimer->SetEnabled(false);
-        // The call stays up and passes to the main window.
-        SetModalResult(mrOk);
-        return;
-    case TDialTick::NotWaiting:
-    case TDialTick::Failed:
-    case TDialTick::TimedOut:
-        WaitTimer->SetEnabled(false);
-        return;
-    }
+    logic_.Tick([dialog = TStillThere<TDialUp>(this)](TDialTick tick) {
+        TDialUp* self = dialog.Get();
+        if (!self)
+            return;
+        self->ShowState();
+        switch (tick) {
+        case TDialTick::Waiting:
+            return;
+        case TDialTick::Connected:
+            self->WaitTimer->SetEnabled(false);
+            // The call stays up and passes to the main window.
+            self->SetModalResult(mrOk);
+            return;
+        case TDialTick::NotWaiting:
+        case TDialTick::Failed:
+        case TDialTick::TimedOut:
+            self->WaitTimer->SetEnabled(false);
+            return;
+        }
+    });
 }
 
 void TDialUp::CmdCancelClick(TComponent*)
 {
     WaitTimer->SetEnabled(false);
+    // The hang-up runs on the line; the dialog goes at once.
     logic_.Cancel();
     SetModalResult(mrCancel);
 }
@@ -232,7 +245,7 @@ void TDialUp::ShowState()
     LblMessage->SetCaption(logic_.StatusText());
 }
 
-std::unique_ptr<THayesDialer> RunDialUp(TComponent* owner, const std::string& iniFile,
+std::shared_ptr<THayesDialer> RunDialUp(TComponent* owner, const std::string& iniFile,
                                         const std::string& phoneListPath)
 {
     auto dialog = MakeOwned<TDialUp>(owner, iniFile, phoneListPath);

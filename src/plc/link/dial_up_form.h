@@ -45,7 +45,7 @@ public:
     // False when set-up failed ("No modems!" has been shown): the dialog is not to be shown.
     bool Ready() const { return ready_; }
     // The call the dialog leaves (connected, or none) for the main window to keep.
-    std::unique_ptr<THayesDialer> TakeDialer() { return logic_.TakeDialer(); }
+    std::shared_ptr<THayesDialer> TakeDialer() { return logic_.TakeDialer(); }
     CDialUp& Logic() { return logic_; }
 
     void FillEntryList();
@@ -75,8 +75,9 @@ private:
     bool ready_ = false;
 };
 
-// Runs the dial-up modally (when its set-up succeeds) and hands over the call it leaves.
-std::unique_ptr<THayesDialer> RunDialUp(TComponent* owner, const std::string& iniFile,
+// Runs the dial-up modally (when its set-up succeeds) and hands over the call it leaves (null
+// when it left none connected).
+std::shared_ptr<THayesDialer> RunDialUp(TComponent* owner, const std::string& iniFile,
                                         const std::string& phoneListPath);
 // Where the phone list lives: beside the settings file.
 std::string PhoneListPath();

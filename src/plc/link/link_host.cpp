@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/modem/hayes_dialer.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/plc_network.h"
 
 namespace {
@@ -54,7 +55,7 @@ TLinkHost::~TLinkHost()
     // Close the lines while this host still answers for the modem call.
     for (int i = 0; i < networks_->GetCount(); ++i)
         networks_->GetNetwork(i)->ClosePort();
-    call_.reset();
+    DropCall();
     auto& live = LiveHosts();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     for (TLinkHost* later : live)
@@ -74,7 +75,7 @@ TSerialPort* TLinkHost::GetDialUpLine()
     return IsDialUpConnected() ? call_->Line() : nullptr;
 }
 
-void TLinkHost::TakeCall(std::unique_ptr<THayesDialer> call)
+void TLinkHost::TakeCall(std::shared_ptr<THayesDialer> call)
 {
     DropCall();
     call_ = std::move(call);
@@ -90,6 +91,9 @@ void TLinkHost::DropCall()
         if (line && network->GetCommunicationData().GetPortHandle() == line)
             network->ClosePort();
     }
+    // The modem is told to hang up on the line (its line goes with the job, after the exchanges
+    // handed over before, which may still use it).
+    PostLineJob(TLineJobKind::Command, [call = std::move(call_)] { call->CloseLine(); });
     call_.reset();
 }
 

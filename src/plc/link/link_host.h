@@ -57,8 +57,9 @@ public:
 
     CPlcNetworkArray& Networks() { return *networks_; }
     // Keeps the call (replacing and ending any call held before).
-    void TakeCall(std::unique_ptr<THayesDialer> call);
-    // Ends the call: the ports running over its line are closed first.
+    void TakeCall(std::shared_ptr<THayesDialer> call);
+    // Ends the call: the ports running over its line are closed first; the hang-up runs on the
+    // line, after what was handed to it before.
     void DropCall();
     THayesDialer* Call();   // the tests' own
     void RecordPortMonitoring(int port, bool on);
@@ -66,7 +67,7 @@ public:
 
 private:
     std::unique_ptr<CPlcNetworkArray> networks_;
-    std::unique_ptr<THayesDialer> call_;
+    std::shared_ptr<THayesDialer> call_;
     std::array<bool, 4> monitoring_ {};
     std::function<void(int, bool)> controller_;
     ILinkHost* previous_ = nullptr;

@@ -12,6 +12,7 @@
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
 #include "support/ui_recorder.h"
+#include "support/line_state.h"
 #include "support/settings_file.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(CommErrorDialog, TheCountersGrowOnScreenAsTheMonitoredPlcMisbehaves)
         const int total = network.GetErrorCount(0);
         sim.ClearFaults();
         sim.Inject(c.fault);
-        plc->IsRunning();
+        RunOnLineAndWait<int>(*plc, [](CPlc& p) { return p.IsRunning(); });
         sim.ClearFaults();
         sim.ResetLine();
         EXPECT_GT(network.GetErrorCount(static_cast<unsigned char>(c.counter)), before);

@@ -23,6 +23,8 @@
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
 #include "support/app_probe.h"
+#include "support/line_settle.h"
+#include "support/line_state.h"
 #include "support/settings_file.h"
 
 namespace {
@@ -214,7 +216,7 @@ TEST_F(CommSettings, OkMovesTheDocumentsPlcAndItsMonitoringReachesDeviceFiveOnTh
     f.SetMonitoring(1, true);
     ASSERT_TRUE(f.IsPortMonitoring(1));
     sim.SetRunning(true);
-    EXPECT_EQ(plc->IsRunning(), 1);
+    EXPECT_EQ(RunOnLineAndWait<int>(*plc, [](CPlc& p) { return p.IsRunning(); }), 1);
     const auto requests = sim.Requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().substr(1, 2), "05");

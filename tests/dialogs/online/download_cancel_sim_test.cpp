@@ -28,6 +28,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "sim/sim_link.h"
+#include "support/line_settle.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
@@ -53,7 +54,6 @@ TEST(DownloadCancelSim, CancelSendsNothingMoreAndTheNextCommandWorks)
     });
     ExpectBinaryDownload([&](TProgramDownload& d) { progress = d.PrbDownloadPercent; });
     RunProgramDownload(nullptr, target.host);
-    ClearLinkCancel();
 
     // One box, and what it says: the PLC holds part of the program now.
     ASSERT_EQ(boxes.Count(), 1u);
@@ -107,16 +107,13 @@ TEST(DownloadCancelSim, ABlockGoneWholeIsSaidToHaveReachedThePlc)
     class TEscapeOnceTheBlockComes : public ILinkWaitWindow {
     public:
         explicit TEscapeOnceTheBlockComes(const TNorvetPlcSim& sim) : sim_(sim) { SetLinkWaitWindow(this); }
-        ~TEscapeOnceTheBlockComes() override
-        {
-            SetLinkWaitWindow(nullptr);
-            ClearLinkCancel();
-        }
-        void Waiting(const TLinkWaitState& state) override
+        ~TEscapeOnceTheBlockComes() override { SetLinkWaitWindow(nullptr); }
+        void Waiting(const TLinkWaitState&) override {}
+        void LineWaiting(const TLinkWaitState& state, std::uint64_t ticket) override
         {
             if (!pressed && state.kind == TLinkWaitKind::Send && sim_.BlockGoing()) {
                 pressed = true;
-                CancelLinkExchange();
+                CancelLineJob(ticket);
             }
         }
         bool pressed = false;
@@ -126,7 +123,6 @@ TEST(DownloadCancelSim, ABlockGoneWholeIsSaidToHaveReachedThePlc)
     } wait(sim);
     ExpectBinaryDownload();
     RunProgramDownload(nullptr, target.host);
-    ClearLinkCancel();
     ASSERT_TRUE(wait.pressed);
 
     ASSERT_EQ(boxes.Count(), 1u);
@@ -143,9 +139,9 @@ TEST(DownloadCancelSim, ABlockGoneWholeIsSaidToHaveReachedThePlc)
 }
 
 // While the program goes out, the user clicks in another window and then Cancel in the window
-// that says what the line waits for: the Cancel ends the transfer at once, and the click, which
-// could start another exchange, runs only after the transfer is over and said.
-TEST(DownloadCancelSim, TheWaitWindowsCancelActsAtOnceAndOtherInputAfterTheTransfer)
+// that says what the line waits for: the click acts at once (the transfer goes on), and the
+// Cancel ends the transfer; the box says so.
+TEST(DownloadCancelSim, InputActsAtOnceWhileTheProgramGoesAndTheWaitWindowsCancelEndsIt)
 {
     Headless().Reset();
     // 1200 baud on the link's clock at a fifth: the block of 508 bytes takes about a second.
@@ -167,29 +163,34 @@ TEST(DownloadCancelSim, TheWaitWindowsCancelActsAtOnceAndOtherInputAfterTheTrans
     button->OnClick = [&](TComponent*) { clickedAfterBoxes.push_back(boxes.Count()); };
     program->Show();
 
-    bool cancelled = false;
-    std::function<void()> cancelOnceShown;
-    cancelOnceShown = [&] {
-        TLinkWait* wait = nullptr;
+    const auto shownWait = [] {
         for (TForm* form : Application()->Forms())
             if (auto* shown = dynamic_cast<TLinkWait*>(form); shown != nullptr && shown->Visible())
-                wait = shown;
-        if (wait == nullptr) {
-            Headless().ActWhileHandlingMessages(cancelOnceShown);
-            return;
-        }
-        TUserInput::Click(*wait->CmdCancel);
-        cancelled = LinkExchangeCancelled();
+                return shown;
+        return static_cast<TLinkWait*>(nullptr);
     };
-    Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*button); });
-    Headless().ActWhileHandlingMessages(cancelOnceShown);
-    ExpectBinaryDownload();
+    Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
+        auto& d = dynamic_cast<TProgramDownload&>(form);
+        d.ChkDownloadAutoStart->SetChecked(false);
+        TUserInput::Click(*d.RdoDownloadBinaryMode);
+        {
+            const THeadlessBackend::TActWhileTheLineWorks quick;
+            TUserInput::Click(*d.CmdOk);
+            ASSERT_TRUE(WaitForLineState([&] { return d.PrbDownloadPercent->Position() > 0; }));
+            TUserInput::Click(*button);
+            EXPECT_EQ(clickedAfterBoxes, (std::vector<std::size_t> {0u})) << "the click waited for the transfer";
+            ASSERT_TRUE(WaitForLineState([&] { return shownWait() != nullptr; }));
+            TUserInput::Click(*shownWait()->CmdCancel);
+        }
+        SettleLine();
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        TUserInput::Click(*d.CmdClose);
+    });
     RunProgramDownload(nullptr, target.host);
 
-    EXPECT_TRUE(cancelled) << "Cancel did not end the wait at once";
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text.rfind(LinkCancelledText(), 0), 0u) << boxes.Last().text;
-    EXPECT_EQ(clickedAfterBoxes, (std::vector<std::size_t> {1u})) << "the click ran in the middle of the transfer";
+    EXPECT_EQ(shownWait(), nullptr);
 
     sim.Stop();
     link.Network(0).ClosePort();

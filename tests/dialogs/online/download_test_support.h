@@ -2,6 +2,7 @@
 // The simplest real ladder window and main window for the download dialog, and a PLC family
 // whose answers the tests set (for the PLC kinds no simulated PLC plays yet).
 #include <fstream>
+#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/online/program_download.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/link_host.h"
 #include "plc/link/serial_io.h"
 #include "platform/ui/ext_controls.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "support/test_plc_family.h"
+#include "support/line_state.h"
 #include "support/model_features.h"
 
 class TTestDownloadLadder : public IDownloadLadder {
@@ -74,23 +77,21 @@ struct TDownloadTarget {
 };
 
 // The user presses Cancel in the wait window at the moment a test chooses (not while the wait
-// ends an earlier transfer cut short).
+// ends an earlier transfer cut short): the window is told what the job on the line waits for, on
+// the window thread, and its Cancel ends that job.
 class TCancelWhen : public ILinkWaitWindow {
 public:
     explicit TCancelWhen(std::function<bool(const TLinkWaitState&)> when) : when_(std::move(when))
     {
         SetLinkWaitWindow(this);
     }
-    ~TCancelWhen() override
-    {
-        SetLinkWaitWindow(nullptr);
-        ClearLinkCancel();
-    }
-    void Waiting(const TLinkWaitState& state) override
+    ~TCancelWhen() override { SetLinkWaitWindow(nullptr); }
+    void Waiting(const TLinkWaitState&) override {}
+    void LineWaiting(const TLinkWaitState& state, std::uint64_t ticket) override
     {
         if (!pressed && !state.endingCutTransfer && when_(state)) {
             pressed = true;
-            CancelLinkExchange();
+            CancelLineJob(ticket);
         }
     }
     bool pressed = false;
@@ -116,13 +117,18 @@ inline void ExpectBinaryDownload(std::function<void(TProgramDownload&)> beforeOk
 }
 
 // A PLC that plays the real model of its name (what it offers), whose run state and transfer
-// result the test chooses; it writes down every request the dialog makes of it.
+// result the test chooses; it writes down every request the dialog makes of it. Its requests run
+// on the line.
 class TDownloadTestPlc : public TTestPlc {
 public:
     std::string name = "Norvet";
     int selectAnswer = 1, running = 1, stopAnswer = 1, startAnswer = 1, downloadAnswer = 1;
+    // Answers of the first stops and starts, before the plain ones above (a Retry's second try).
+    std::deque<int> stopAnswers, startAnswers;
     int areaDevice = 255;
-    std::function<void()> duringDownload;   // runs inside the transfer (may throw)
+    std::function<void()> duringDownload;   // runs inside the transfer, on the line (may throw)
+    TLineGate* gate = nullptr;               // the transfer waits there, when given
+    TLineGate* runningGate = nullptr;        // and the question whether it runs
     std::vector<std::string> calls;
 
     std::string GetPlcName() const override { return name; }
@@ -136,28 +142,44 @@ public:
     int IsRunning() override
     {
         calls.push_back("running?");
+        if (runningGate)
+            runningGate->Pass();
         return running;
     }
     int Stop(TForm*, unsigned budget) override
     {
         calls.push_back("stop " + std::to_string(budget));
-        return stopAnswer;
+        return Next(stopAnswers, stopAnswer);
     }
     int Start(TForm*, unsigned budget) override
     {
         calls.push_back("start " + std::to_string(budget));
-        return startAnswer;
+        return Next(startAnswers, startAnswer);
     }
     int WriteOneBitOperand(COperand operand, unsigned short value) override
     {
         calls.push_back(operand.GetText() + "=" + std::to_string(value));
         return 1;
     }
-    int ProgramDownload(int target, int form, const CByteArray&, TProgressBar*) override
+    int ProgramDownload(int target, int form, const CByteArray&, TProgressBar* progress) override
     {
         calls.push_back("download " + std::to_string(target) + " " + std::to_string(form));
+        if (progress)
+            progress->SetPosition(progress->Max() / 2);
+        if (gate)
+            gate->Pass();
         if (duringDownload)
             duringDownload();
         return downloadAnswer;
+    }
+
+private:
+    static int Next(std::deque<int>& answers, int plain)
+    {
+        if (answers.empty())
+            return plain;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
 };

@@ -430,7 +430,6 @@ TEST(KvxDownloadCancel, TheBoxSaysWhatThePlcMayHoldByTheMomentOfTheCancel)
         TCancelWhen wait([&](const TLinkWaitState& s) { return dialog && m.when(s, *dialog); });
         ExpectBinaryDownload([&](TProgramDownload& d) { dialog = &d; });
         RunProgramDownload(nullptr, target.host);
-        ClearLinkCancel();
         sim.ClearFaults();
         EXPECT_TRUE(wait.pressed);
         ASSERT_EQ(boxes.Count(), 1u);

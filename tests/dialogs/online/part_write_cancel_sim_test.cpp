@@ -18,6 +18,7 @@
 #include "families/tesrin/tesrin_part_write.h"
 #include "foundation/resource_strings.h"
 #include "ladder/ladder.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/plc_network.h"
 #include "plc/link/serial_io.h"
 #include "platform/system/modal_result.h"
@@ -47,23 +48,21 @@ public:
     CPlc* plc = nullptr;
 };
 
-// The user presses Escape in the wait window once `when` holds.
+// The user presses Escape in the wait window once `when` holds: the window learns on the window
+// thread what the job on the line waits for, and its Escape ends that job.
 class TEscapeWhen : public ILinkWaitWindow {
 public:
     explicit TEscapeWhen(std::function<bool(const TLinkWaitState&)> when) : when_(std::move(when))
     {
         SetLinkWaitWindow(this);
     }
-    ~TEscapeWhen() override
-    {
-        SetLinkWaitWindow(nullptr);
-        ClearLinkCancel();
-    }
-    void Waiting(const TLinkWaitState& state) override
+    ~TEscapeWhen() override { SetLinkWaitWindow(nullptr); }
+    void Waiting(const TLinkWaitState&) override {}
+    void LineWaiting(const TLinkWaitState& state, std::uint64_t ticket) override
     {
         if (!pressed && when_ && when_(state)) {
             pressed = true;
-            CancelLinkExchange();
+            CancelLineJob(ticket);
         }
     }
     bool pressed = false;

@@ -11,6 +11,8 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "sim/sim_link.h"
+#include "support/line_settle.h"
+#include "support/line_state.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
@@ -146,28 +148,30 @@ TEST_F(DownloadLogicTest, KeepOutputRelayIsSetBeforeTheStopAndResetAfterTheStart
 
 TEST_F(DownloadLogicTest, LoaderTransfersAreBinaryWithTheKeyPrompt)
 {
-    int heightDuring = 0;
-    bool nvtKeysShown = false, kvxKeysShown = true;
-    TProgramDownload* dialog = nullptr;
-    plc.duringDownload = [&] {
-        heightDuring = dialog->Height();
-        nvtKeysShown = dialog->LblNvt_1->Visible() && dialog->LblNvt_2->Visible() && dialog->LblNvt_4->Visible();
-        kvxKeysShown = dialog->LblKVX_1->Visible();
-    };
+    TLineGate gate;
+    plc.gate = &gate;
     boxes.Answer(mrOk);
     Run([&](TProgramDownload& d) {
-        dialog = &d;
         d.RdoDownloadAsciiMode->SetChecked(true);
         TUserInput::Click(*d.RdoDownloadFromLoader);
         EXPECT_TRUE(d.RdoDownloadBinaryMode->Checked());
         EXPECT_FALSE(d.RdoDownloadAsciiMode->Enabled());
-        TUserInput::Click(*d.CmdOk);
+        {
+            const THeadlessBackend::TActWhileTheLineWorks quick;
+            TUserInput::Click(*d.CmdOk);
+            // While the line waits for the loader, the dialog shows the keys to press.
+            ASSERT_TRUE(WaitForLineState([&] { return gate.Reached(); }));
+            EXPECT_EQ(d.Height(), TProgramDownload::kPromptHeight);
+            EXPECT_TRUE(d.LblNvt_1->Visible() && d.LblNvt_2->Visible() && d.LblNvt_4->Visible());
+            EXPECT_FALSE(d.LblKVX_1->Visible());
+            gate.Open();
+        }
+        SettleLine();
         EXPECT_EQ(d.Height(), TProgramDownload::kNormalHeight);
+        EXPECT_FALSE(d.LblNvt_1->Visible());
     });
     EXPECT_EQ(plc.calls, (Calls {"download 0 1"}));
-    EXPECT_EQ(heightDuring, TProgramDownload::kPromptHeight);
-    EXPECT_TRUE(nvtKeysShown);
-    EXPECT_FALSE(kvxKeysShown);
+    plc.gate = nullptr;
 
     // Back to the PLC: ASCII may be chosen again.
     Run([&](TProgramDownload& d) {
@@ -335,20 +339,38 @@ TEST_F(DownloadLogicTest, QuietEndsAndFailedRestart)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "The PLC is not responding. Check the cabling and the communication settings. "
                                  "After checking, try again.\n\nProgram not downloaded.");
-    // One that answers and stays running has said so in the stop's own box (Retry or Cancel):
-    // nothing more is told, nothing sent.
+    // One that answers and stays running: the window asks whether to try again. Cancel sends
+    // nothing and tells nothing more; Retry tries the stop again, and once it stopped, the program
+    // goes.
     plc.stopAnswer = 0;
     plc.calls.clear();
     boxes.ClearLog();
+    boxes.Answer(mrCancel);
     Run([&](TProgramDownload& d) {
         TUserInput::Click(*d.CmdOk);
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        EXPECT_TRUE(d.CmdOk->Enabled());
         TUserInput::Click(*d.CmdClose);
     });
     EXPECT_EQ(plc.calls, (Calls {"running?", "stop 1000"}));
-    EXPECT_EQ(boxes.Count(), 0u);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, "PLC stop failed ...");
+    EXPECT_EQ(boxes.Last().caption, "PLC Stop");
+    EXPECT_EQ(boxes.Last().buttons, mbRetryCancel);
+    plc.stopAnswers = {0};
+    plc.stopAnswer = 1;
+    plc.calls.clear();
+    boxes.ClearLog();
+    boxes.Answer(mrRetry).Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.CmdOk);
+        EXPECT_EQ(d.ModalResult(), mrOk);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"running?", "stop 1000", "stop 1000", "download 1 1", "start 2500"}));
+    EXPECT_EQ(boxes.Count(), 2u);
 
     // A PLC that does not answer after the download: the success box, then the warning, still
-    // open. One that answers and stays stopped has said so in the start's own box.
+    // open. One that answers and stays stopped: the window asks whether to try again.
     plc.stopAnswer = 1;
     plc.startAnswer = -1;
     boxes.ClearLog();
@@ -363,14 +385,26 @@ TEST_F(DownloadLogicTest, QuietEndsAndFailedRestart)
     EXPECT_EQ(boxes.Log()[1].caption, "Download Program");
     plc.startAnswer = 0;
     boxes.ClearLog();
-    boxes.Answer(mrOk);
+    boxes.Answer(mrOk).Answer(mrCancel);
     Run([&](TProgramDownload& d) {
         TUserInput::Click(*d.CmdOk);
         EXPECT_EQ(d.ModalResult(), mrNone);
         TUserInput::Click(*d.CmdClose);
     });
-    ASSERT_EQ(boxes.Count(), 1u);
-    EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(boxes.Log()[0].heading, "Program Download Succeeded");
+    EXPECT_EQ(boxes.Log()[1].text, "PLC start failed ...");
+    EXPECT_EQ(boxes.Log()[1].caption, "PLC Start");
+    plc.startAnswers = {0};
+    plc.startAnswer = 1;
+    plc.calls.clear();
+    boxes.ClearLog();
+    boxes.Answer(mrOk).Answer(mrRetry);
+    Run([&](TProgramDownload& d) {
+        TUserInput::Click(*d.CmdOk);
+        EXPECT_EQ(d.ModalResult(), mrOk);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"running?", "stop 1000", "download 1 1", "start 2500", "start 2500"}));
 
     // Comments asked for and the conversion fails: nothing is sent.
     plc.name = "Lumivex";
@@ -405,20 +439,72 @@ TEST_F(DownloadLogicTest, PlcButtonsAndHelp)
 
 namespace {
 
-// A second OK clicked while the dialog paints its loader prompt, before the transfer begins, waits
-// for the download under way: no second download starts inside the first (the dialog has closed
-// by the time the click runs).
-TEST_F(DownloadLogicTest, ASecondOkDuringTheLoaderPromptWaitsForTheDownload)
+// While the program goes out, the window takes the user's input at once: a second OK finds the
+// button disabled and starts nothing; Escape cancels the transfer under way (and nothing else),
+// the box says so, and the dialog stays open with its inputs back.
+TEST_F(DownloadLogicTest, InputWhileTheProgramGoesActsAtOnceAndEscapeCancelsTheTransfer)
 {
+    TLineGate gate;
+    plc.gate = &gate;
+    bool cancelledOnTheLine = false;
+    plc.duringDownload = [&] {
+        cancelledOnTheLine = LinkExchangeCancelled();
+        if (cancelledOnTheLine)
+            throw CommunicationErrorException("cancelled");
+    };
     boxes.Answer(mrOk);
     Run([&](TProgramDownload& d) {
         TUserInput::Click(*d.RdoDownloadFromLoader);
-        // The second click comes while the prompt is painted.
-        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*d.CmdOk); });
-        TUserInput::Click(*d.CmdOk);
+        {
+            const THeadlessBackend::TActWhileTheLineWorks quick;
+            TUserInput::Click(*d.CmdOk);
+            ASSERT_TRUE(WaitForLineState([&] { return gate.Reached() && d.PrbDownloadPercent->Position() == 50; }));
+            EXPECT_FALSE(d.CmdOk->Enabled());
+            EXPECT_FALSE(d.CmdClose->Enabled());
+            TUserInput::Click(*d.CmdOk);
+            TUserInput::Key(d, VK_ESCAPE);
+            EXPECT_EQ(d.ModalResult(), mrNone);
+            EXPECT_EQ(boxes.Count(), 0u);
+            gate.Open();
+        }
+        SettleLine();
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        EXPECT_TRUE(d.CmdOk->Enabled());
+        EXPECT_TRUE(d.CmdClose->Enabled());
+        EXPECT_EQ(d.Height(), TProgramDownload::kNormalHeight);
+        TUserInput::Click(*d.CmdClose);
     });
     EXPECT_EQ(plc.calls, (Calls {"download 0 1"}));
+    EXPECT_TRUE(cancelledOnTheLine);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LinkCancelledText());
     EXPECT_EQ(Headless().PendingInput(), 0);
+}
+
+
+// Escape while the PLC is asked whether it runs ends the download there: the box says the user
+// cancelled, and nothing is stopped, written or sent.
+TEST_F(DownloadLogicTest, EscapeWhileThePlcIsAskedEndsTheDownloadBeforeAnythingIsSent)
+{
+    TLineGate gate;
+    plc.runningGate = &gate;
+    boxes.Answer(mrOk);
+    Run([&](TProgramDownload& d) {
+        {
+            const THeadlessBackend::TActWhileTheLineWorks quick;
+            TUserInput::Click(*d.CmdOk);
+            ASSERT_TRUE(WaitForLineState([&] { return gate.Reached(); }));
+            TUserInput::Key(d, VK_ESCAPE);
+            gate.Open();
+        }
+        SettleLine();
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        EXPECT_TRUE(d.CmdOk->Enabled());
+        TUserInput::Click(*d.CmdClose);
+    });
+    EXPECT_EQ(plc.calls, (Calls {"running?"}));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LinkCancelledText());
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "sim/norvet_plc_sim.h"
 #include "sim/sim_link.h"
 #include "support/model_features.h"
+#include "support/line_settle.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
@@ -177,67 +178,43 @@ TEST_F(DownloadSimTest, SendsToTheLoaderWithoutAskingForTheRunState)
 
 // Notes what the download dialog shows, and how far the line has got, each time the program
 // lets its windows paint.
-class TPaintRecorder : public THeadlessBackend {
-public:
-    struct TPaint {
-        bool prompt;
-        int height;
-        bool portOpen;
-        unsigned long emptyReads;
-        bool downloadEnabled;
-    };
-    void ProcessMessages() override
-    {
-        if (dialog)
-            paints.push_back({dialog->LblNvt_1->Visible() && dialog->LblNvt_2->Visible(), dialog->Height(),
-                              network->IsOpen(),
-                              network->IsOpen() ? PortEmptyReads(network->GetCommunicationData().GetPortHandle()->Device()) : 0,
-                              dialog->CmdOk->Enabled()});
-    }
-    TProgramDownload* dialog = nullptr;
-    CPlcNetwork* network = nullptr;
-    std::vector<TPaint> paints;
-};
-
-TEST_F(DownloadSimTest, TheLoaderPromptIsPaintedBeforeTheWaitAndTheWaitKeepsPainting)
+// The loader's prompt is on the screen as soon as Download is pressed, and while the line waits
+// for the user to press the loader's keys the program takes the user's input at once, with no
+// button in the dialog to start a second exchange.
+TEST_F(DownloadSimTest, TheLoaderPromptShowsAtOnceAndInputActsWhileTheLineWaitsForTheLoader)
 {
     sim.Stop();
     TNorvetLoaderSim loader(link.Far(0));
-    TNorvetSimFault late {TNorvetSimFault::kLate};
-    late.lateMs = 3500;   // the user takes a while to press the keys
-    loader.Inject(late);
-    loader.StartReceiving();
     boxes.Answer(mrOk);
-    TPaintRecorder recorder;
-    recorder.network = &Network();
-    IUiBackend& before = UiBackend();
-    SetUiBackend(&recorder);
+    auto other = MakeOwned<TForm>(nullptr);
+    other->SetName("Other");
+    auto* button = other->CreateControl<TButton>(other.get(), "Button1", 8, 8, 75, 25);
+    std::vector<std::size_t> clickedAfterBoxes;
+    button->OnClick = [&](TComponent*) { clickedAfterBoxes.push_back(boxes.Count()); };
+    other->Show();
     bool enabledAfter = false;
-    recorder.ExpectModal("ProgramDownload", [&](TForm& form) {
+    Headless().ExpectModal("ProgramDownload", [&](TForm& form) {
         auto& d = dynamic_cast<TProgramDownload&>(form);
-        recorder.dialog = &d;
         TUserInput::Click(*d.RdoDownloadFromLoader);
-        TUserInput::Click(*d.CmdOk);
+        {
+            const THeadlessBackend::TActWhileTheLineWorks quick;
+            TUserInput::Click(*d.CmdOk);
+            EXPECT_TRUE(d.LblNvt_1->Visible() && d.LblNvt_2->Visible());
+            EXPECT_EQ(d.Height(), 330);
+            EXPECT_FALSE(d.CmdOk->Enabled());
+            // The loader has not begun: the line waits for it, and the click acts now.
+            TUserInput::Click(*button);
+            EXPECT_EQ(clickedAfterBoxes, (std::vector<std::size_t> {0u}));
+            loader.StartReceiving();
+        }
+        SettleLine();
         enabledAfter = d.CmdOk->Enabled();
-        recorder.dialog = nullptr;
+        EXPECT_EQ(d.Height(), TProgramDownload::kNormalHeight);
     });
     RunProgramDownload(nullptr, host);
-    SetUiBackend(&before);
     ASSERT_TRUE(loader.Wait()) << loader.Failure();
     EXPECT_EQ(loader.Received(), image);
-
-    ASSERT_GE(recorder.paints.size(), 2u);
-    // The prompt is on the screen before the port is opened and read.
-    const auto& first = recorder.paints.front();
-    EXPECT_TRUE(first.prompt);
-    EXPECT_EQ(first.height, 330);
-    EXPECT_FALSE(first.portOpen);
-    // The wait paints while it reads the silent line, with the prompt still shown and no
-    // button to start a second exchange.
-    const auto waiting = std::count_if(recorder.paints.begin(), recorder.paints.end(), [](const auto& p) {
-        return p.portOpen && p.emptyReads > 0 && p.prompt && !p.downloadEnabled;
-    });
-    EXPECT_GE(waiting, 2);
+    EXPECT_EQ(boxes.Last().heading, "Program Download Succeeded");
     EXPECT_TRUE(enabledAfter);
 }
 

@@ -45,7 +45,11 @@ protected:
             [this](CTesrin& target, const TPartWriteRequest& r, unsigned char flags, CByteArray* data,
                    TProgressBar* progress) {
                 ++sends;
-                EXPECT_EQ(&target, &plc);
+                // The line's own copy of the window's PLC.
+                EXPECT_NE(&target, &plc);
+                EXPECT_EQ(target.GetPLCExtensionType(), plc.GetPLCExtensionType());
+                EXPECT_EQ(target.GetComPort(), plc.GetComPort());
+                EXPECT_EQ(target.GetDeviceNumber(), plc.GetDeviceNumber());
                 EXPECT_NE(progress, nullptr);
                 sentFlags = flags;
                 sentMode = r.mode;

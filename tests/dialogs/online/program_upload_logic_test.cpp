@@ -15,10 +15,14 @@
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
 #include "sim/sim_link.h"
+#include "support/line_settle.h"
+#include "support/line_state.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
 
+// Its upload runs on the line, and waits at the gate when one is given; a wait the user ended
+// there fails it.
 class TUploadTestPlc : public TDownloadTestPlc {
 public:
     bool uploadWorks = true;
@@ -26,6 +30,10 @@ public:
     {
         calls.push_back("upload " + std::to_string(source) + " " + std::to_string(form) + " " +
                         file.substr(file.rfind('/') + 1));
+        if (gate)
+            gate->Pass();
+        if (LinkExchangeCancelled())
+            return nullptr;
         return uploadWorks ? std::make_unique<CByteArray>(4, 0x55) : nullptr;
     }
 };
@@ -293,18 +301,38 @@ TEST(PlcSelection, ListsTheModelsSortedAndStartsOnTheDefault)
 
 namespace {
 
-// A second OK clicked while the dialog paints its loader prompt waits for the upload under way:
-// no second upload starts inside the first (the dialog has closed by the time the click runs).
-TEST_F(UploadLogicTest, ASecondOkDuringTheLoaderPromptWaitsForTheUpload)
+// While the program comes, the window takes the user's input at once: a second OK finds the
+// button disabled and starts nothing, and Escape cancels the upload under way; the box says so,
+// nothing is handed back, and the dialog stays open with its inputs back.
+TEST_F(UploadLogicTest, InputWhileTheProgramComesActsAtOnceAndEscapeCancelsTheUpload)
 {
     Line().SetNetworkType(0);
+    TLineGate gate;
+    plc.gate = &gate;
+    boxes.Answer(mrOk);
     auto result = Run([&](TProgramUpload& d) {
         TUserInput::Click(*d.RdoUploadFromLoader);
-        Headless().ActWhileHandlingMessages([&] { TUserInput::Click(*d.CmdOK); });
-        TUserInput::Click(*d.CmdOK);
+        {
+            const THeadlessBackend::TActWhileTheLineWorks quick;
+            TUserInput::Click(*d.CmdOK);
+            ASSERT_TRUE(WaitForLineState([&] { return gate.Reached(); }));
+            EXPECT_EQ(d.Height(), TProgramUpload::kPromptHeight);
+            EXPECT_FALSE(d.CmdOK->Enabled());
+            TUserInput::Click(*d.CmdOK);
+            TUserInput::Key(d, VK_ESCAPE);
+            EXPECT_FALSE(d.ModalEnded());
+            gate.Open();
+        }
+        SettleLine();
+        EXPECT_FALSE(d.ModalEnded());
+        EXPECT_TRUE(d.CmdOK->Enabled());
+        EXPECT_EQ(d.Height(), TProgramUpload::kNormalHeight);
+        TUserInput::Click(*d.CmdCancel);
     });
-    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result, nullptr);
     EXPECT_EQ(plc.calls, (std::vector<std::string> {"upload 0 1 upload.cod"}));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Last().text, LinkCancelledText());
     EXPECT_EQ(Headless().PendingInput(), 0);
 }
 

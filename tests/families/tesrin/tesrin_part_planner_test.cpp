@@ -18,6 +18,7 @@
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
 #include "tesrin_link_fixture.h"
+#include "support/line_settle.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
@@ -108,10 +109,24 @@ protected:
         return static_cast<unsigned short>(list ? list->GetTotalBytesOfMachineCode() : 0);
     }
 
+    // The part write as the ladder window starts it, once the PLC has answered on the line: true
+    // when the change was sent.
+    bool PartWrite()
+    {
+        bool sent = false, told = false;
+        ladder.ProgramPartWrite([&](bool result) {
+            sent = result;
+            told = true;
+        });
+        SettleLine();
+        EXPECT_TRUE(told);
+        return sent;
+    }
+
     // Writes the part: true when it was sent.
     bool Write()
     {
-        const bool sent = ladder.ProgramPartWrite();
+        const bool sent = PartWrite();
         EXPECT_TRUE(sent) << ladder.GetErrorCount();
         return sent;
     }
@@ -128,7 +143,7 @@ protected:
         EXPECT_EQ(r.secondAddress, moveTo);
         EXPECT_EQ(r.length, moveLength);
         EXPECT_EQ(sim.Program(), CodeFile());
-        EXPECT_EQ(PartWriteCheckSum(ladder, CodeFile()), 0);
+        EXPECT_EQ(PartWriteCheckSum(*plc, CodeFile()), 0);
     }
 
     TSimLink link;
@@ -150,7 +165,7 @@ protected:
 TEST_F(LumivexPartWrite, NothingChanged)
 {
     Load({a, b, c, end});
-    EXPECT_EQ(PartWriteCheckSum(ladder, CodeFile()), 0);
+    EXPECT_EQ(PartWriteCheckSum(*plc, CodeFile()), 0);
     EXPECT_FALSE(ladder.IsDownloadedWithComment());
     ASSERT_TRUE(Write());
     ExpectPlan(3, 0, 0, 0, 0, 0);
@@ -205,7 +220,7 @@ TEST_F(LumivexPartWrite, RefusalsShowTheirBoxAndSendNothing)
     sim.SetProgram(other);
     const auto asked = sim.Requests().size();
     boxes.Answer(mrOk);
-    EXPECT_FALSE(ladder.ProgramPartWrite());
+    EXPECT_FALSE(PartWrite());
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "User Program is different. Part download failed.");
     EXPECT_EQ(boxes.Last().caption, "Error");
@@ -223,7 +238,7 @@ TEST_F(LumivexPartWrite, RefusalsShowTheirBoxAndSendNothing)
     sim.SetProgram(commented);
     EXPECT_TRUE(ladder.IsDownloadedWithComment());
     boxes.Answer(mrOk);
-    EXPECT_FALSE(ladder.ProgramPartWrite());
+    EXPECT_FALSE(PartWrite());
     EXPECT_EQ(boxes.Last().text, "Comments are downloaded. Try program download.");
     EXPECT_EQ(dialogs.runs, 0);
 }
@@ -238,7 +253,7 @@ TEST_F(LumivexPartWrite, AnAreaOfMoreThanOneHundredStepsIsRefused)
         big.push_back({"AND", "I1"});
     big.push_back({"OUT", "Q0"});
     Replace(0, big);
-    ASSERT_TRUE(ladder.ProgramPartWrite());
+    ASSERT_TRUE(PartWrite());
     EXPECT_EQ(dialogs.request.size, 600);
     EXPECT_EQ(sim.Program(), CodeFile());
 
@@ -247,7 +262,7 @@ TEST_F(LumivexPartWrite, AnAreaOfMoreThanOneHundredStepsIsRefused)
     Replace(0, big);
     boxes.Answer(mrOk);
     const int runs = dialogs.runs;
-    EXPECT_FALSE(ladder.ProgramPartWrite());
+    EXPECT_FALSE(PartWrite());
     EXPECT_EQ(RungBytes(0), 601);
     EXPECT_EQ(boxes.Last().text, "Modified area exceeds 100 step. Part download failed.");
     EXPECT_EQ(dialogs.runs, runs);
@@ -258,7 +273,7 @@ TEST_F(LumivexPartWrite, ARungThatFailsToConvertEndsTheWrite)
     Load({a, b, end});
     Replace(1, {{"LOD", "I1"}, {"OUT", "Q999"}});
     const auto asked = sim.Requests().size();
-    EXPECT_FALSE(ladder.ProgramPartWrite());
+    EXPECT_FALSE(PartWrite());
     EXPECT_GT(ladder.GetErrorCount(), 0);
     EXPECT_EQ(dialogs.runs, 0);
     EXPECT_EQ(sim.Requests().size(), asked + 1) << "only the status was asked";
@@ -307,8 +322,9 @@ TEST_F(LumivexPartWrite, ADownloadConvertsAgainCodeThatCarriesComments)
 TEST(LumivexPartWriteSeam, WithoutALumivexPlcNothingIsPossible)
 {
     CLadder ladder(std::make_unique<CRungParameters>(std::string("/nonexistent/varnolt-test.ini")));
-    EXPECT_FALSE(ladder.ProgramPartWrite());
-    EXPECT_EQ(PartWriteCheckSum(ladder, CByteArray(2048, 0)), 1);
+    int told = 0;
+    ladder.ProgramPartWrite([&told](bool sent) { told = sent ? 2 : 1; });
+    EXPECT_EQ(told, 1) << "told at once that nothing was sent";
     EXPECT_EQ(PartWriteProgramSize(ladder, CByteArray(2048, 0)), 0);
     EXPECT_FALSE(ladder.IsDownloadedWithComment());
 }

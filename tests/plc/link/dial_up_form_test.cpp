@@ -24,6 +24,7 @@
 #include "sim/sim_link.h"
 #include "support/failing_disk.h"
 #include "support/ui_recorder.h"
+#include "support/line_settle.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(DialUpFormTest, DialledCallConnectsAndPassesToTheCaller)
         WaitForTheCall(d);
         status = d.LblMessage->Caption();
     });
-    std::unique_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
+    std::shared_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
     ASSERT_TRUE(call);
     EXPECT_TRUE(call->IsConnected());
     EXPECT_EQ(status, "Connected");
@@ -93,11 +94,33 @@ TEST_F(DialUpFormTest, BusyLineStaysInTheDialogUntilCancelled)
         EXPECT_EQ(d.LblMessage->Caption(), "ビジー");
         TUserInput::Click(*d.CmdCancel);
     });
-    std::unique_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
-    ASSERT_TRUE(call);
-    EXPECT_FALSE(call->HasCall());
-    EXPECT_EQ(call->State(), TDialState::Closed);
+    // No call is left, and the modem's line is free again once the line has hung up.
+    std::shared_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
+    EXPECT_EQ(call, nullptr);
+    SettleLine();
+    TSerialPort other;
+    EXPECT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened);
     EXPECT_EQ(modem.Dialled(), (std::vector<std::string> {"0612"}));
+}
+
+// The modem is dialled on the line: Cancel clicked at once acts at once (the dialog goes), and the
+// line hangs up the modem after the commands it was sending; no call is left.
+TEST_F(DialUpFormTest, CancelRightAfterDialClosesAtOnceAndTheLineHangsUp)
+{
+    TFakeModem modem(modemLine, "");
+    Headless().ExpectModal("DialUp", [&](TForm& form) {
+        TDialUp& d = AsDialUp(form);
+        TUserInput::Select(*d.CboEnter, 0);
+        const THeadlessBackend::TActWhileTheLineWorks quick;
+        TUserInput::Click(*d.CmdDial);
+        TUserInput::Click(*d.CmdCancel);
+        EXPECT_EQ(d.ModalResult(), mrCancel);
+    });
+    EXPECT_EQ(RunDialUp(nullptr, link.IniFile(), phoneList), nullptr);
+    SettleLine();
+    TSerialPort other;
+    EXPECT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened);
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 TEST_F(DialUpFormTest, PhoneListEditsAreSavedWithOkAndOnlyShownWithCancel)
@@ -137,7 +160,7 @@ TEST_F(DialUpFormTest, PhoneListEditsAreSavedWithOkAndOnlyShownWithCancel)
         EXPECT_EQ(d.CboEnter->Items().Strings(0), "Renamed");
         TUserInput::Click(*d.CmdCancel);
     });
-    std::unique_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
+    std::shared_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
     EXPECT_FALSE(call && call->HasCall());
     EXPECT_EQ(Headless().PendingModalScripts(), 0);
 }
@@ -207,7 +230,7 @@ TEST_F(DialUpFormTest, PropertyEditsTheModemsSettingsAndTheNextCallUsesThem)
         TUserInput::Click(*d.CmdDial);
         WaitForTheCall(d);
     });
-    std::unique_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
+    std::shared_ptr<THayesDialer> call = RunDialUp(nullptr, link.IniFile(), phoneList);
     ASSERT_TRUE(call);
     EXPECT_TRUE(call->IsConnected());
     const std::vector<std::string> commands = modem.Commands();

@@ -11,6 +11,7 @@
 #include "plc/link/serial_io.h"
 #include "sim/fake_modem.h"
 #include "sim/sim_link.h"
+#include "support/line_settle.h"
 #include "support/scripted_message_boxes.h"
 
 namespace {
@@ -28,13 +29,31 @@ protected:
                                                       "Busy site,0612\r\n";
     }
 
+    // "Dialup", and what the line found once it is back: true when the modem took the commands.
+    static bool Dial(CDialUp& dialUp)
+    {
+        bool dialled = false;
+        if (!dialUp.Dial([&dialled](bool taken) { dialled = taken; }))
+            return false;
+        SettleLine();
+        return dialled;
+    }
+    // One tick of the wait timer, and what the modem's answer read on the line ended in.
+    static TDialTick Tick(CDialUp& dialUp)
+    {
+        TDialTick tick = TDialTick::NotWaiting;
+        dialUp.Tick([&tick](TDialTick t) { tick = t; });
+        SettleLine();
+        return tick;
+    }
+
     // Runs the 200 ms timer until the wait ends; the real pause between ticks gives the modem
     // time to answer (300 ticks before the dialog gives up).
     TDialTick RunTimer(CDialUp& dialUp, int maxTicks = 400)
     {
         TDialTick t = TDialTick::Waiting;
         for (int i = 0; i < maxTicks && t == TDialTick::Waiting; ++i) {
-            t = dialUp.Tick();
+            t = Tick(dialUp);
             if (t == TDialTick::Waiting)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -65,14 +84,14 @@ TEST_F(DialUpTest, ConnectedCallCarriesTheLinkOfThePort)
     EXPECT_EQ(dialUp.EntryNames(), (std::vector<std::string> {"Water works", "Injected", "Busy site"}));
     EXPECT_EQ(dialUp.ChosenName(), "Water works");
 
-    ASSERT_TRUE(dialUp.Dial());
+    ASSERT_TRUE(Dial(dialUp));
     EXPECT_EQ(RunTimer(dialUp), TDialTick::Connected);
     EXPECT_EQ(dialUp.StatusText(), "Connected");
     EXPECT_EQ(modem.Dialled(), (std::vector<std::string> {"0312345678"}));
     EXPECT_EQ(boxes.Count(), 0u);
 
     // The main window keeps the call; the port's network then runs over the modem's line.
-    std::unique_ptr<THayesDialer> taken = dialUp.TakeDialer();
+    std::shared_ptr<THayesDialer> taken = dialUp.TakeDialer();
     ASSERT_TRUE(taken && taken->IsConnected());
     link.Host().TakeCall(std::move(taken));
     THayesDialer* call = link.Host().Call();
@@ -113,10 +132,10 @@ TEST_F(DialUpTest, BusyAndNoCarrierShowTheirStatesAndReleaseTheLine)
     dialUp.ChooseName("Busy site");
     for (const auto& c : cases) {
         modem.SetDialResult(c.result);
-        ASSERT_TRUE(dialUp.Dial()) << c.result;
+        ASSERT_TRUE(Dial(dialUp)) << c.result;
         EXPECT_EQ(RunTimer(dialUp), TDialTick::Failed) << c.result;
         EXPECT_EQ(dialUp.StatusText(), c.status);
-        EXPECT_EQ(dialUp.Tick(), TDialTick::NotWaiting);   // the wait has ended
+        EXPECT_EQ(Tick(dialUp), TDialTick::NotWaiting);   // the wait has ended
         // The line is free again: another program could take the modem now.
         TSerialPort other;
         EXPECT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened) << c.result;
@@ -125,7 +144,7 @@ TEST_F(DialUpTest, BusyAndNoCarrierShowTheirStatesAndReleaseTheLine)
 
     // A modem that refuses the dial command: the request failed, which is said in a box.
     modem.SetDialResult("ERROR");
-    ASSERT_TRUE(dialUp.Dial());
+    ASSERT_TRUE(Dial(dialUp));
     boxes.Answer(mrOk);
     EXPECT_EQ(RunTimer(dialUp), TDialTick::Failed);
     EXPECT_EQ(dialUp.StatusText(), "Shut down");
@@ -139,17 +158,17 @@ TEST_F(DialUpTest, SilentModemTimesOutAtTheThreeHundredthTick)
     TFakeModem modem(modemLine, "");
     CDialUp dialUp(link.IniFile(), phoneList);
     ASSERT_TRUE(dialUp.Setup());
-    ASSERT_TRUE(dialUp.Dial());
+    ASSERT_TRUE(Dial(dialUp));
     for (int i = 1; i < CDialUp::kTicksToTimeout; ++i)
-        ASSERT_EQ(dialUp.Tick(), TDialTick::Waiting) << i;
+        ASSERT_EQ(Tick(dialUp), TDialTick::Waiting) << i;
     EXPECT_EQ(boxes.Count(), 0u);
     boxes.Answer(mrOk);
-    EXPECT_EQ(dialUp.Tick(), TDialTick::TimedOut);
+    EXPECT_EQ(Tick(dialUp), TDialTick::TimedOut);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, "Transmit Timeout");
     EXPECT_EQ(boxes.Last().caption, "Error");
     EXPECT_EQ(boxes.Last().icon, miError);
-    EXPECT_EQ(dialUp.Tick(), TDialTick::NotWaiting);
+    EXPECT_EQ(Tick(dialUp), TDialTick::NotWaiting);
     {
         // The call was dropped and the modem's line closed: another program could take it.
         TSerialPort other;
@@ -157,7 +176,7 @@ TEST_F(DialUpTest, SilentModemTimesOutAtTheThreeHundredthTick)
     }
     // The dialog stays usable: the next attempt dials again.
     modem.SetDialResult("CONNECT");
-    ASSERT_TRUE(dialUp.Dial());
+    ASSERT_TRUE(Dial(dialUp));
     EXPECT_EQ(RunTimer(dialUp), TDialTick::Connected);
 }
 
@@ -168,17 +187,17 @@ TEST_F(DialUpTest, NumbersThatAreNotDialableNeverReachTheModem)
     ASSERT_TRUE(dialUp.Setup());
     dialUp.ChooseName("Injected");
     boxes.Answer(mrOk);
-    EXPECT_FALSE(dialUp.Dial());
+    EXPECT_FALSE(Dial(dialUp));
     EXPECT_EQ(boxes.Last().caption, "TAPI Error");
     EXPECT_EQ(boxes.Last().text, "Invalid Address.");
     // A name that no row has any more dials nothing and says nothing.
     dialUp.ChooseName("Deleted meanwhile");
-    EXPECT_FALSE(dialUp.Dial());
+    EXPECT_FALSE(Dial(dialUp));
     EXPECT_EQ(boxes.Count(), 1u);
     // A good entry dialled next: the modem sees what the refused ones would have sent before it,
     // so once that call is up, its number is the only one the modem was given.
     dialUp.ChooseName("Water works");
-    ASSERT_TRUE(dialUp.Dial());
+    ASSERT_TRUE(Dial(dialUp));
     EXPECT_EQ(RunTimer(dialUp), TDialTick::Connected);
     EXPECT_EQ(modem.Dialled(), (std::vector<std::string> {"0312345678"}));
     for (const std::string& command : modem.Commands())
@@ -208,14 +227,15 @@ TEST_F(DialUpTest, SetUpAndCancel)
         TSerialPort other;
         ASSERT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened);
         boxes.Answer(mrOk);
-        EXPECT_FALSE(dialUp.Dial());
+        EXPECT_FALSE(Dial(dialUp));
         EXPECT_EQ(boxes.Last().text, "Line in Use.");
     }
-    ASSERT_TRUE(dialUp.Dial());
-    EXPECT_EQ(dialUp.Tick(), TDialTick::Waiting);
+    ASSERT_TRUE(Dial(dialUp));
+    EXPECT_EQ(Tick(dialUp), TDialTick::Waiting);
     dialUp.Cancel();
+    SettleLine();
     // Cancelled: the wait is over and the modem's line is closed.
-    EXPECT_EQ(dialUp.Tick(), TDialTick::NotWaiting);
+    EXPECT_EQ(Tick(dialUp), TDialTick::NotWaiting);
     TSerialPort other;
     EXPECT_EQ(other.Open(modemLine.DevicePath(), {}), spOpened);
 }
