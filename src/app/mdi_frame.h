@@ -28,7 +28,6 @@ class TAction;
 class TActionList;
 class TImageList;
 class TLinkHost;
-class TLinkWaitScope;
 class TLinkWaitWindow;
 class TFileWaitWindow;
 class TMainMenu;

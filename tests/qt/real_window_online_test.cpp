@@ -327,7 +327,8 @@ TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace
             QtTest::KeyInto(modal, Qt::Key_Escape);
         });
         ASSERT_TRUE(RwClickMenu(Main(), {"O1", c->upload ? "MenuUpload1" : "MenuMonitor1"}));
-        RwEventually([] { return QApplication::activeModalWidget() == nullptr; });
+        // The command waits on the line, not in the window: its box comes once the line gives up.
+        ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
         QtTest::Settle();
         EXPECT_NE(box.find("not responding"), std::string::npos) << box;
         ASSERT_FALSE(at.isNull()) << "the wait window never came up";

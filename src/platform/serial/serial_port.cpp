@@ -29,7 +29,8 @@ namespace {
 
 // The line is never read, written, drained or waited for on the thread the windows live on: a
 // window that waited for the line would take no input meanwhile. A caller that does is wrong
-// wherever it runs, and is stopped at once.
+// wherever it runs: a checked build stops at once; a release build says so and goes on (stopping
+// there would lose the user's unsaved programs for a window that only answers late).
 void OffTheWindowThread(const char* what)
 {
     if (!IsWindowThread())
@@ -37,8 +38,9 @@ void OffTheWindowThread(const char* what)
     std::fprintf(stderr, "Varnolt: the serial line was %s on the window thread\n", what);
     if (__sanitizer_print_stack_trace)
         __sanitizer_print_stack_trace();
-    if (!std::getenv("VARNOLT_TMP_NOABORT"))
-        std::abort();
+#ifndef NDEBUG
+    std::abort();
+#endif
 }
 
 } // namespace

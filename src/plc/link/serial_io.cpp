@@ -28,11 +28,6 @@ void MarkReplyOverdue(int port, unsigned int budget = 0)
 
 int ReadTimeoutMs() { return IsDialUpConnected() ? kModemReadTimeoutMs : kPortReadTimeoutMs; }
 
-std::function<void()>& WaitHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
 
 ILinkWaitWindow* g_waitWindow = nullptr;
 std::atomic<bool> g_cancelled {false};
@@ -107,8 +102,8 @@ bool WaitedOnce(bool mayGiveWay = false)
             ~TDepth() { --g_waitDepth; }
         } depth;
         g_lastTurn = std::chrono::steady_clock::now();
-        if (WaitHook())
-            WaitHook()();
+        if (LinkWaitHook())
+            LinkWaitHook()();
         if (IsLineThread())
             ShowLineWaiting(LinkWaitState());
         else if (g_waitWindow)
@@ -519,14 +514,10 @@ void ClearLinkCancel() { g_cancelled = false; }
 
 std::string LinkCancelledText() { return LoadResString(9928); }
 
-TLinkWaitScope::TLinkWaitScope(std::function<void()> hook) : previous_(std::move(WaitHook()))
+std::function<void()>& LinkWaitHook()
 {
-    WaitHook() = std::move(hook);
-}
-
-TLinkWaitScope::~TLinkWaitScope()
-{
-    WaitHook() = std::move(previous_);
+    static std::function<void()> hook;
+    return hook;
 }
 
 void IncomingBlockLeft(int port, std::size_t bytes)

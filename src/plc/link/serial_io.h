@@ -88,6 +88,9 @@ void IncomingBlockLeft(int port, std::size_t bytes);
 // then owed, as ReadPortLine leaves it).
 int AwaitPortLine(int port, std::vector<unsigned char>& line, int length, unsigned int budget);
 
+// What every wait on the line calls (TLinkWaitScope below sets it; the program itself sets none).
+std::function<void()>& LinkWaitHook();
+
 // While a TLinkWaitScope lives, every wait on the line (for a reply, a character, the line to take
 // what was written, a pause of the protocol) calls its hook about ten times a second, on the thread
 // that waits, and so does an exchange that goes on (a slow PLC, a long transfer streaming in or

@@ -88,7 +88,7 @@ TEST_F(MonitorSimTest, AViewThatJoinsARefusedOperandIsToldItIsRefused)
     // Answered again: both take the value.
     sim.RefuseRequests("", '0');
     RunMonitorStep(host);
-    EXPECT_EQ(window.Take(), (Log {"item 0=77"}));
+    EXPECT_EQ(window.Take(), (Log {"item 0=77", "refresh"}));
     EXPECT_EQ(second.Take(), (Log {"item 4=77", "refresh"}));
     ClearMonitoredOperands();
 }

@@ -1,6 +1,9 @@
 // The random user's hands: input through the window system's path, to the active window.
 #include "qt/monkey/monkey_hands.h"
 
+#include "platform/ui/window_thread.h"
+#include "plc/link/line_worker.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -42,6 +45,8 @@ namespace {
 
 // A wait bounds only what would never end: a busy machine answers late, not never.
 constexpr int kWaitLimitMs = 30000;
+// The longest a command may keep the line: a transfer of the largest program at 9600 baud.
+constexpr int kLineWaitLimitMs = 300000;
 
 // A turn of the event loop and a moment's rest: what the server and the window manager send
 // meanwhile comes in. (A wait for more events may never end in a loop started from a posted
@@ -451,6 +456,18 @@ void THands::Settle()
     while (!AreasAtRest()) {
         if (rest.hasExpired()) {
             Stalled("an area of windows still had a timer running after " + std::to_string(kWaitLimitMs / 1000) + " s");
+            break;
+        }
+        Pause();
+    }
+    // A command the input gave the line (a transfer, a write, Monitor) is over and its outcome
+    // shown before the next input is chosen: a run is a function of its seed, whenever the line
+    // answers. Monitoring's steps go on meanwhile. (A command waits on the line first, then its
+    // outcome waits for the window thread, which may hand the line the next step of it.)
+    const QDeadlineTimer line(kLineWaitLimitMs);
+    while (CommandUnderWay() || CommandWaitsForLine() || PostedWorkWaits()) {
+        if (line.hasExpired()) {
+            Stalled("a command was still on the line after " + std::to_string(kLineWaitLimitMs / 1000) + " s");
             break;
         }
         Pause();

@@ -38,6 +38,7 @@
 #include "platform/ui/ui_types.h"
 #include "platform/ui/user_input.h"
 #include "plc/link/communication_data.h"
+#include "plc/link/serial_io.h"
 #include "plc/link/dial_up.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
@@ -551,3 +552,10 @@ bool TSerialSettings::operator==(const TSerialSettings&) const = default;
 
 THeadlessBackend::TActWhileTheLineWorks::TActWhileTheLineWorks() { ++Headless().unsettled_; }
 THeadlessBackend::TActWhileTheLineWorks::~TActWhileTheLineWorks() { --Headless().unsettled_; }
+
+TLinkWaitScope::TLinkWaitScope(std::function<void()> hook) : previous_(std::move(LinkWaitHook()))
+{
+    LinkWaitHook() = std::move(hook);
+}
+
+TLinkWaitScope::~TLinkWaitScope() { LinkWaitHook() = std::move(previous_); }
