@@ -105,7 +105,8 @@ bool NorvetSimIsStepRead(const std::string& frame)
 {
     unsigned long count = 0;
     return frame.size() >= 15 && frame.compare(3, 7, "0RD0000") == 0 &&
-           NorvetParseHex(reinterpret_cast<const unsigned char*>(frame.data()) + 10, 2, count) && count >= 37;
+           NorvetParseHex(reinterpret_cast<const unsigned char*>(frame.data()) + 10, 2, count) &&
+           (count >= 37 || (count >= 3 && count % 2 == 1));
 }
 
 std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames)
@@ -347,6 +348,25 @@ void TNorvetPlcSim::FlushCopy(TNorvetSimLine::Clock::time_point before)
     copyTimed_ = false;
 }
 
+void TNorvetPlcSim::SendHeldForNextFrame()
+{
+    std::vector<std::string> due;
+    due.swap(heldForNextFrame_);
+    for (auto it = copiesAhead_.begin(); it != copiesAhead_.end();) {
+        if (--it->second <= 0) {
+            due.push_back(it->first);
+            it = copiesAhead_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const std::string& held : due) {
+        log_.Sent(held);
+        line_.Send(held);
+        log_.Turn(true, held, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
+    }
+}
+
 bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
 {
     // All it sends at this moment goes in one write: noise ahead, a copy due before the answer
@@ -373,7 +393,12 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
         checkFailure || NorvetIsCheckRefusal(reinterpret_cast<const unsigned char*>(reply.data()), reply.size());
     std::string ahead;
     long copyUs = -1;
-    const std::string out = faults_.Apply(reply, lateMs, &gapMs, &lost, &ahead, checkRefused, &copyUs);
+    bool heldForNext = false;
+    int copyAfterFrames = 0;
+    const std::string out =
+        faults_.Apply(reply, lateMs, &gapMs, &lost, &ahead, checkRefused, &copyUs, &heldForNext, &copyAfterFrames);
+    if (copyAfterFrames > 0 && !out.empty())
+        copiesAhead_.emplace_back(out, copyAfterFrames);
     if (!ahead.empty()) {
         log_.Sent(ahead);
         line_.Send(ahead);
@@ -410,6 +435,11 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
                 copyUs = std::uniform_int_distribution<long>(copyMinUs_, copyMaxUs_)(copyDraws_);
             }
         }
+    }
+    // Held for the next frame: it goes once that frame has come in whole, its answer right behind it.
+    if (heldForNext) {
+        heldForNextFrame_.push_back(out);
+        return true;
     }
     // What goes before a hold on purpose is not held with it.
     if (lateMs > 0 || gapMs > 0)
@@ -473,6 +503,8 @@ void TNorvetPlcSim::Run()
             pending.clear();
             pendingCopy_.clear();
             copyTimed_ = false;
+            heldForNextFrame_.clear();
+            copiesAhead_.clear();
             state_ = TState::kCommand;
             {
                 std::lock_guard lock(mutex_);
@@ -504,7 +536,10 @@ void TNorvetPlcSim::Run()
                     state_ = TState::kCommand;
                     const std::string reply = OnBlock(block);
                     PublishAwaiting();
+                    line_.BeginOneWrite();
+                    SendHeldForNextFrame();
                     SendReply(reply);
+                    line_.EndOneWrite();
                     continue;
                 }
                 if (const unsigned long overtime = blockOvertimeReads_;
@@ -535,6 +570,7 @@ void TNorvetPlcSim::Run()
             // The replies of another device due now and this frame's answer go in one write.
             line_.BeginOneWrite();
             OtherDeviceFrame(frame);
+            SendHeldForNextFrame();
             const std::string reply = OnFrame(frame);
             if (state_ == TState::kAwaitBlock) {
                 blockTimeOuts = PseudoTerminalReadTimeOuts(device);

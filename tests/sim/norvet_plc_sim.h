@@ -306,6 +306,12 @@ private:
     TNorvetSimLine::Clock::time_point copyDueAt_ {};
     // Sends the copy whose time has been set when it is due no later than `before`.
     void FlushCopy(TNorvetSimLine::Clock::time_point before);
+    // Replies held until the next frame has been taken whole (kHeldForNextFrame), in order, and
+    // the copies held for a count of frames (kCopiedAhead) with the frames each still waits for;
+    // a frame has been taken whole: those due go, ahead of its answer (serving thread).
+    std::vector<std::string> heldForNextFrame_;
+    std::vector<std::pair<std::string, int>> copiesAhead_;
+    void SendHeldForNextFrame();
     std::string apartDevice_;
     int apartPercent_ = 0, apartFrames_ = 0;
     std::mt19937 apartDraws_;
@@ -343,8 +349,9 @@ private:
     std::string replyDevice_;
 };
 
-// The link's step read: a read of D0000 of more bytes than a user's reads ask for, whose answer the
-// link knows by its length.
+// The link's step read: a read of D0000 of more bytes than a user's reads ask for, or of an odd
+// count that none asks for (the one that confirms an answer on a line that shows lines beyond the
+// answers), whose answer the link knows by its length.
 bool NorvetSimIsStepRead(const std::string& frame);
 // The frames of `frames` but the link's own steps: those an ENQ begins whose block check fails (its
 // step probe, what ends a block, sent to be refused) and its step reads; the rest stay in order.

@@ -114,7 +114,8 @@ TEST(NorvetReplyJudge, DeviceFieldsAndProbeAnswersAreToldFromTheBytes)
 // A reply that comes twice, the copy right behind it (on a line at its byte time, and behind a
 // port that hands it over at once): the copy is in before the next request goes, and is never
 // taken for its answer. D0010, D0020, D0010, D0020 read as their own values, and the PLC saw no
-// probe: nothing was owed.
+// frame with a wrong check: nothing was owed (the line, having shown a copy, has each answer
+// confirmed by a step read after it).
 TEST(NorvetDoubledReply, TheCopyIsNotTheNextRequestsAnswer)
 {
     for (const bool atOnce : {false, true})
@@ -140,7 +141,14 @@ TEST(NorvetDoubledReply, TheCopyIsNotTheNextRequestsAnswer)
             EXPECT_EQ(plc->ReadOneWordOperand(COperand(first ? "D0010" : "D0020"), word), 1) << read;
             EXPECT_EQ(word, first ? kFirst : kSecond) << read;
         }
-        EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), sim.Requests().size());
+        EXPECT_TRUE(sim.AwaitReadAll());
+        const std::vector<std::string> requests = sim.Requests();
+        EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                                [](const std::string& frame) {
+                                    return NorvetCheckFrame(Bytes(frame), frame.size()) != TNorvetFrameCheck::Ok;
+                                }),
+                  0);
+        EXPECT_EQ(WithoutCheckFailures(requests).size(), 4u);
         link.Network(0).ClosePort();
         sim.Stop();
     }
@@ -196,14 +204,12 @@ TEST(NorvetProbeAnswer, ARefusalThatStoodInForItLeavesTheNextCommandInDoubt)
     sim.Inject(refusedLate);
     sim.Inject(refusedLate);
     EXPECT_EQ(plc.ProgramUpload(1, 1, link.Folder().File("UPLOAD.COD"), nullptr), nullptr);
-    TNorvetSimFault probeLate {TNorvetSimFault::kLate};
-    probeLate.lateMs = 600;
+    // The status request's refusal comes once the write's request has come in whole, ahead of the
+    // write's own answer, which waits for the frame after it (it does not follow right behind).
+    TNorvetSimFault probeLate {TNorvetSimFault::kHeldForNextFrame};
     probeLate.checkFailures = true;
     sim.Inject(probeLate);
-    // The write's own answer does not follow right behind.
-    TNorvetSimFault writeLate {TNorvetSimFault::kLate};
-    writeLate.lateMs = 300;
-    sim.Inject(writeLate);
+    sim.Inject({TNorvetSimFault::kHeldForNextFrame});
     EXPECT_NE(plc.WriteOneWordOperand(COperand("D0040"), 0x4242), 1);
     EXPECT_TRUE(link.Network(0).CommandInDoubt());
     EXPECT_TRUE(sim.AwaitReadAll());
@@ -376,6 +382,80 @@ TEST(NorvetQuietRegain, TheFirstRecoveryOnAPortWaitsForNoQuiet)
         link.Network(0).ClosePort();
         sim.Stop();
     }
+}
+
+// A monitored PLC switched off for five minutes (on the line's clock): every monitoring step waits
+// for the read's budget or the quiet of its step reads, and none longer than the first that waits
+// for the step reads did:
+// the step reads do not run out however long the silence lasts, and no status request with a wrong
+// check (whose wait is longer) goes. Switched on again, the PLC is read at the next step.
+TEST(NorvetSilentPlc, NoMonitoringStepWaitsLongerThanTheFirst)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.01);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(9600);
+    PrepareMemory(sim);
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    TNetworkMonitorHost host(link.Host().Networks(), link.Host());
+    link.Host().Networks().RegisterPlc(0, 0, &plc);
+    link.Host().SetPortMonitoring(0, true);
+    ASSERT_GE(link.Network(0).OpenPort(), 0);
+    TRecordingView rows;
+    rows.recordPanels = false;
+    auto cycle = [&] {
+        ClearMonitoredOperands();
+        RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0010"), 0);
+        RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0020"), 1);
+        MonitorCycle(host);
+        return rows.Take();
+    };
+    const std::vector<std::string> ownRows = {"row 0=" + std::to_string(kFirst), "row 1=" + std::to_string(kSecond)};
+    ASSERT_EQ(cycle(), ownRows);
+
+    // Switched off: nothing is answered, the frames with a wrong check and the step reads neither.
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
+    TNorvetSimFault silentToSteps {TNorvetSimFault::kSilent, '0', 0, -1};
+    silentToSteps.checkFailures = true;
+    sim.Inject(silentToSteps);
+    sim.SetCheckFailureAnswer(TAnswer::kSilent);
+    const std::size_t framesBefore = sim.Requests().size();
+    const std::string& device = link.Far(0).DevicePath();
+    const unsigned long off = PseudoTerminalReadTimeOuts(device);
+    // The port's read time-outs (a second of the line's clock each) that each step waited.
+    std::vector<unsigned long> waits;
+    while (PseudoTerminalReadTimeOuts(device) - off < 300) {
+        const unsigned long before = PseudoTerminalReadTimeOuts(device);
+        EXPECT_EQ(cycle(), std::vector<std::string> {});
+        waits.push_back(PseudoTerminalReadTimeOuts(device) - before);
+    }
+    // The first step waits for its read's budget, the second for the quiet of the step reads that
+    // would bring the line back into step; no step after them waits longer.
+    ASSERT_GE(waits.size(), 3u);
+    EXPECT_LE(waits[0], waits[1]);
+    for (std::size_t step = 2; step < waits.size(); ++step)
+        EXPECT_LE(waits[step], waits[1]) << "step " << step;
+    EXPECT_TRUE(sim.AwaitReadAll());
+    const std::vector<std::string> frames = sim.Requests();
+    const std::vector<std::string> whileOff(frames.begin() + static_cast<long>(framesBefore), frames.end());
+    EXPECT_EQ(std::count_if(whileOff.begin(), whileOff.end(),
+                            [](const std::string& frame) {
+                                return NorvetCheckFrame(Bytes(frame), frame.size()) != TNorvetFrameCheck::Ok;
+                            }),
+              0);
+
+    // Switched on.
+    sim.ClearFaults();
+    sim.SetCheckFailureAnswer(TAnswer::kNak);
+    EXPECT_EQ(cycle(), ownRows);
+
+    ClearMonitoredOperands();
+    link.Host().SetPortMonitoring(0, false);
+    link.Network(0).ClosePort();
+    link.Host().Networks().DetachAllPlcs();
+    sim.Stop();
 }
 
 // A session of reads, writes and monitored rows on a line that loses, doubles and delays replies
