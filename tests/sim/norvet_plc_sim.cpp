@@ -6,6 +6,7 @@
 
 #include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_frame.h"
+#include "plc/link/serial_io.h"
 #include "plc/operand.h"
 #include "sim/norvet_sim_fields.h"
 #include "sim/pty_line.h"
@@ -288,7 +289,15 @@ void TNorvetPlcSim::SetLateAtRandom(int percent, int minMs, int maxMs, unsigned 
     latePercent_ = std::clamp(percent, 0, 100);
     lateMinMs_ = std::max(minMs, 0);
     lateMaxMs_ = std::max(maxMs, lateMinMs_);
+    lateInReadTimeOuts_ = false;
     lateDraws_.seed(seed);
+}
+
+void TNorvetPlcSim::SetLateAtRandomInReadTimeOuts(int percent, int minReads, int maxReads, unsigned seed)
+{
+    SetLateAtRandom(percent, minReads, maxReads, seed);
+    std::lock_guard lock(mutex_);
+    lateInReadTimeOuts_ = true;
 }
 
 void TNorvetPlcSim::SetLostAndDoubledAtRandom(int lostPercent, int doubledPercent, unsigned seed)
@@ -410,7 +419,8 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
         // which replies a scripted fault made late.
         std::lock_guard lock(mutex_);
         const int chance = std::uniform_int_distribution<int>(0, 99)(lateDraws_);
-        const int late = std::uniform_int_distribution<int>(lateMinMs_, lateMaxMs_)(lateDraws_);
+        const int drawn = std::uniform_int_distribution<int>(lateMinMs_, lateMaxMs_)(lateDraws_);
+        const int late = lateInReadTimeOuts_ ? drawn * kPortReadTimeoutMs : drawn;
         if (lateMs == 0 && chance < latePercent_ && late > 0) {
             lateMs = late;
             ++lateAtRandom_;

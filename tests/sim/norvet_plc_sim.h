@@ -80,6 +80,10 @@ public:
     // `minMs` and `maxMs` on the link's clock; the draws follow `seed`. A reply a scripted fault
     // makes late keeps that fault's time. 0 percent: none.
     void SetLateAtRandom(int percent, int minMs, int maxMs, unsigned seed);
+    // The same, each late reply a whole number of the port's read time-outs late, drawn evenly
+    // between `minReads` and `maxReads`: it goes as the port's own wait has counted them, so that
+    // what the port meets is ordered by its waits, not by when this thread runs.
+    void SetLateAtRandomInReadTimeOuts(int percent, int minReads, int maxReads, unsigned seed);
     // The replies sent late at random so far.
     int RepliesLateAtRandom() const { return lateAtRandom_; }
     // A noisy line: each reply (of every kind) is lost on its way with the chance `lostPercent` in
@@ -318,6 +322,7 @@ private:
     std::vector<std::pair<std::string, int>> heldApart_;   // reply, frames of others still to come
     // The random lateness (SetLateAtRandom), drawn by the serving thread under mutex_.
     int latePercent_ = 0, lateMinMs_ = 0, lateMaxMs_ = 0;
+    bool lateInReadTimeOuts_ = false;   // the range above counts read time-outs
     std::mt19937 lateDraws_;
 
     mutable std::mutex mutex_;

@@ -492,7 +492,8 @@ TEST_P(LineFaultMixes, NoCommandReportsAnotherCommandsAnswer)
     };
     const std::vector<std::string> ownRows = {"row 0=" + std::to_string(kFirst), "row 1=" + std::to_string(kSecond)};
 
-    ApplyMix(sim, mix, 20261216u + static_cast<unsigned>(std::get<0>(GetParam()) * 31 + std::get<1>(GetParam())));
+    ApplyMix(sim, mix, 20261216u + static_cast<unsigned>(std::get<0>(GetParam()) * 31 + std::get<1>(GetParam())),
+             true);
     TTally tally;
     for (int step = 0; step < 32; ++step) {
         if (step % 4 == 2) {
