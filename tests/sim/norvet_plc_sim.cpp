@@ -357,12 +357,12 @@ void TNorvetPlcSim::FlushCopy(TNorvetSimLine::Clock::time_point before)
     copyTimed_ = false;
 }
 
-void TNorvetPlcSim::SendHeldForNextFrame()
+void TNorvetPlcSim::SendHeldForNextFrame(bool linkStep)
 {
     std::vector<std::string> due;
     due.swap(heldForNextFrame_);
     for (auto it = copiesAhead_.begin(); it != copiesAhead_.end();) {
-        if (--it->second <= 0) {
+        if (!linkStep && --it->second <= 0) {
             due.push_back(it->first);
             it = copiesAhead_.erase(it);
         } else {
@@ -480,7 +480,19 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
         log_.Sent(out);
     line_.Send(doubled ? out + out : out, lateMs == 0);
     log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
+    lastSent_ = out;
     return true;
+}
+
+bool TNorvetPlcSim::SendAgainNow()
+{
+    sendAgain_ = 1;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (sendAgain_ == 1 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool sent = sendAgain_ == 2;
+    sendAgain_ = 0;
+    return sent;
 }
 
 void TNorvetPlcSim::Run()
@@ -509,6 +521,17 @@ void TNorvetPlcSim::Run()
         // A frame that brought no answer: the copy goes at its time all the same.
         if (!received)
             FlushCopy(TNorvetSimLine::Clock::time_point::max());
+        if (sendAgain_ == 1) {
+            if (lastSent_.empty()) {
+                sendAgain_ = 3;
+            } else {
+                log_.Sent(lastSent_);
+                line_.Send(lastSent_);
+                // Arrived at the port's end once the line has carried its last byte.
+                std::this_thread::sleep_until(line_.SentUntil());
+                sendAgain_ = 2;
+            }
+        }
         if (resetRequested_) {
             pending.clear();
             pendingCopy_.clear();
@@ -547,7 +570,7 @@ void TNorvetPlcSim::Run()
                     const std::string reply = OnBlock(block);
                     PublishAwaiting();
                     line_.BeginOneWrite();
-                    SendHeldForNextFrame();
+                    SendHeldForNextFrame(false);
                     SendReply(reply);
                     line_.EndOneWrite();
                     continue;
@@ -580,7 +603,10 @@ void TNorvetPlcSim::Run()
             // The replies of another device due now and this frame's answer go in one write.
             line_.BeginOneWrite();
             OtherDeviceFrame(frame);
-            SendHeldForNextFrame();
+            SendHeldForNextFrame(
+                NorvetSimIsStepRead(frame) ||
+                NorvetCheckFrame(reinterpret_cast<const unsigned char*>(frame.data()), frame.size()) !=
+                    TNorvetFrameCheck::Ok);
             const std::string reply = OnFrame(frame);
             if (state_ == TState::kAwaitBlock) {
                 blockTimeOuts = PseudoTerminalReadTimeOuts(device);

@@ -97,6 +97,10 @@ public:
     // `maxUs` (microseconds of the link's clock) after that frame's first byte, as a repeater or a
     // radio modem that sends again does. A negative minUs: right behind (the start).
     void SetCopiesAfterNextFrame(int minUs, int maxUs);
+    // The line sends the PLC's last reply again now, unasked, with nothing else on it (a repeater that
+    // sends a reply again once the exchange is over). True once the copy's last byte has reached the
+    // port's end of the line; false when no reply was sent yet, or the copy did not go within a minute.
+    bool SendAgainNow();
     // Waits until the PLC has taken everything the port wrote and done with it (its answers sent);
     // false when it has not within a minute. A test that counts the frames the PLC took waits for
     // this first.
@@ -283,6 +287,10 @@ private:
     std::function<void(const std::string&)> observer_;
     std::atomic<bool> stop_ {false};
     std::atomic<bool> resetRequested_ {false};
+    // SendAgainNow: asked (1), sent and arrived (2), nothing to send (3); the last reply sent whole
+    // (serving thread).
+    std::atomic<int> sendAgain_ {0};
+    std::string lastSent_;
     std::atomic<int> pausesInBlocks_ {0};
     std::atomic<bool> awaitingBlock_ {false};
     std::atomic<std::size_t> blockReceived_ {0};
@@ -311,11 +319,12 @@ private:
     // Sends the copy whose time has been set when it is due no later than `before`.
     void FlushCopy(TNorvetSimLine::Clock::time_point before);
     // Replies held until the next frame has been taken whole (kHeldForNextFrame), in order, and
-    // the copies held for a count of frames (kCopiedAhead) with the frames each still waits for;
-    // a frame has been taken whole: those due go, ahead of its answer (serving thread).
+    // the copies held for a count of the user's frames (kCopiedAhead) with the frames each still
+    // waits for; a frame (`linkStep`: one of the link's own steps) has been taken whole: those due
+    // go, ahead of its answer (serving thread).
     std::vector<std::string> heldForNextFrame_;
     std::vector<std::pair<std::string, int>> copiesAhead_;
-    void SendHeldForNextFrame();
+    void SendHeldForNextFrame(bool linkStep);
     std::string apartDevice_;
     int apartPercent_ = 0, apartFrames_ = 0;
     std::mt19937 apartDraws_;

@@ -130,8 +130,9 @@ struct TNorvetSimFault {
                              // whole, and sent then, ahead of that frame's answer: an answer that
                              // comes after the next request, ordered by it, not by a time
         kCopiedAhead,   // the frame, and a copy of it held until the device has taken `frames` more
-                        // frames whole, sent then ahead of the last one's answer (a repeater or
-                        // radio modem sending again, ordered by the requests, not by a time)
+                        // frames of the user's whole (not the link's own steps: its frames with a
+                        // wrong check and its step reads), sent then ahead of the last one's answer
+                        // (a repeater or radio modem sending again, ordered by the requests)
     };
     Kind kind = kSilent;
     char digit = '0';

@@ -65,20 +65,29 @@ struct TTally {
 };
 
 // One command of a scripted case: a read of a word, or a write of a word (D0030 refused by the PLC,
-// D0040 taken); the faults scripted into its answer first. A command that meets a stray line may
-// fail (a read), or say that the operand may have changed (a write); every other gives its own
-// answer.
+// D0040 taken); the faults scripted into its answer first (and into the answer of the step read
+// that confirms it). A command that meets a stray line may fail (a read), or say that the operand
+// may have changed (a write); every other gives its own answer. `strayBefore`: the line sends the
+// last reply again before the command, unasked.
 struct TCommand {
     const char* operand;
     bool write = false;
     std::vector<TNorvetSimFault> faults = {};
     bool mayFail = false;
+    bool strayBefore = false;
 };
 
 TNorvetSimFault CopiedAhead(int frames)
 {
     TNorvetSimFault copy {TNorvetSimFault::kCopiedAhead};
     copy.frames = frames;
+    return copy;
+}
+
+TNorvetSimFault StepReadCopiedAhead(int frames)
+{
+    TNorvetSimFault copy = CopiedAhead(frames);
+    copy.checkFailures = true;
     return copy;
 }
 
@@ -102,8 +111,11 @@ unsigned short ValueOf(const std::string& operand)
 // lines then are another operand's value and the very answer taken last), of a write's
 // acknowledgement ahead of a refusal that follows another, of a refusal ahead of an acknowledgement
 // that follows another; and, on a line that has shown a copy, one that comes alone a read time-out
-// ahead of a late PLC's own answer. The command that meets the copy gives its own answer or fails
-// (a write the PLC may have taken says so); every other command gives its own answer.
+// ahead of a late PLC's own answer, with a copy of the answer to the step read that confirmed the
+// answer before it. A line shows that it carries lines beyond the answers as well by two lines where
+// one answers, or by a line that comes unasked between two commands: from then on a copy alone
+// ahead of a late answer is not taken either. The command that meets the copy gives its own answer
+// or fails (a write the PLC may have taken says so); every other command gives its own answer.
 TEST(StrayLinesScripted, ACopyAheadOfTheAnswerIsNeverTakenForIt)
 {
     const struct {
@@ -117,14 +129,21 @@ TEST(StrayLinesScripted, ACopyAheadOfTheAnswerIsNeverTakenForIt)
          {{"D0040", true, {CopiedAhead(2)}}, {"D0030", true}, {"D0030", true, {}, true}, {"D0040", true}, {"D0010"}}},
         {"a refusal ahead of an acknowledgement that follows an acknowledgement", false,
          {{"D0030", true, {CopiedAhead(2)}}, {"D0040", true}, {"D0040", true, {}, true}, {"D0030", true}, {"D0010"}}},
-        // On a line that has shown a copy the first read's answer is confirmed by a step read: that
-        // is the frame after it, and the second read the one whose answer the copy comes ahead of.
         {"a copy alone a read time-out ahead of a late answer", true,
-         {{"D0010", false, {CopiedAhead(2)}}, {"D0020", false, {LateByATimeOut()}, true}, {"D0010"}, {"D0020"},
+         {{"D0010", false, {CopiedAhead(1)}}, {"D0020", false, {LateByATimeOut()}, true}, {"D0010"}, {"D0020"},
           {"D0040", true}}},
         {"a write's acknowledgement alone a read time-out ahead of a late refusal", true,
-         {{"D0040", true, {CopiedAhead(2)}}, {"D0030", true, {LateByATimeOut()}, true}, {"D0030", true},
+         {{"D0040", true, {CopiedAhead(1)}}, {"D0030", true, {LateByATimeOut()}, true}, {"D0030", true},
           {"D0040", true}, {"D0020"}}},
+        {"copies of an answer and of its confirmation's answer ahead of a late answer", true,
+         {{"D0010", false, {CopiedAhead(1), StepReadCopiedAhead(1)}}, {"D0020", false, {LateByATimeOut()}, true},
+          {"D0010"}, {"D0020"}}},
+        {"a copy alone ahead of a late answer, once two lines where one answers have shown copies", false,
+         {{"D0010", false, {CopiedAhead(2)}}, {"D0020"}, {"D0020", false, {}, true}, {"D0010", false, {CopiedAhead(1)}},
+          {"D0020", false, {LateByATimeOut()}, true}, {"D0010"}, {"D0020"}}},
+        {"a copy alone ahead of a late answer, once a line unasked has shown copies", false,
+         {{"D0010"}, {"D0010", false, {CopiedAhead(1)}, false, true}, {"D0020", false, {LateByATimeOut()}, true},
+          {"D0010"}, {"D0020"}}},
     };
     for (const TFamily& family : Families())
     for (const auto& c : cases) {
@@ -141,6 +160,10 @@ TEST(StrayLinesScripted, ACopyAheadOfTheAnswerIsNeverTakenForIt)
         plc->SetComPort(0);
         TScriptedMessageBoxes boxes;
         CPlcNetwork& network = link.Network(0);
+        // The port stays open between the commands, as while monitoring: what comes between them is
+        // on it when the next one begins.
+        link.Host().SetPortMonitoring(0, true);
+        ASSERT_GE(network.OpenPort(), 0);
         if (c.primed) {
             sim.Inject({TNorvetSimFault::kDoubled});
             unsigned short word = 0;
@@ -150,6 +173,9 @@ TEST(StrayLinesScripted, ACopyAheadOfTheAnswerIsNeverTakenForIt)
         for (std::size_t i = 0; i < c.commands.size(); ++i) {
             const TCommand& command = c.commands[i];
             SCOPED_TRACE(std::to_string(i) + ": " + (command.write ? "write " : "read ") + command.operand);
+            if (command.strayBefore) {
+                ASSERT_TRUE(sim.SendAgainNow());
+            }
             for (const TNorvetSimFault& fault : command.faults)
                 sim.Inject(fault);
             if (command.write) {
@@ -175,6 +201,7 @@ TEST(StrayLinesScripted, ACopyAheadOfTheAnswerIsNeverTakenForIt)
                     EXPECT_TRUE(command.mayFail) << "a read failed";
             }
         }
+        link.Host().SetPortMonitoring(0, false);
         link.Network(0).ClosePort();
         sim.Stop();
     }
