@@ -656,7 +656,17 @@ int ReadOwnReply(int port, const std::string& request, std::vector<unsigned char
             if (n < 0)
                 return n;
             LineTaken(port);
-            const TNorvetReplyOwner owner = NorvetReplyOwner(request, reply.data(), reply.size(), oneToN, dataLength);
+            TNorvetReplyOwner owner = NorvetReplyOwner(request, reply.data(), reply.size(), oneToN, dataLength);
+            // A line longer than any answer of the request (a step read's answer sent again): read
+            // whole, it is let pass where it is a frame that answers something else.
+            if (!reply.empty() && reply.back() != kNorvetCr) {
+                std::vector<unsigned char> whole = reply, rest;
+                if (AwaitPortLine(port, rest, kLongestStaleRest, budget) > 0 && rest.back() == kNorvetCr) {
+                    LineTaken(port);
+                    whole.insert(whole.end(), rest.begin(), rest.end());
+                    owner = NorvetReplyOwner(request, whole.data(), whole.size(), oneToN, dataLength);
+                }
+            }
             if (owner != TNorvetReplyOwner::kMayBeOwn) {
                 // Another device's late answer, or the answer of another request (counted: the line
                 // carries what it should not): the request's own may still come.
