@@ -112,7 +112,8 @@ unsigned short ValueOf(const std::string& operand)
 // acknowledgement ahead of a refusal that follows another, of a refusal ahead of an acknowledgement
 // that follows another; and, on a line that has shown a copy, one that comes alone a read time-out
 // ahead of a late PLC's own answer, with a copy of the answer to the step read that confirmed the
-// answer before it. A line shows that it carries lines beyond the answers as well by two lines where
+// answer before it, and a copy of such an answer, longer than any answer of a write, ahead of the
+// write's answer. A line shows that it carries lines beyond the answers as well by two lines where
 // one answers, or by a line that comes unasked between two commands: from then on a copy alone
 // ahead of a late answer is not taken either. The command that meets the copy gives its own answer
 // or fails (a write the PLC may have taken says so); every other command gives its own answer.
@@ -138,6 +139,9 @@ TEST(StrayLinesScripted, ACopyAheadOfTheAnswerIsNeverTakenForIt)
         {"copies of an answer and of its confirmation's answer ahead of a late answer", true,
          {{"D0010", false, {CopiedAhead(1), StepReadCopiedAhead(1)}}, {"D0020", false, {LateByATimeOut()}, true},
           {"D0010"}, {"D0020"}}},
+        // The second confirmation's answer (of seven bytes) is longer than a write's answer is read.
+        {"a copy of a confirmation's answer, longer than any answer of a write, ahead of the write's answer", true,
+         {{"D0010"}, {"D0020", false, {StepReadCopiedAhead(1)}}, {"D0040", true}, {"D0010"}}},
         {"a copy alone ahead of a late answer, once two lines where one answers have shown copies", false,
          {{"D0010", false, {CopiedAhead(2)}}, {"D0020"}, {"D0020", false, {}, true}, {"D0010", false, {CopiedAhead(1)}},
           {"D0020", false, {LateByATimeOut()}, true}, {"D0010"}, {"D0020"}}},
