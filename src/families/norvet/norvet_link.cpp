@@ -621,11 +621,10 @@ TConfirmed ConfirmByStepRead(int port, const std::string& request, const std::ve
         if (talked >= most || std::chrono::steady_clock::now() >= giveUp)
             break;
     }
-    // Not answered: the line is out of step, and what the request got is not known to be its own.
-    if (n >= 0) {
-        network->SetReplyOverdue(true);
-        network->NoteOwedBudget(quiet);
-    }
+    // Not answered (or the wait ended, or the line kept talking): the line is out of step, and what
+    // the request got is not known to be its own.
+    network->SetReplyOverdue(true);
+    network->NoteOwedBudget(quiet);
     return n < 0 && LinkExchangeCancelled() ? TConfirmed::kCancelled : TConfirmed::kInDoubt;
 }
 
