@@ -7,7 +7,8 @@
 // request run it at real time, where the program meets the line's characters as it does on a real
 // line. Reported: the reads that gave the other operand's value, the refused writes reported done
 // and the taken writes reported failed without doubt (wrong_answers: 0 where the line can tell,
-// the figure README gives where it cannot); the reads that failed per 1000; and, on the link's
+// the figure README gives where it cannot); the reads that failed and the writes left in doubt per
+// 1000; and, on the link's
 // clock, the time from a fault (the start of the first command that failed) to the end of the next
 // read that worked, and from the end of the last command that failed: the first such time apart (a
 // PLC the link has not yet seen answer the step probe is waited for longer), then the median and
@@ -48,6 +49,12 @@ const std::vector<norvet_line_mix::TMix>& BenchMixes()
         all.push_back({"Late30To10sLost2Doubled2Silent", 30, 200, 10000, 2, 2, TAnswer::kSilent});
         all.push_back({"Late30To10sLost2Doubled2RunAsIfRight", 30, 200, 10000, 2, 2, TAnswer::kRunAsIfRight});
         all.push_back({"Doubled5CopiesAfterTheNextRequest0To30ms", 0, 0, 0, 0, 5, TAnswer::kNak, 0, 30000});
+        // A repeater that sends one reply in ten, or every reply, again 0 to 40 ms after the next
+        // request began, the PLC answering at once or 10 to 50 ms after each request.
+        all.push_back({"Doubled10CopiesAfterTheNextRequest0To40ms", 0, 0, 0, 0, 10, TAnswer::kNak, 0, 40000});
+        all.push_back({"Late10To50msDoubled10CopiesAfter0To40ms", 100, 10, 50, 0, 10, TAnswer::kNak, 0, 40000});
+        all.push_back({"Doubled100CopiesAfterTheNextRequest0To40ms", 0, 0, 0, 0, 100, TAnswer::kNak, 0, 40000});
+        all.push_back({"Late10To50msDoubled100CopiesAfter0To40ms", 100, 10, 50, 0, 100, TAnswer::kNak, 0, 40000});
         return all;
     }();
     return mixes;
@@ -69,6 +76,7 @@ void BM_NorvetLineFaults(benchmark::State& state)
     const double clock = AtRealTime(mix) ? 1.0 : kClock;
     state.SetLabel(std::string(family.name) + " " + mix.name);
     norvet_line_mix::TTally tally;
+    int writesInDoubt = 0;
     std::vector<double> recoveries, afterFailures;
     for (auto _ : state) {
         TQuietBoxes boxes;
@@ -98,6 +106,8 @@ void BM_NorvetLineFaults(benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             const bool worked = norvet_line_mix::RunStep(*plc, sim, link.Network(0), step, tally);
             const auto end = std::chrono::steady_clock::now();
+            if (tally.reads == readsBefore && link.Network(0).CommandInDoubt())
+                ++writesInDoubt;
             const bool failed = tally.failedReads > failedBefore ||
                                 (tally.reads == readsBefore && link.Network(0).CommandInDoubt()) ||
                                 static_cast<int>(tally.wrong.size()) > wrongBefore;
@@ -134,6 +144,7 @@ void BM_NorvetLineFaults(benchmark::State& state)
                                                           tally.takenReportedFailed);
     state.counters["other_values"] = static_cast<double>(tally.otherValues);
     state.counters["failed_reads_per_1000"] = tally.reads > 0 ? 1000.0 * tally.failedReads / tally.reads : 0;
+    state.counters["writes_in_doubt_per_1000"] = tally.writes > 0 ? 1000.0 * writesInDoubt / tally.writes : 0;
     state.counters["recoveries"] = static_cast<double>(recoveries.size());
     state.counters["recovery_median_s"] = recoveries.empty() ? 0 : recoveries[recoveries.size() / 2];
     state.counters["recovery_worst_s"] = recoveries.empty() ? 0 : recoveries.back();

@@ -3,6 +3,7 @@
 // the line tests and the line benchmark run it: reads of two operands with different values one
 // after the other, and writes, half of them of an operand the PLC refuses to let the link write,
 // half of one it takes. Each mix of faults says how the line and the PLC misbehave.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,9 +71,17 @@ inline const std::vector<TMix>& Mixes()
     return mixes;
 }
 
-inline void ApplyMix(TNorvetPlcSim& sim, const TMix& mix, unsigned seed)
+// `inReadTimeOuts`: the late replies are late by whole read time-outs of the port (at least one, as
+// many as the mix's longest lateness holds), so that what the port meets is ordered by its own
+// waits (the tests); otherwise by the mix's times (the benchmark).
+inline void ApplyMix(TNorvetPlcSim& sim, const TMix& mix, unsigned seed, bool inReadTimeOuts = false)
 {
-    sim.SetLateAtRandom(mix.latePercent, mix.lateMinMs, mix.lateMaxMs, seed);
+    if (inReadTimeOuts) {
+        const int least = std::max(1, mix.lateMinMs / 1000);
+        sim.SetLateAtRandomInReadTimeOuts(mix.latePercent, least, std::max(least, mix.lateMaxMs / 1000), seed);
+    } else {
+        sim.SetLateAtRandom(mix.latePercent, mix.lateMinMs, mix.lateMaxMs, seed);
+    }
     sim.SetLostAndDoubledAtRandom(mix.lostPercent, mix.doubledPercent, seed * 7u + 1u);
     sim.SetCopiesAfterNextFrame(mix.copyMinUs, mix.copyMaxUs);
     sim.SetCheckFailureAnswer(mix.checkFailure);

@@ -6,6 +6,7 @@
 
 #include "families/norvet/norvet_code_file.h"
 #include "families/norvet/norvet_frame.h"
+#include "plc/link/serial_io.h"
 #include "plc/operand.h"
 #include "sim/norvet_sim_fields.h"
 #include "sim/pty_line.h"
@@ -105,7 +106,8 @@ bool NorvetSimIsStepRead(const std::string& frame)
 {
     unsigned long count = 0;
     return frame.size() >= 15 && frame.compare(3, 7, "0RD0000") == 0 &&
-           NorvetParseHex(reinterpret_cast<const unsigned char*>(frame.data()) + 10, 2, count) && count >= 37;
+           NorvetParseHex(reinterpret_cast<const unsigned char*>(frame.data()) + 10, 2, count) &&
+           (count >= 37 || (count >= 3 && count % 2 == 1));
 }
 
 std::vector<std::string> WithoutCheckFailures(const std::vector<std::string>& frames)
@@ -287,7 +289,15 @@ void TNorvetPlcSim::SetLateAtRandom(int percent, int minMs, int maxMs, unsigned 
     latePercent_ = std::clamp(percent, 0, 100);
     lateMinMs_ = std::max(minMs, 0);
     lateMaxMs_ = std::max(maxMs, lateMinMs_);
+    lateInReadTimeOuts_ = false;
     lateDraws_.seed(seed);
+}
+
+void TNorvetPlcSim::SetLateAtRandomInReadTimeOuts(int percent, int minReads, int maxReads, unsigned seed)
+{
+    SetLateAtRandom(percent, minReads, maxReads, seed);
+    std::lock_guard lock(mutex_);
+    lateInReadTimeOuts_ = true;
 }
 
 void TNorvetPlcSim::SetLostAndDoubledAtRandom(int lostPercent, int doubledPercent, unsigned seed)
@@ -347,6 +357,25 @@ void TNorvetPlcSim::FlushCopy(TNorvetSimLine::Clock::time_point before)
     copyTimed_ = false;
 }
 
+void TNorvetPlcSim::SendHeldForNextFrame(bool linkStep)
+{
+    std::vector<std::string> due;
+    due.swap(heldForNextFrame_);
+    for (auto it = copiesAhead_.begin(); it != copiesAhead_.end();) {
+        if (!linkStep && --it->second <= 0) {
+            due.push_back(it->first);
+            it = copiesAhead_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const std::string& held : due) {
+        log_.Sent(held);
+        line_.Send(held);
+        log_.Turn(true, held, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
+    }
+}
+
 bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
 {
     // All it sends at this moment goes in one write: noise ahead, a copy due before the answer
@@ -373,7 +402,12 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
         checkFailure || NorvetIsCheckRefusal(reinterpret_cast<const unsigned char*>(reply.data()), reply.size());
     std::string ahead;
     long copyUs = -1;
-    const std::string out = faults_.Apply(reply, lateMs, &gapMs, &lost, &ahead, checkRefused, &copyUs);
+    bool heldForNext = false;
+    int copyAfterFrames = 0;
+    const std::string out =
+        faults_.Apply(reply, lateMs, &gapMs, &lost, &ahead, checkRefused, &copyUs, &heldForNext, &copyAfterFrames);
+    if (copyAfterFrames > 0 && !out.empty())
+        copiesAhead_.emplace_back(out, copyAfterFrames);
     if (!ahead.empty()) {
         log_.Sent(ahead);
         line_.Send(ahead);
@@ -385,7 +419,8 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
         // which replies a scripted fault made late.
         std::lock_guard lock(mutex_);
         const int chance = std::uniform_int_distribution<int>(0, 99)(lateDraws_);
-        const int late = std::uniform_int_distribution<int>(lateMinMs_, lateMaxMs_)(lateDraws_);
+        const int drawn = std::uniform_int_distribution<int>(lateMinMs_, lateMaxMs_)(lateDraws_);
+        const int late = lateInReadTimeOuts_ ? drawn * kPortReadTimeoutMs : drawn;
         if (lateMs == 0 && chance < latePercent_ && late > 0) {
             lateMs = late;
             ++lateAtRandom_;
@@ -410,6 +445,11 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
                 copyUs = std::uniform_int_distribution<long>(copyMinUs_, copyMaxUs_)(copyDraws_);
             }
         }
+    }
+    // Held for the next frame: it goes once that frame has come in whole, its answer right behind it.
+    if (heldForNext) {
+        heldForNextFrame_.push_back(out);
+        return true;
     }
     // What goes before a hold on purpose is not held with it.
     if (lateMs > 0 || gapMs > 0)
@@ -440,7 +480,19 @@ bool TNorvetPlcSim::SendReply(const std::string& reply, bool checkFailure)
         log_.Sent(out);
     line_.Send(doubled ? out + out : out, lateMs == 0);
     log_.Turn(true, out, PseudoTerminalReadTimeOuts(line_.Pty().DevicePath()));
+    lastSent_ = out;
     return true;
+}
+
+bool TNorvetPlcSim::SendAgainNow()
+{
+    sendAgain_ = 1;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (sendAgain_ == 1 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool sent = sendAgain_ == 2;
+    sendAgain_ = 0;
+    return sent;
 }
 
 void TNorvetPlcSim::Run()
@@ -469,10 +521,23 @@ void TNorvetPlcSim::Run()
         // A frame that brought no answer: the copy goes at its time all the same.
         if (!received)
             FlushCopy(TNorvetSimLine::Clock::time_point::max());
+        if (sendAgain_ == 1) {
+            if (lastSent_.empty()) {
+                sendAgain_ = 3;
+            } else {
+                log_.Sent(lastSent_);
+                line_.Send(lastSent_);
+                // Arrived at the port's end once the line has carried its last byte.
+                std::this_thread::sleep_until(line_.SentUntil());
+                sendAgain_ = 2;
+            }
+        }
         if (resetRequested_) {
             pending.clear();
             pendingCopy_.clear();
             copyTimed_ = false;
+            heldForNextFrame_.clear();
+            copiesAhead_.clear();
             state_ = TState::kCommand;
             {
                 std::lock_guard lock(mutex_);
@@ -504,7 +569,10 @@ void TNorvetPlcSim::Run()
                     state_ = TState::kCommand;
                     const std::string reply = OnBlock(block);
                     PublishAwaiting();
+                    line_.BeginOneWrite();
+                    SendHeldForNextFrame(false);
                     SendReply(reply);
+                    line_.EndOneWrite();
                     continue;
                 }
                 if (const unsigned long overtime = blockOvertimeReads_;
@@ -535,6 +603,10 @@ void TNorvetPlcSim::Run()
             // The replies of another device due now and this frame's answer go in one write.
             line_.BeginOneWrite();
             OtherDeviceFrame(frame);
+            SendHeldForNextFrame(
+                NorvetSimIsStepRead(frame) ||
+                NorvetCheckFrame(reinterpret_cast<const unsigned char*>(frame.data()), frame.size()) !=
+                    TNorvetFrameCheck::Ok);
             const std::string reply = OnFrame(frame);
             if (state_ == TState::kAwaitBlock) {
                 blockTimeOuts = PseudoTerminalReadTimeOuts(device);

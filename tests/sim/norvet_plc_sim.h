@@ -80,6 +80,10 @@ public:
     // `minMs` and `maxMs` on the link's clock; the draws follow `seed`. A reply a scripted fault
     // makes late keeps that fault's time. 0 percent: none.
     void SetLateAtRandom(int percent, int minMs, int maxMs, unsigned seed);
+    // The same, each late reply a whole number of the port's read time-outs late, drawn evenly
+    // between `minReads` and `maxReads`: it goes as the port's own wait has counted them, so that
+    // what the port meets is ordered by its waits, not by when this thread runs.
+    void SetLateAtRandomInReadTimeOuts(int percent, int minReads, int maxReads, unsigned seed);
     // The replies sent late at random so far.
     int RepliesLateAtRandom() const { return lateAtRandom_; }
     // A noisy line: each reply (of every kind) is lost on its way with the chance `lostPercent` in
@@ -93,6 +97,10 @@ public:
     // `maxUs` (microseconds of the link's clock) after that frame's first byte, as a repeater or a
     // radio modem that sends again does. A negative minUs: right behind (the start).
     void SetCopiesAfterNextFrame(int minUs, int maxUs);
+    // The line sends the PLC's last reply again now, unasked, with nothing else on it (a repeater that
+    // sends a reply again once the exchange is over). True once the copy's last byte has reached the
+    // port's end of the line; false when no reply was sent yet, or the copy did not go within a minute.
+    bool SendAgainNow();
     // Waits until the PLC has taken everything the port wrote and done with it (its answers sent);
     // false when it has not within a minute. A test that counts the frames the PLC took waits for
     // this first.
@@ -279,6 +287,10 @@ private:
     std::function<void(const std::string&)> observer_;
     std::atomic<bool> stop_ {false};
     std::atomic<bool> resetRequested_ {false};
+    // SendAgainNow: asked (1), sent and arrived (2), nothing to send (3); the last reply sent whole
+    // (serving thread).
+    std::atomic<int> sendAgain_ {0};
+    std::string lastSent_;
     std::atomic<int> pausesInBlocks_ {0};
     std::atomic<bool> awaitingBlock_ {false};
     std::atomic<std::size_t> blockReceived_ {0};
@@ -306,12 +318,20 @@ private:
     TNorvetSimLine::Clock::time_point copyDueAt_ {};
     // Sends the copy whose time has been set when it is due no later than `before`.
     void FlushCopy(TNorvetSimLine::Clock::time_point before);
+    // Replies held until the next frame has been taken whole (kHeldForNextFrame), in order, and
+    // the copies held for a count of the user's frames (kCopiedAhead) with the frames each still
+    // waits for; a frame (`linkStep`: one of the link's own steps) has been taken whole: those due
+    // go, ahead of its answer (serving thread).
+    std::vector<std::string> heldForNextFrame_;
+    std::vector<std::pair<std::string, int>> copiesAhead_;
+    void SendHeldForNextFrame(bool linkStep);
     std::string apartDevice_;
     int apartPercent_ = 0, apartFrames_ = 0;
     std::mt19937 apartDraws_;
     std::vector<std::pair<std::string, int>> heldApart_;   // reply, frames of others still to come
     // The random lateness (SetLateAtRandom), drawn by the serving thread under mutex_.
     int latePercent_ = 0, lateMinMs_ = 0, lateMaxMs_ = 0;
+    bool lateInReadTimeOuts_ = false;   // the range above counts read time-outs
     std::mt19937 lateDraws_;
 
     mutable std::mutex mutex_;
@@ -343,8 +363,9 @@ private:
     std::string replyDevice_;
 };
 
-// The link's step read: a read of D0000 of more bytes than a user's reads ask for, whose answer the
-// link knows by its length.
+// The link's step read: a read of D0000 of more bytes than a user's reads ask for, or of an odd
+// count that none asks for (the one that confirms an answer on a line that shows lines beyond the
+// answers), whose answer the link knows by its length.
 bool NorvetSimIsStepRead(const std::string& frame);
 // The frames of `frames` but the link's own steps: those an ENQ begins whose block check fails (its
 // step probe, what ends a block, sent to be refused) and its step reads; the rest stay in order.

@@ -360,6 +360,8 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
     case TNorvetSimFault::kDoubled:
         return frame + frame;
     case TNorvetSimFault::kCopiedLater:
+    case TNorvetSimFault::kHeldForNextFrame:
+    case TNorvetSimFault::kCopiedAhead:
         return frame;
     }
     return frame;
@@ -368,9 +370,14 @@ std::string Changed(const TNorvetSimFault& fault, const std::string& frame)
 } // namespace
 
 std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int* gapMs, bool* lost,
-                                     std::string* ahead, bool checkFailure, long* copyUs)
+                                     std::string* ahead, bool checkFailure, long* copyUs, bool* heldForNextFrame,
+                                     int* copyAfterFrames)
 {
     lateMs = 0;
+    if (heldForNextFrame)
+        *heldForNextFrame = false;
+    if (copyAfterFrames)
+        *copyAfterFrames = 0;
     if (copyUs)
         *copyUs = -1;
     if (ahead)
@@ -403,6 +410,10 @@ std::string TNorvetFaultQueue::Apply(const std::string& frame, int& lateMs, int*
         }
         if (lost)
             *lost = fault.kind == TNorvetSimFault::kLost;
+        if (heldForNextFrame)
+            *heldForNextFrame = fault.kind == TNorvetSimFault::kHeldForNextFrame;
+        if (copyAfterFrames && fault.kind == TNorvetSimFault::kCopiedAhead)
+            *copyAfterFrames = std::max(fault.frames, 1);
         if (fault.kind == TNorvetSimFault::kCopiedLater) {
             // Its time is the copy's, not the frame's.
             lateMs = 0;

@@ -126,6 +126,13 @@ struct TNorvetSimFault {
         kCopiedLater,   // the frame, and a copy of it in a send of its own once the next frame has
                         // begun to come in, `lateMs` (the link's clock; copyUs finer) after its
                         // first byte (a repeater or radio modem sending again)
+        kHeldForNextFrame,   // the frame unchanged, held until the device has taken the next frame
+                             // whole, and sent then, ahead of that frame's answer: an answer that
+                             // comes after the next request, ordered by it, not by a time
+        kCopiedAhead,   // the frame, and a copy of it held until the device has taken `frames` more
+                        // frames of the user's whole (not the link's own steps: its frames with a
+                        // wrong check and its step reads), sent then ahead of the last one's answer
+                        // (a repeater or radio modem sending again, ordered by the requests)
     };
     Kind kind = kSilent;
     char digit = '0';
@@ -134,6 +141,7 @@ struct TNorvetSimFault {
     int lateMs = 0;  // kLate, kNoiseAhead: how late
     int gapMs = 0;   // kLate: above 0, the frame goes in two halves, the second this much later
     int copyUs = 0;  // kCopiedLater: microseconds added to lateMs
+    int frames = 1;  // kCopiedAhead: frames taken in before the copy goes
     // The fault aims at the answers to the link's own steps (frames whose block check failed, its
     // step reads), which the other faults leave alone; it leaves the other answers alone.
     bool checkFailures = false;
@@ -151,8 +159,12 @@ public:
     // `checkFailure`: the frame answers one whose block check failed.
     // `copyUs` (when asked) is, for a frame whose copy comes after the next frame has begun, how
     // long after that frame's first byte (microseconds of the link's clock; -1 for none).
+    // `heldForNextFrame` (when asked): the frame waits for the next frame to be taken whole.
+    // `copyAfterFrames` (when asked): a copy of the frame goes once this many more frames have been
+    // taken whole (0: none).
     std::string Apply(const std::string& frame, int& lateMs, int* gapMs = nullptr, bool* lost = nullptr,
-                      std::string* ahead = nullptr, bool checkFailure = false, long* copyUs = nullptr);
+                      std::string* ahead = nullptr, bool checkFailure = false, long* copyUs = nullptr,
+                      bool* heldForNextFrame = nullptr, int* copyAfterFrames = nullptr);
 
 private:
     std::mutex mutex_;

@@ -56,6 +56,10 @@ constexpr int kAcceptanceOverhead = 7;
 // Sends of the step read whose answers did not come in the quiet the budgets owed allow (it may be
 // lost like any reply) before the command fails as not answered.
 constexpr int kStepReadSends = 2;
+// The step read that confirms an answer on a line that shows lines beyond the answers asked for is
+// of an odd count from this one (ConfirmCount); its answer is short, so that the confirmation costs
+// about one more read of a word.
+constexpr int kConfirmFirstCount = 5;
 // The probe's wait reads the line in pieces of this many bytes.
 constexpr int kStepPiece = 32;
 // A line that keeps talking is given up on once it has sent this much beyond a block's rest it owes.
@@ -74,25 +78,26 @@ constexpr int kLongestStaleRest = 4096;
 constexpr int kSettleCharacters = 2;
 constexpr int kSettleCharactersWhereCopiesCome = 5;
 
-// The innermost announcement of a block (TNorvetAnnouncedBlock).
-const TNorvetAnnouncedBlock* g_announced = nullptr;
-
-const TNorvetAnnouncedBlock* Announcement(int port)
+// The innermost announcement of a block on the port's line (TNorvetAnnouncedBlock); null for none.
+const TLineState::TAnnouncedBlock* Announcement(int port)
 {
-    return g_announced && g_announced->Port() == port ? g_announced : nullptr;
+    const CPlcNetwork* network = GetPortNetwork(port);
+    return network && !network->Line().announced.empty() ? &network->Line().announced.back() : nullptr;
 }
 
 } // namespace
 
 TNorvetAnnouncedBlock::TNorvetAnnouncedBlock(int port, std::string ender, int bits)
-    : previous_(g_announced), port_(port), ender_(std::move(ender)), bits_(bits)
+    : network_(GetPortNetwork(port)), port_(port), ender_(std::move(ender)), bits_(bits)
 {
-    g_announced = this;
+    if (network_)
+        network_->Line().announced.push_back({ender_, bits_});
 }
 
 TNorvetAnnouncedBlock::~TNorvetAnnouncedBlock()
 {
-    g_announced = previous_;
+    if (network_ && !network_->Line().announced.empty())
+        network_->Line().announced.pop_back();
 }
 
 void NorvetBlockAwaited(int port, std::string ender, int bits)
@@ -171,35 +176,41 @@ void InStep(CPlcNetwork& network, const std::string& deviceField, bool wholeLine
     }
 }
 
-// When the program took the last line of each port (its CR), and that line where it was taken as
-// an answer: the next frame waits for the line to show a copy sent right behind it, and a line that
-// is the answer before it again, followed at once by another, was that copy.
-std::chrono::steady_clock::time_point g_lineTakenAt[kComPortCount];
-std::string g_lastAnswer[kComPortCount];
-
-bool KnownPort(int port)
-{
-    return port >= 0 && port < kComPortCount;
-}
-
+// The program took a line (its CR) now: the next frame waits for the line to show a copy sent right
+// behind it (TLineState::lineTakenAt).
 void LineTaken(int port)
 {
-    if (KnownPort(port))
-        g_lineTakenAt[port] = std::chrono::steady_clock::now();
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->Line().lineTakenAt = std::chrono::steady_clock::now();
+}
+
+// A line taken as an answer (a command's, a step read's): a copy of it may still come.
+void AnswerTaken(int port, std::string line)
+{
+    if (CPlcNetwork* network = GetPortNetwork(port))
+        network->Line().AnswerTaken(std::move(line));
 }
 
 // Waits until the line has had kSettleCharacters character times since the last line was taken.
 void SettleAfterLine(int port)
 {
     const TSerialPort* line = GetPortHandle(port);
-    if (!line || !KnownPort(port))
-        return;
     const CPlcNetwork* network = GetPortNetwork(port);
-    const int characters =
-        network && network->RepliesSentAgain() ? kSettleCharactersWhereCopiesCome : kSettleCharacters;
-    const auto until = g_lineTakenAt[port] + line->CharacterTime() * characters;
+    if (!line || !network)
+        return;
+    const int characters = network->RepliesSentAgain() ? kSettleCharactersWhereCopiesCome : kSettleCharacters;
+    const auto until = network->Line().lineTakenAt + line->CharacterTime() * characters;
     if (until > std::chrono::steady_clock::now())
         std::this_thread::sleep_until(until);
+}
+
+// The line is in step by what came on it: nothing is owed, and the line was last brought into step
+// by an answer known by its content (not by a quiet, after which an answer later than it may come).
+// A line more than those asked for then is none of the PLC's answers: a reply sent again by the
+// line (a repeater, a radio modem) or noise.
+bool InStepByContent(const CPlcNetwork& network)
+{
+    return !network.ReplyOverdue() && !network.StepAnswerMayCome();
 }
 
 // Takes what has come in by now into `out`, at most `most` bytes; false when a read failed.
@@ -243,18 +254,35 @@ std::chrono::steady_clock::time_point StepWaitEnd(const TSerialPort& line, std::
            std::chrono::milliseconds(line.RealMilliseconds(static_cast<int>(quiet) + 2000));
 }
 
-// The byte count of a step read whose acknowledgement none of the answers owed, nor a copy of the
-// last answer taken, can be; 0 when there is none.
-int StepReadCount(const CPlcNetwork& network, int port)
+// Whether the acknowledgement of a step read of `count` bytes can be none of the answers owed nor a
+// copy of an answer taken lately.
+bool StepReadCountTellsItsAnswer(const CPlcNetwork& network, int count)
 {
-    const std::string last = KnownPort(port) ? g_lastAnswer[port] : std::string();
-    const int lastData = static_cast<int>(last.size()) - kAcceptanceOverhead;
-    for (int count = kStepReadFirstCount; count <= kStepReadLastCount; ++count) {
-        const int data = 2 * count;
-        if (data != lastData && !network.AnswerMayBeOwed(data, data + kAcceptanceOverhead))
+    const int data = 2 * count;
+    const int length = data + kAcceptanceOverhead;
+    return !network.Line().AnswerLengthTaken(static_cast<std::size_t>(length)) &&
+           !network.AnswerMayBeOwed(data, length);
+}
+
+// The byte count of a step read whose acknowledgement none of the answers owed, nor a copy of an
+// answer taken lately, can be, nor that of an earlier step read not answered; where every count is
+// owed so, the one owed longest goes again (a PLC silent for long does not use them up: an answer
+// that far behind does not come). 0 when none can be told apart (what is owed may be any line).
+int StepReadCount(const CPlcNetwork& network)
+{
+    for (int count = kStepReadFirstCount; count <= kStepReadLastCount; ++count)
+        if (!network.Line().StepReadOwed(count) && StepReadCountTellsItsAnswer(network, count))
             return count;
-    }
+    for (const int count : network.Line().stepReadsOwed)
+        if (count >= kStepReadFirstCount && count <= kStepReadLastCount && StepReadCountTellsItsAnswer(network, count))
+            return count;
     return 0;
+}
+
+// The step read of `count` bytes to the device of `deviceField`.
+std::string StepRead(const std::string& deviceField, int count)
+{
+    return NorvetFrame(kNorvetEnq, deviceField.substr(0, 2), "0RD0000" + NorvetHexByte(static_cast<unsigned>(count)));
 }
 
 // Whether `line` is the acknowledgement of the step read of `count` bytes (of its device on a
@@ -282,13 +310,12 @@ bool RegainByRead(int port, const std::string& deviceField, CPlcNetwork& network
     const std::size_t most = network.IncomingRest() + kStepMostTalk;
     int lines = 0;
     for (int send = 0; send < kStepReadSends; ++send) {
-        const int count = StepReadCount(network, port);
+        const int count = StepReadCount(network);
         if (count == 0)
             break;
-        const std::string request =
-            NorvetFrame(kNorvetEnq, deviceField.substr(0, 2), "0RD0000" + NorvetHexByte(static_cast<unsigned>(count)));
+        const std::string request = StepRead(deviceField, count);
         const auto size = static_cast<int>(request.size());
-        network.NoteOwedAnswer(2 * count, 0);
+        network.Line().StepReadSent(count);
         std::size_t delivered = 0;
         if (WritePortDefault(port, request.data(), size, &delivered) != size) {
             if (delivered > 0 && delivered < request.size())
@@ -308,8 +335,7 @@ bool RegainByRead(int port, const std::string& deviceField, CPlcNetwork& network
                 LineTaken(port);
                 if (IsStepReadAnswer(tail, count, deviceField, oneToN)) {
                     NoteWhatCameWhileRegaining(network, lines);
-                    if (KnownPort(port))
-                        g_lastAnswer[port] = tail;
+                    network.Line().AnswerTaken(tail);
                     InStep(network, deviceField, !oneToN);
                     network.SetStepAnswerMayCome(false);
                     return true;
@@ -360,7 +386,7 @@ bool RegainStep(int port, const std::string& deviceField)
         return false;
     // A step read whose answer none of what is owed can be; the step probe below where what is owed
     // may be any line (a block streaming in, a transfer's answer).
-    if (network->IncomingRest() == 0 && StepReadCount(*network, port) > 0)
+    if (network->IncomingRest() == 0 && StepReadCount(*network) > 0)
         return RegainByRead(port, deviceField, *network, *line);
     const bool oneToN = OneToN(port);
     int owed = network->StepAnswersOwed();
@@ -458,18 +484,24 @@ bool FinishLine(int port, const std::string& came, unsigned int budget)
     return false;
 }
 
-// What a line read for a request is: its own answer for all the two tell, or a line that answers
-// something else and is let pass.
-bool AnswersAnother(const std::string& request, const std::vector<unsigned char>& line, bool oneToN, int dataLength)
-{
-    return NorvetReplyOwner(request, line.data(), line.size(), oneToN, dataLength) != TNorvetReplyOwner::kMayBeOwn;
-}
-
 // A NAK frame of any layout, its block check right: the refusal of a frame whose check failed, as
 // the step probe's answer looks.
 bool IsWholeNak(const std::vector<unsigned char>& line)
 {
     return line.size() >= 6 && line[0] == kNorvetNak && NorvetCheckFrame(line.data(), line.size()) == TNorvetFrameCheck::Ok;
+}
+
+// A line came that the line should not carry where it is in step by its content (a line more than
+// the answers asked for: a reply sent again by a repeater or a radio modem, noise), or, after the
+// line was taken to be in step by a quiet, an answer later than that quiet.
+void LineBeyondTheAnswers(CPlcNetwork* network, bool inStepByContent)
+{
+    if (!network)
+        return;
+    if (inStepByContent)
+        network->SetRepliesSentAgain(true);
+    else
+        network->SetRepliesComeLate(true);
 }
 
 enum class TFollowing { kNothing, kCopy, kOtherDevice, kProbeAnswer, kLine, kFailed };
@@ -508,20 +540,113 @@ TFollowing LineRightBehind(int port, const std::string& request, const std::vect
     return TFollowing::kLine;
 }
 
+enum class TConfirmed { kOwn, kInDoubt, kCancelled };
+
+// The byte count of the step read that confirms an answer `taken`: odd (no read of the user's asks
+// for an odd count of data registers), from kConfirmFirstCount; its acknowledgement none of the
+// request's own answers can be (of the data length the request asks for, or of any line up to the
+// longest it reads), nor `taken`, nor a copy of an answer taken lately. 0 when there is none.
+int ConfirmCount(const CPlcNetwork& network, const std::vector<unsigned char>& taken)
+{
+    for (int count = kConfirmFirstCount; count <= kStepReadLastCount; count += 2) {
+        if (static_cast<std::size_t>(2 * count + kAcceptanceOverhead) != taken.size() &&
+            !network.Line().StepReadOwed(count) && StepReadCountTellsItsAnswer(network, count))
+            return count;
+    }
+    return 0;
+}
+
+// On a line that has shown lines beyond the answers asked for (RepliesSentAgain), an answer taken is
+// the request's only once a step read sent right after it has been answered with nothing before its
+// answer that may be the request's too: the PLC answers in the order it took the requests, so the
+// request's own answer has come by then, and a line that came alone, well before the PLC's own
+// answer (a copy of an earlier answer of the same layout), cannot be taken for it. Before the step
+// read's answer a copy of `taken` says nothing against it (the answer is the same whichever of the
+// two was sent again), a line that cannot be the request's answer (another device's, an
+// acknowledgement of another length: a copy of an earlier answer) is let pass, and any other line
+// leaves the request in doubt. A step read not answered leaves the request in doubt too, and the
+// line out of step (it is owed). The step read's own answer tells the line in step, so nothing
+// comes after it that answers the request: no chain of answers one behind can form.
+TConfirmed ConfirmByStepRead(int port, const std::string& request, const std::vector<unsigned char>& taken,
+                             int maxLength, int dataLength)
+{
+    CPlcNetwork* network = GetPortNetwork(port);
+    TSerialPort* line = GetPortHandle(port);
+    if (!network || !line)
+        return TConfirmed::kOwn;
+    const int count = ConfirmCount(*network, taken);
+    if (count == 0)
+        return TConfirmed::kInDoubt;
+    const bool oneToN = OneToN(port);
+    const std::string deviceField = request.substr(1, 2);
+    const std::string step = StepRead(deviceField, count);
+    const auto size = static_cast<int>(step.size());
+    const unsigned int quiet = network->RepliesComeLate() ? kLongestReplyMs : kProbeBudget;
+    network->Line().StepReadSent(count);
+    std::size_t delivered = 0;
+    if (WritePortDefault(port, step.data(), size, &delivered) != size) {
+        if (delivered > 0 && delivered < step.size())
+            NorvetBlockAwaited(port, kCutFrameEnd);
+        network->SetReplyOverdue(true);
+        network->NoteOwedBudget(kProbeBudget);
+        return LinkExchangeCancelled() ? TConfirmed::kCancelled : TConfirmed::kInDoubt;
+    }
+    const std::size_t most = kStepMostTalk;
+    const auto giveUp = StepWaitEnd(*line, most, quiet);
+    std::size_t talked = 0;
+    bool other = false;
+    std::string tail;
+    std::vector<unsigned char> piece;
+    int n = 0;
+    while ((n = AwaitPortLine(port, piece, kStepPiece, quiet)) > 0) {
+        talked += static_cast<std::size_t>(n);
+        tail.append(piece.begin(), piece.end());
+        if (tail.back() == static_cast<char>(kNorvetCr)) {
+            LineTaken(port);
+            if (IsStepReadAnswer(tail, count, deviceField, oneToN)) {
+                network->Line().AnswerTaken(tail);
+                std::vector<int>& owed = network->Line().stepReadsOwed;
+                owed.erase(std::remove(owed.begin(), owed.end(), count), owed.end());
+                return other ? TConfirmed::kInDoubt : TConfirmed::kOwn;
+            }
+            const std::vector<unsigned char> judged(tail.begin(), tail.end());
+            if (judged != taken && judged.size() <= static_cast<std::size_t>(maxLength) &&
+                NorvetReplyOwner(request, judged.data(), judged.size(), oneToN, dataLength) ==
+                    TNorvetReplyOwner::kMayBeOwn)
+                other = true;
+            tail.clear();
+        } else if (tail.size() > kLongestStaleRest) {
+            tail.erase(0, tail.size() - kLongestStaleRest);
+        }
+        if (talked >= most || std::chrono::steady_clock::now() >= giveUp)
+            break;
+    }
+    // Not answered (or the wait ended, or the line kept talking): the line is out of step, and what
+    // the request got is not known to be its own.
+    network->SetReplyOverdue(true);
+    network->NoteOwedBudget(quiet);
+    return n < 0 && LinkExchangeCancelled() ? TConfirmed::kCancelled : TConfirmed::kInDoubt;
+}
+
 // Reads the reply line of the request just written: a line that answers something else is let pass
 // (on a one-to-N line a whole frame of another device, an acknowledgement of another length), and
 // the line taken is looked at with what comes right behind it: a copy of it is dropped; a line
-// before the step probe's refusal was no answer to the request (that comes after); the answer
-// before again, right before another line that may be the request's, was a copy of it. Another
-// line right behind leaves the answer in doubt: an empty line is returned (the reply check counts
-// it invalid). The line's length, or -1 when no line that may be its own came (counted as
-// ReadPortLine counts).
+// before the step probe's refusal was no answer to the request (that comes after). Any other line
+// right behind leaves the answer in doubt: two lines where one answers, and which is the request's
+// the line does not say. On a line that has shown lines beyond the answers asked for, an answer
+// taken stands only once a step read after it confirms it (ConfirmByStepRead; `mayConfirm`: the
+// request announces no block the PLC would take the step read for). A request in doubt gets an empty
+// line (the reply check counts it invalid, and the next command brings the line back into step).
+// The line's length, or -1 when no line that may be its own came (counted as ReadPortLine counts).
 int ReadOwnReply(int port, const std::string& request, std::vector<unsigned char>& reply, int maxLength,
-                 unsigned int budget, int dataLength)
+                 unsigned int budget, int dataLength, bool mayConfirm)
 {
     reply.clear();
     const bool oneToN = OneToN(port);
     CPlcNetwork* network = GetPortNetwork(port);
+    // Whether the line was in step by what came on it when the request went: a line beyond the
+    // answers asked for is then none of the PLC's.
+    const bool inStepByContent = network && InStepByContent(*network);
     int others = 0;
     bool readNext = true;
     for (;;) {
@@ -530,14 +655,23 @@ int ReadOwnReply(int port, const std::string& request, std::vector<unsigned char
             if (n < 0)
                 return n;
             LineTaken(port);
-            const TNorvetReplyOwner owner = NorvetReplyOwner(request, reply.data(), reply.size(), oneToN, dataLength);
+            TNorvetReplyOwner owner = NorvetReplyOwner(request, reply.data(), reply.size(), oneToN, dataLength);
+            // A line longer than any answer of the request (a step read's answer sent again): read
+            // whole, it is let pass where it is a frame that answers something else.
+            if (!reply.empty() && reply.back() != kNorvetCr) {
+                std::vector<unsigned char> whole = reply, rest;
+                if (AwaitPortLine(port, rest, kLongestStaleRest, budget) > 0 && rest.back() == kNorvetCr) {
+                    LineTaken(port);
+                    whole.insert(whole.end(), rest.begin(), rest.end());
+                    owner = NorvetReplyOwner(request, whole.data(), whole.size(), oneToN, dataLength);
+                }
+            }
             if (owner != TNorvetReplyOwner::kMayBeOwn) {
                 // Another device's late answer, or the answer of another request (counted: the line
                 // carries what it should not): the request's own may still come.
                 if (owner == TNorvetReplyOwner::kOtherRequest) {
                     ReportCommError(port, ceInvalidReplyCode);
-                    if (network)
-                        network->SetRepliesComeLate(true);
+                    LineBeyondTheAnswers(network, inStepByContent);
                 }
                 if (++others >= kMostOtherLines) {
                     NorvetReplyNotAwaited(port, ceInvalidReplyCode);
@@ -548,14 +682,27 @@ int ReadOwnReply(int port, const std::string& request, std::vector<unsigned char
             }
         }
         readNext = true;
+        // On a line that shows lines beyond the answers, the answer stands once a step read after it
+        // has been answered with nothing else before that answer that may be the request's.
+        if (mayConfirm && network && network->RepliesSentAgain() && inStepByContent &&
+            NorvetReplyIsConclusive(reply.data(), reply.size())) {
+            switch (ConfirmByStepRead(port, request, reply, maxLength, dataLength)) {
+            case TConfirmed::kOwn:
+                AnswerTaken(port, std::string(reply.begin(), reply.end()));
+                return static_cast<int>(reply.size());
+            case TConfirmed::kCancelled:
+                reply.clear();
+                return -1;
+            case TConfirmed::kInDoubt:
+                reply.clear();
+                return 0;
+            }
+        }
         std::vector<unsigned char> next;
         const TFollowing following = LineRightBehind(port, request, reply, next, budget);
-        const bool previousAgain = KnownPort(port) && !g_lastAnswer[port].empty() &&
-                                   std::equal(next.begin(), next.end(), g_lastAnswer[port].begin(), g_lastAnswer[port].end());
         switch (following) {
         case TFollowing::kNothing:
-            if (KnownPort(port))
-                g_lastAnswer[port].assign(reply.begin(), reply.end());
+            AnswerTaken(port, std::string(reply.begin(), reply.end()));
             return static_cast<int>(reply.size());
         case TFollowing::kCopy:
             if (network)
@@ -575,29 +722,12 @@ int ReadOwnReply(int port, const std::string& request, std::vector<unsigned char
             }
             [[fallthrough]];
         case TFollowing::kLine:
-            if (following == TFollowing::kLine && previousAgain) {
-                // The answer before, sent again, right behind this one.
-                if (network)
-                    network->SetRepliesSentAgain(true);
-                readNext = false;
-                break;
-            }
-            if (following == TFollowing::kLine && KnownPort(port) && !g_lastAnswer[port].empty() &&
-                std::equal(reply.begin(), reply.end(), g_lastAnswer[port].begin(), g_lastAnswer[port].end()) &&
-                !AnswersAnother(request, next, oneToN, dataLength)) {
-                // The answer before, sent again, and the request's own right behind it.
-                if (network)
-                    network->SetRepliesSentAgain(true);
-                reply = next;
-                readNext = false;
-                break;
-            }
-            [[fallthrough]];
         case TFollowing::kFailed:
-            // Two lines where one answers: which is the request's the line does not say. One of
-            // them came later than the line was taken to be in step.
-            if (network)
-                network->SetRepliesComeLate(true);
+            // Two lines where one answers: which is the request's the line does not say, whatever
+            // either looks like. One of them is a line beyond the answers, or came later than the
+            // line was taken to be in step.
+            if (following != TFollowing::kFailed || !next.empty())
+                LineBeyondTheAnswers(network, inStepByContent);
             reply.clear();
             return 0;
         }
@@ -623,10 +753,10 @@ bool NorvetDropStale(int port, unsigned int budget)
             return false;
         if (came.empty())
             return true;
-        // A whole answer that nothing owed came unasked: a reply sent again.
-        if (CPlcNetwork* network = GetPortNetwork(port);
-            network && !network->ReplyOverdue() && KnownPort(port) && !g_lastAnswer[port].empty() &&
-            came.find(g_lastAnswer[port]) != std::string::npos)
+        // A line that nothing owed came unasked on a line in step by its content: a line beyond the
+        // answers (a reply sent again, noise), whatever it looks like. The last command's answer
+        // had another line that may have been it; from now on each answer is confirmed.
+        if (CPlcNetwork* network = GetPortNetwork(port); network && InStepByContent(*network))
             network->SetRepliesSentAgain(true);
         LineTaken(port);
         if (!FinishLine(port, came, budget))
@@ -709,10 +839,10 @@ bool WriteRequest(int port, const std::string& request)
     const auto size = static_cast<int>(request.size());
     std::size_t delivered = 0;
     const bool whole = WritePortDefault(port, request.data(), size, &delivered) == size;
-    const TNorvetAnnouncedBlock* announced = Announcement(port);
+    const TLineState::TAnnouncedBlock* announced = Announcement(port);
     // From the moment the PLC may hold the request, it may wait for the block it announces.
     if (announced && delivered > 0)
-        NorvetBlockAwaited(port, announced->Ender(), announced->Bits());
+        NorvetBlockAwaited(port, announced->ender, announced->bits);
     if (whole)
         return true;
     if (delivered >= request.size()) {
@@ -784,7 +914,7 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
             return noWriteFailed;
         CPlcNetwork* network = GetPortNetwork(port);
         const bool probeMayAnswer = network && network->StepAnswerMayCome();
-        const int n = ReadOwnReply(port, request, reply, read.maxLength, read.budget, read.dataLength);
+        const int n = ReadOwnReply(port, request, reply, read.maxLength, read.budget, read.dataLength, !announcing);
         if (n >= 0) {
             // A request refused is no block announced; an earlier probe's answer refuses nothing.
             const bool stale = NorvetStaleStepAnswer(port, reply.data(), reply.size());
@@ -814,7 +944,7 @@ int NorvetReadReply(int port, const std::string& deviceField, std::vector<unsign
                     unsigned int budget)
 {
     return ReadOwnReply(port, std::string(1, static_cast<char>(kNorvetEnq)) + deviceField, reply, maxLength, budget,
-                        -1);
+                        -1, false);
 }
 
 TNorvetOutcome NorvetCommandTo(CNorvetSeriesPlc& plc, unsigned char device, const std::string& text,

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CNorvetSeriesPlc;
+class CPlcNetwork;
 
 // How a reply read is bounded: the longest line taken, the time budget of ReadPortLine and the
 // number of sends while no reply line comes; and, where the command knows it, how many data
@@ -39,10 +40,14 @@ bool NorvetOpenCommandPort(CNorvetSeriesPlc& plc);
 // what came before it (NorvetDropStale); a send again follows only this request's own sends, and
 // whichever of their answers comes first is this command's, the others then owed. A line is not
 // taken that cannot answer the request (on a one-to-N line a frame of another device, an
-// acknowledgement whose data are not of the length the command asks for), nor one that a further
-// line follows at once where the two together say it is not the answer: a copy of the answer
-// before, or whatever came before the step probe's refusal. A line followed at once by another it
-// cannot be told from is left in doubt (counted as an invalid reply). A request the user stopped
+// acknowledgement whose data are not of the length the command asks for), nor whatever came before
+// the step probe's refusal; a copy of the line taken right behind it is dropped. A line followed by
+// another that may be the answer too leaves the command in doubt (counted as an invalid reply, and
+// the next command brings the line back into step), whatever either looks like: which is the
+// request's the line does not say. On a line that has shown lines beyond the answers asked for
+// (CPlcNetwork::RepliesSentAgain), an answer stands only once a step read sent after it has been
+// answered with nothing before that answer that may be the request's too; a request announcing a
+// block has no such step read, the PLC then waiting for the block. A request the user stopped
 // half-way is ended before the next.
 int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned char>& reply,
                       const TNorvetReplyRead& read);
@@ -51,8 +56,9 @@ int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned
 // a late one): it is dropped, once the line has had a character's time or two after the last line
 // taken to show a copy sent right behind it; where it ends in the middle of a line, the rest of
 // that line goes too. Only what the program has seen before the frame goes counts: a copy that
-// comes later meets the frame's reply read. False when that rest did not end within `budget`
-// (counted as a reply time-out; the reply is then owed).
+// comes later meets the frame's reply read. A line that came where nothing was owed is a line
+// beyond the answers (CPlcNetwork::RepliesSentAgain), whatever it looks like. False when that rest
+// did not end within `budget` (counted as a reply time-out; the reply is then owed).
 bool NorvetDropStale(int port, unsigned int budget);
 
 // Reads the reply line of the frame just written (a transfer's request or block, of the device
@@ -75,7 +81,9 @@ bool NorvetWriteRequest(int port, const std::string& request);
 // none of the answers owed can be by the length of its data, and lets pass everything before that
 // acknowledgement, whatever the PLC does with a frame whose check is wrong. Its answer is waited for
 // while the line is quiet no longer than the longest budget owed lets a reply keep it waiting
-// (CPlcNetwork::OwedBudget), and one lost goes again with another count. Where what is owed may be
+// (CPlcNetwork::OwedBudget), and one lost goes again with another count (the counts of step reads
+// not answered are used again, the one owed longest first, once every count is owed, so a PLC silent
+// for long does not use them up and no wait grows longer for it). Where what is owed may be
 // any line (the rest of a block, a transfer's answer), the link sends the step probe
 // (NorvetStepProbe) instead and lets pass everything before its answer, or, whatever the PLC does
 // with the probe, everything until the line has been quiet (up to 12 s for a PLC that may refuse
@@ -124,7 +132,7 @@ public:
     int Bits() const { return bits_; }
 
 private:
-    const TNorvetAnnouncedBlock* previous_;
+    CPlcNetwork* network_;   // whose line keeps the announcement; null without one
     int port_;
     std::string ender_;
     int bits_;

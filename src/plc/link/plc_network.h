@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plc/link/communication_data.h"
+#include "plc/link/line_state.h"
 
 class CPlc;
 class TSerialPort;
@@ -138,8 +139,10 @@ public:
     // not. A request whose answer can be none of them is told apart by its answer alone.
     void NoteOwedAnswer(int dataLength, int longestLine)
     {
-        if (dataLength >= 0)
-            owedDataLengths_.push_back(dataLength);
+        if (dataLength >= 0) {
+            if (std::find(owedDataLengths_.begin(), owedDataLengths_.end(), dataLength) == owedDataLengths_.end())
+                owedDataLengths_.push_back(dataLength);
+        }
         else
             owedLongestLine_ = std::max(owedLongestLine_, longestLine);
     }
@@ -152,6 +155,7 @@ public:
     {
         owedDataLengths_.clear();
         owedLongestLine_ = 0;
+        line_.stepReadsOwed.clear();
     }
     // The longest budget of the replies owed since the line was last in step (the budget of a
     // command as its reply read has it: 500 a read or the status request, more a write or a
@@ -180,8 +184,11 @@ public:
     enum class TProbeAnswer { kNotKnown, kRefused, kIgnored };
     TProbeAnswer ProbeAnswer() const { return probeAnswer_; }
     void SetProbeAnswer(TProbeAnswer answer) { probeAnswer_ = answer; }
-    // The line has shown a reply sent again (a repeater or a radio modem on it): the link gives it
-    // longer to show a copy before the next frame goes. Kept as above.
+    // The line has shown a line beyond the answers asked for (a reply sent again by a repeater or a
+    // radio modem on it, noise that makes a line): the link gives it longer to show a copy before the
+    // next frame goes, and takes a command's answer only once a step read after it shows that no
+    // other line that may be the answer came before the PLC's answer to the step read. Kept as
+    // above.
     bool RepliesSentAgain() const { return repliesSentAgain_; }
     void SetRepliesSentAgain(bool again) { repliesSentAgain_ = again; }
     // The PLC on this port answered late: what it owed came while the line waited to regain step.
@@ -201,6 +208,9 @@ public:
     // The data bits the rest of a cut data phase goes with (DataPhaseRest); 0: the port's own.
     int DataPhaseBits() const { return dataPhaseBits_; }
     void SetDataPhaseBits(int bits) { dataPhaseBits_ = bits; }
+    // What the link keeps of this line between its exchanges (TLineState). Kept as above.
+    TLineState& Line() { return line_; }
+    const TLineState& Line() const { return line_; }
 
 private:
     std::vector<std::unique_ptr<CDevice>> devices_;
@@ -229,6 +239,7 @@ private:
     std::size_t incomingRest_ = 0;
     std::chrono::steady_clock::time_point lineBusyUntil_ {};
     int dataPhaseBits_ = 0;
+    TLineState line_;
 };
 
 class CPlcNetworkArray {

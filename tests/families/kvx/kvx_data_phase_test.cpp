@@ -209,7 +209,7 @@ TEST_P(KvxDataPhaseDoubt, NothingSentAfterItIsTakenAsData)
     };
     // (The echo of its CR lost, garbled or doubled the reply sorts out: kvx_write_doubt_test.)
     const TDoubt doubts[] = {
-        {"its c late by 2.5 s", late(2500), true},
+        {"its c late by 3 s", late(3000), true},
         {"its c late by 8 s", late(8000), true},
         {"its CR dropped with the frame", {TKvxSimFault::kMissingEcho, '0', frame - 1}, false},
         {"no c at all (the command was not taken)", {TKvxSimFault::kSilent, '0', framesBefore}, false},

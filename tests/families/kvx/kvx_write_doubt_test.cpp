@@ -218,7 +218,7 @@ const TDoubt kDoubts[] = {
     {"the echo of its CR lost", {TKvxSimFault::kLostEcho}, true, true, false},
     {"the echo of its CR garbled", {TKvxSimFault::kGarbledEcho}, true, true, false},
     {"the echo of its CR doubled", {TKvxSimFault::kDoubledEcho}, true, true, false},
-    {"its c late by 2.5 s", Late(2500), false, false, false},
+    {"its c late by 3 s", Late(3000), false, false, false},
     {"its c late by 8 s", Late(8000), false, false, false},
     {"its c lost", {TKvxSimFault::kLostReply}, false, false, false},
     {"the c after its data lost", {TKvxSimFault::kLostReply, '0', 1}, false, true, true},

@@ -143,11 +143,12 @@ TEST_F(MonitorSimTest, ALateReplyIsCountedAndNeverTakenForTheNextOperand)
     RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=111", "item 1=222", "refresh", "panels"}));
 
-    // D0010's reply comes after its budget (two empty reads of 1000 ms) has run out.
+    // D0010's reply comes after its budget (two empty reads of 1000 ms) has run out, a read time-out
+    // later.
     sim.SetWord('D', 10, 333);
     sim.SetWord('D', 20, 444);
     TNorvetSimFault late {TNorvetSimFault::kLate};
-    late.lateMs = 2600;
+    late.lateMs = 3000;
     sim.Inject(late);
     const int timeouts = Count(csFirstKind + 6);
     Log shown;
@@ -166,7 +167,7 @@ TEST_F(MonitorSimTest, ALateReplyIsCountedAndNeverTakenForTheNextOperand)
 // window never shows one operand's value for the other, at any delay.
 TEST_F(MonitorSimTest, AReplyLongOverdueNeverSwapsTwoOperands)
 {
-    for (int lateMs : {3500, 8000}) {
+    for (int lateMs : {4000, 8000}) {
         SCOPED_TRACE(lateMs);
         ClearMonitoredOperands();
         sim.SetWord('D', 10, 4369);

@@ -95,8 +95,9 @@ TEST_P(LateReplies, NoCommandTakesAnotherCommandsAnswer)
     };
     const std::vector<std::string> ownRows = {"row 0=" + std::to_string(kFirst), "row 1=" + std::to_string(kSecond)};
 
-    // A third of the replies late, by half a second to eight seconds.
-    sim.SetLateAtRandom(30, 500, 8000, 113u + static_cast<unsigned>(GetParam()));
+    // A third of the replies late, by one to eight of the port's read time-outs (a second each on
+    // the line's clock).
+    sim.SetLateAtRandomInReadTimeOuts(30, 1, 8, 113u + static_cast<unsigned>(GetParam()));
     int failed = 0, worked = 0, inDoubt = 0;
     for (int step = 0; step < 32; ++step) {
         SCOPED_TRACE(step);

@@ -176,10 +176,9 @@ int Characters(double characters)
 // A reply sent again by the line once the next request has begun, at a delay after that request's
 // first byte: within the request (the PLC has not all of it yet), at its end, while the request's
 // own answer comes, and after it. The read after it shows its own operand's value or fails, never
-// the other's, and the line works at once afterwards. On a line that has not yet shown a copy, the
-// copies that come within two characters of the request's start are left out: the line cannot
-// tell them from the request's answer there (README). The PLC answers at its line time however
-// late its thread runs: what the line shows is the PLC's doing, not the machine's.
+// the other's, and the line works at once afterwards, on a line that has shown a copy before and on
+// one that has not. The PLC answers at its line time however late its thread runs: what the line
+// shows is the PLC's doing, not the machine's.
 struct TCopyDelay {
     double characters;
     bool knownToRepeat;
@@ -230,8 +229,8 @@ void ReadAfterACopy(const TFamily& family, const TCopyDelay& d, std::chrono::mil
 TEST(NorvetCopyAfterTheNextRequest, IsNeverTakenForItsAnswer)
 {
     const TCopyDelay delays[] = {
-        {0, true}, {1, true}, {2.5, false}, {2.5, true}, {8, false}, {14, false}, {16, true},
-        {20, false}, {26, false}, {26, true},
+        {0, true},   {0, false},  {1, false},  {1, true},   {2.5, false}, {2.5, true},
+        {8, false},  {14, false}, {16, true},  {20, false}, {26, false},  {26, true},
     };
     for (const TFamily& family : Families())
         for (const TCopyDelay& d : delays)

@@ -500,8 +500,9 @@ TEST_F(NorvetOnlineTest, EscapeAsAReadTimesOutLeavesTheReplyOwed)
     };
     sim.SetWord('D', 10, 0x1111);
     sim.SetWord('D', 20, 0x2222);
+    // Late by two read time-outs: it comes once the read has given up, however the threads run.
     TNorvetSimFault late {TNorvetSimFault::kLate};
-    late.lateMs = 1500;
+    late.lateMs = 2000;
     sim.Inject(late);
     unsigned short word = 0;
     {
@@ -721,7 +722,7 @@ TEST_F(NorvetOnlineTest, TheNextReadProbesOnlyWhereAReplyIsOwed)
     sim.SetWord('D', 10, 0x1111);
     sim.SetWord('D', 20, 0x2222);
     TNorvetSimFault late {TNorvetSimFault::kLate};
-    late.lateMs = 2500;
+    late.lateMs = 3000;
     const TNorvetSimFault silent {TNorvetSimFault::kSilent};
     const struct {
         const char* what;
@@ -901,7 +902,7 @@ TEST_F(NorvetOwedProbeAnswersTest, TheRefusalOfABlocksEndPassesBeforeTheProbesAn
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, NorvetLateReplyTest,
-                         ::testing::Values(TLateReplyRun {0.05, {2500, 3500, 4000, 5000, 8000, 9000}, 0},
+                         ::testing::Values(TLateReplyRun {0.05, {2000, 3000, 4000, 5000, 8000, 9000}, 0},
                                            TLateReplyRun {0.005, {8000, 9000}, 90}),
                          [](const auto& info) { return info.param.paintMs > 0 ? "SlowToPaint" : "NoWindow"; });
 

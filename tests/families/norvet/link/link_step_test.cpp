@@ -115,7 +115,8 @@ TEST(NorvetReplyJudge, DeviceFieldsAndProbeAnswersAreToldFromTheBytes)
 // A reply that comes twice, the copy right behind it (on a line at its byte time, and behind a
 // port that hands it over at once): the copy is in before the next request goes, and is never
 // taken for its answer. D0010, D0020, D0010, D0020 read as their own values, and the PLC saw no
-// probe: nothing was owed.
+// frame with a wrong check: nothing was owed (the line, having shown a copy, has each answer
+// confirmed by a step read after it).
 TEST(NorvetDoubledReply, TheCopyIsNotTheNextRequestsAnswer)
 {
     for (const bool atOnce : {false, true})
@@ -141,7 +142,14 @@ TEST(NorvetDoubledReply, TheCopyIsNotTheNextRequestsAnswer)
             EXPECT_EQ(plc->ReadOneWordOperand(COperand(first ? "D0010" : "D0020"), word), 1) << read;
             EXPECT_EQ(word, first ? kFirst : kSecond) << read;
         }
-        EXPECT_EQ(WithoutCheckFailures(sim.Requests()).size(), sim.Requests().size());
+        EXPECT_TRUE(sim.AwaitReadAll());
+        const std::vector<std::string> requests = sim.Requests();
+        EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                                [](const std::string& frame) {
+                                    return NorvetCheckFrame(Bytes(frame), frame.size()) != TNorvetFrameCheck::Ok;
+                                }),
+                  0);
+        EXPECT_EQ(WithoutCheckFailures(requests).size(), 4u);
         link.Network(0).ClosePort();
         sim.Stop();
     }
@@ -197,14 +205,12 @@ TEST(NorvetProbeAnswer, ARefusalThatStoodInForItLeavesTheNextCommandInDoubt)
     sim.Inject(refusedLate);
     sim.Inject(refusedLate);
     EXPECT_EQ(plc.ProgramUpload(1, 1, link.Folder().File("UPLOAD.COD"), nullptr), nullptr);
-    TNorvetSimFault probeLate {TNorvetSimFault::kLate};
-    probeLate.lateMs = 600;
+    // The status request's refusal comes once the write's request has come in whole, ahead of the
+    // write's own answer, which waits for the frame after it (it does not follow right behind).
+    TNorvetSimFault probeLate {TNorvetSimFault::kHeldForNextFrame};
     probeLate.checkFailures = true;
     sim.Inject(probeLate);
-    // The write's own answer does not follow right behind.
-    TNorvetSimFault writeLate {TNorvetSimFault::kLate};
-    writeLate.lateMs = 300;
-    sim.Inject(writeLate);
+    sim.Inject({TNorvetSimFault::kHeldForNextFrame});
     EXPECT_NE(plc.WriteOneWordOperand(COperand("D0040"), 0x4242), 1);
     EXPECT_TRUE(link.Network(0).CommandInDoubt());
     EXPECT_TRUE(sim.AwaitReadAll());
@@ -379,6 +385,257 @@ TEST(NorvetQuietRegain, TheFirstRecoveryOnAPortWaitsForNoQuiet)
     }
 }
 
+// A monitored PLC switched off for five minutes (on the line's clock): every monitoring step waits
+// for the read's budget or the quiet of its step reads, and none longer than the first that waits
+// for the step reads did:
+// the step reads do not run out however long the silence lasts, and no status request with a wrong
+// check (whose wait is longer) goes. Switched on again, the PLC is read at the next step.
+TEST(NorvetSilentPlc, NoMonitoringStepWaitsLongerThanTheFirst)
+{
+    TSimLink link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.01);
+    TNorvetPlcSim sim(link.Far(0));
+    sim.SetLineRate(9600);
+    PrepareMemory(sim);
+    sim.Start();
+    CNorvet plc;
+    plc.SetComPort(0);
+    TScriptedMessageBoxes boxes;
+    TNetworkMonitorHost host(link.Host().Networks(), link.Host());
+    link.Host().Networks().RegisterPlc(0, 0, &plc);
+    link.Host().SetPortMonitoring(0, true);
+    ASSERT_GE(link.Network(0).OpenPort(), 0);
+    TRecordingView rows;
+    rows.recordPanels = false;
+    auto cycle = [&] {
+        ClearMonitoredOperands();
+        RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0010"), 0);
+        RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0020"), 1);
+        MonitorCycle(host);
+        return rows.Take();
+    };
+    const std::vector<std::string> ownRows = {"row 0=" + std::to_string(kFirst), "row 1=" + std::to_string(kSecond)};
+    ASSERT_EQ(cycle(), ownRows);
+
+    // Switched off: nothing is answered, the frames with a wrong check and the step reads neither.
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
+    TNorvetSimFault silentToSteps {TNorvetSimFault::kSilent, '0', 0, -1};
+    silentToSteps.checkFailures = true;
+    sim.Inject(silentToSteps);
+    sim.SetCheckFailureAnswer(TAnswer::kSilent);
+    const std::size_t framesBefore = sim.Requests().size();
+    const std::string& device = link.Far(0).DevicePath();
+    const unsigned long off = PseudoTerminalReadTimeOuts(device);
+    // The port's read time-outs (a second of the line's clock each) that each step waited.
+    std::vector<unsigned long> waits;
+    while (PseudoTerminalReadTimeOuts(device) - off < 300) {
+        const unsigned long before = PseudoTerminalReadTimeOuts(device);
+        EXPECT_EQ(cycle(), std::vector<std::string> {});
+        waits.push_back(PseudoTerminalReadTimeOuts(device) - before);
+    }
+    // The first step waits for its read's budget, the second for the quiet of the step reads that
+    // would bring the line back into step; no step after them waits longer.
+    ASSERT_GE(waits.size(), 3u);
+    EXPECT_LE(waits[0], waits[1]);
+    for (std::size_t step = 2; step < waits.size(); ++step)
+        EXPECT_LE(waits[step], waits[1]) << "step " << step;
+    EXPECT_TRUE(sim.AwaitReadAll());
+    const std::vector<std::string> frames = sim.Requests();
+    const std::vector<std::string> whileOff(frames.begin() + static_cast<long>(framesBefore), frames.end());
+    EXPECT_EQ(std::count_if(whileOff.begin(), whileOff.end(),
+                            [](const std::string& frame) {
+                                return NorvetCheckFrame(Bytes(frame), frame.size()) != TNorvetFrameCheck::Ok;
+                            }),
+              0);
+
+    // Switched on.
+    sim.ClearFaults();
+    sim.SetCheckFailureAnswer(TAnswer::kNak);
+    EXPECT_EQ(cycle(), ownRows);
+
+    ClearMonitoredOperands();
+    link.Host().SetPortMonitoring(0, false);
+    link.Network(0).ClosePort();
+    link.Host().Networks().DetachAllPlcs();
+    sim.Stop();
+}
+
+// A Norvet PLC on COM1 at 9600 baud for the tests of the waits after a missed reply, which count
+// the port's read time-outs (a second of the line's clock each) that a command waited.
+struct TWaitsLine {
+    TWaitsLine() : link(1, "[COM1]\r\nBaudRate=9600\r\n", 0.02), sim(link.Far(0))
+    {
+        sim.SetLineRate(9600);
+        PrepareMemory(sim);
+        sim.SetProgram(NorvetSimImage(0, 3));
+        sim.Start();
+        plc.SetComPort(0);
+    }
+    ~TWaitsLine()
+    {
+        link.Network(0).ClosePort();
+        sim.Stop();
+    }
+    // The port's read time-outs while `command` ran.
+    template <class F>
+    unsigned long Waited(F command)
+    {
+        const unsigned long before = PseudoTerminalReadTimeOuts(link.Far(0).DevicePath());
+        command();
+        return PseudoTerminalReadTimeOuts(link.Far(0).DevicePath()) - before;
+    }
+    bool Read(const char* operand)
+    {
+        unsigned short word = 0;
+        return plc.ReadOneWordOperand(COperand(operand), word) == 1 &&
+               word == (std::string(operand) == "D0010" ? kFirst : kSecond);
+    }
+    // The PLC does not answer the next `count` step reads (nor frames with a wrong check).
+    void SilentToSteps(int count)
+    {
+        TNorvetSimFault silent {TNorvetSimFault::kSilent, '0', 0, count};
+        silent.checkFailures = true;
+        sim.Inject(silent);
+    }
+    // An upload whose request the PLC does not answer (it goes four times): what is owed then may
+    // be any line, and the next command brings the line into step with the status request with a
+    // wrong check.
+    void UploadNotAnswered()
+    {
+        sim.Inject({TNorvetSimFault::kSilent, '0', 0, 4});
+        EXPECT_EQ(plc.ProgramUpload(1, 1, link.Folder().File("UPLOAD.COD"), nullptr), nullptr);
+    }
+
+    TSimLink link;
+    TNorvetPlcSim sim;
+    CNorvet plc;
+    TScriptedMessageBoxes boxes;
+};
+
+// The quiet after a missed reply is the budget of what is owed, no longer and no shorter: a read's
+// budget is two read time-outs. A PLC silent after a read's lost reply costs the next command two
+// step reads of that quiet each, and so it does after the PLC's answers were seen to come late and
+// then in time again, or after a write whose longer budget ran out and the line then came back into
+// step; a PLC whose answers to a bit write come within a bit write's budget into the next command's
+// wait costs that command one step read. A PLC that has shown that it ignores the status request
+// with a wrong check is waited for
+// the budget of what is owed, not the 12 s a PLC that may refuse it is given; one that refuses it
+// late is waited for. The step read that confirms an answer on a line that shows copies is waited
+// for a read's budget.
+TEST(NorvetQuietAfterAMissedReply, LastsAsLongAsTheBudgetOfWhatIsOwed)
+{
+    constexpr unsigned long kReadBudget = 2;
+    // The command after a read's lost reply, the PLC silent to its two step reads.
+    auto silentAfterALostReply = [](TWaitsLine& line) {
+        line.sim.Inject({TNorvetSimFault::kLost});
+        EXPECT_FALSE(line.Read("D0010"));
+        line.SilentToSteps(2);
+        unsigned long waited = line.Waited([&] { EXPECT_FALSE(line.Read("D0020")); });
+        EXPECT_TRUE(line.Read("D0010"));
+        return waited;
+    };
+    {
+        SCOPED_TRACE("silent after a lost reply");
+        TWaitsLine line;
+        EXPECT_EQ(silentAfterALostReply(line), 2 * kReadBudget);
+    }
+    {
+        SCOPED_TRACE("silent after late answers and answers in time again");
+        TWaitsLine line;
+        // Late by five read time-outs: it comes while the next command's second step read waits,
+        // with the first's answer: the PLC's answers come late.
+        TNorvetSimFault late {TNorvetSimFault::kLate};
+        late.lateMs = 5000;
+        line.sim.Inject(late);
+        EXPECT_FALSE(line.Read("D0010"));
+        EXPECT_TRUE(line.Read("D0020"));
+        ASSERT_TRUE(line.link.Network(0).RepliesComeLate());
+        // A step read answered with nothing before it: they come in time again.
+        line.sim.Inject({TNorvetSimFault::kLost});
+        EXPECT_FALSE(line.Read("D0010"));
+        EXPECT_EQ(line.Waited([&] { EXPECT_TRUE(line.Read("D0020")); }), 0u);
+        EXPECT_EQ(silentAfterALostReply(line), 2 * kReadBudget);
+    }
+    {
+        SCOPED_TRACE("silent after a write's longer budget");
+        TWaitsLine line;
+        // A bit write's budget is three read time-outs; it goes four times.
+        line.sim.Inject({TNorvetSimFault::kSilent, '0', 0, 4});
+        EXPECT_NE(line.plc.WriteOneBitOperand(COperand("M0017"), 1), 1);
+        EXPECT_TRUE(line.Read("D0010"));
+        EXPECT_EQ(silentAfterALostReply(line), 2 * kReadBudget);
+    }
+    {
+        SCOPED_TRACE("a bit write's answers come two read time-outs into the next command's wait");
+        TWaitsLine line;
+        // A bit write's budget is three read time-outs, and it goes four times: the PLC answers the
+        // first send fourteen read time-outs late, then the others.
+        TNorvetSimFault late {TNorvetSimFault::kLate};
+        late.lateMs = 14000;
+        line.sim.Inject(late);
+        EXPECT_NE(line.plc.WriteOneBitOperand(COperand("M0017"), 1), 1);
+        EXPECT_TRUE(line.Read("D0010"));
+        ASSERT_TRUE(line.sim.AwaitReadAll());
+        const std::vector<std::string> requests = line.sim.Requests();
+        EXPECT_EQ(std::count_if(requests.begin(), requests.end(), NorvetSimIsStepRead), 1);
+    }
+    {
+        SCOPED_TRACE("a PLC that ignores the status request with a wrong check");
+        TWaitsLine line;
+        line.sim.SetCheckFailureAnswer(TAnswer::kSilent);
+        line.UploadNotAnswered();
+        // It has not yet shown what it does with it: the 12 s a refusal may take.
+        EXPECT_GE(line.Waited([&] { EXPECT_TRUE(line.Read("D0010")); }), 12u);
+        line.UploadNotAnswered();
+        // Now it has: the upload request's budget.
+        EXPECT_EQ(line.Waited([&] { EXPECT_TRUE(line.Read("D0010")); }), kReadBudget);
+    }
+    {
+        SCOPED_TRACE("a PLC that refuses the status request with a wrong check, three read time-outs late");
+        TWaitsLine line;
+        line.UploadNotAnswered();
+        TNorvetSimFault late {TNorvetSimFault::kLate};
+        late.lateMs = 3000;
+        late.checkFailures = true;
+        line.sim.Inject(late);
+        EXPECT_TRUE(line.Read("D0010"));
+        EXPECT_FALSE(line.link.Network(0).CommandInDoubt());
+        EXPECT_TRUE(line.Read("D0020"));
+    }
+    {
+        SCOPED_TRACE("the step read that confirms an answer, not answered");
+        TWaitsLine line;
+        line.sim.Inject({TNorvetSimFault::kDoubled});
+        EXPECT_TRUE(line.Read("D0010"));
+        ASSERT_TRUE(line.link.Network(0).RepliesSentAgain());
+        line.SilentToSteps(1);
+        EXPECT_EQ(line.Waited([&] { EXPECT_FALSE(line.Read("D0020")); }), kReadBudget);
+        EXPECT_TRUE(line.link.Network(0).CommandInDoubt());
+        EXPECT_TRUE(line.Read("D0020"));
+    }
+}
+
+// After a transfer's answer missed, the command that brings the line back into step (with the
+// status request with a wrong check, whatever the PLC does with it) is the only one that pays for
+// it: each command after it sends its one request and waits for nothing.
+TEST(NorvetAfterAMissedTransferAnswer, TheCommandsAfterTheFirstGoAlone)
+{
+    for (const TAnswer answer : {TAnswer::kNak, TAnswer::kSilent, TAnswer::kRunAsIfRight}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        TWaitsLine line;
+        line.sim.SetCheckFailureAnswer(answer);
+        line.UploadNotAnswered();
+        EXPECT_TRUE(line.Read("D0010"));
+        for (int command = 0; command < 4; ++command) {
+            SCOPED_TRACE(command);
+            ASSERT_TRUE(line.sim.AwaitReadAll());
+            const std::size_t frames = line.sim.Requests().size();
+            EXPECT_EQ(line.Waited([&] { EXPECT_TRUE(line.Read(command % 2 == 0 ? "D0020" : "D0010")); }), 0u);
+            ASSERT_TRUE(line.sim.AwaitReadAll());
+            EXPECT_EQ(line.sim.Requests().size(), frames + 1);
+        }
+    }
+}
+
 // A session of reads, writes and monitored rows on a line that loses, doubles and delays replies
 // at random, the PLC answering a bad check in each way: commands may fail, and are repeated, but
 // none reports another's answer. The benchmark runs the same mixes a thousand reads long.
@@ -413,7 +670,8 @@ TEST_P(LineFaultMixes, NoCommandReportsAnotherCommandsAnswer)
     };
     const std::vector<std::string> ownRows = {"row 0=" + std::to_string(kFirst), "row 1=" + std::to_string(kSecond)};
 
-    ApplyMix(sim, mix, 20261216u + static_cast<unsigned>(std::get<0>(GetParam()) * 31 + std::get<1>(GetParam())));
+    ApplyMix(sim, mix, 20261216u + static_cast<unsigned>(std::get<0>(GetParam()) * 31 + std::get<1>(GetParam())),
+             true);
     TTally tally;
     for (int step = 0; step < 32; ++step) {
         if (step % 4 == 2) {
