@@ -522,6 +522,7 @@ bool TKvxPlcSim::SendReply(std::string reply)
         return false;
     const std::string asMeant = reply;
     int lateMs = 0;
+    std::function<bool()> heldUntil;
     bool lost = false;
     TKvxSimFault fault;
     if (TakeFault(false, fault)) {
@@ -534,6 +535,7 @@ bool TKvxPlcSim::SendReply(std::string reply)
             break;
         case TKvxSimFault::kLate:
             lateMs = fault.lateMs;
+            heldUntil = fault.heldUntil;
             break;
         case TKvxSimFault::kNegative:
             reply = Reply(kKvxNegativeReply, std::string(1, fault.character) +
@@ -564,13 +566,18 @@ bool TKvxPlcSim::SendReply(std::string reply)
     if (reply.empty())
         return false;
     line_.AwaitReceived();
-    if (lateMs > 0)
+    if (heldUntil) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!heldUntil() && !stop_ && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else if (lateMs > 0) {
         pty_.Hold(lateMs, stop_);
+    }
     log_.Sent(reply);
     // A reply lost on the line went out all the same, as far as the PLC knows.
     if (!lost) {
         lineBytes_ += reply.size();
-        line_.Send(reply, lateMs == 0);
+        line_.Send(reply, lateMs == 0 && !heldUntil);
     }
     quietFrom_ = PseudoTerminalReadTimeOuts(pty_.DevicePath());
     return reply == asMeant;

@@ -31,6 +31,7 @@
 // ("L6"), release ("L7") and release all ("L80").
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -79,6 +80,9 @@ struct TKvxSimFault {
     int chatterMs = 0;      // kChatter, kDataOnTheWay
     int bytes = 0;          // kStopData, kDataOnTheWay
     int lateMs = 0;         // kLate
+    // kLate: the reply held until this says so (an event of the test: the user's Cancel given),
+    // instead of for lateMs; a minute at most, so that a test whose event never comes fails.
+    std::function<bool()> heldUntil {};
 };
 
 class TKvxPlcSim {

@@ -99,31 +99,11 @@ TLinkWaitWindow::~TLinkWaitWindow()
     }
 }
 
-void TLinkWaitWindow::Waiting(const TLinkWaitState& state)
+void TLinkWaitWindow::Waiting(const TLinkWaitState&)
 {
-    // An exchange the program started by itself (a polling window, monitoring) waits in the
-    // window that shows its result; only what the user started shows this one.
-    if (TUserInput::InTimerTick())
-        return;
-    const auto now = std::chrono::steady_clock::now();
-    if (!waiting_) {
-        waiting_ = true;
-        since_ = now;
-    }
-    if (now - since_ < std::chrono::milliseconds(kShowAfterMs))
-        return;
-    if (!form_)
-        form_ = new TLinkWait(owner_);
-    form_->ShowState(state);
-    if (!form_->Visible())
-        form_->ShowWhileWorking();
-    // The monitoring tick that comes meanwhile stays away from the line.
-    IMainWindowServices& services = GetMainWindowServices();
-    const bool busy = services.IsCommunicationBusy();
-    services.SetCommunicationBusy(true);
-    form_->Invalidate();
-    Application()->ProcessMessages();
-    services.SetCommunicationBusy(busy);
+    // The program's exchanges run on the line's thread, whose waits come as LineWaiting, posted to
+    // the window thread: a wait told directly is an exchange on some other thread, which never
+    // touches a window.
 }
 
 void TLinkWaitWindow::LineWaiting(const TLinkWaitState& state, std::uint64_t ticket)
@@ -154,7 +134,6 @@ void TLinkWaitWindow::LineWaitOver(std::uint64_t ticket)
 
 void TLinkWaitWindow::StepAside()
 {
-    waiting_ = false;
     if (form_ && form_->Visible())
         form_->EndShowWhileWorking();
 }

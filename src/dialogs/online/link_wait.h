@@ -39,9 +39,9 @@ private:
 std::string LinkWaitText(const TLinkWaitState& state);
 std::string LinkWaitAttemptText(const TLinkWaitState& state);
 
-// The main window's wait window: installed for the program's life, it shows TLinkWait once a
-// wait has lasted kShowAfterMs and lets the program handle its messages (input goes to TLinkWait
-// alone) while the exchange waits.
+// The main window's wait window: installed for the program's life, it shows TLinkWait once a wait
+// of the user's command on the line has lasted kShowAfterMs; the window thread goes on handling
+// input meanwhile, and TLinkWait's Cancel cancels that command's job.
 class TLinkWaitWindow : public ILinkWaitWindow {
 public:
     explicit TLinkWaitWindow(TComponent* owner);
@@ -52,8 +52,8 @@ public:
     void Waiting(const TLinkWaitState& state) override;
     void LineWaiting(const TLinkWaitState& state, std::uint64_t ticket) override;
     void LineWaitOver(std::uint64_t ticket) override;
-    // The exchange is over and a box tells how it ended: the window goes before it; a Cancel given
-    // to it holds until Done. A wait after the box shows it again once it has lasted.
+    // The exchange is over and a box tells how it ended: the window goes before it. A wait after
+    // the box shows it again once it has lasted.
     void StepAside();
 
     TLinkWait* Form() const { return form_; }
@@ -62,7 +62,6 @@ public:
 private:
     TComponent* owner_;
     TLinkWait* form_ = nullptr;
-    bool waiting_ = false;
     // The user's command on the line whose wait the window shows (0: none).
     std::uint64_t ticket_ = 0;
     std::chrono::steady_clock::time_point since_ {};

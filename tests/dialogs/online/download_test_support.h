@@ -1,6 +1,7 @@
 #pragma once
 // The simplest real ladder window and main window for the download dialog, and a PLC family
 // whose answers the tests set (for the PLC kinds no simulated PLC plays yet).
+#include <atomic>
 #include <fstream>
 #include <deque>
 #include <functional>
@@ -90,11 +91,12 @@ public:
     void LineWaiting(const TLinkWaitState& state, std::uint64_t ticket) override
     {
         if (!pressed && !state.endingCutTransfer && when_(state)) {
-            pressed = true;
             CancelLineJob(ticket);
+            pressed = true;
         }
     }
-    bool pressed = false;
+    // Set once the Cancel has been given (a simulated PLC may hold its answer until then).
+    std::atomic<bool> pressed {false};
 
 private:
     std::function<bool(const TLinkWaitState&)> when_;

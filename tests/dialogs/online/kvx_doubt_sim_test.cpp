@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -370,10 +371,16 @@ TEST(KvxDownloadCancel, TheBoxSaysWhatThePlcMayHoldByTheMomentOfTheCancel)
     const int statusFrame = 2;
     const int commandBeforeCr = 5;
     const auto commandTaken = [&sim] { return sim.LastRequest().rfind('@', 0) == 0; };
+    // The answers awaited come once the user's Cancel has been given, whenever that is.
+    std::atomic<TCancelWhen*> current {nullptr};
+    const auto cancelGiven = [&current] {
+        const TCancelWhen* wait = current.load();
+        return wait != nullptr && wait->pressed.load();
+    };
     TKvxSimFault lateCommandAnswer {TKvxSimFault::kLate, '0', 1};
-    lateCommandAnswer.lateMs = 1500;
+    lateCommandAnswer.heldUntil = cancelGiven;
     TKvxSimFault lateProgramAnswer {TKvxSimFault::kLate, '0', 2};
-    lateProgramAnswer.lateMs = 1500;
+    lateProgramAnswer.heldUntil = cancelGiven;
     const struct {
         const char* moment;
         std::vector<TKvxSimFault> faults;
@@ -428,9 +435,11 @@ TEST(KvxDownloadCancel, TheBoxSaysWhatThePlcMayHoldByTheMomentOfTheCancel)
         boxes.Answer(mrOk);
         TProgramDownload* dialog = nullptr;
         TCancelWhen wait([&](const TLinkWaitState& s) { return dialog && m.when(s, *dialog); });
+        current = &wait;
         ExpectBinaryDownload([&](TProgramDownload& d) { dialog = &d; });
         RunProgramDownload(nullptr, target.host);
         sim.ClearFaults();
+        current = nullptr;
         EXPECT_TRUE(wait.pressed);
         ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Last().text, m.text);

@@ -72,7 +72,7 @@ TEST_F(KvxStatusSim, TheWindowShowsThePlcAndItsButtonsReachIt)
     EXPECT_EQ(window->LblRunStop->Caption(), "Running");
     EXPECT_EQ(window->CmdPlcStart->Caption(), "Stop");
 
-    ASSERT_EQ(plc.WriteTimerCounterPreset(40, COperand("C2")), 1);
+    ASSERT_EQ(OnLine<int>([&] { return plc.WriteTimerCounterPreset(40, COperand("C2")); }), 1);
     sim.SetErrorFlags(0x80);
     sim.SetE(0, 20017);
     Refresh();
