@@ -157,11 +157,13 @@ protected:
         Settle();
         return shown;
     }
-    // Online > Monitor chosen in the active window, in whichever mode it is.
+    // Online > Monitor chosen in the active window, in whichever mode it is, and its outcome shown.
     bool ChooseMonitor()
     {
-        return RwBarMenu(Main(), "MenuOnline2") != nullptr ? RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"})
-                                                           : RwClickMenu(Main(), {"O1", "MenuMonitor1"});
+        const bool chosen = RwBarMenu(Main(), "MenuOnline2") != nullptr ? RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"})
+                                                                        : RwClickMenu(Main(), {"O1", "MenuMonitor1"});
+        // Monitoring starts once the line has found the PLC there.
+        return chosen && RwLineCommandsDone();
     }
 
     bool ToolBarsShown(TMDIChild* program) { return Widget(program->SpeedBar)->isVisible(); }

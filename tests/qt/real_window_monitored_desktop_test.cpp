@@ -513,7 +513,7 @@ TEST_F(QtRealWindowMonitoredDesktop, EachMonitoredWindowShowsTheCountAndRunState
     };
     // Monitor chosen in the second program; the PLC refuses the reads of both programs' boxes.
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
-    ASSERT_TRUE(frame->IsPortMonitoring(0));
+    ASSERT_TRUE(WaitFor([&] { return frame->IsPortMonitoring(0); }));
     sim.RefuseRequests("0RD", '6');
     CPlcNetwork& network = *frame->GetPortNetwork(0);
     tick();

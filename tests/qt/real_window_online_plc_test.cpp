@@ -153,8 +153,10 @@ protected:
     {
         Main()->activateWindow();
         RwWaitUntilActive(Main());
-        return RwBarMenu(Main(), "MenuOnline2") != nullptr ? RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"})
-                                                           : RwClickMenu(Main(), {"O1", "MenuMonitor1"});
+        const bool chosen = RwBarMenu(Main(), "MenuOnline2") != nullptr ? RwClickMenu(Main(), {"MenuOnline2", "MenuMonitor"})
+                                                                        : RwClickMenu(Main(), {"O1", "MenuMonitor1"});
+        // Monitoring starts once the line has found the PLC there.
+        return chosen && RwLineCommandsDone();
     }
 
     template <class T> T* Open() const

@@ -34,6 +34,8 @@
 
 #include "layout_check.h"
 #include "platform/ui/form.h"
+#include "platform/ui/window_thread.h"
+#include "plc/link/line_worker.h"
 #include "platform/ui/user_input.h"
 #include "plc/link/serial_io.h"
 #include "qt_test_fixture.h"
@@ -253,6 +255,14 @@ constexpr int kRwStateWaitMs = 60000;
 inline bool RwEventually(const std::function<bool()>& holds, int limitMs = kRwStateWaitMs)
 {
     return QtTest::WaitFor(holds, limitMs);
+}
+
+// The commands the user's input gave the line (Monitor, a write, a start) are over and their
+// outcome shown: none waits for the line or runs there, and nothing they posted waits for the
+// window thread (monitoring's steps go on).
+inline bool RwLineCommandsDone(int limitMs = kRwStateWaitMs)
+{
+    return RwEventually([] { return !CommandUnderWay() && !CommandWaitsForLine() && !PostedWorkWaits(); }, limitMs);
 }
 
 // A transfer that a button of its dialog started runs on the line while the dialog answers: it is

@@ -410,7 +410,7 @@ TEST(NorvetSilentPlc, NoMonitoringStepWaitsLongerThanTheFirst)
         ClearMonitoredOperands();
         RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0010"), 0);
         RegisterMonitoredOperand(host, mkDirectMonitor, &rows, 3, COperand("D0020"), 1);
-        MonitorCycle(host);
+        RunMonitorStep(host);
         return rows.Take();
     };
     const std::vector<std::string> ownRows = {"row 0=" + std::to_string(kFirst), "row 1=" + std::to_string(kSecond)};
