@@ -20,6 +20,7 @@
 #include "families/kvx/kvx_models.h"
 #include "platform/serial/serial_line.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/headless_backend.h"
 #include "plc/link/plc_network.h"
 #include "plc/monitor/monitor_cycle.h"
 #include "sim/kvx_plc_sim.h"
@@ -145,6 +146,7 @@ void BM_KvxMonitorCycleBesideIndependentClient(benchmark::State& state)
             window->SetBounds(0, 0, 1024, 768);
             for (auto _ : state) {
                 window->OwnAction("OnlineMonitor")->Execute();
+                Headless().Settle();
                 if (!bench.frame->IsPortMonitoring(0)) {
                     state.SkipWithError("monitoring did not start");
                     break;
@@ -161,6 +163,7 @@ void BM_KvxMonitorCycleBesideIndependentClient(benchmark::State& state)
                     tickBytes = sim.LineBytes() - bytes;
                 }
                 window->OwnAction("OnlineMonitor")->Execute();
+                Headless().Settle();
                 if (!rounds.Add(state, link.Far(0).DevicePath(), baud, tick, round))
                     break;
             }

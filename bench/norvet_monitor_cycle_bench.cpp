@@ -23,6 +23,7 @@
 #include "ladder/ladder.h"
 #include "platform/serial/serial_line.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/headless_backend.h"
 #include "platform/ui/user_input.h"
 #include "plc/link/plc_network.h"
 #include "sim/norvet_plc_sim.h"
@@ -87,6 +88,7 @@ void BM_NorvetMonitorCycleBesideIndependentClient(benchmark::State& state)
             window->SetBounds(0, 0, 1024, 768);
             for (auto _ : state) {
                 window->OwnAction("OnlineMonitor")->Execute();
+                Headless().Settle();
                 if (!bench.frame->IsPortMonitoring(0)) {
                     state.SkipWithError("monitoring did not start");
                     break;
@@ -111,6 +113,7 @@ void BM_NorvetMonitorCycleBesideIndependentClient(benchmark::State& state)
                         tickBytes += replies[r].size();
                 }
                 window->OwnAction("OnlineMonitor")->Execute();
+                Headless().Settle();
                 if (!rounds.Add(state, link.Far(0).DevicePath(), baud, tick, round, "norvet_bare_client"))
                     break;
             }
