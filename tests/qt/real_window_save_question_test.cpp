@@ -88,16 +88,21 @@ TEST_F(QtRealWindowSaveQuestion, NoTypedWithReturnRightBehindItSavesNothing)
         PutElement(ladder, 0, 1001, TWinPoint(0, 0), {"I0007"});
         ladder.SetDirty(true);
         Settle();
+        // The keys go through the server once the box has the keyboard, from inside its own loop.
+        const std::string caption = program->Caption();
+        std::string asked;
+        TRwModalScript script;
+        script.Then([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            asked = box->text().toStdString();
+            ASSERT_TRUE(RwEventually([box] { return box->isVisible() && box->isActiveWindow(); }));
+            x.TypeKey('n', modifier);
+            x.TypeKey(TXServerInput::kReturn);
+        });
         QTimer::singleShot(0, qApp, [program] { program->Close(); });
-        QMessageBox* box = nullptr;
-        ASSERT_TRUE(RwEventually([&] {
-            box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return box != nullptr && box->isVisible() && box->isActiveWindow();
-        }));
-        EXPECT_NE(box->text().toStdString().find("b.LDR has changed"), std::string::npos) << box->text().toStdString();
-        x.TypeKey('n', modifier);
-        x.TypeKey(TXServerInput::kReturn);
-        ASSERT_TRUE(RwEventually([] { return QApplication::activeModalWidget() == nullptr; }));
+        ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_EQ(asked, caption + " has changed. Do you want to save?");
         Settle();
         EXPECT_EQ(Bytes(folder + "/b.LDR"), saved) << "the file was saved after No";
     }

@@ -27,6 +27,7 @@
 #include "sim/pty_line.h"
 #include "sim/sim_link.h"
 #include "support/application_probe.h"
+#include "support/line_state.h"
 #include "x_server_input.h"
 
 namespace {
@@ -115,7 +116,6 @@ protected:
     }
     // The port's read time-outs so far: a wait of the line for the silent PLC lasts two of them at
     // least (a reply's, a character's budget; the quiet after a reply not seen lasts more).
-    unsigned long TimeOuts() const { return PseudoTerminalReadTimeOuts(link->Far(0).DevicePath()); }
     bool SaysItDoesNotAnswer() const
     {
         return frame->StatusBar->SimpleText().find("the PLC does not answer") != std::string::npos;
@@ -127,29 +127,6 @@ protected:
     TXServerInput x;
     TMDIFrame* frame = nullptr;
     TMDIChild* window = nullptr;
-};
-
-// Runs `input` on a thread of its own once the program has written its next frame to the PLC, so
-// that the input comes through the server while the line waits for the answer; the port's read
-// time-outs then are kept in `sentAt`.
-class TAtNextFrame {
-public:
-    TAtNextFrame(const std::string& device, std::atomic<unsigned long>& sentAt, std::function<void()> input)
-        : thread_([&device, &sentAt, input = std::move(input), writes = PseudoTerminalPortWrites(device)] {
-              const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-              while (PseudoTerminalPortWrites(device) == writes && std::chrono::steady_clock::now() < bound)
-                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-              sentAt = PseudoTerminalReadTimeOuts(device);
-              input();
-          })
-    {
-    }
-    ~TAtNextFrame() { thread_.join(); }
-    TAtNextFrame(const TAtNextFrame&) = delete;
-    TAtNextFrame& operator=(const TAtNextFrame&) = delete;
-
-private:
-    std::thread thread_;
 };
 
 // Where a menu's item (by its model item's name) is, once the menu is shown: its items are made and
@@ -212,27 +189,38 @@ TEST_P(QtRealWindowSilentPlc, AKeyAndMonitorActWhileTheLineWaitsForIt)
 
     SwitchOff();
     RW_ASSERT_TRUE(SaysItDoesNotAnswer());
-    const std::string& device = link->Far(0).DevicePath();
-    std::atomic<unsigned long> sentAt {0};
-    unsigned long actedAt = 0;
+    // Each input comes while the line is held in the middle of its work for as long as the test
+    // likes (a command of the user's own behind the silent PLC's read): an input that waited for
+    // the line would never act, whenever the program happens to run.
+    // A gate for each input, let through once that input has acted.
+    TLineGate gates[2];
+    struct TOpenAtEnd {
+        TLineGate (&gates)[2];
+        ~TOpenAtEnd()
+        {
+            for (TLineGate& gate : gates)
+                gate.Open();
+        }
+    } openAtEnd {gates};
+    const auto holdTheLine = [](TLineGate& gate) {
+        PostLineJob(TLineJobKind::Command, [&gate] { gate.Pass(); });
+        return RwEventually([&gate] { return gate.Reached(); });
+    };
 
-    // The arrow key comes while the line waits for the silent PLC (its next frame gone): the
-    // cursor moves within one read time-out.
+    // The arrow key: the cursor moves while the line is held.
     ASSERT_NE(RwWaitForKeyboard(), nullptr);
     {
+        ASSERT_TRUE(holdTheLine(gates[0]));
         const TWinPoint from = window->GetLadder()->GetCurrentInPos();
-        const std::uint32_t main = TXServerInput::Window(Main());
-        TAtNextFrame input(device, sentAt, [&, main] { x.Key(main, kRightKey, false); });
-        ASSERT_TRUE(RwEventually([&] {
-            actedAt = TimeOuts();
-            return window->GetLadder()->GetCurrentInPos().x != from.x;
-        }));
+        x.Key(TXServerInput::Window(Main()), kRightKey, false);
+        EXPECT_TRUE(RwEventually([&] { return window->GetLadder()->GetCurrentInPos().x != from.x; }))
+            << "the key waited for the line";
+        gates[0].Open();
     }
-    EXPECT_LE(actedAt - sentAt, 1u) << "the key waited for the line";
     EXPECT_TRUE(frame->IsAnyPortMonitoring());
 
-    // Online in the menu bar, then its Monitor, clicked through the server while the line waits:
-    // monitoring ends before that wait has.
+    // Online in the menu bar, then its Monitor, clicked through the server while the line is held:
+    // monitoring ends before the line is free again.
     QMenuBar* bar = Main()->menuBar();
     // The menus of a program that monitors.
     QMenu* online = RwBarMenu(Main(), "MenuOnline2");
@@ -241,20 +229,22 @@ TEST_P(QtRealWindowSilentPlc, AKeyAndMonitorActWhileTheLineWaitsForIt)
         TItemWhenShown item(online, QStringLiteral("MenuMonitor"));
         const std::uint32_t main = TXServerInput::Window(Main());
         const QPoint barAt = bar->actionGeometry(online->menuAction()).center();
-        const QPoint barLocal = bar->mapTo(Main(), barAt), barGlobal = bar->mapToGlobal(barAt);
-        TAtNextFrame input(device, sentAt, [&, main, barLocal, barGlobal] {
-            x.Click(main, barLocal, barGlobal);
-            std::uint32_t menuWindow = 0;
-            QPoint local, global;
+        ASSERT_TRUE(holdTheLine(gates[1]));
+        x.Click(main, bar->mapTo(Main(), barAt), bar->mapToGlobal(barAt));
+        std::uint32_t menuWindow = 0;
+        QPoint local, global;
+        std::atomic<bool> clicked {false};
+        std::thread clicker([&] {
             if (item.Await(menuWindow, local, global))
                 x.Click(menuWindow, local, global);
+            clicked = true;
         });
-        ASSERT_TRUE(RwEventually([&] {
-            actedAt = TimeOuts();
-            return !frame->IsAnyPortMonitoring();
-        }));
+        EXPECT_TRUE(RwEventually([&] { return clicked && !frame->IsAnyPortMonitoring(); }))
+            << "monitoring went on waiting for the line";
+        clicked.wait(false);
+        clicker.join();
+        gates[1].Open();
     }
-    EXPECT_LE(actedAt - sentAt, 1u) << "monitoring went on waiting for the line";
     EXPECT_FALSE(SaysItDoesNotAnswer());
 }
 

@@ -75,8 +75,18 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-            static_cast<QWidget*>(watched)->window() != &box_)
+        if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &box_)
+            return false;
+        // Alt and the letter come as a shortcut of the button, which would press it only after its
+        // animation: pressed at once.
+        if (event->type() == QEvent::Shortcut) {
+            if (auto* button = qobject_cast<QAbstractButton*>(watched); button != nullptr && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -139,9 +149,16 @@ int TQtMessageBoxes::ShowPlain(const TMessageBoxRequest& request)
     // the box is up).
     auto* accessKeys = new TAccessKeysAtOnce(box);
     qApp->installEventFilter(accessKeys);
+    // The first button pressed is the answer: a key typed right behind it (Return) that reaches
+    // the box before its loop has ended presses another, which answers nothing.
+    QAbstractButton* answer = nullptr;
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&answer](QAbstractButton* button) {
+        if (answer == nullptr)
+            answer = button;
+    });
     box.exec();
     qApp->removeEventFilter(accessKeys);
-    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    const QMessageBox::StandardButton pressed = box.standardButton(answer != nullptr ? answer : box.clickedButton());
     for (const auto& c : choices) {
         if (c.button == pressed)
             return c.result;
