@@ -122,6 +122,7 @@ TEST_F(QtRealWindowMonitoredLadder, TheScreenFollowsThePlcOnTheMonitorTimerAlone
     sim.SetWord('D', 0, 11);
     sim.SetWord('D', 10, 22);
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+    ASSERT_TRUE(RwLineCommandsDone());
     RW_ASSERT_TRUE(frame->IsPortMonitoring(0));
     Tick();
     Tick();

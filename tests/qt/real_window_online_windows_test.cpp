@@ -108,6 +108,7 @@ protected:
 TEST_F(QtRealWindowOnlineWindows, PlcStatusShowsNoStateOnceMonitoringHasEnded)
 {
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+    ASSERT_TRUE(RwLineCommandsDone());
     ASSERT_TRUE(frame->IsPortMonitoring(0));
     ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuPlcStatus2"}));
     auto* status = Open<TNvtSeriesPLCStatus>();
@@ -137,6 +138,7 @@ TEST_F(QtRealWindowOnlineWindows, PlcStatusShowsNoStateOnceMonitoringHasEnded)
     // Monitored again: the window shows what the PLC holds now.
     press->GetLadder()->SetDirty(false);
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+    ASSERT_TRUE(RwLineCommandsDone());
     ASSERT_TRUE(frame->IsPortMonitoring(0));
     Tick();
     EXPECT_EQ(Shown(status->LblRunStop), "Stopped");
@@ -150,6 +152,7 @@ TEST_F(QtRealWindowOnlineWindows, DirectMonitorShowsNoValueOnceMonitoringHasEnde
 {
     sim.SetWord('D', 0, 499);
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+    ASSERT_TRUE(RwLineCommandsDone());
     ASSERT_TRUE(RwClickMenu(Main(), {"MenuOnline2", "MenuDirectMonitor2"}));
     auto* direct = Open<TMonitorDialog>();
     ASSERT_NE(direct, nullptr);
@@ -170,6 +173,7 @@ TEST_F(QtRealWindowOnlineWindows, DirectMonitorShowsNoValueOnceMonitoringHasEnde
 
     ASSERT_TRUE(WaitFor([&] { return frame->GetActiveLadderWindow() == other; }));
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+    ASSERT_TRUE(RwLineCommandsDone());
     ASSERT_TRUE(frame->IsPortMonitoring(0));
     Tick();
     EXPECT_EQ(Shown(direct->LblMonitorValue[0]), "520");
