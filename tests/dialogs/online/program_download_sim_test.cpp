@@ -198,14 +198,15 @@ TEST_F(DownloadSimTest, TheLoaderPromptShowsAtOnceAndInputActsWhileTheLineWaitsF
         TUserInput::Click(*d.RdoDownloadFromLoader);
         {
             const THeadlessBackend::TActWhileTheLineWorks quick;
+            // The loader speaks once the download has opened the port, whenever the line gets there.
+            loader.StartReceiving();
             TUserInput::Click(*d.CmdOk);
             EXPECT_TRUE(d.LblNvt_1->Visible() && d.LblNvt_2->Visible());
             EXPECT_EQ(d.Height(), 330);
             EXPECT_FALSE(d.CmdOk->Enabled());
-            // The loader has not begun: the line waits for it, and the click acts now.
+            // The transfer is on the line, and the click acts now.
             TUserInput::Click(*button);
             EXPECT_EQ(clickedAfterBoxes, (std::vector<std::size_t> {0u}));
-            loader.StartReceiving();
         }
         SettleLine();
         enabledAfter = d.CmdOk->Enabled();
