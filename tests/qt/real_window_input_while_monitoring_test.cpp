@@ -711,7 +711,8 @@ QPoint CellOf(TMDIChild* program, TWinPoint cell)
     const CRung& rung = *ladder.GetRung(0);
     const int step = p.GetCoilWidth() + p.GetLineWidth();
     const int x = p.GetColumnStep().x - 1 + p.GetLineWidth() + cell.x * step + step / 2;
-    const int y = static_cast<int>(rung.GetStartPixel()) + OffsetToLadderArea(rung) + cell.y * p.GetLadderLineHeight() +
+    const int y = static_cast<int>(rung.GetStartPixel()) + OffsetToLadderArea(rung) +
+                  p.GetCommentLines() * p.GetCharacterHeight() + cell.y * p.GetLadderLineHeight() +
                   p.GetLadderLineHeight() / 2;
     return QPoint(x, y);
 }
@@ -765,8 +766,9 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, CloseClickedWhileTheWriteOfPointW
 // relay's contact and `s` again, each right behind the other while the line reads: each acts where
 // it was given. The first relay is set once and the second once; the click is not lost to the menu
 // and the second `s` does not set the first relay again.
-// Not yet so: with the five inputs given at once through the server, the click after the menu
-// closed by Escape does not reach the ladder, and the second `s` acts at the old cursor.
+// Not yet so where the five inputs reach the server before the program has handled the first
+// (a program that wakes late): the click after the menu closed by Escape does not reach the ladder,
+// and the second `s` acts at the old cursor. Given at a person's pace, each acts where it was given.
 TEST_F(QtRealWindowNorvetInputWhileMonitoring, DISABLED_AKeyAMenuPeekAClickAndAKeyEachActWhereTheyWereGiven)
 {
     if (!x.Typing())
