@@ -124,6 +124,10 @@ TEST_F(QtRealWindowSmallFaults, ADownloadsResultBoxOpensOverItsDialog)
         dialogAt = RwServerFrame(dialog);
         shown = dialog;
         TRwModalScript::PressButton(dialog, QStringLiteral("Download"));
+        // The transfer runs on the line; its box is answered below meanwhile, then the dialog goes.
+        EXPECT_TRUE(RwTransferOver(dialog, QStringLiteral("Download")));
+        if (dialog->isVisible())
+            TRwModalScript::PressButton(dialog, QStringLiteral("Close"));
     });
     script.Then([&](QWidget* box) {
         EXPECT_NE(box->findChild<QWidget*>(QStringLiteral("LblMessage")), nullptr) << "not the result box";
@@ -132,15 +136,7 @@ TEST_F(QtRealWindowSmallFaults, ADownloadsResultBoxOpensOverItsDialog)
         QtTest::KeyInto(box, Qt::Key_Escape);
     });
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuDownload1"}));
-    // The download runs on the line; once its box is answered, a dialog still up goes by its close
-    // box.
-    ASSERT_TRUE(RwEventually([&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        return script.Done() && (modal == nullptr || modal == shown);
-    }));
-    if (QApplication::activeModalWidget() == shown)
-        RwCloseBox(shown);
-    ASSERT_TRUE(RwEventually([&] { return QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(RwEventually([&] { return script.Done() && QApplication::activeModalWidget() == nullptr; }));
     SetRungConverter(nullptr);
     ASSERT_FALSE(boxAt.isEmpty());
     EXPECT_TRUE(dialogAt.contains(boxAt.center())) << "the box at " << boxAt.x() << "," << boxAt.y()
