@@ -166,6 +166,9 @@ protected:
                 answers.Then(step);
             if (!RwClickMenu(Main(), path))
                 break;   // greyed here
+            // A window that opens once the line has read what it shows comes with the command's
+            // outcome.
+            EXPECT_TRUE(RwLineCommandsDone());
             Settle();
             if (!modalForm.empty()) {
                 covered.insert(modalForm);

@@ -139,18 +139,15 @@ TEST_F(QtRealWindowOnline, ASilentPlcKeepsTheWindowTurningAndIsReported)
     MapComPort(pty.DevicePath());
     for (const TOnlineWaitCase& c : kOnlineWaitCases) {
         SCOPED_TRACE(c.what);
-        // The far end takes the requests and never answers. A beat while the first request is
-        // the only one sent (or the step probe after the end of a block the PLC may await) is
-        // the window turning in the middle of an exchange.
+        // The far end takes the requests and never answers. A beat while a frame has gone and the
+        // command is still on the line, waiting for the PLC, is the window turning in the middle
+        // of an exchange (the waits for a silent PLC last seconds: the window's timer comes in
+        // them however busy the machine is).
         std::string received;
         int beatsInFirstWait = 0;
-        const std::string probe = NorvetStepProbe("FF");
         const std::vector<std::string> boxes = RunOnlineWaitCase(Main(), c, [&] {
             received += pty.ReadSome(4096, 0);
-            const auto frames = std::count(received.begin(), received.end(), '\r');
-            const bool probeAfterEnd = frames == 2 && received.size() > probe.size() &&
-                                       received.compare(received.size() - probe.size(), probe.size(), probe) == 0;
-            if (frames == 1 || probeAfterEnd)
+            if (!received.empty() && CommandUnderWay())
                 ++beatsInFirstWait;
         });
         // After the first case's silence the line is out of step: a command sends the step probe
