@@ -27,6 +27,7 @@
 #include "message_box_bench_support.h"
 #include "qt_backend_bench_support.h"
 #include "window_bench_support.h"
+#include "platform/ui/window_thread.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ void BM_KvxMonitorOnTheWindowsBesideIndependentClient(benchmark::State& state)
                 if (!window)
                     break;
                 window->OwnAction("OnlineMonitor")->Execute();
+                // Monitoring starts or ends once the line has done the command.
+                RunPostedWorkUntilNoneOnItsWay();
                 if (!frame->IsPortMonitoring(0)) {
                     state.SkipWithError("monitoring did not start");
                     break;
@@ -88,6 +91,8 @@ void BM_KvxMonitorOnTheWindowsBesideIndependentClient(benchmark::State& state)
                     tick.assign(requests.begin() + static_cast<long>(frames), requests.end());
                 }
                 window->OwnAction("OnlineMonitor")->Execute();
+                // Monitoring starts or ends once the line has done the command.
+                RunPostedWorkUntilNoneOnItsWay();
                 if (!rounds.Add(state, link.Far(0).DevicePath(), baud, tick, round))
                     break;
             }

@@ -34,6 +34,7 @@
 #include "program_bench_support.h"
 #include "window_bench_support.h"
 #include "support/editor_probe.h"
+#include "platform/ui/window_thread.h"
 
 namespace {
 
@@ -144,6 +145,8 @@ void BM_RebuildMonitoredList2000Rungs(benchmark::State& state)
     TMDIChild& window = *bench.Window(0);
     FillProgram(*window.GetLadder(), 2000, 1);
     window.OwnAction("OnlineMonitor")->Execute();
+    // Monitoring starts or ends once the line has done the command.
+    RunPostedWorkUntilNoneOnItsWay();
     if (!bench.frame->IsPortMonitoring(0) || !TMDIChildProbe::MonitorList(window) || TMDIChildProbe::MonitorList(window)->empty()) {
         state.SkipWithError("monitoring did not start");
         return;
@@ -158,6 +161,8 @@ void BM_RebuildMonitoredList2000Rungs(benchmark::State& state)
     }
     state.counters["items"] = static_cast<double>(TMDIChildProbe::MonitorList(window)->size());
     window.OwnAction("OnlineMonitor")->Execute();
+    // Monitoring starts or ends once the line has done the command.
+    RunPostedWorkUntilNoneOnItsWay();
     sim.Stop();
 }
 BENCHMARK(BM_RebuildMonitoredList2000Rungs)->Unit(benchmark::kMillisecond);

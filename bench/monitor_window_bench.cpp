@@ -28,6 +28,7 @@
 #include "line_bench_support.h"
 #include "program_bench_support.h"
 #include "window_bench_support.h"
+#include "platform/ui/window_thread.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ void MeasureTicks(benchmark::State& state, int baud, TBenchFrame& bench, TMDIChi
                   TRequests requests, TBareProtocol protocol)
 {
     window.OwnAction("OnlineMonitor")->Execute();
+    // Monitoring starts or ends once the line has done the command.
+    RunPostedWorkUntilNoneOnItsWay();
     if (!bench.frame->IsPortMonitoring(0)) {
         state.SkipWithError("monitoring did not start");
         return;
@@ -88,6 +91,8 @@ void MeasureTicks(benchmark::State& state, int baud, TBenchFrame& bench, TMDIChi
         tick.assign(all.begin() + static_cast<long>(first), all.end());
     }
     window.OwnAction("OnlineMonitor")->Execute();
+    // Monitoring starts or ends once the line has done the command.
+    RunPostedWorkUntilNoneOnItsWay();
     if (limit <= 0)
         return;
     state.counters["line_limit_s"] = limit / static_cast<double>(state.iterations());
