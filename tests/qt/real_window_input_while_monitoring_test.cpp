@@ -770,10 +770,10 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, CloseClickedWhileTheWriteOfPointW
 // relay's contact and `s` again, each right behind the other while the line reads: each acts where
 // it was given. The first relay is set once and the second once; the click is not lost to the menu
 // and the second `s` does not set the first relay again.
-// Not yet so where the five inputs reach the server before the program has handled the first
-// (a program that wakes late): the click after the menu closed by Escape does not reach the ladder,
-// and the second `s` acts at the old cursor. Given at a person's pace, each acts where it was given.
-TEST_F(QtRealWindowNorvetInputWhileMonitoring, DISABLED_AKeyAMenuPeekAClickAndAKeyEachActWhereTheyWereGiven)
+// The five go while a read is on the line, and where they all reach the server before the
+// program has handled the first (a program that wakes late: the window's thread is busy while they
+// come).
+TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachActWhereTheyWereGiven)
 {
     if (!x.Typing())
         GTEST_SKIP() << "the server's test extension";
@@ -791,6 +791,8 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, DISABLED_AKeyAMenuPeekAClickAndAK
     Monitor();
     ASSERT_NE(RwWaitForKeyboard(), nullptr);
     for (int round = 0; round < 20; ++round) {
+        const bool late = round % 2 == 1;
+        SCOPED_TRACE(late ? "the program wakes late" : "while a read is on the line");
         SCOPED_TRACE(round);
         sim.SetBit('M', 10, false);
         sim.SetBit('M', 11, false);
@@ -804,14 +806,21 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, DISABLED_AKeyAMenuPeekAClickAndAK
         const QPoint menuTitle = RwServerPoint(bar, bar->actionGeometry(file->menuAction()).center());
         const QPoint second = RwServerPoint(Widget(press->ImgLadder), CellOf(press, TWinPoint(0, 2)));
         const std::uint32_t main = TXServerInput::Window(Main());
-        SendDuringRead([&, main, menuTitle, second] {
+        const auto give = [&, main, menuTitle, second] {
             x.Key(main, 's', false);
             x.ClickOnScreen(menuTitle);
             x.TypeKey(TXServerInput::kEscape);
             x.ClickOnScreen(second);
             x.Key(main, 's', false);
-        });
-        RW_ASSERT_TRUE(sim.Bit('M', 11)) << "the second key set no relay";
+        };
+        if (late) {
+            // Given here, on the window's thread, which handles none of them before the last.
+            ASSERT_TRUE(RwEventually([&] { return LineJobUnderWay() != 0; }));
+            give();
+        } else {
+            SendDuringRead(give);
+        }
+        RW_ASSERT_TRUE(RwEventually([&] { return sim.Bit('M', 11); })) << "the second key set no relay";
         RW_EXPECT_TRUE(sim.Bit('M', 10));
         const std::vector<std::string> requests = sim.Requests();
         int tenths = 0, elevenths = 0;

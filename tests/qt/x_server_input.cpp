@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #if defined(VARNOLT_HAVE_XCB)
@@ -153,6 +155,8 @@ public:
         if (release)
             Fake(XCB_BUTTON_RELEASE, 1);
         xcb_flush(c_);
+        if (press)
+            AwaitPassedOn(global);
     }
 
     void Key(xcb_window_t window, uint32_t keysym, bool ctrl)
@@ -251,6 +255,28 @@ private:
         parts[3].iov_base = nullptr;
         parts[3].iov_len = 0;
         xcb_send_request(c_, 0, parts + 2, &request);
+    }
+
+    // A window manager that acts on clicks into the windows it frames (to raise the window, to
+    // give it the keyboard) holds the pointer on each press until it has looked at it and passed it
+    // on; a key typed meanwhile goes ahead of the click. A hand's next input comes after that (a
+    // few milliseconds). The pointer is moved on by a pixel behind the click: while the pointer is
+    // held the move waits with the click, so the click has been passed on once the pointer stands
+    // there. (A grab of the program's own, a menu's, does not hold the pointer.)
+    void AwaitPassedOn(QPoint global)
+    {
+        const QPoint beside = global + QPoint(1, 0);
+        Fake(XCB_MOTION_NOTIFY, 0, beside);
+        xcb_flush(c_);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < giveUp) {
+            xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c_, xcb_query_pointer(c_, root_), nullptr);
+            const bool there = reply == nullptr || (reply->root_x == beside.x() && reply->root_y == beside.y());
+            std::free(reply);
+            if (there)
+                return;
+            std::this_thread::yield();
+        }
     }
 
     // The server's time now, from a property changed on the window of our own (the events sent
