@@ -149,7 +149,7 @@ TEST_F(KvxDoubtSim, AWriteThatLostADataByteHoldsWhatWasAskedOrTheBoxNamesWhatItH
         c.before(sim);
         boxes.ClearLog();
         for (int k = 0; k < c.times; ++k)
-            sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, c.lost});
+            sim.Inject({TKvxSimFault::kLostData, '0', 0, c.lost});
         if (!c.box.empty())
             boxes.Answer(mrOk);
         c.user();
@@ -325,7 +325,7 @@ TEST_F(KvxDoubtSim, ADownloadThatLostAByteSaysTheProgramIsIncomplete)
     TDownloadTarget target(jorvan, KvxSimImage(0, 13));
     const CByteArray old = KvxSimImage(0, 12);
     sim.SetProgram(old);
-    sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, 700});
+    sim.Inject({TKvxSimFault::kLostData, '0', 0, 700});
     boxes.Answer(mrOk);
     ExpectBinaryDownload();
     RunProgramDownload(nullptr, target.host);
