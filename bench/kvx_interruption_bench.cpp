@@ -78,13 +78,13 @@ const TInterruption kInterruptions[] = {
     {"c late 8 s", Late(8000)},
     {"c lost", {TKvxSimFault::kLostReply}},
     {"data's c lost", {TKvxSimFault::kLostReply, '0', 1}},
-    {"data byte 1 lost", {TKvxSimFault::kLostData, '0', 0, 0, 1}},
-    {"data byte 1 lost twice", {TKvxSimFault::kLostData, '0', 0, 0, 1}, false, 2},
+    {"data byte 1 lost", {TKvxSimFault::kLostData, '0', 0, 1}},
+    {"data byte 1 lost twice", {TKvxSimFault::kLostData, '0', 0, 1}, false, 2},
     {"write after a c 8 s late", {}, false, 0, true},
-    {"program byte 700 lost", {TKvxSimFault::kLostData, '0', 0, 0, 700}, true},
+    {"program byte 700 lost", {TKvxSimFault::kLostData, '0', 0, 700}, true},
     {"program's c lost", {TKvxSimFault::kLostReply, '0', 1}, true},
     {"program gone whole, Cancel while its c is awaited", Late(1500, 1), true, 1, false, true},
-    {"refusal with noise", {TKvxSimFault::kNegative, '6', 0, 0, 160}, true},
+    {"refusal with noise", {TKvxSimFault::kNegative, '6', 0, 160}, true},
 };
 
 void BM_KvxInterruptionToNextCommand(benchmark::State& state)

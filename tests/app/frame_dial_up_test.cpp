@@ -38,9 +38,10 @@ protected:
             }
             TUserInput::Select(*d.CboEnter, 0);
             TUserInput::Click(*d.CmdDial);
+            // Each tick once the modem has answered all it was sent, however slow its thread.
             for (int i = 0; i < 500 && d.ModalResult() == mrNone && d.WaitTimer->Enabled(); ++i) {
+                ASSERT_TRUE(modemLine.AwaitFarEndReadAll());
                 Headless().AdvanceTime(200);
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         });
         frame->Find<TAction>("OnlineDialup")->Execute();

@@ -349,13 +349,13 @@ void TKvxPlcSim::Run()
     std::string pending;
     while (!stop_) {
         if (stopChatter_) {
-            chatterUntil_ = {};
+            chattering_ = false;
             frame_.clear();
             SetState(TState::kCommand);
             pending.clear();
             stopChatter_ = false;
         }
-        if (Clock::now() < chatterUntil_) {
+        if (chattering_) {
             Chatter();
             pending.clear();
             continue;
@@ -383,7 +383,7 @@ void TKvxPlcSim::Run()
             const char c = pending[0];
             pending.erase(0, 1);
             OnCharacter(c);
-            if (Clock::now() < chatterUntil_)
+            if (chattering_)
                 break;
         }
     }
@@ -442,10 +442,6 @@ void TKvxPlcSim::Chatter()
     pty_.WriteAll(noise, 5);
     std::string ignored;
     line_.Receive(ignored, 1);
-    if (Clock::now() >= chatterUntil_) {
-        frame_.clear();
-        SetState(TState::kCommand);
-    }
 }
 
 bool TKvxPlcSim::Echo(char c)
@@ -478,8 +474,7 @@ bool TKvxPlcSim::Echo(char c)
         ++lineBytes_;
         line_.Send(std::string(1, static_cast<char>(c ^ 0x01)));
         if (fault.kind == TKvxSimFault::kChatter)
-            chatterUntil_ = fault.chatterMs < 0 ? Clock::time_point::max()
-                                                : Clock::now() + std::chrono::milliseconds(fault.chatterMs);
+            chattering_ = true;
         return false;
     }
     ++lineBytes_;
@@ -1019,9 +1014,16 @@ void TKvxPlcSim::SendData(std::string data, bool oneToN)
     const std::size_t sent = std::min(data.size(), static_cast<std::size_t>(fault.bytes) * (oneToN ? 2 : 1));
     line_.Send(data.substr(0, sent));
     const std::string rest = data.substr(sent);
+    // Held until the port reads for them with everything before them taken: the program waits
+    // for data it cannot see yet, however soon or late its thread comes to it. The port's time-out
+    // stands still meanwhile, as the bytes are owed; the hold then lasts a whole read time-out of
+    // the link's clock more, so that a port that judged by the wall clock would give up.
+    const std::uint64_t before = PseudoTerminalBytesAnnounced(pty_.DevicePath());
     AnnouncePseudoTerminalBytes(pty_.DevicePath(), rest.size(), Clock::now(), {});
     pty_.AwaitInput(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(fault.chatterMs));
+    while (!stop_ && PseudoTerminalReadBegunAfter(pty_.DevicePath()) < before)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(PseudoTerminalMilliseconds(kPortReadTimeoutMs)));
     pty_.SayBusy();
     for (std::size_t done = 0; done < rest.size() && !stop_;) {
         const ssize_t n = ::write(pty_.MasterFd(), rest.data() + done, rest.size() - done);

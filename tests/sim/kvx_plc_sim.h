@@ -54,8 +54,8 @@ struct TKvxSimFault {
         kLostCharacter,  // a character is lost on its way to the PLC: nothing taken, nothing
                          // echoed, and the PLC goes on taking the frame or data under way
         kDoubledEcho,    // a character is taken, its echo doubled on the line
-        kChatter,        // a wrong echo, then the line keeps sending for chatterMs (real time;
-                         // negative: until StopChatter)
+        kChatter,        // a wrong echo, then the line keeps sending until the test says
+                         // StopChatter
         kNegative,       // "d" + character instead of the reply; with `bytes`, that many characters
                          // of noise follow before its CR
         kWrongLetter,    // the reply's letter is 'z'
@@ -69,7 +69,8 @@ struct TKvxSimFault {
         kTooShort,       // the reply cut after its letter, with CR
         kStopData,       // the data after an acknowledged read stops after `bytes` bytes
         kDataOnTheWay,   // the driver holds the data after an acknowledged read from `bytes` bytes
-                         // on for chatterMs (real time) while the PLC waits for its next command
+                         // on until the port reads for them, every byte before them taken, while
+                         // the PLC waits for its next command
         kLostData,       // byte `bytes` of the raw data of a one-to-one write or download is lost on
                          // its way: the PLC waits for one byte more
     };
@@ -77,7 +78,6 @@ struct TKvxSimFault {
     char character = '0';   // kNegative: the error character
     int after = 0;          // echo faults: characters echoed unchanged first; data faults: data
                             // phases sent whole first; others: replies
-    int chatterMs = 0;      // kChatter, kDataOnTheWay
     int bytes = 0;          // kStopData, kDataOnTheWay
     int lateMs = 0;         // kLate
     // kLate: the reply held until this says so (an event of the test: the user's Cancel given),
@@ -247,7 +247,8 @@ private:
     TTarget target_ = TTarget::kMemory;
     char targetArea_ = 0;
     unsigned bitCount_ = 0;
-    std::chrono::steady_clock::time_point chatterUntil_ {};
+    // A kChatter fault goes on until StopChatter.
+    bool chattering_ = false;
     // The port's read time-outs at the last thing that passed the line, and how many more of them
     // drop an unfinished line (0: never).
     unsigned long quietFrom_ = 0;

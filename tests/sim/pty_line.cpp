@@ -77,6 +77,7 @@ struct TFarEnd {
     std::uint64_t busySpells = 0;    // how often it has turned busy
     unsigned long holdUntil = 0;     // a hold ends at this count of read time-outs (0: never)
     unsigned long opens = 0;
+    std::uint64_t readBegunAfter = 0;   // PseudoTerminalReadBegunAfter
     bool driverTakesAtOnce = false;   // SetPseudoTerminalDriverTakesAtOnce
     bool adapterKeeps = false;        // SetPseudoTerminalAdapterKeepsWhatItTook
     TPtyLineKind kind = TPtyLineKind::kLineTime;
@@ -277,6 +278,20 @@ void WithdrawPseudoTerminalBytes(const std::string& device, std::size_t count)
     }
 }
 
+std::uint64_t PseudoTerminalBytesAnnounced(const std::string& device)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = PtyAccounts().find(device);
+    return it == PtyAccounts().end() ? 0 : it->second.written;
+}
+
+std::uint64_t PseudoTerminalReadBegunAfter(const std::string& device)
+{
+    std::lock_guard lock(g_ptyLinesMutex);
+    const auto it = FarEnds().find(device);
+    return it == FarEnds().end() ? 0 : it->second.readBegunAfter;
+}
+
 void ClearPseudoTerminalArrival(const std::string& device)
 {
     std::lock_guard lock(g_ptyLinesMutex);
@@ -468,8 +483,13 @@ bool TPtyPortLine::Reading(std::size_t count)
 {
     {
         std::lock_guard lock(g_ptyLinesMutex);
-        if (std::exchange(FarEnds()[device_].failNextRead, false))
+        TFarEnd& end = FarEnds()[device_];
+        if (std::exchange(end.failNextRead, false))
             return false;
+        if (count > 0) {
+            const auto account = PtyAccounts().find(device_);
+            end.readBegunAfter = account == PtyAccounts().end() ? 0 : account->second.consumed;
+        }
     }
     if (count > 0) {
         drainedEmpty_ = false;

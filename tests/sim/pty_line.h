@@ -39,6 +39,11 @@ unsigned long PseudoTerminalStreamPauses(const std::string& device);
 void AnnouncePseudoTerminalBytes(const std::string& device, std::size_t count,
                                  std::chrono::steady_clock::time_point lastByteAt, std::chrono::nanoseconds byteTime);
 void WithdrawPseudoTerminalBytes(const std::string& device, std::size_t count);
+// The bytes the far end has announced so far, counted from the first.
+std::uint64_t PseudoTerminalBytesAnnounced(const std::string& device);
+// How many of those the port had taken when its latest read began (0 before the first): a far end
+// that holds bytes back until the program looks for them waits until this reaches them.
+std::uint64_t PseudoTerminalReadBegunAfter(const std::string& device);
 void ClearPseudoTerminalArrival(const std::string& device);
 // The far end may also say what it is doing, so that its own thread, held up on a busy machine,
 // is never taken for a silent device: while it is busy (it has input to take or is answering),

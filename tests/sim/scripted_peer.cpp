@@ -45,11 +45,11 @@ TScriptedPeer& TScriptedPeer::Send(std::string bytes)
     return *this;
 }
 
-TScriptedPeer& TScriptedPeer::Pause(int realMs)
+TScriptedPeer& TScriptedPeer::HoldUntil(std::function<bool()> event)
 {
     TStep s;
-    s.kind = TStep::kPause;
-    s.ms = realMs;
+    s.kind = TStep::kHold;
+    s.until = std::move(event);
     steps_.push_back(std::move(s));
     return *this;
 }
@@ -182,11 +182,20 @@ void TScriptedPeer::RunSteps()
             if (!pty_.WriteAll(step.bytes))
                 Fail("could not send");
             break;
-        case TStep::kPause:
+        case TStep::kHold: {
             pty_.SayHolding();
-            std::this_thread::sleep_for(std::chrono::milliseconds(step.ms));
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (!stop_ && !step.until() && std::chrono::steady_clock::now() < bound)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             pty_.SayBusy();
+            if (stop_)
+                return;
+            if (!step.until()) {
+                Fail("the event held for never came");
+                return;
+            }
             break;
+        }
         case TStep::kServe:
             done_ = true;
             for (;;) {

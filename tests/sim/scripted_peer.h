@@ -1,6 +1,6 @@
 #pragma once
 // The far end of a pty pair, played by a thread from a script: expect bytes, send bytes, stay
-// silent, or serve requests with a handler. Simulated PLCs and the fake modem build on Serve.
+// silent until an event, or serve requests with a handler. Simulated PLCs and the fake modem build on Serve.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -28,7 +28,9 @@ public:
     TScriptedPeer& Expect(std::string bytes);            // exactly these bytes must come next
     TScriptedPeer& ExpectFrame(char terminator = '\r');  // any frame up to the terminator
     TScriptedPeer& Send(std::string bytes);
-    TScriptedPeer& Pause(int realMs);
+    // Stays silent on purpose (the port's time-outs run) until `event` says so: an event of the
+    // test or of the exchange, never a time; a minute at most, so that one that never comes fails.
+    TScriptedPeer& HoldUntil(std::function<bool()> event);
     // Serves until Stop (the last step of a script, if used).
     TScriptedPeer& Serve(TFrameHandler handler, char terminator = '\r');
     TScriptedPeer& ServeRaw(TRawHandler handler);
@@ -44,10 +46,10 @@ public:
 
 private:
     struct TStep {
-        enum Kind { kExpect, kFrame, kSend, kPause, kServe } kind = kSend;
+        enum Kind { kExpect, kFrame, kSend, kHold, kServe } kind = kSend;
         std::string bytes;
         char terminator = '\r';
-        int ms = 0;
+        std::function<bool()> until;
         TRawHandler raw;
     };
 

@@ -149,7 +149,7 @@ TEST_F(KvxDoubtSim, AWriteThatLostADataByteHoldsWhatWasAskedOrTheBoxNamesWhatItH
         c.before(sim);
         boxes.ClearLog();
         for (int k = 0; k < c.times; ++k)
-            sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, c.lost});
+            sim.Inject({TKvxSimFault::kLostData, '0', 0, c.lost});
         if (!c.box.empty())
             boxes.Answer(mrOk);
         c.user();
@@ -191,7 +191,8 @@ TEST_F(KvxDoubtSim, AWriteAfterALateAnswerSaysTheOperandMayHaveChanged)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, kWriteInDoubt + "D20 may have changed.");
     OnLine<int>([&] { return jorvan.IsRunning(); });
-    ASSERT_TRUE(link.WaitUntilFarEndCaughtUp(0)) << "last request " << sim.LastRequest();
+    // The PLC's late replies are emptied on the line, as every read is.
+    ASSERT_TRUE(OnLine<bool>([&] { return link.WaitUntilFarEndCaughtUp(0); })) << "last request " << sim.LastRequest();
     EXPECT_EQ(sim.Word('D', 20), 258);
     EXPECT_TRUE(sim.Bit('M', 20));
     sim.SetRunning(true);
@@ -325,7 +326,7 @@ TEST_F(KvxDoubtSim, ADownloadThatLostAByteSaysTheProgramIsIncomplete)
     TDownloadTarget target(jorvan, KvxSimImage(0, 13));
     const CByteArray old = KvxSimImage(0, 12);
     sim.SetProgram(old);
-    sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, 700});
+    sim.Inject({TKvxSimFault::kLostData, '0', 0, 700});
     boxes.Answer(mrOk);
     ExpectBinaryDownload();
     RunProgramDownload(nullptr, target.host);

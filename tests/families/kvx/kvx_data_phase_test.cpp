@@ -407,7 +407,7 @@ TEST_F(KvxDataPhaseTest, AOneToOneDownloadThatLostAByteIsEndedBeforeTheNextComma
         SCOPED_TRACE("byte " + std::to_string(at) + " lost");
         Reset();
         const std::string held = Held(sim);
-        sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, at});
+        sim.Inject({TKvxSimFault::kLostData, '0', 0, at});
         EXPECT_THROW(plain.ProgramDownload(1, 1, newProgram, nullptr), CommunicationErrorException);
         sim.ClearFaults();
         EXPECT_EQ(link.Network(0).ProgramCut(), TProgramCut::kCertain);
@@ -471,7 +471,7 @@ TEST_F(KvxDataPhaseTest, ACutPhaseIsEndedOnTheKvxPlcAloneWhenANorvetPlcSpeaksOnT
 {
     UseMode(kKvxOneToOne);
     const std::string held = Held(sim);
-    sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, 700});
+    sim.Inject({TKvxSimFault::kLostData, '0', 0, 700});
     EXPECT_THROW(plain.ProgramDownload(1, 1, newProgram, nullptr), CommunicationErrorException);
     sim.ClearFaults();
     EXPECT_TRUE(Held(sim) == held) << Difference(held, Held(sim));

@@ -349,7 +349,7 @@ TEST_P(KvxLinkTest, ALineThatKeepsSendingDoesNotHoldTheCaller)
 {
     // The line never stops sending after the wrong echo: the command still ends, and once the
     // line is quiet again the next one works.
-    sim.Inject({TKvxSimFault::kChatter, '0', 0, -1});
+    sim.Inject({TKvxSimFault::kChatter});
     EXPECT_EQ(plc.IsRunning(), -1);
     EXPECT_EQ(Count(ceEchoMismatch), 1);
     sim.StopChatter();

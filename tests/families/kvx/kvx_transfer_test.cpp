@@ -240,10 +240,11 @@ TEST_P(KvxTransferTest, AnUploadReadsTheSizeItsHeadNames)
 TEST_P(KvxTransferTest, AnUploadWaitsForDataTheDriverStillHolds)
 {
     // The PLC has sent the whole program and waits; the port's driver hands its second half over
-    // only long after the port's read time-out: the PLC is not silent, and the upload goes on.
+    // only once the program reads for it, a whole read time-out later: the PLC is not silent, and
+    // the upload goes on.
     const CByteArray image = KvxSimImage(1, 12);
     sim.SetProgram(image);
-    sim.Inject({TKvxSimFault::kDataOnTheWay, '0', 1, 300, 4096});
+    sim.Inject({TKvxSimFault::kDataOnTheWay, '0', 1, 4096});
     std::unique_ptr<CByteArray> back(plc.ProgramUpload(1, 0, PreviousUpload(), &progress));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(*back, image);
@@ -303,12 +304,12 @@ TEST_P(KvxTransferTest, ARefusalIsReadWholeAndTheNextCommandWorksAtOnce)
     } refusals[] = {{'1', 0}, {'4', 0}, {'6', 0}, {'1', 160}, {'4', 160}};
     for (const auto& [code, noise] : refusals) {
         SCOPED_TRACE(std::string(1, code) + (noise > 0 ? " with noise" : ""));
-        sim.Inject({TKvxSimFault::kNegative, code, 0, 0, noise});
+        sim.Inject({TKvxSimFault::kNegative, code, 0, noise});
         EXPECT_THROW(plc.ProgramDownload(1, 0, TTempFolder::ReadBytes(file), &progress), CommunicationErrorException);
         sim.SetRunning(code != '4');
         EXPECT_EQ(plc.IsRunning(), code != '4' ? 1 : 0) << "last request " << sim.LastRequest();
 
-        sim.Inject({TKvxSimFault::kNegative, code, 0, 0, noise});
+        sim.Inject({TKvxSimFault::kNegative, code, 0, noise});
         boxes.Answer(mrOk);
         EXPECT_EQ(plc.ProgramUpload(1, 0, upload, &progress), nullptr);
         sim.SetRunning(code == '4');
@@ -323,13 +324,13 @@ TEST_P(KvxTransferTest, UploadFailuresLeaveThePreviousFileWhole)
 {
     const std::string file = PreviousUpload();
     // A head of two bytes: no capacity, no message.
-    sim.Inject({TKvxSimFault::kStopData, '0', 0, 0, 2});
+    sim.Inject({TKvxSimFault::kStopData, '0', 0, 2});
     EXPECT_EQ(plc.ProgramUpload(1, 0, file, &progress), nullptr);
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(Count(ceReplyTimeout), 1);
 
     // The program stops part-way: no message either.
-    sim.Inject({TKvxSimFault::kStopData, '0', 1, 0, 1000});
+    sim.Inject({TKvxSimFault::kStopData, '0', 1, 1000});
     EXPECT_EQ(plc.ProgramUpload(1, 0, file, &progress), nullptr);
     EXPECT_EQ(boxes.Count(), 0u);
     EXPECT_EQ(Count(ceReplyTimeout), 2);

@@ -340,7 +340,7 @@ TEST_P(KvxBlockByteLost, TheOperandHoldsWhatWasAskedAndAFailureNamesWhatItHolds)
                          std::to_string(times) + " time(s)");
             Reset();
             for (int k = 0; k < times; ++k)
-                sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, lost});
+                sim.Inject({TKvxSimFault::kLostData, '0', 0, lost});
             const int result = kind.write(plain, blocks);
             sim.ClearFaults();
             const std::string written = Held(sim);
@@ -626,7 +626,7 @@ TEST_F(KvxReadBack, TheReadBackIsJudgedInTheOperandsBitsAndTrusted)
         SCOPED_TRACE("a data byte lost, then the second try's command left in doubt");
         // A dry run: which letter answers the second try's command.
         Reset();
-        sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, 1});
+        sim.Inject({TKvxSimFault::kLostData, '0', 0, 1});
         const std::size_t letters = LetterReplies().size();
         ASSERT_EQ(Write(), 1);
         const std::vector<std::string> after = LetterReplies();
@@ -634,7 +634,7 @@ TEST_F(KvxReadBack, TheReadBackIsJudgedInTheOperandsBitsAndTrusted)
         // The last two: the second try's command and its data.
         const int secondCommand = static_cast<int>(after.size() - letters) - 2;
         Reset();
-        sim.Inject({TKvxSimFault::kLostData, '0', 0, 0, 1});
+        sim.Inject({TKvxSimFault::kLostData, '0', 0, 1});
         sim.Inject({TKvxSimFault::kLostReply, '0', secondCommand});
         EXPECT_EQ(Write(), -1);
         sim.ClearFaults();

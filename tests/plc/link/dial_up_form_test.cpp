@@ -40,12 +40,13 @@ protected:
     }
     void TearDown() override { Headless().Reset(); }
 
-    // Lets the 200 ms timer run on the virtual clock until the dialog closes or stops waiting.
-    static void WaitForTheCall(TDialUp& dialog)
+    // Lets the 200 ms timer run on the virtual clock until the dialog closes or stops waiting; each
+    // tick comes once the modem has answered all it was sent, however slow its thread.
+    void WaitForTheCall(TDialUp& dialog)
     {
         for (int i = 0; i < 500 && dialog.ModalResult() == mrNone && dialog.WaitTimer->Enabled(); ++i) {
+            ASSERT_TRUE(modemLine.AwaitFarEndReadAll());
             Headless().AdvanceTime(200);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
 

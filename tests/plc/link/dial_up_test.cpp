@@ -47,15 +47,14 @@ protected:
         return tick;
     }
 
-    // Runs the 200 ms timer until the wait ends; the real pause between ticks gives the modem
-    // time to answer (300 ticks before the dialog gives up).
+    // Runs the 200 ms timer until the wait ends (300 ticks before the dialog gives up); each tick
+    // comes once the modem has answered all it was sent, however slow its thread.
     TDialTick RunTimer(CDialUp& dialUp, int maxTicks = 400)
     {
         TDialTick t = TDialTick::Waiting;
         for (int i = 0; i < maxTicks && t == TDialTick::Waiting; ++i) {
+            EXPECT_TRUE(modemLine.AwaitFarEndReadAll());
             t = Tick(dialUp);
-            if (t == TDialTick::Waiting)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return t;
     }
