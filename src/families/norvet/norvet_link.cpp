@@ -543,9 +543,11 @@ TFollowing LineRightBehind(int port, const std::string& request, const std::vect
 enum class TConfirmed { kOwn, kInDoubt, kCancelled };
 
 // Whether one of the answers the line took lately could be taken for the answer to `request`, of a
-// known layout (`dataLength` data characters when accepted): an acknowledgement of that length, or a
-// refusal, which may answer any request. A copy of it may still come, alone, ahead of the PLC's own
-// answer. Where the answer's layout is not known, nothing is judged here.
+// known layout (`dataLength` data characters when accepted): an acknowledgement of that length, or,
+// for a request whose acceptance carries no data (a write), a refusal, which may answer any request.
+// A copy of it may still come, alone, ahead of the PLC's own answer. A refusal taken for a read fails
+// the read and shows no value; taken for a write, it would say that a write the PLC took was refused.
+// Where the answer's layout is not known, nothing is judged here.
 bool KeptAnswerMayPass(const CPlcNetwork& network, const std::string& request, int maxLength, int dataLength,
                        bool oneToN)
 {
@@ -553,9 +555,12 @@ bool KeptAnswerMayPass(const CPlcNetwork& network, const std::string& request, i
         return false;
     return std::any_of(network.Line().answersTaken.begin(), network.Line().answersTaken.end(),
                        [&](const std::string& kept) {
-                           return kept.size() <= static_cast<std::size_t>(maxLength) &&
-                                  NorvetReplyOwner(request, reinterpret_cast<const unsigned char*>(kept.data()),
-                                                   kept.size(), oneToN, dataLength) == TNorvetReplyOwner::kMayBeOwn;
+                           const auto* line = reinterpret_cast<const unsigned char*>(kept.data());
+                           if (kept.size() > static_cast<std::size_t>(maxLength) ||
+                               NorvetReplyOwner(request, line, kept.size(), oneToN, dataLength) !=
+                                   TNorvetReplyOwner::kMayBeOwn)
+                               return false;
+                           return dataLength == 0 || !NorvetReplyRefuses(line, kept.size());
                        });
 }
 
