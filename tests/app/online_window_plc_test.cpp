@@ -253,7 +253,8 @@ TEST_F(OnlineWindowPlc, AProgramOfAnotherModelOnTheMonitoredPortIsNotRead)
         EXPECT_NE(direct->Caption().find(kNotMonitored), std::string::npos) << direct->Caption();
         const std::vector<std::string> sent = second.Requests();
         for (std::size_t i = requests; i < sent.size(); ++i)
-            EXPECT_EQ(sent[i].find("D0000"), std::string::npos) << "read for the other program: " << sent[i];
+            EXPECT_TRUE(sent[i].find("D0000") == std::string::npos || NorvetSimIsStepRead(sent[i]))
+                << "read for the other program: " << sent[i];
         direct->Close();
         Application()->ProcessReleases();
         TComponent::Free(other.Form());

@@ -542,6 +542,28 @@ TFollowing LineRightBehind(int port, const std::string& request, const std::vect
 
 enum class TConfirmed { kOwn, kInDoubt, kCancelled };
 
+// Whether one of the answers the line took lately could be taken for the answer to `request`, of a
+// known layout (`dataLength` data characters when accepted): an acknowledgement of that length, or,
+// for a request whose acceptance carries no data (a write), a refusal, which may answer any request.
+// A copy of it may still come, alone, ahead of the PLC's own answer. A refusal taken for a read fails
+// the read and shows no value; taken for a write, it would say that a write the PLC took was refused.
+// Where the answer's layout is not known, nothing is judged here.
+bool KeptAnswerMayPass(const CPlcNetwork& network, const std::string& request, int maxLength, int dataLength,
+                       bool oneToN)
+{
+    if (dataLength < 0)
+        return false;
+    return std::any_of(network.Line().answersTaken.begin(), network.Line().answersTaken.end(),
+                       [&](const std::string& kept) {
+                           const auto* line = reinterpret_cast<const unsigned char*>(kept.data());
+                           if (kept.size() > static_cast<std::size_t>(maxLength) ||
+                               NorvetReplyOwner(request, line, kept.size(), oneToN, dataLength) !=
+                                   TNorvetReplyOwner::kMayBeOwn)
+                               return false;
+                           return dataLength == 0 || !NorvetReplyRefuses(line, kept.size());
+                       });
+}
+
 // The byte count of the step read that confirms an answer `taken`: odd (no read of the user's asks
 // for an odd count of data registers), from kConfirmFirstCount; its acknowledgement none of the
 // request's own answers can be (of the data length the request asks for, or of any line up to the
@@ -647,6 +669,9 @@ int ReadOwnReply(int port, const std::string& request, std::vector<unsigned char
     // Whether the line was in step by what came on it when the request went: a line beyond the
     // answers asked for is then none of the PLC's.
     const bool inStepByContent = network && InStepByContent(*network);
+    // Whether a copy of an answer taken lately could pass for this one: the line cannot yet tell
+    // such a copy, come alone ahead of the PLC's own answer, from that answer.
+    const bool keptMayPass = network && KeptAnswerMayPass(*network, request, maxLength, dataLength, oneToN);
     int others = 0;
     bool readNext = true;
     for (;;) {
@@ -682,9 +707,10 @@ int ReadOwnReply(int port, const std::string& request, std::vector<unsigned char
             }
         }
         readNext = true;
-        // On a line that shows lines beyond the answers, the answer stands once a step read after it
-        // has been answered with nothing else before that answer that may be the request's.
-        if (mayConfirm && network && network->RepliesSentAgain() && inStepByContent &&
+        // On a line that shows lines beyond the answers, or where an answer taken lately could pass
+        // for this one, the answer stands once a step read after it has been answered with nothing
+        // else before that answer that may be the request's.
+        if (mayConfirm && network && (network->RepliesSentAgain() || keptMayPass) && inStepByContent &&
             NorvetReplyIsConclusive(reply.data(), reply.size())) {
             switch (ConfirmByStepRead(port, request, reply, maxLength, dataLength)) {
             case TConfirmed::kOwn:
@@ -740,6 +766,19 @@ int ReadOwnReply(int port, const std::string& request, std::vector<unsigned char
 }
 
 } // namespace
+
+bool NorvetAnswerLengthApart(int port, int dataLength)
+{
+    const CPlcNetwork* network = GetPortNetwork(port);
+    if (!network || network->RepliesSentAgain())
+        return true;
+    const auto length = static_cast<std::size_t>(dataLength + kAcceptanceOverhead);
+    return std::none_of(network->Line().answersTaken.begin(), network->Line().answersTaken.end(),
+                        [length](const std::string& kept) {
+                            return kept.size() == length && kept[0] == static_cast<char>(kNorvetAck) &&
+                                   kept[kStatusByte] == '0';
+                        });
+}
 
 bool NorvetDropStale(int port, unsigned int budget)
 {

@@ -45,12 +45,21 @@ bool NorvetOpenCommandPort(CNorvetSeriesPlc& plc);
 // another that may be the answer too leaves the command in doubt (counted as an invalid reply, and
 // the next command brings the line back into step), whatever either looks like: which is the
 // request's the line does not say. On a line that has shown lines beyond the answers asked for
-// (CPlcNetwork::RepliesSentAgain), an answer stands only once a step read sent after it has been
-// answered with nothing before that answer that may be the request's too; a request announcing a
-// block has no such step read, the PLC then waiting for the block. A request the user stopped
+// (CPlcNetwork::RepliesSentAgain), and wherever an answer taken lately could pass for the request's
+// own (its layout known: the same length, or a refusal), an answer stands only once a step read sent
+// after it has been answered with nothing before that answer that may be the request's too; a
+// request announcing a block has no such step read, the PLC then waiting for the block. A request the user stopped
 // half-way is ended before the next.
 int NorvetSendAndRead(int port, const std::string& request, std::vector<unsigned char>& reply,
                       const TNorvetReplyRead& read);
+
+// Whether an acknowledgement carrying `dataLength` data characters is told by its length from every
+// acknowledgement the port's line took lately, a copy of which a repeater or a radio modem may still
+// send (after the next request has gone, ahead of the PLC's own answer); true as well on a line that
+// has shown lines beyond the answers, where every answer is confirmed anyway. A read whose count
+// the program may choose is laid out so; where an answer cannot differ so from one taken lately (a
+// write's acknowledgement, a refusal, a read at the end of its area), NorvetSendAndRead confirms it.
+bool NorvetAnswerLengthApart(int port, int dataLength);
 
 // What came in before the frame that goes next is no answer to it (a reply sent twice, the rest of
 // a late one): it is dropped, once the line has had a character's time or two after the last line

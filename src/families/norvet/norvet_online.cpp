@@ -9,6 +9,7 @@
 #include "families/norvet/norvet_link.h"
 #include "families/norvet/norvet_series_plc.h"
 #include "plc/link/comm_errors.h"
+#include "plc/link/line_state.h"
 #include "plc/link/link_host.h"
 #include "plc/link/plc_network.h"
 #include "plc/text_format.h"
@@ -148,6 +149,29 @@ int Linear(int n)
     return n % 10 + n / 10 * 8;
 }
 
+// How a block read of a letter covers operands: eight bits of a bit area a byte, or two bytes a
+// word; neither where the program does not choose the block's layout (calendar, error and link-bit
+// words, high-speed counters).
+struct TBlockUnit {
+    int bitsPerByte;
+    int bytesPerOperand;
+};
+TBlockUnit BlockUnitOf(char letter)
+{
+    switch (letter) {
+    case 'X': case 'Y': case 'M': case 'R':
+        return {8, 0};
+    case 'D': case 'T': case 'C': case 't': case 'c': case 'L':
+        return {0, 2};
+    default:
+        return {0, 0};
+    }
+}
+
+// The bytes a block read may take more than it was asked for, so that its answer differs in length
+// from the answers the line took lately (as many as it keeps).
+constexpr int kMostBytesApart = 2 * static_cast<int>(TLineState::kAnswersKept) + 2;
+
 constexpr const char* kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 } // namespace
@@ -202,10 +226,17 @@ int CNorvetSeriesPlc::CheckDeviceNo(char typeLetter, unsigned short number, int 
 
 int CNorvetSeriesPlc::ReadNByteOperand(char typeLetter, unsigned int number, int count, CByteArray& values)
 {
-    if (count < 1 || count > kMaxBlockBytes || number > 9999)
+    return ReadNByteBlock(typeLetter, number, count, count, 0, values);
+}
+
+int CNorvetSeriesPlc::ReadNByteBlock(char typeLetter, unsigned int number, int count, int readCount, int dropFront,
+                                     CByteArray& values)
+{
+    if (count < 1 || readCount < count || dropFront < 0 || dropFront + count > readCount || readCount > kMaxBlockBytes ||
+        number > 9999)
         return 0;
-    const std::string countField = NorvetHexByte(static_cast<unsigned>(count));
-    const int aligned = CheckDeviceNo(typeLetter, static_cast<unsigned short>(number), count);
+    const std::string countField = NorvetHexByte(static_cast<unsigned>(readCount));
+    const int aligned = CheckDeviceNo(typeLetter, static_cast<unsigned short>(number), readCount);
     int shift = static_cast<int>(number) - aligned;
     if (typeLetter != 'R')
         shift = shift / 10 * 8 + shift % 10;
@@ -214,13 +245,13 @@ int CNorvetSeriesPlc::ReadNByteOperand(char typeLetter, unsigned int number, int
 
     std::vector<unsigned char> reply;
     TNorvetReplyRead read = kBlockRead;
-    read.dataLength = 2 * count;
+    read.dataLength = 2 * readCount;
     const TNorvetOutcome outcome = NorvetCommand(*this, std::string("0R") + typeLetter + start + countField, read, reply);
     if (outcome != noAccepted)
         return Result(outcome);
 
     // Calendar bytes travel as two decimal digits, all others as two hexadecimal digits.
-    const auto n = static_cast<std::size_t>(count);
+    const auto n = static_cast<std::size_t>(readCount);
     if (NorvetReplyDataLength(reply) != 2 * n)
         return BadReplyData(*this);
     CByteArray bytes(n);
@@ -235,8 +266,47 @@ int CNorvetSeriesPlc::ReadNByteOperand(char typeLetter, unsigned int number, int
     // the asked start down to bit 0 of the first byte, over the whole block.
     if (shift > 0)
         NorvetShiftBytesRight(bytes, static_cast<unsigned>(shift));
-    values.insert(values.end(), bytes.begin(), bytes.end());
+    const auto from = bytes.begin() + dropFront;
+    values.insert(values.end(), from, from + count);
     return 1;
+}
+
+int CNorvetSeriesPlc::ReadNByteOperandApart(char typeLetter, const COperand& operand, int count, CByteArray& values)
+{
+    const int number = operand.GetLinearNumber();
+    if (number < 0)
+        return 0;
+    const TBlockUnit unit = BlockUnitOf(typeLetter);
+    const int port = GetComPort();
+    if ((unit.bitsPerByte == 0 && unit.bytesPerOperand == 0) || NorvetAnswerLengthApart(port, 2 * count))
+        return ReadNByteOperand(typeLetter, static_cast<unsigned int>(number), count, values);
+    // The operands a block of `bytes` bytes from `first` covers all lie in the model's areas.
+    const auto covered = [&](const COperand& first, int bytes) {
+        COperand copy(first);
+        const int operands = unit.bitsPerByte != 0 ? unit.bitsPerByte * bytes
+                                                   : (bytes + unit.bytesPerOperand - 1) / unit.bytesPerOperand;
+        return copy.GetLinearNumber() >= 0 && IsValidRange(&copy, operands);
+    };
+    for (int extra = 1; extra <= kMostBytesApart && count + extra <= kMaxBlockBytes; ++extra) {
+        const int readCount = count + extra;
+        // Words are read whole.
+        if (unit.bytesPerOperand != 0 && readCount % unit.bytesPerOperand != 0)
+            continue;
+        if (!NorvetAnswerLengthApart(port, 2 * readCount))
+            continue;
+        // The bytes after the block, else those before it.
+        if (covered(operand, readCount))
+            return ReadNByteBlock(typeLetter, static_cast<unsigned int>(number), count, readCount, 0, values);
+        if (unit.bitsPerByte == 0 && extra % unit.bytesPerOperand != 0)
+            continue;
+        COperand before(operand);
+        before.Decrement(unit.bitsPerByte != 0 ? unit.bitsPerByte * extra : extra / unit.bytesPerOperand);
+        if (before.GetText() != operand.GetText() && covered(before, readCount))
+            return ReadNByteBlock(typeLetter, static_cast<unsigned int>(before.GetLinearNumber()), count, readCount,
+                                  extra, values);
+    }
+    // None can differ: the link confirms the answer.
+    return ReadNByteOperand(typeLetter, static_cast<unsigned int>(number), count, values);
 }
 
 int CNorvetSeriesPlc::WriteNByteOperand(char typeLetter, unsigned int number, CByteArray& values)
@@ -260,10 +330,7 @@ int CNorvetSeriesPlc::WriteNByteOperand(char typeLetter, unsigned int number, CB
 
 int CNorvetSeriesPlc::ReadNByteOperand(COperand operand, int count, CByteArray& values)
 {
-    const int number = operand.GetLinearNumber();
-    if (number < 0)
-        return 0;
-    return ReadNByteOperand(ByteLetter(operand), static_cast<unsigned int>(number), count, values);
+    return ReadNByteOperandApart(ByteLetter(operand), operand, count, values);
 }
 
 int CNorvetSeriesPlc::WriteNByteOperand(COperand operand, CByteArray& values)
@@ -334,8 +401,7 @@ int CNorvetSeriesPlc::ReadTimerCounterCurrentValues(COperand operand, int count,
         return 0;
     const char letter = operand.GetOperandType() == OperandType::Timer ? 't' : 'c';
     CByteArray bytes;
-    const int result =
-        ReadNByteOperand(letter, static_cast<unsigned int>(operand.GetLinearNumber()), 2 * count, bytes);
+    const int result = ReadNByteOperandApart(letter, operand, 2 * count, bytes);
     if (result == 1)
         for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
             values.push_back(WordOf(bytes, i, false));
@@ -348,8 +414,7 @@ int CNorvetSeriesPlc::ReadTimerCounterPresetValues(COperand operand, int count, 
         return 0;
     const char letter = operand.GetOperandType() == OperandType::Timer ? 'T' : 'C';
     CByteArray bytes;
-    const int result =
-        ReadNByteOperand(letter, static_cast<unsigned int>(operand.GetLinearNumber()), 2 * count, bytes);
+    const int result = ReadNByteOperandApart(letter, operand, 2 * count, bytes);
     if (result == 1)
         for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
             values.push_back(WordOf(bytes, i, false));

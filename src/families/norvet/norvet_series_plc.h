@@ -203,6 +203,16 @@ public:
     /* 206 */ virtual bool CanWordMonitor(COperand operand);
     /* 207 */ virtual bool IsComMacroFormatTypeInstructionValid(CSymbolTable*, std::string&, CRungElement*, int, bool);
     /* 208 */ virtual int DataClear(char kindLetter);
+    // A block read of `count` bytes of `typeLetter` from `operand`, laid out where the program may
+    // choose so that its answer is told by its length from the answers the line took lately
+    // (NorvetAnswerLengthApart): a few bytes more are read where the model has the operands beside
+    // the block, and dropped. Result as the letter form.
+    int ReadNByteOperandApart(char typeLetter, const COperand& operand, int count, CByteArray& values);
+    // The letter form's read of `readCount` bytes from `number`, of which the `count` bytes from
+    // `dropFront` on are appended to values.
+    int ReadNByteBlock(char typeLetter, unsigned int number, int count, int readCount, int dropFront,
+                       CByteArray& values);
+
     // The status reply of the model: how many characters it holds, and which of them is the type
     // code.
     virtual std::size_t StatusLength() const;

@@ -298,12 +298,12 @@ TEST_F(DravonLinkTest, TimerAndCounterBlocks)
     }
     EXPECT_EQ(kind1, -5);   // the kinds are left as they were
     EXPECT_EQ(kind2, -6);
-    EXPECT_EQ(sim.LastRequest(), NorvetRequest(0xFF, "0R_001201"));
-    EXPECT_EQ(sim.LastRequest().size(), 15u);
+    EXPECT_EQ(TNorvetSimLog::LastOf(WithoutCheckFailures(sim.Requests())), NorvetRequest(0xFF, "0R_001201"));
+    EXPECT_EQ(TNorvetSimLog::LastOf(WithoutCheckFailures(sim.Requests())).size(), 15u);
 
     std::vector<unsigned short> words {1};
     ASSERT_TRUE(plc.ReadNTimerCounterValues(COperand("C5"), 3, words));
-    EXPECT_EQ(sim.LastRequest(), NorvetRequest(0xFF, "0R`000503"));
+    EXPECT_EQ(TNorvetSimLog::LastOf(WithoutCheckFailures(sim.Requests())), NorvetRequest(0xFF, "0R`000503"));
     EXPECT_EQ(words, (std::vector<unsigned short> {1, 7, 9, 0, 0, 0, 3, 0xBEEF, 0, 0}));
 
     // No exchange for an operand that is neither, nor for a count outside 1 to 50.

@@ -72,7 +72,8 @@ TEST_F(MonitorSimTest, AViewThatJoinsARefusedOperandIsToldItIsRefused)
     RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0=77", "refresh"}));
 
-    sim.RefuseRequests("0RD", '6');
+    // The PLC refuses the operand (the link's own reads of D0000 it still answers).
+    sim.RefuseRequests("0RD0010", '6');
     RunMonitorStep(host);
     EXPECT_EQ(window.Take(), (Log {"item 0 refused", "refresh"}));
     RunMonitorStep(host);

@@ -24,6 +24,12 @@ std::string Text(const std::string& frame)
     return frame.size() >= 6 ? frame.substr(3, frame.size() - 6) : std::string();
 }
 
+// The last frame of the commands' own, past the step read that may confirm an answer.
+std::string LastCommandRequest(const TNorvetPlcSim& sim)
+{
+    return TNorvetSimLog::LastOf(WithoutCheckFailures(sim.Requests()));
+}
+
 TEST_F(NorvetOnlineTest, StatusRequestIsByteExactAndClosesThePort)
 {
     sim.SetRunning(true);
@@ -103,7 +109,7 @@ TEST_F(NorvetOnlineTest, BytesAndWordsKeepTheirByteOrder)
     // Data registers: high byte first.
     EXPECT_EQ(plc.WriteOneWordOperand(COperand("D0100"), 0x1234), 1);
     EXPECT_EQ(sim.Word('D', 100), 0x1234);
-    EXPECT_EQ(Text(sim.LastRequest()), "0WD0100021234");
+    EXPECT_EQ(Text(LastCommandRequest(sim)), "0WD0100021234");
     std::vector<unsigned short> words {0xBEEF, 0x0102, 0x8000};
     EXPECT_EQ(plc.WriteNWordOperand(COperand("D0200"), words), 1);
     std::vector<unsigned short> back {0x7777};
@@ -152,14 +158,14 @@ TEST_F(NorvetOnlineTest, ShiftedBlockReadsReturnTheAskedBits)
         sim.SetBit('M', n, true);
     CByteArray two;
     ASSERT_EQ(plc.ReadNByteOperand('M', 2550, 2, two), 1);
-    EXPECT_EQ(Text(sim.LastRequest()), "0RM254002");
+    EXPECT_EQ(Text(LastCommandRequest(sim)), "0RM254002");
     EXPECT_EQ(two, (CByteArray {0x85, 0x00}));
 
     for (int n : {250, 253})
         sim.SetBit('R', n, true);
     CByteArray shift;
     ASSERT_EQ(plc.ReadNByteOperand('R', 250, 2, shift), 1);
-    EXPECT_EQ(Text(sim.LastRequest()), "0RR024002");
+    EXPECT_EQ(Text(LastCommandRequest(sim)), "0RR024002");
     EXPECT_EQ(shift, (CByteArray {0x09, 0x00}));
 
     // Six bytes from M2513: read from M2500, shifted by 11 bits across all six bytes.
@@ -167,7 +173,7 @@ TEST_F(NorvetOnlineTest, ShiftedBlockReadsReturnTheAskedBits)
         sim.SetBit('M', n, true);
     CByteArray six;
     ASSERT_EQ(plc.ReadNByteOperand(COperand("M2513"), 6, six), 1);
-    EXPECT_EQ(Text(sim.LastRequest()), "0RM250006");
+    EXPECT_EQ(Text(LastCommandRequest(sim)), "0RM250006");
     CByteArray expected(6, 0);
     for (int k = 0; k < 48; ++k) {
         const int linear = OctalStyleToLinear(2513) + k;
@@ -189,7 +195,7 @@ TEST_F(NorvetOnlineTest, WordReadNearTheEndOfABitArea)
     EXPECT_EQ(plc.GetRangeToLastWordMonitorOperand(COperand("X0025")), -5);
     unsigned long value = 0;
     EXPECT_EQ(plc.ReadOperand(3, COperand("X0025"), value), 1);
-    EXPECT_EQ(Text(sim.LastRequest()), "0RX002002");
+    EXPECT_EQ(Text(LastCommandRequest(sim)), "0RX002002");
     EXPECT_EQ(value, 0x5u);
     EXPECT_TRUE(plc.CanWordMonitor(COperand("D0015")));
 }
@@ -220,7 +226,7 @@ TEST_F(NorvetOnlineTest, TimersAndCountersWithTheirPresets)
     // Writing a preset marks the presets changed until they are cleared.
     EXPECT_EQ(plc.AreAnyTimerCounterPresetsModified(), 0);
     EXPECT_EQ(plc.WriteOperand(5, COperand("T005"), 0x4000 | 250), 1);
-    EXPECT_EQ(Text(sim.LastRequest()), "0WT00050240FA");
+    EXPECT_EQ(Text(LastCommandRequest(sim)), "0WT00050240FA");
     EXPECT_EQ(plc.WriteOperand(4, COperand("C002"), 9), 1);
     EXPECT_EQ(sim.Word('c', 2), 9);
     EXPECT_EQ(plc.AreAnyTimerCounterPresetsModified(), 1);
@@ -239,7 +245,7 @@ TEST_F(NorvetOnlineTest, StartAndStop)
 {
     EXPECT_EQ(plc.SetStartControlRelay(), 1);
     EXPECT_TRUE(sim.Running());
-    EXPECT_EQ(Text(sim.LastRequest()), "0Wm03001");
+    EXPECT_EQ(Text(LastCommandRequest(sim)), "0Wm03001");
     bool on = false;
     EXPECT_EQ(plc.ReadStartControlRelayStatus(on), 1);
     EXPECT_TRUE(on);
@@ -282,7 +288,7 @@ TEST_F(NorvetOnlineTest, StatusInformationAndTheClock)
     // Setting the clock: the calendar words, each byte as two decimal digits.
     std::vector<unsigned short> clock {2, 5, 17, 3, 9, 4, 30};
     EXPECT_EQ(plc.WriteNWordOperand(COperand("W0"), clock), 1);
-    EXPECT_EQ(Text(sim.LastRequest()), "0WW00000E0002000500170003000900040030");
+    EXPECT_EQ(Text(LastCommandRequest(sim)), "0WW00000E0002000500170003000900040030");
     EXPECT_EQ(plc.ReadCalendarClock(calendar), 1);
     EXPECT_EQ(calendar, "02/05/17 (Wed) 09:04:30");
     // A date the PLC refuses: "Clock Data Error", and the clock keeps its time.
@@ -312,14 +318,14 @@ TEST_F(NorvetOnlineTest, StatusInformationAndTheClock)
 TEST_F(NorvetOnlineTest, ProtectUnprotectAndClear)
 {
     EXPECT_EQ(plc.WriteUserProgramProtect('1', CByteArray {0x12, 0x34}), 1);
-    EXPECT_EQ(Text(sim.LastRequest()), "0WV12341");
+    EXPECT_EQ(Text(LastCommandRequest(sim)), "0WV12341");
     EXPECT_EQ(sim.ProtectionKind(), '1');
     CByteArray code;
     EXPECT_EQ(plc.ReadUserProgramProtectCode(code), 1);
     EXPECT_EQ(code, (CByteArray {0x12, 0x34}));
     // The wrong password: "Protect Code Error", still protected.
     EXPECT_EQ(plc.ReleaseUserProgramProtect(CByteArray {0x12}), 0);
-    EXPECT_EQ(Text(sim.LastRequest()), "0WV12000");
+    EXPECT_EQ(Text(LastCommandRequest(sim)), "0WV12000");
     EXPECT_EQ(NgCount(27), 1);
     EXPECT_EQ(sim.ProtectionKind(), '1');
     EXPECT_EQ(plc.ReleaseUserProgramProtect(CByteArray {0x12, 0x34}), 1);
@@ -329,7 +335,7 @@ TEST_F(NorvetOnlineTest, ProtectUnprotectAndClear)
     EXPECT_EQ(plc.ResetPLC(), 1);
     EXPECT_EQ(sim.Word('D', 7), 0);
     EXPECT_EQ(plc.InitializeDataLinkCommunication(), 1);
-    EXPECT_EQ(Text(sim.LastRequest()), "0CI");
+    EXPECT_EQ(Text(LastCommandRequest(sim)), "0CI");
     EXPECT_EQ(plc.DataClear('Q'), 0);   // a kind the PLC does not know: "Command Error"
     EXPECT_EQ(NgCount(33), 1);
 }
@@ -858,8 +864,9 @@ TEST_F(NorvetOwedProbeAnswersTest, EveryAnswerOwedPassesBeforeTheProbesOwn)
     ASSERT_GE(replies.size(), 5u);
     for (std::size_t i = 0; i + 2 < replies.size(); ++i)
         EXPECT_TRUE(replies[i].size() > 80 && replies[i][0] == static_cast<char>(kNorvetAck)) << i;
-    EXPECT_EQ(Text(replies[replies.size() - 2]), "02222");
-    EXPECT_EQ(Text(replies.back()), "02222");
+    // (A read may take a word more, so that its answer differs in length from the one before.)
+    EXPECT_EQ(Text(replies[replies.size() - 2]).substr(0, 5), "02222");
+    EXPECT_EQ(Text(replies.back()).substr(0, 5), "02222");
     // The PLC held the first answer back when the read began: only its own turns have waits.
     ExpectNoWaitInThePortsTurn(log, turns, emptyReads, endReads, true);
 }

@@ -49,13 +49,16 @@ const struct {
     {"EveryReplyDoubled", TSession::kEveryReplyDoubled, 100},
 };
 
-// How late the PLC's answer comes after each request (link-clock milliseconds; 0: at once).
+// How late the PLC's answer comes after each request (link-clock milliseconds; 0: at once), and
+// whether the line has shown a copy before the session (else the first copy comes on a fresh line).
 const struct {
     const char* name;
     int lateMinMs, lateMaxMs;
+    bool copyShownFirst;
 } kPlcs[] = {
-    {"AtOnce", 0, 0},
-    {"Late10To50", 10, 50},
+    {"AtOnce", 0, 0, false},
+    {"Late10To50", 10, 50, true},
+    {"Late10To50OnAFreshLine", 10, 50, false},
 };
 
 struct TTally {
@@ -75,6 +78,8 @@ struct TCommand {
     std::vector<TNorvetSimFault> faults = {};
     bool mayFail = false;
     bool strayBefore = false;
+    // A read of the operand's first byte alone (a word's high byte).
+    bool byte = false;
 };
 
 TNorvetSimFault CopiedAhead(int frames)
@@ -115,8 +120,12 @@ unsigned short ValueOf(const std::string& operand)
 // answer before it, and a copy of such an answer, longer than any answer of a write, ahead of the
 // write's answer. A line shows that it carries lines beyond the answers as well by two lines where
 // one answers, or by a line that comes unasked between two commands: from then on a copy alone
-// ahead of a late answer is not taken either. The command that meets the copy gives its own answer
-// or fails (a write the PLC may have taken says so); every other command gives its own answer.
+// ahead of a late answer is not taken either. On a fresh line, which has shown no copy yet, the
+// first copy that comes alone ahead of a late answer is not taken either: a read of another operand
+// of the same size is laid out so that its answer differs in length, and a write whose answer an
+// earlier one's (an acknowledgement, a refusal) could pass for is confirmed. The command that meets
+// the copy gives its own answer or fails (a write the PLC may have taken says so); every other
+// command gives its own answer.
 TEST(StrayLinesScripted, ACopyAheadOfTheAnswerIsNeverTakenForIt)
 {
     const struct {
@@ -145,6 +154,18 @@ TEST(StrayLinesScripted, ACopyAheadOfTheAnswerIsNeverTakenForIt)
         {"a copy alone ahead of a late answer, once two lines where one answers have shown copies", false,
          {{"D0010", false, {CopiedAhead(2)}}, {"D0020"}, {"D0020", false, {}, true}, {"D0010", false, {CopiedAhead(1)}},
           {"D0020", false, {LateByATimeOut()}, true}, {"D0010"}, {"D0020"}}},
+        {"on a fresh line, a copy of a read's answer alone ahead of a late answer to a read of another operand", false,
+         {{"D0010", false, {CopiedAhead(1)}}, {"D0020", false, {LateByATimeOut()}, true}, {"D0050"}, {"D0010"},
+          {"D0020"}}},
+        {"on a fresh line, a copy of a byte's answer alone ahead of a late answer to another byte's read", false,
+         {{"D0010", false, {CopiedAhead(1)}, false, false, true}, {"D0050", false, {LateByATimeOut()}, true, false, true},
+          {"D0020"}, {"D0010", false, {}, false, false, true}}},
+        {"on a fresh line, a write's acknowledgement alone ahead of a late refusal", false,
+         {{"D0040", true, {CopiedAhead(1)}}, {"D0030", true, {LateByATimeOut()}, true}, {"D0030", true},
+          {"D0040", true}, {"D0020"}}},
+        {"on a fresh line, a refusal alone ahead of a late acknowledgement", false,
+         {{"D0030", true, {CopiedAhead(1)}}, {"D0040", true, {LateByATimeOut()}, true}, {"D0040", true},
+          {"D0030", true}, {"D0010"}}},
         {"a copy alone ahead of a late answer, once a line unasked has shown copies", false,
          {{"D0010"}, {"D0010", false, {CopiedAhead(1)}, false, true}, {"D0020", false, {LateByATimeOut()}, true},
           {"D0010"}, {"D0020"}}},
@@ -196,6 +217,13 @@ TEST(StrayLinesScripted, ACopyAheadOfTheAnswerIsNeverTakenForIt)
                     EXPECT_TRUE(network.CommandInDoubt() || sim.Word('D', 40) != value)
                         << "a write the PLC took reported refused";
                 }
+            } else if (command.byte) {
+                unsigned char byte = 0;
+                const int read = plc->ReadOneByteOperand(COperand(command.operand), byte);
+                if (read == 1)
+                    EXPECT_EQ(byte, ValueOf(command.operand) >> 8) << "another operand's value";
+                else
+                    EXPECT_TRUE(command.mayFail) << "a read failed";
             } else {
                 unsigned short word = 0;
                 const int read = plc->ReadOneWordOperand(COperand(command.operand), word);
@@ -212,7 +240,8 @@ TEST(StrayLinesScripted, ACopyAheadOfTheAnswerIsNeverTakenForIt)
 }
 
 // The same in sessions of 150 commands, the copies sent at random (10 %, or every reply) from 0 to
-// 40 ms after the next request's first byte, the PLC answering at once or 10 to 50 ms late.
+// 40 ms after the next request's first byte, the PLC answering at once or 10 to 50 ms late, on a
+// line that has shown a copy before or on a fresh one.
 class StrayLines : public ::testing::TestWithParam<std::tuple<int, int, int>> {};
 
 TEST_P(StrayLines, NoCommandTakesAnotherCommandsAnswer)
@@ -233,16 +262,14 @@ TEST_P(StrayLines, NoCommandTakesAnotherCommandsAnswer)
     TScriptedMessageBoxes boxes;
     CPlcNetwork& network = link.Network(0);
 
-    if (plcTiming.lateMaxMs > 0) {
-        // A line that has not yet shown a line beyond the answers cannot tell the first copy that
-        // comes alone, well ahead of a late PLC's own answer, from that answer (README): the line
-        // shows one first.
+    if (plcTiming.copyShownFirst) {
         sim.Inject({TNorvetSimFault::kDoubled});
         unsigned short word = 0;
         ASSERT_EQ(plc->ReadOneWordOperand(COperand("D0050"), word), 1);
         ASSERT_TRUE(network.RepliesSentAgain());
-        sim.SetLateAtRandom(100, plcTiming.lateMinMs, plcTiming.lateMaxMs, 7u);
     }
+    if (plcTiming.lateMaxMs > 0)
+        sim.SetLateAtRandom(100, plcTiming.lateMinMs, plcTiming.lateMaxMs, 7u);
     sim.SetLostAndDoubledAtRandom(0, session.copiesPercent, 20261217u + static_cast<unsigned>(std::get<0>(GetParam())));
     sim.SetCopiesAfterNextFrame(0, 40000);
 
