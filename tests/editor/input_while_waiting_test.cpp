@@ -63,8 +63,17 @@ protected:
         SetIniFileNameOverride("");
     }
     TMDIChild& W() { return *Child(0); }
-    std::vector<std::string> Requests() const { return sim.Requests(); }
-    int RequestCount() const { return static_cast<int>(sim.Requests().size()); }
+    // The requests of the commands and the monitoring, past the step reads with which the line
+    // may confirm an answer.
+    std::vector<std::string> Requests() const
+    {
+        std::vector<std::string> commands;
+        for (const std::string& frame : sim.Requests())
+            if (!NorvetSimIsStepRead(frame))
+                commands.push_back(frame);
+        return commands;
+    }
+    int RequestCount() const { return static_cast<int>(Requests().size()); }
 
     // Online > Monitor in the ladder window, as the user chooses it.
     void Monitor()
@@ -102,7 +111,7 @@ protected:
     }
     void OnRequest(const std::string& frame)
     {
-        if (!armed_ || (which_ && !which_(frame)) || !armed_.exchange(false))
+        if (NorvetSimIsStepRead(frame) || !armed_ || (which_ && !which_(frame)) || !armed_.exchange(false))
             return;
         arrivedAt_ = RequestCount();
         const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -323,6 +332,8 @@ TEST_F(InputWhileWaiting, ARelayWrittenWithSIsReadBackAtOnceAndShownAsRead)
     std::atomic<bool> turnedOff {false};
     // The window thread waits in the exchange while the PLC takes its request.
     sim.SetRequestObserver([&](const std::string& frame) {
+        if (NorvetSimIsStepRead(frame))
+            return;
         std::lock_guard lock(seenMutex);
         seen.push_back({frame, sim.Replies().size(), contact->GetCurrentValue(0)});
         if (turnedOff && !Writes(frame))
@@ -351,9 +362,10 @@ TEST_F(InputWhileWaiting, ARelayWrittenWithSIsReadBackAtOnceAndShownAsRead)
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_TRUE(Writes(requests[0].request)) << requests[0].request;
         EXPECT_EQ(requests[1].request.substr(3, 7), "0RM0000") << requests[1].request;
-        EXPECT_EQ(requests[1].replies, repliesBefore + 1) << "read before the write was acknowledged";
+        EXPECT_GT(requests[1].replies, repliesBefore) << "read before the write was acknowledged";
         EXPECT_EQ(requests[1].shown, requests[0].shown) << "shown before it was read";
-        EXPECT_EQ(sim.Replies().size(), repliesBefore + 2);
+        // (And the step read's, where the line confirmed the write's answer.)
+        EXPECT_GE(sim.Replies().size(), repliesBefore + 2);
         EXPECT_EQ(contact->GetCurrentValue(0), c.shown);
     }
     sim.SetRequestObserver({});
@@ -397,6 +409,8 @@ TEST_F(InputWhileWaiting, DirectSetResetAndPointWriteShowTheOperandReadBackAtOnc
     std::mutex programMutex;
     std::vector<std::string> seen;
     sim.SetRequestObserver([&](const std::string& frame) {
+        if (NorvetSimIsStepRead(frame))
+            return;
         std::lock_guard lock(programMutex);
         seen.push_back(frame);
         if (!Writes(frame) && program)

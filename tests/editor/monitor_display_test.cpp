@@ -232,7 +232,8 @@ TEST_F(MonitorDisplay, ADirectMonitorFromTheWindowsOnlineMenuFollowsThePlc)
     Ticks(3);
     EXPECT_EQ(dialog->LblMonitorValue[0]->Caption(), "4321");
     // A read the PLC refuses shows as refused in its row until the PLC answers again.
-    sim.RefuseRequests("0RD", '6');
+    // (The link's own reads of D0000 it still answers.)
+    sim.RefuseRequests("0RD0010", '6');
     Ticks(2);
     EXPECT_EQ(dialog->LblMonitorValue[0]->Caption(), "NG");
     sim.RefuseRequests("", '0');

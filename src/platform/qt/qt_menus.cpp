@@ -14,6 +14,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionComplex>
@@ -88,7 +91,42 @@ void HintOnHover(QAction* action, TMenuItem* item)
     });
 }
 
+// A popup (a menu, a drop-down list) holds the pointer while it is open: a click the server
+// takes then goes to the popup, wherever it is given. When a key typed before the click closed
+// the popup before the program came to the click (a program that wakes late, or under load), the
+// click comes to a window no longer shown, and Qt drops it; it is sent on, in its turn, to the
+// window it was given in. A click outside a popup still open is the popup's, as ever (it closes it).
+class TClicksPastClosedPopups : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
+        auto* window = qobject_cast<QWindow*>(receiver);
+        if (window == nullptr || window->isVisible() || window->type() != Qt::Popup)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        QWindow* under = QGuiApplication::topLevelAt(mouse->globalPosition().toPoint());
+        if (under == nullptr || under == window)
+            return false;
+        QMouseEvent sent(type, under->mapFromGlobal(mouse->globalPosition()), mouse->globalPosition(), mouse->button(),
+                         mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+        sent.setTimestamp(mouse->timestamp());
+        QCoreApplication::sendEvent(under, &sent);
+        return true;
+    }
+};
+
 } // namespace
+
+void qtbackend::RouteClicksPastClosedPopups(QObject* owner)
+{
+    qApp->installEventFilter(new TClicksPastClosedPopups(owner));
+}
 
 void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
 {
