@@ -191,7 +191,8 @@ TEST_F(KvxDoubtSim, AWriteAfterALateAnswerSaysTheOperandMayHaveChanged)
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().text, kWriteInDoubt + "D20 may have changed.");
     OnLine<int>([&] { return jorvan.IsRunning(); });
-    ASSERT_TRUE(link.WaitUntilFarEndCaughtUp(0)) << "last request " << sim.LastRequest();
+    // The line is read on the line's thread: the write's dialog still lives on this one.
+    ASSERT_TRUE(OnLine<bool>([&] { return link.WaitUntilFarEndCaughtUp(0); })) << "last request " << sim.LastRequest();
     EXPECT_EQ(sim.Word('D', 20), 258);
     EXPECT_TRUE(sim.Bit('M', 20));
     sim.SetRunning(true);
