@@ -328,6 +328,35 @@ TEST_F(WireOfPieces, ACopyOnACellAnInstructionHoldsNamesIt)
     EXPECT_EQ(Drawn(*w->GetLadder()), opened);
 }
 
+// A copied wire pasted where it would lie on a cell a box holds: the box names the box by its kind
+// and the first cell of the wire it holds, column then line.
+TEST_F(WireOfPieces, ACopiedWireOnACellAnInstructionHoldsNamesItAndTheCell)
+{
+    StartWith("Norvet");
+    const int move = 1052;
+    TMDIChild* w = OpenRung(Rung({{random_rungs::kContact, TWinPoint(0, 0), {"I0000"}},
+                                  {random_rungs::kWire, TWinPoint(1, 0), {}, 2},
+                                  {random_rungs::kContact, TWinPoint(0, 1), {"I0001"}},
+                                  {move, TWinPoint(1, 1), {"", "D0000", "D0001", "1"}}},
+                                 4, 2),
+                            "wire held");
+    ASSERT_TRUE(w);
+    const std::vector<std::string> opened = Drawn(*w->GetLadder());
+    // The wire of line 0 copied and pasted one line down, at the box's second cell.
+    ClickCellInView(*w, 0, TWinPoint(1, 0));
+    ClickCellInView(*w, 0, TWinPoint(2, 0), ssShift);
+    TUserInput::Key(*w, 'C', ssCtrl);
+    ClickCellInView(*w, 0, TWinPoint(2, 1));
+    const TWinPoint at = w->GetLadder()->GetCurrentInPos();
+    ASSERT_NE(at.x, at.y);
+    boxes.ClearLog();
+    boxes.Answer(mrOk);
+    TUserInput::Key(*w, 'V', ssCtrl);
+    ASSERT_EQ(boxes.Log().size(), 1u);
+    EXPECT_EQ(boxes.Log().front().text, FormatText(LoadResString(9969), Instruction(NameOf(move)), at.x, at.y));
+    EXPECT_EQ(Drawn(*w->GetLadder()), opened);
+}
+
 // Delete Line refuses only a line whose going would lay an element onto an instruction: the empty
 // line the user just inserted into a counter's reach goes (the reset input comes back up), and so
 // does the reset input's line after it; the counter's own reset line, whose going would lay the

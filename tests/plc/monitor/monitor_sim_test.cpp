@@ -295,4 +295,41 @@ TEST_F(MonitorSimTest, TheWaitsOfAStepOnASilentPlcGiveWayToTheUsersCommand)
     Headless().Reset();
 }
 
+// The user's own command waits for its answer however long the PLC takes within its budget: a
+// command handed over meanwhile (the next click) goes after it, never breaks it off. Only a
+// monitoring step gives way.
+TEST_F(MonitorSimTest, AUsersCommandIsNeverBrokenOffForTheNextOne)
+{
+    Headless().Reset();
+    const std::string& device = link.Far(0).DevicePath();
+    // The PLC holds its answer to the write until the next command waits for the line and the
+    // write has waited a whole read time-out since, well past the moment a step gives way.
+    std::atomic<bool> next {false}, first {true};
+    std::atomic<int> written {-2};
+    sim.SetRequestObserver([&](const std::string&) {
+        if (!first.exchange(false))
+            return;
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!next && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const unsigned long from = PseudoTerminalReadTimeOuts(device);
+        while (PseudoTerminalReadTimeOuts(device) == from && written == -2 && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    std::atomic<std::size_t> nextAt {0};
+    PostLineJob(TLineJobKind::Command, [&] { written = plc.WriteOneWordOperand(COperand("D0040"), 0x1234); });
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sim.Requests().empty() && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PostLineJob(TLineJobKind::Command, [&] { nextAt = sim.Requests().size(); });
+    next = true;
+    SettleLine();
+    sim.SetRequestObserver({});
+    EXPECT_EQ(written.load(), 1) << "the write was broken off";
+    EXPECT_EQ(sim.Word('D', 40), 0x1234);
+    EXPECT_EQ(nextAt.load(), 1u) << "the next command went before the write was answered";
+    EXPECT_EQ(Count(csFirstKind + 6), 0);
+    Headless().Reset();
+}
+
 } // namespace
