@@ -186,7 +186,7 @@ TQtBackend::TQtBackend()
     EnsureApplication();
     clock_.start();
     SetPostedWorkWaker(&WakeForPostedWork);
-    RouteClicksPastClosedPopups(context_.get());
+    RouteInputPastClosedPopups(context_.get());
     // A window of ours that closed (a menu, a dialog, a ladder window) may leave no window with
     // the keyboard, or a hidden one, where no window manager hands it on: the model's active
     // window takes it back. Only a loss that follows a change of ours, before the keyboard came

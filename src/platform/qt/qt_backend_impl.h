@@ -175,10 +175,11 @@ void WatchInput(QWidget* widget);
 // area's own handling of them, which waits for the Ctrl key to be let go and then picks a window
 // by how long the key was held: true when the event was such a key of one of the program's windows.
 bool RouteWindowSwitchKey(QObject* receiver, QEvent* event);
-// Clicks the X server gave a menu that has closed since (the menu held the pointer when they came,
-// and a key typed before them, Escape, closed it before they were handled) go to the window under
-// the pointer, where the user gave them. Installed on the application for the life of `owner`.
-void RouteClicksPastClosedPopups(QObject* owner);
+// Clicks and keys the X server gave a menu that has closed since (the menu held the pointer and
+// the keyboard when they came, and a key typed before them, Escape, closed it before they were
+// handled) go where the user gave them: a click to the window under the pointer, a key to the
+// active window. Installed on the application for the life of `owner`.
+void RouteInputPastClosedPopups(QObject* owner);
 // The model's control a native widget stands for: its own or the nearest one above it.
 TControl* ControlFor(QObject* object, QWidget** widget = nullptr);
 // The model's cursor as a Qt cursor shape.

@@ -14,6 +14,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -91,24 +93,48 @@ void HintOnHover(QAction* action, TMenuItem* item)
     });
 }
 
-// A popup (a menu, a drop-down list) holds the pointer while it is open: a click the server
-// takes then goes to the popup, wherever it is given. When a key typed before the click closed
-// the popup before the program came to the click (a program that wakes late, or under load), the
-// click comes to a window no longer shown, and Qt drops it; it is sent on, in its turn, to the
-// window it was given in. A click outside a popup still open is the popup's, as ever (it closes it).
-class TClicksPastClosedPopups : public QObject {
+// A popup (a menu, a drop-down list) holds the pointer and the keyboard while it is open: a click
+// or a key the server takes then goes to the popup, wherever it is given. When an input typed
+// before them (Escape) closed the popup before the program came to them (a program that wakes
+// late, or under load), they come to a window no longer shown, and Qt drops them; they are sent on,
+// in their turn, to where they were given: a click to the window under the pointer, a key to the
+// active window (it has the keyboard again). A click outside a popup still open is the popup's, as
+// ever (it closes it).
+class TInputPastClosedPopups : public QObject {
 public:
     using QObject::QObject;
 
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-            type != QEvent::MouseButtonDblClick)
+        const bool click = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                           type == QEvent::MouseButtonDblClick;
+        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+        if (!click && !key)
             return false;
         auto* window = qobject_cast<QWindow*>(receiver);
         if (window == nullptr || window->isVisible() || window->type() != Qt::Popup)
             return false;
+        if (key) {
+            // The active window; where the desktop has not yet named it again (the popup had the
+            // keyboard), the window the model keeps the keyboard in.
+            QWidget* active = QApplication::activeWindow();
+            if (active == nullptr || !active->isVisible())
+                if (TQtBackend* backend = TQtBackend::Instance())
+                    if (TForm* form = backend->KeyboardForm())
+                        if (QWidget* w = backend->WindowOf(form))
+                            active = w->window();
+            QWindow* to = active != nullptr ? active->windowHandle() : nullptr;
+            if (to == nullptr || to == window || !to->isVisible())
+                return false;
+            const auto* given = static_cast<QKeyEvent*>(event);
+            QKeyEvent sent(type, given->key(), given->modifiers(), given->nativeScanCode(), given->nativeVirtualKey(),
+                           given->nativeModifiers(), given->text(), given->isAutoRepeat(),
+                           static_cast<quint16>(given->count()));
+            sent.setTimestamp(given->timestamp());
+            QCoreApplication::sendEvent(to, &sent);
+            return true;
+        }
         auto* mouse = static_cast<QMouseEvent*>(event);
         QWindow* under = QGuiApplication::topLevelAt(mouse->globalPosition().toPoint());
         if (under == nullptr || under == window)
@@ -123,9 +149,9 @@ public:
 
 } // namespace
 
-void qtbackend::RouteClicksPastClosedPopups(QObject* owner)
+void qtbackend::RouteInputPastClosedPopups(QObject* owner)
 {
-    qApp->installEventFilter(new TClicksPastClosedPopups(owner));
+    qApp->installEventFilter(new TInputPastClosedPopups(owner));
 }
 
 void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
