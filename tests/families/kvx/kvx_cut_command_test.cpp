@@ -178,6 +178,8 @@ TEST_P(KvxCutCommand, ACutCommandRunsNothingAndTheNextOneWorks)
         SCOPED_TRACE("cut after " + std::to_string(cut) + " characters of " + frame.substr(0, frame.size() - 1));
         sim.Inject({TKvxSimFault::kGarbledEcho, '0', static_cast<int>(cut)});
         EXPECT_EQ(Command().run(plain, blocks, code), -1);
+        // The PLC refused what it held: the command did nothing, and no box says it may have.
+        EXPECT_FALSE(link.Network(0).CommandInDoubt());
         sim.ClearFaults();
         sim.SetRunning(true);
         EXPECT_EQ(plain.IsRunning(), 1) << "last request " << sim.LastRequest();

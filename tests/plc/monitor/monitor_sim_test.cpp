@@ -332,4 +332,47 @@ TEST_F(MonitorSimTest, AUsersCommandIsNeverBrokenOffForTheNextOne)
     Headless().Reset();
 }
 
+// Monitoring ended (the user turns it off) ends the monitoring step under way and nothing else: a
+// step waiting on a silent PLC ends at once, and the user's command waiting for its answer is
+// answered and done.
+TEST_F(MonitorSimTest, MonitoringEndedEndsTheStepUnderWayButNotTheUsersCommand)
+{
+    Headless().Reset();
+    const std::string& device = link.Far(0).DevicePath();
+    Register(mkLadderWindow, &window, 3, "D0010", 0);
+    sim.Inject({TNorvetSimFault::kSilent, '0', 0, -1});
+    MonitorCycle(host);
+    auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sim.Requests().empty() && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const unsigned long before = PseudoTerminalReadTimeOuts(device);
+    EndMonitoringJobs();
+    SettleLine();
+    EXPECT_LT(PseudoTerminalReadTimeOuts(device) - before, 2u) << "the step went on waiting once monitoring had ended";
+    sim.ClearFaults();
+
+    // The PLC holds its answer to the write until monitoring has ended.
+    const std::size_t requests = sim.Requests().size();
+    std::atomic<bool> ended {false}, first {true};
+    sim.SetRequestObserver([&](const std::string&) {
+        if (!first.exchange(false))
+            return;
+        const auto hold = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!ended && std::chrono::steady_clock::now() < hold)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    std::atomic<int> written {-2};
+    PostLineJob(TLineJobKind::Command, [&] { written = plc.WriteOneWordOperand(COperand("D0040"), 0x4321); });
+    bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sim.Requests().size() == requests && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EndMonitoringJobs();
+    ended = true;
+    SettleLine();
+    sim.SetRequestObserver({});
+    EXPECT_EQ(written.load(), 1) << "the write was ended with monitoring";
+    EXPECT_EQ(sim.Word('D', 40), 0x4321);
+    Headless().Reset();
+}
+
 } // namespace
