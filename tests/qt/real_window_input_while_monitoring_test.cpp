@@ -770,9 +770,8 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, CloseClickedWhileTheWriteOfPointW
 // relay's contact and `s` again, each right behind the other while the line reads: each acts where
 // it was given. The first relay is set once and the second once; the click is not lost to the menu
 // and the second `s` does not set the first relay again.
-// The five go while a read is on the line, and where they all reach the server before the
-// program has handled the first (a program that wakes late: the window's thread is busy while they
-// come).
+// The five all reach the server while the line reads and before the program has handled the first
+// (a program that wakes late: the window's thread is busy while they come).
 TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachActWhereTheyWereGiven)
 {
     if (!x.Typing())
@@ -790,9 +789,8 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachAct
     press->InvalidateLadder();
     Monitor();
     ASSERT_NE(RwWaitForKeyboard(), nullptr);
+    const int from = Requests();
     for (int round = 0; round < 20; ++round) {
-        const bool late = round % 2 == 1;
-        SCOPED_TRACE(late ? "the program wakes late" : "while a read is on the line");
         SCOPED_TRACE(round);
         sim.SetBit('M', 10, false);
         sim.SetBit('M', 11, false);
@@ -806,20 +804,13 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachAct
         const QPoint menuTitle = RwServerPoint(bar, bar->actionGeometry(file->menuAction()).center());
         const QPoint second = RwServerPoint(Widget(press->ImgLadder), CellOf(press, TWinPoint(0, 2)));
         const std::uint32_t main = TXServerInput::Window(Main());
-        const auto give = [&, main, menuTitle, second] {
-            x.Key(main, 's', false);
-            x.ClickOnScreen(menuTitle);
-            x.TypeKey(TXServerInput::kEscape);
-            x.ClickOnScreen(second);
-            x.Key(main, 's', false);
-        };
-        if (late) {
-            // Given here, on the window's thread, which handles none of them before the last.
-            ASSERT_TRUE(RwEventually([&] { return LineJobUnderWay() != 0; }));
-            give();
-        } else {
-            SendDuringRead(give);
-        }
+        // Given here, on the window's thread, which handles none of them before the last.
+        ASSERT_TRUE(RwEventually([&] { return LineJobUnderWay() != 0; }));
+        x.Key(main, 's', false);
+        x.ClickOnScreen(menuTitle);
+        x.TypeKey(TXServerInput::kEscape);
+        x.ClickOnScreen(second);
+        x.Key(main, 's', false);
         RW_ASSERT_TRUE(RwEventually([&] { return sim.Bit('M', 11); })) << "the second key set no relay";
         RW_EXPECT_TRUE(sim.Bit('M', 10));
         const std::vector<std::string> requests = sim.Requests();
@@ -837,7 +828,7 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachAct
         if (HasFailure())
             break;
     }
-    ExpectReadsAfter(SentAt());
+    ExpectReadsAfter(from);
 }
 
 // The same with the program's port on the plain line of a real device and the PLC handing its

@@ -23,6 +23,8 @@
 #include <QStyle>
 #include <QStyleOptionComplex>
 
+#include <utility>
+
 using namespace qtbackend;
 
 namespace {
@@ -107,13 +109,26 @@ public:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        // A key an open popup takes as it comes (Escape, Return: a drop-down list acts on them
+        // before they are pressed at all) closes it; the key's press then comes to the popup's
+        // window, hidden, and is its own, not one typed after it.
+        if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
+            auto* widget = qobject_cast<QWidget*>(receiver);
+            if (widget != nullptr && widget->window()->windowType() == Qt::Popup && widget->window()->isVisible()) {
+                const auto* given = static_cast<QKeyEvent*>(event);
+                lastPopupKey_ = {given->key(), given->timestamp()};
+            }
+        }
         const bool click = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                            type == QEvent::MouseButtonDblClick;
-        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+        // (A key's letting go acts nowhere; the key that closed the popup lets go after it.)
+        const bool key = type == QEvent::KeyPress;
         if (!click && !key)
             return false;
+        // While a popup is open, Qt hands every key and click to it, whichever window got them.
         auto* window = qobject_cast<QWindow*>(receiver);
-        if (window == nullptr || window->isVisible() || window->type() != Qt::Popup)
+        if (window == nullptr || window->isVisible() || window->type() != Qt::Popup ||
+            QApplication::activePopupWidget() != nullptr)
             return false;
         if (key) {
             // The active window; where the desktop has not yet named it again (the popup had the
@@ -128,6 +143,8 @@ public:
             if (to == nullptr || to == window || !to->isVisible())
                 return false;
             const auto* given = static_cast<QKeyEvent*>(event);
+            if (lastPopupKey_ == std::make_pair(given->key(), given->timestamp()))
+                return false;
             QKeyEvent sent(type, given->key(), given->modifiers(), given->nativeScanCode(), given->nativeVirtualKey(),
                            given->nativeModifiers(), given->text(), given->isAutoRepeat(),
                            static_cast<quint16>(given->count()));
@@ -145,6 +162,10 @@ public:
         QCoreApplication::sendEvent(under, &sent);
         return true;
     }
+
+private:
+    // The last key a popup took while it was open: its key and the time the desktop gave it.
+    std::pair<int, quint64> lastPopupKey_ {0, 0};
 };
 
 } // namespace
