@@ -2,9 +2,9 @@
 // at 9600 baud whose every byte comes at its time, the monitoring timer of the program running as
 // it does on the desktop. The input comes through the X server in the middle of a monitoring read
 // (the PLC answers that read only once the program has taken the input from the server): a click
-// on the menu bar, Ctrl+Tab, Enter on a box and Ctrl+F4 each act before the PLC gets another
-// request, those that act on the program only once the answer of the read under way is in; the
-// reads go on before and after.
+// on the menu bar, Ctrl+Tab and Ctrl+F4 each act while the PLC still keeps its answer to the read
+// under way (the window never waits on the line), Enter on a box closes it; the reads go on
+// before and after.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -179,7 +179,23 @@ protected:
             which_ = std::move(which);
         }
         sentAt_ = -1;
+        holding_ = false;
         armed_ = true;
+    }
+    // The same, the PLC keeping its answer until the input has acted (Acted()): the window takes
+    // and acts on input while the line waits on the PLC, whatever the machine's speed.
+    void SendAtNextRequestHoldingTheAnswer(std::function<void()> send)
+    {
+        acted_ = false;
+        SendAtNextRequest(std::move(send));
+        holding_ = true;
+    }
+    // What the input brought about, where the PLC's log then stood; it lets a held answer go.
+    TEffect Acted()
+    {
+        const TEffect now = Now();
+        acted_ = true;
+        return now;
     }
     void OnRequest(const std::string& request)
     {
@@ -199,7 +215,7 @@ protected:
         send();
         const int want = x.Sent();
         const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (x.Taken() < want && std::chrono::steady_clock::now() < bound)
+        while ((x.Taken() < want || (holding_ && !acted_)) && std::chrono::steady_clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         sentDone_ = true;
     }
@@ -306,6 +322,8 @@ protected:
     std::atomic<int> sentAt_ {-1};
     std::atomic<int> sentReplies_ {-1};
     std::atomic<bool> sentDone_ {false};
+    std::atomic<bool> holding_ {false};
+    std::atomic<bool> acted_ {false};
 
 private:
     TSerialLineMaker ptyLines_ = nullptr;
@@ -326,22 +344,23 @@ TEST_F(QtRealWindowInputWhileMonitoring, MenuBarCtrlTabBoxAndCtrlF4ActBeforeTheN
         ASSERT_NE(online, nullptr);
         TEffect opened;
         const QMetaObject::Connection seen =
-            QObject::connect(online->menu(), &QMenu::aboutToShow, [&] { opened = Now(); });
+            QObject::connect(online->menu(), &QMenu::aboutToShow, [&] { opened = Acted(); });
         const QPoint at = bar->actionGeometry(online).center();
         const std::uint32_t window = TXServerInput::Window(Main());
         const QPoint local = bar->mapTo(Main(), at), global = bar->mapToGlobal(at);
-        SendAtNextRequest([&, window, local, global] { x.Click(window, local, global); });
+        SendAtNextRequestHoldingTheAnswer([&, window, local, global] { x.Click(window, local, global); });
         RW_ASSERT_TRUE(opened.requests >= 0);
         QObject::disconnect(seen);
         EXPECT_GT(SentAt(), 1) << "reads before it";
         EXPECT_EQ(opened.requests, SentAt()) << "the menu opened after further reads";
+        EXPECT_EQ(opened.replies, AnsweredBefore()) << "the menu waited for the PLC's answer";
         RW_ASSERT_TRUE(online->menu()->isVisible());
         online->menu()->close();
         RW_ASSERT_FALSE(online->menu()->isVisible());
         ExpectReadsAfter(SentAt());
     }
 
-    // Ctrl+Tab makes the next program the active one once the read's answer is in.
+    // Ctrl+Tab makes the next program the active one while the read waits for its answer.
     {
         QMdiSubWindow* before = Area()->currentSubWindow();
         ASSERT_NE(before, nullptr);
@@ -349,14 +368,14 @@ TEST_F(QtRealWindowInputWhileMonitoring, MenuBarCtrlTabBoxAndCtrlF4ActBeforeTheN
         TEffect switched;
         const QMetaObject::Connection seen = QObject::connect(Area(), &QMdiArea::subWindowActivated, [&](QMdiSubWindow* now) {
             if (now != nullptr && now != before && switched.requests < 0)
-                switched = Now();
+                switched = Acted();
         });
         const std::uint32_t window = TXServerInput::Window(Main());
-        SendAtNextRequest([&, window] { x.Key(window, TXServerInput::kTab, true); });
+        SendAtNextRequestHoldingTheAnswer([&, window] { x.Key(window, TXServerInput::kTab, true); });
         RW_ASSERT_TRUE(switched.requests >= 0);
         QObject::disconnect(seen);
         EXPECT_EQ(switched.requests, SentAt()) << "the window changed after further reads";
-        EXPECT_EQ(switched.replies, AnsweredBefore() + 1) << "the window changed in the middle of the read";
+        EXPECT_EQ(switched.replies, AnsweredBefore()) << "the window change waited for the PLC's answer";
         EXPECT_NE(Area()->currentSubWindow(), before);
         ExpectReadsAfter(SentAt());
     }
@@ -387,22 +406,22 @@ TEST_F(QtRealWindowInputWhileMonitoring, MenuBarCtrlTabBoxAndCtrlF4ActBeforeTheN
         ExpectReadsAfter(SentAt());
     }
 
-    // Ctrl+F4 closes the active program's window once the read's answer is in.
+    // Ctrl+F4 closes the active program's window while the read waits for its answer.
     {
         QMdiSubWindow* active = Area()->currentSubWindow();
         ASSERT_NE(active, nullptr);
         ASSERT_NE(RwWaitForKeyboard(), nullptr);
         TEffect closed;
-        THideWatch watch([&] { closed = Now(); });
+        THideWatch watch([&] { closed = Acted(); });
         active->installEventFilter(&watch);
         const QPointer<QMdiSubWindow> guard(active);
         const std::uint32_t window = TXServerInput::Window(Main());
-        SendAtNextRequest([&, window] { x.Key(window, TXServerInput::kF4, true); });
+        SendAtNextRequestHoldingTheAnswer([&, window] { x.Key(window, TXServerInput::kF4, true); });
         RW_ASSERT_TRUE(closed.requests >= 0);
         if (guard != nullptr)
             guard->removeEventFilter(&watch);
         EXPECT_EQ(closed.requests, SentAt()) << "the window closed after further reads";
-        EXPECT_EQ(closed.replies, AnsweredBefore() + 1) << "the window closed in the middle of the read";
+        EXPECT_EQ(closed.replies, AnsweredBefore()) << "the window's closing waited for the PLC's answer";
         RW_EXPECT_EQ(frame->LadderWindowCount(), 2);
     }
 }
