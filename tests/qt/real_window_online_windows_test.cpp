@@ -185,6 +185,9 @@ TEST_F(QtRealWindowOnlineWindows, DirectMonitorShowsNoValueOnceMonitoringHasEnde
 TEST_F(QtRealWindowOnlineWindows, EachOnlineWindowOpensWhereItHidesNoOther)
 {
     ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+    // The monitoring menus come once the line has started monitoring.
+    ASSERT_TRUE(RwLineCommandsDone());
+    ASSERT_TRUE(frame->IsAnyPortMonitoring());
     std::vector<QWidget*> opened;
     for (const char* item : {"MenuDirectMonitor2", "MenuPlcStatus2", "MenuWriteOperand2"}) {
         SCOPED_TRACE(item);
