@@ -141,14 +141,17 @@ TEST_F(QtRealWindowOnline, ASilentPlcKeepsTheWindowTurningAndIsReported)
         SCOPED_TRACE(c.what);
         // The far end takes the requests and never answers. A beat while a frame has gone and the
         // command is still on the line, waiting for the PLC, is the window turning in the middle
-        // of an exchange (the waits for a silent PLC last seconds: the window's timer comes in
-        // them however busy the machine is).
+        // of an exchange. The far end says it is busy until the window has turned so (the port's
+        // time-outs stand still meanwhile, however late a busy machine lets the window's thread
+        // come), and from then on that it holds back: the line's wait then runs out as it does
+        // for a PLC that does not answer.
         std::string received;
         int beatsInFirstWait = 0;
+        pty.SayBusy();
         const std::vector<std::string> boxes = RunOnlineWaitCase(Main(), c, [&] {
             received += pty.ReadSome(4096, 0);
-            if (!received.empty() && CommandUnderWay())
-                ++beatsInFirstWait;
+            if (!received.empty() && CommandUnderWay() && beatsInFirstWait++ == 0)
+                pty.SayHolding();
         });
         // After the first case's silence the line is out of step: a command sends the step probe
         // first, and its request once the line has been quiet long enough.
