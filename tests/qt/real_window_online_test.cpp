@@ -229,6 +229,10 @@ TEST_F(QtRealWindowOnline, AWaitSaysWhatItWaitsForAndEscOrCancelEndsIt)
         int paintsWhenShown = -1;
         long requestsAtCancel = -1;
         std::string waitText;
+        // The far end says it is busy until the user ends the wait: the port's time-outs stand
+        // still meanwhile, so that the line never gives up before a busy machine has let the
+        // window show the wait and paint.
+        pty.SayBusy();
         const std::vector<std::string> boxes = RunOnlineWaitCase(Main(), c.command, [&] {
             received += pty.ReadSome(4096, 0);
             Main()->update();   // the window has something to paint
@@ -248,6 +252,7 @@ TEST_F(QtRealWindowOnline, AWaitSaysWhatItWaitsForAndEscOrCancelEndsIt)
             if (painted.paints == paintsWhenShown)
                 return;
             requestsAtCancel = std::count(received.begin(), received.end(), '\r');
+            pty.SayHolding();
             if (c.escape) {
                 QWidget* focus = QApplication::focusWidget();
                 QtTest::KeyInto(focus != nullptr && focus->window() == wait ? focus : wait, Qt::Key_Escape);
@@ -287,8 +292,8 @@ TEST_F(QtRealWindowOnline, APortThatCannotBeOpenedIsNamedAtOnce)
 // server has it) when the box that tells the failure is up, and it opens at one place every time.
 TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace)
 {
-    // The waits last long enough in real time for the window to come up (the line's step after a
-    // command that was not answered waits two read time-outs' quiet twice).
+    // The waits of the line's step after a command that was not answered (two read time-outs'
+    // quiet twice) run on a short clock.
     SetPseudoTerminalClockScale(0.3);
     TPtyPair pty;
     MapComPort(pty.DevicePath());
@@ -298,12 +303,19 @@ TEST_F(QtRealWindowOnline, TheWaitWindowGoesBeforeTheResultBoxAndOpensAtOnePlace
         QRect at;
         bool mappedUnderBox = true;
         std::string box;
+        // The far end says it is busy until the wait window is on the screen (the port's
+        // time-outs stand still meanwhile, however late a busy machine lets the window come), and
+        // then that it holds back: the line gives up as it does on a PLC that does not answer.
+        pty.SayBusy();
         QTimer heart;
         QObject::connect(&heart, &QTimer::timeout, &heart, [&] {
             pty.ReadSome(4096, 0);
             // Where the manager has it: its last place while it is up.
-            if (QWidget* wait = ShownLinkWait(); wait != nullptr && RwServerMapped(wait))
+            if (QWidget* wait = ShownLinkWait(); wait != nullptr && RwServerMapped(wait)) {
+                if (at.isNull())
+                    pty.SayHolding();
                 at = RwServerFrame(wait);
+            }
         });
         heart.start(1);
         TRwModalScript script;
