@@ -215,6 +215,57 @@ TEST_F(SelectionAndCopy, DeletingARectangleTakesEveryElementItTouches)
     EXPECT_EQ(W().GetUndoCaption(), "&Undo coil array delete");
 }
 
+// A rectangle over the middle of a line of many cells (I0000, a line over columns 1 to 4, M0000):
+// a copy of it holds the line's cells in it alone, and Delete takes them and leaves the line's
+// cells on either side.
+TEST_F(SelectionAndCopy, ARectangleOverPartOfALineTakesAndCopiesOnlyItsCells)
+{
+    L().DetachRung(1);
+    CRung& rung = *L().GetRung(0);
+    rung.Flush();
+    rung.Append(std::make_unique<CLeftPowerRail>(TWinPoint(0, 0), 1));
+    const auto put = [&](int coilType, TWinPoint at, const char* operand) {
+        std::unique_ptr<CRungElement> e = MakeRungElement(static_cast<uint16_t>(coilType), at);
+        e->SetOperand(0, operand);
+        rung.Append(std::move(e));
+    };
+    put(1001, TWinPoint(0, 0), "I0000");
+    rung.Append(std::make_unique<CHorizontalLine>(TWinPoint(1, 0), 4));
+    put(1003, TWinPoint(5, 0), "M0000");
+    rung.Append(std::make_unique<CRightPowerRail>(TWinPoint(6, 0), 1));
+    rung.SetLadderColumns(6);
+    rung.SetLadderLines(1);
+    L().RecalculateRungStartPixels();
+    // Columns 1 to 4: '-' where a line runs through the cell.
+    const auto wired = [&] {
+        std::string cells;
+        const CRung& now = *L().GetRung(0);
+        for (int x = 1; x <= 4; ++x) {
+            bool line = false;
+            for (int i = 0; i < now.GetItemsInContainer(); ++i) {
+                const CRungElement& e = *now[i];
+                line = line || (dynamic_cast<const CHorizontalLine*>(&e) && e.GetInPos(0).y == 0 &&
+                                e.GetInPos(0).x <= x && x < e.GetOutPos().x);
+            }
+            cells += line ? '-' : '.';
+        }
+        return cells;
+    };
+    ASSERT_EQ(wired(), "----");
+    ClickCell(W(), 0, TWinPoint(2, 0));
+    ClickCell(W(), 0, TWinPoint(3, 0), ssShift);
+    TUserInput::Key(W(), 'C', ssCtrl);
+    std::vector<std::string> copied;
+    for (const auto& e : *frame->GetCopyBuffer()->GetElements())
+        copied.push_back(std::to_string(e->GetInPos(0).x) + ">" + std::to_string(e->GetOutPos().x));
+    EXPECT_EQ(copied, (std::vector<std::string> {"2>4"}));
+    ClickCell(W(), 0, TWinPoint(2, 0));
+    ClickCell(W(), 0, TWinPoint(3, 0), ssShift);
+    W().DeleteSelection();
+    EXPECT_EQ(wired(), "-..-");
+    EXPECT_NE(ElementAt(L(), 0, TWinPoint(5, 0)), nullptr);
+}
+
 // The plant (window 0) with its tags: START for I0000 on rung 0's first contact, PUMP+1 naming an
 // offset from PUMP on its second, and the comment of Q0000 without a tag. Window 1 is a new
 // Norvet program to paste into.

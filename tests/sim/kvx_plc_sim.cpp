@@ -519,6 +519,7 @@ bool TKvxPlcSim::SendReply(std::string reply)
     int lateMs = 0;
     std::function<bool()> heldUntil;
     bool lost = false;
+    std::string ahead;
     TKvxSimFault fault;
     if (TakeFault(false, fault)) {
         switch (fault.kind) {
@@ -538,6 +539,9 @@ bool TKvxPlcSim::SendReply(std::string reply)
             break;
         case TKvxSimFault::kWrongLetter:
             reply[0] = 'z';
+            break;
+        case TKvxSimFault::kEmptyLinesAhead:
+            ahead.assign(static_cast<std::size_t>(std::max(fault.bytes, 0)), kKvxCr);
             break;
         case TKvxSimFault::kTruncated:
         case TKvxSimFault::kTooShort: {
@@ -560,6 +564,7 @@ bool TKvxPlcSim::SendReply(std::string reply)
     }
     if (reply.empty())
         return false;
+    reply = ahead + reply;
     line_.AwaitReceived();
     if (heldUntil) {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);

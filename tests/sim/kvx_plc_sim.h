@@ -73,6 +73,7 @@ struct TKvxSimFault {
                          // the PLC waits for its next command
         kLostData,       // byte `bytes` of the raw data of a one-to-one write or download is lost on
                          // its way: the PLC waits for one byte more
+        kEmptyLinesAhead,   // `bytes` empty lines (a CR each) go ahead of the reply
     };
     Kind kind = kSilent;
     char character = '0';   // kNegative: the error character

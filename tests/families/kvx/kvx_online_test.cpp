@@ -252,6 +252,9 @@ TEST_P(KvxLinkTest, EveryFaultEndsInItsResultAndCounterAndTheNextCommandWorks)
         {"silence", {TKvxSimFault::kSilent}, KindSlot(ceReplyTimeout)},
         {"truncated", {TKvxSimFault::kTruncated}, KindSlot(ceReplyTimeout)},
         {"too short", {TKvxSimFault::kTooShort}, KindSlot(ceInvalidReplyCode)},
+        // Two empty lines ahead of a reply are dropped (a CR echoed twice); a third is taken for
+        // the reply.
+        {"three empty lines ahead", {TKvxSimFault::kEmptyLinesAhead, '0', 0, 3}, KindSlot(ceInvalidReplyCode)},
     };
     // Each operation that reads a value or a state, with the fault on its one command.
     // A bare acknowledgement cannot be too short: those operations skip that case.
@@ -298,6 +301,10 @@ TEST_P(KvxLinkTest, EveryFaultEndsInItsResultAndCounterAndTheNextCommandWorks)
         sim.ClearFaults();
         EXPECT_EQ(plc.IsRunning(), 0);
     }
+    // Two empty lines ahead of the reply are let pass.
+    sim.Inject({TKvxSimFault::kEmptyLinesAhead, '0', 0, 2});
+    unsigned long value = 0;
+    EXPECT_EQ(plc.ReadOperand(3, COperand("D3"), value), 1);
 }
 
 TEST_P(KvxLinkTest, AnEchoMismatchStopsTheFrameBeforeItsCr)

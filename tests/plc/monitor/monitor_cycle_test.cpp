@@ -7,6 +7,7 @@
 #include "support/line_settle.h"
 #include "monitor_test_support.h"
 #include "plc/link/communication_data.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/plc_network.h"
 
 namespace {
@@ -260,6 +261,59 @@ TEST_F(MonitorCycleTest, AStepStopsReadingAPlcThatLeftItsSlot)
     plc.reads.clear();
     RunMonitorStep(host);
     EXPECT_TRUE(plc.reads.empty());
+}
+
+// The user ends the monitoring of the port while a step is on the line: what the step read is shown
+// nowhere, and the next step once monitoring is on again shows it.
+TEST_F(MonitorCycleTest, AStepWhosePortStoppedMonitoringMeanwhileShowsNothing)
+{
+    Register(mkLadderWindow, &window, 3, "D0010", 0);
+    Register(mkDirectMonitor, &dialog, 3, "D0010", 0);
+    plc.words["D0010"] = 1234;
+    MonitorCycle(host);
+    host.monitoring = false;
+    SettleLine();
+    EXPECT_EQ(plc.reads, (Log {"3:D0010", "3:D0010"}));
+    EXPECT_TRUE(window.Take().empty());
+    EXPECT_TRUE(dialog.Take().empty());
+    host.monitoring = true;
+    RunMonitorStep(host);
+    EXPECT_EQ(dialog.Take(), (Log {"row 0=1234"}));
+}
+
+// A PLC that is handed a user's command for the line while it reads `commandDuring`.
+class TCommandDuringReadPlc : public TTablePlc {
+public:
+    std::string commandDuring;
+    int ReadOperand(unsigned char unit, COperand operand, unsigned long& value) override
+    {
+        if (operand.GetText() == commandDuring) {
+            commandDuring.clear();
+            PostLineJob(TLineJobKind::Command, [] {});
+        }
+        return TTablePlc::ReadOperand(unit, operand, value);
+    }
+};
+
+// The user's command handed over while the step reads its last value: the step gives way before
+// the PLC's status, the next step reads the status alone, and the one after it everything again.
+TEST_F(MonitorCycleTest, AStepThatGaveWayAfterItsLastValueIsFollowedByTheStatusAlone)
+{
+    TCommandDuringReadPlc commanded;
+    host.plcs = {&commanded};
+    Register(mkDirectMonitor, &dialog, 3, "D0010", 0);
+    Register(mkDirectMonitor, &dialog, 3, "D0011", 1);
+    commanded.commandDuring = "D0011";
+    RunMonitorStep(host);
+    EXPECT_EQ(commanded.reads, (Log {"3:D0010", "3:D0011"}));
+    EXPECT_EQ(commanded.statusMonitorRuns, 0);
+    commanded.reads.clear();
+    RunMonitorStep(host);
+    EXPECT_TRUE(commanded.reads.empty());
+    EXPECT_EQ(commanded.statusMonitorRuns, 1);
+    RunMonitorStep(host);
+    EXPECT_EQ(commanded.reads, (Log {"3:D0010", "3:D0011"}));
+    EXPECT_EQ(commanded.statusMonitorRuns, 2);
 }
 
 // A view whose row change, made while it is handed a value, unregisters rows of views (or

@@ -873,7 +873,8 @@ TEST_F(NorvetOwedProbeAnswersTest, EveryAnswerOwedPassesBeforeTheProbesOwn)
 
 // A download's block cut short of its last byte: the next command ends the block, and the PLC's
 // refusal of it is owed; the step read's answer comes a read time-out later. The read takes the
-// refusal for neither the step read's answer nor its own reply.
+// refusal for neither the step read's answer nor its own reply, and once it has passed, no answer of
+// it is waited for again: a later step probe's refusal brings the line into step at once.
 TEST_F(NorvetOwedProbeAnswersTest, TheRefusalOfABlocksEndPassesBeforeTheProbesAnswer)
 {
     sim.SetWord('D', 20, 0x2222);
@@ -906,6 +907,24 @@ TEST_F(NorvetOwedProbeAnswersTest, TheRefusalOfABlocksEndPassesBeforeTheProbesAn
     EXPECT_TRUE(replies[2].size() > 80 && replies[2][0] == static_cast<char>(kNorvetAck)) << replies[2];
     EXPECT_EQ(Text(replies[3]), "02222");
     ExpectNoWaitInThePortsTurn(sim.TurnsEndingWithAReply(), turns, emptyReads, endReads, false);
+
+    // The refusal passed: nothing of it is owed any more. Where the next command regains step with
+    // the step probe (the rest of a block may still come), the PLC's refusal of the probe ends the
+    // wait at once.
+    sim.Inject({TNorvetSimFault::kSilent});
+    ASSERT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 0);
+    IncomingBlockLeft(0, 64);
+    const std::size_t frames = sim.Requests().size();
+    const std::size_t probeTurns = sim.Turns().size();
+    const unsigned long probeReads = PseudoTerminalReadTimeOuts(path);
+    word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, 0x2222);
+    const std::vector<std::string> sent = sim.Requests();
+    ASSERT_EQ(sent.size(), frames + 2);
+    EXPECT_EQ(sent[frames], NorvetStepProbe("FF"));
+    ExpectNoWaitInThePortsTurn(sim.TurnsEndingWithAReply(), probeTurns, probeReads, PseudoTerminalReadTimeOuts(path),
+                               false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, NorvetLateReplyTest,

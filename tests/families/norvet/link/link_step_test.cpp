@@ -518,8 +518,9 @@ struct TWaitsLine {
 // step; a PLC whose answers to a bit write come within a bit write's budget into the next command's
 // wait costs that command one step read. A PLC that has shown that it ignores the status request
 // with a wrong check is waited for
-// the budget of what is owed, not the 12 s a PLC that may refuse it is given; one that refuses it
-// late is waited for. The step read that confirms an answer on a line that shows copies is waited
+// the budget of what is owed, not the 12 s a PLC that may refuse it is given, and so is one that
+// runs it as if its check were right (its one answer is no answer owed and sent late); one that
+// refuses it late is waited for. The step read that confirms an answer on a line that shows copies is waited
 // for a read's budget.
 TEST(NorvetQuietAfterAMissedReply, LastsAsLongAsTheBudgetOfWhatIsOwed)
 {
@@ -587,6 +588,18 @@ TEST(NorvetQuietAfterAMissedReply, LastsAsLongAsTheBudgetOfWhatIsOwed)
         EXPECT_GE(line.Waited([&] { EXPECT_TRUE(line.Read("D0010")); }), 12u);
         line.UploadNotAnswered();
         // Now it has: the upload request's budget.
+        EXPECT_EQ(line.Waited([&] { EXPECT_TRUE(line.Read("D0010")); }), kReadBudget);
+    }
+    {
+        SCOPED_TRACE("a PLC that runs the status request with a wrong check as if it were right");
+        TWaitsLine line;
+        line.sim.SetCheckFailureAnswer(TAnswer::kRunAsIfRight);
+        line.UploadNotAnswered();
+        EXPECT_GE(line.Waited([&] { EXPECT_TRUE(line.Read("D0010")); }), 12u);
+        // The one line that came while the line regained step is the status request's own answer,
+        // no answer owed and sent late.
+        EXPECT_FALSE(line.link.Network(0).RepliesComeLate());
+        line.UploadNotAnswered();
         EXPECT_EQ(line.Waited([&] { EXPECT_TRUE(line.Read("D0010")); }), kReadBudget);
     }
     {

@@ -122,7 +122,8 @@ unsigned short ValueOf(const std::string& operand)
 // one answers, or by a line that comes unasked between two commands: from then on a copy alone
 // ahead of a late answer is not taken either. On a fresh line, which has shown no copy yet, the
 // first copy that comes alone ahead of a late answer is not taken either: a read of another operand
-// of the same size is laid out so that its answer differs in length, and a write whose answer an
+// of the same size is laid out so that its answer differs in length (from an answer four answers
+// back too), and a write whose answer an
 // earlier one's (an acknowledgement, a refusal) could pass for is confirmed. The command that meets
 // the copy gives its own answer or fails (a write the PLC may have taken says so); every other
 // command gives its own answer.
@@ -166,6 +167,10 @@ TEST(StrayLinesScripted, ACopyAheadOfTheAnswerIsNeverTakenForIt)
         {"on a fresh line, a refusal alone ahead of a late acknowledgement", false,
          {{"D0030", true, {CopiedAhead(1)}}, {"D0040", true, {LateByATimeOut()}, true}, {"D0040", true},
           {"D0030", true}, {"D0010"}}},
+        // Four answers of other lengths between: the copied answer is still one the link keeps.
+        {"on a fresh line, a copy of a read's answer four answers back alone ahead of a late answer", false,
+         {{"D0010", false, {CopiedAhead(4)}}, {"D0010", false, {}, false, false, true}, {"D0040", true}, {"D0050"},
+          {"D0020", false, {LateByATimeOut()}, true}, {"D0010"}, {"D0020"}}},
         {"a copy alone ahead of a late answer, once a line unasked has shown copies", false,
          {{"D0010"}, {"D0010", false, {CopiedAhead(1)}, false, true}, {"D0020", false, {LateByATimeOut()}, true},
           {"D0010"}, {"D0020"}}},
