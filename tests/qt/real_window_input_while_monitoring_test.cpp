@@ -213,11 +213,17 @@ protected:
         sentReplies_ = Replies();
         sentAt_ = Requests();
         send();
+        AwaitTaken();
+        sentDone_ = true;
+    }
+    // On the PLC's thread: until the program has taken all input sent (a bound only for a program
+    // that never does).
+    void AwaitTaken()
+    {
         const int want = x.Sent();
         const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while ((x.Taken() < want || (holding_ && !acted_)) && std::chrono::steady_clock::now() < bound)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        sentDone_ = true;
     }
     // The input goes to the server in the middle of the next read and the PLC answers once the
     // program has taken it; returns once the read's answer is in (the input then runs).
@@ -722,6 +728,10 @@ namespace {
 class QtRealWindowNorvetInputWhileMonitoring : public QtRealWindowInputWhileMonitoring {
 protected:
     QtRealWindowNorvetInputWhileMonitoring() { norvet_ = true; }
+
+    // A round's inputs, given in their order.
+    using TGive = std::function<void(const std::vector<std::function<void()>>& inputs)>;
+    void PeekRounds(int rounds, const TGive& give);
 };
 
 bool IsWrite(const std::string& request) { return request.size() > 4 && request[4] == 'W'; }
@@ -788,13 +798,11 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, CloseClickedWhileTheWriteOfPointW
 // `s` on one relay's contact, a look into the File menu closed with Escape, a click on another
 // relay's contact and `s` again, each right behind the other while the line reads: each acts where
 // it was given. The first relay is set once and the second once; the click is not lost to the menu
-// and the second `s` does not set the first relay again.
-// The five all reach the server while the line reads and before the program has handled the first
-// (a program that wakes late: the window's thread is busy while they come).
-TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachActWhereTheyWereGiven)
+// and the second `s` does not set the first relay again. `give` gives a round's five inputs, in
+// their order, as the user gives them: the keys where the server has the keyboard, the clicks where
+// the pointer is.
+void QtRealWindowNorvetInputWhileMonitoring::PeekRounds(int rounds, const TGive& give)
 {
-    if (!x.Typing())
-        GTEST_SKIP() << "the server's test extension";
     auto* press = dynamic_cast<TMDIChild*>(frame->LadderWindow(0));
     ASSERT_NE(press, nullptr);
     CLadder& ladder = *press->GetLadder();
@@ -809,7 +817,7 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachAct
     Monitor();
     ASSERT_NE(RwWaitForKeyboard(), nullptr);
     const int from = Requests();
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         sim.SetBit('M', 10, false);
         sim.SetBit('M', 11, false);
@@ -822,15 +830,19 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachAct
         ASSERT_NE(file, nullptr);
         const QPoint menuTitle = RwServerPoint(bar, bar->actionGeometry(file->menuAction()).center());
         const QPoint second = RwServerPoint(Widget(press->ImgLadder), CellOf(press, TWinPoint(0, 2)));
-        const std::uint32_t main = TXServerInput::Window(Main());
-        // Given here, on the window's thread, which handles none of them before the last.
-        ASSERT_TRUE(RwEventually([&] { return LineJobUnderWay() != 0; }));
-        x.Key(main, 's', false);
-        x.ClickOnScreen(menuTitle);
-        x.TypeKey(TXServerInput::kEscape);
-        x.ClickOnScreen(second);
-        x.Key(main, 's', false);
-        RW_ASSERT_TRUE(RwEventually([&] { return sim.Bit('M', 11); })) << "the second key set no relay";
+        give({
+            [this] { x.TypeKey('s'); },
+            [this, menuTitle] { x.ClickOnScreen(menuTitle); },
+            [this] { x.TypeKey(TXServerInput::kEscape); },
+            [this, second] { x.ClickOnScreen(second); },
+            [this] { x.TypeKey('s'); },
+        });
+        if (HasFatalFailure())
+            return;
+        RW_EXPECT_EQ(press->GetLadder()->GetCurrentInPos().y, 2) << "the click was lost";
+        if (HasFailure())
+            break;
+        RW_ASSERT_TRUE(sim.Bit('M', 11)) << "the second key set no relay";
         RW_EXPECT_TRUE(sim.Bit('M', 10));
         const std::vector<std::string> requests = sim.Requests();
         int tenths = 0, elevenths = 0;
@@ -843,11 +855,43 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachAct
         }
         EXPECT_EQ(tenths, 1) << "the first relay was set again";
         EXPECT_EQ(elevenths, 1);
-        EXPECT_EQ(press->GetLadder()->GetCurrentInPos().y, 2) << "the click was lost";
         if (HasFailure())
             break;
     }
     ExpectReadsAfter(from);
+}
+
+// The five all reach the server while the line reads and before the program has handled the first
+// (a program that wakes late: the window's thread is busy while they come).
+TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachActWhereTheyWereGiven)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    PeekRounds(20, [&](const std::vector<std::function<void()>>& inputs) {
+        // Given here, on the window's thread, which handles none of them before the last.
+        ASSERT_TRUE(RwEventually([&] { return LineJobUnderWay() != 0; }));
+        for (const auto& input : inputs)
+            input();
+    });
+}
+
+// Each given from the PLC's thread while a read waits for its answer, once the program has taken
+// the one before: the program handles each as it comes. The menu holds the pointer and the keyboard
+// from the moment the server has it open, and Escape closes it only once the program comes to it:
+// the click and the key after it may reach the server while the menu still holds them, and the
+// program only once the menu's window is gone.
+TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyGivenEachOnceTheOneBeforeIsTakenActWhereGiven)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "the server's test extension";
+    PeekRounds(15, [&](const std::vector<std::function<void()>>& inputs) {
+        SendDuringRead([&] {
+            for (const auto& input : inputs) {
+                input();
+                AwaitTaken();
+            }
+        });
+    });
 }
 
 // The same with the program's port on the plain line of a real device and the PLC handing its

@@ -180,6 +180,14 @@ bool RouteWindowSwitchKey(QObject* receiver, QEvent* event);
 // handled) go where the user gave them: a click to the window under the pointer, a key to the
 // active window. Installed on the application for the life of `owner`.
 void RouteInputPastClosedPopups(QObject* owner);
+// The same on an X server for those that reach the program once the menu's window is gone as
+// well (Qt destroys a menu's window as the menu closes, and drops what comes for it after):
+// installed by RouteInputPastClosedPopups; nothing on another platform.
+void RouteX11InputPastGonePopups(QObject* owner);
+// The window a key goes to that the X server gave a popup closed since: the active window, or
+// where the desktop has not yet named it again (the popup had the keyboard), the window the model
+// keeps the keyboard in. Null where none of the program's windows is shown.
+QWidget* KeyboardWindowPastPopup();
 // The model's control a native widget stands for: its own or the nearest one above it.
 TControl* ControlFor(QObject* object, QWidget** widget = nullptr);
 // The model's cursor as a Qt cursor shape.

@@ -101,7 +101,8 @@ void HintOnHover(QAction* action, TMenuItem* item)
 // late, or under load), they come to a window no longer shown, and Qt drops them; they are sent on,
 // in their turn, to where they were given: a click to the window under the pointer, a key to the
 // active window (it has the keyboard again). A click outside a popup still open is the popup's, as
-// ever (it closes it).
+// ever (it closes it). (Those that reach the program only once the popup's window is gone as well
+// are sent on by the X server's part, qt_x11_popup_input.cpp.)
 class TInputPastClosedPopups : public QObject {
 public:
     using QObject::QObject;
@@ -131,14 +132,7 @@ public:
             QApplication::activePopupWidget() != nullptr)
             return false;
         if (key) {
-            // The active window; where the desktop has not yet named it again (the popup had the
-            // keyboard), the window the model keeps the keyboard in.
-            QWidget* active = QApplication::activeWindow();
-            if (active == nullptr || !active->isVisible())
-                if (TQtBackend* backend = TQtBackend::Instance())
-                    if (TForm* form = backend->KeyboardForm())
-                        if (QWidget* w = backend->WindowOf(form))
-                            active = w->window();
+            QWidget* active = KeyboardWindowPastPopup();
             QWindow* to = active != nullptr ? active->windowHandle() : nullptr;
             if (to == nullptr || to == window || !to->isVisible())
                 return false;
@@ -170,9 +164,23 @@ private:
 
 } // namespace
 
+QWidget* qtbackend::KeyboardWindowPastPopup()
+{
+    // The active window; where the desktop has not yet named it again (the popup had the
+    // keyboard), the window the model keeps the keyboard in.
+    QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || !active->isVisible())
+        if (TQtBackend* backend = TQtBackend::Instance())
+            if (TForm* form = backend->KeyboardForm())
+                if (QWidget* w = backend->WindowOf(form))
+                    active = w->window();
+    return active != nullptr && active->isVisible() ? active : nullptr;
+}
+
 void qtbackend::RouteInputPastClosedPopups(QObject* owner)
 {
     qApp->installEventFilter(new TInputPastClosedPopups(owner));
+    RouteX11InputPastGonePopups(owner);
 }
 
 void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)
