@@ -227,10 +227,11 @@ protected:
     }
     // The input goes to the server in the middle of the next read and the PLC answers once the
     // program has taken it; returns once the read's answer is in (the input then runs).
-    void SendDuringRead(std::function<void()> send)
+    // With `which`, at the next request it takes.
+    void SendDuringRead(std::function<void()> send, std::function<bool(const std::string&)> which = {})
     {
         sentDone_ = false;
-        SendAtNextRequest(std::move(send));
+        SendAtNextRequest(std::move(send), std::move(which));
         ASSERT_TRUE(RwEventually([&] { return sentDone_ && Replies() > AnsweredBefore(); }));
     }
     // The input goes to the server while no exchange is in its middle (between two reads), and
@@ -875,22 +876,31 @@ TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyEachAct
     });
 }
 
-// Each given from the PLC's thread while a read waits for its answer, once the program has taken
-// the one before: the program handles each as it comes. The menu holds the pointer and the keyboard
-// from the moment the server has it open, and Escape closes it only once the program comes to it:
-// the click and the key after it may reach the server while the menu still holds them, and the
-// program only once the menu's window is gone.
+// Each given from the PLC's thread while a monitoring read waits for its answer, once the program
+// has taken the one before: the program handles each as it comes. The menu holds the pointer and
+// the keyboard from the moment the server has it open, and Escape closes it only once the program
+// comes to it: the click and the key after it may reach the server while the menu still holds
+// them, and the program only once the menu's window is gone.
+// The first key goes during one read and the other four, once its write is done, during the next:
+// the PLC keeps its answer only while no command of the user's waits behind it (one that waited a
+// moment would bring up the window of the wait, which takes the input meanwhile).
 TEST_F(QtRealWindowNorvetInputWhileMonitoring, AKeyAMenuPeekAClickAndAKeyGivenEachOnceTheOneBeforeIsTakenActWhereGiven)
 {
     if (!x.Typing())
         GTEST_SKIP() << "the server's test extension";
+    const auto read = [](const std::string& request) { return !IsWrite(request); };
     PeekRounds(15, [&](const std::vector<std::function<void()>>& inputs) {
-        SendDuringRead([&] {
-            for (const auto& input : inputs) {
-                input();
-                AwaitTaken();
-            }
-        });
+        SendDuringRead(inputs.front(), read);
+        ASSERT_TRUE(RwEventually([&] { return sim.Bit('M', 10); })) << "the first key set no relay";
+        ASSERT_TRUE(RwLineCommandsDone());
+        SendDuringRead(
+            [&] {
+                for (std::size_t k = 1; k < inputs.size(); ++k) {
+                    inputs[k]();
+                    AwaitTaken();
+                }
+            },
+            read);
     });
 }
 

@@ -352,7 +352,8 @@ void TQtBackend::SyncFocus(TForm& given)
     // An MDI frame with no control of its own focused keeps the keyboard in its active child, as
     // the model does (KeyboardForm): were the frame's client given it when the frame is activated
     // again (a menu's grab over), the keys typed meanwhile would go to the frame, not the ladder.
-    TForm* child = given.FormStyle() == fsMDIForm && given.ActiveControl() == nullptr ? given.ActiveMDIChild() : nullptr;
+    TForm* child =
+        given.FormStyle() == fsMDIForm && given.ActiveControl() == nullptr ? given.ActiveMDIChild() : nullptr;
     TForm& form = child != nullptr && child->Visible() && PeerOf(child) != nullptr ? *child : given;
     if (BehindInItsArea(*this, form))
         return;

@@ -161,9 +161,8 @@ private:
     void Key(xcb_key_press_event_t& key)
     {
         const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
-        if (!Gone(key.event))
-            return;
-        if (!press && keysSentOn_.erase(key.detail) == 0)
+        const bool pressSentOn = !press && keysSentOn_.erase(key.detail) > 0;
+        if (!Gone(key.event) || (!press && !pressSentOn))
             return;
         QWidget* active = KeyboardWindowPastPopup();
         QWindow* to = active != nullptr ? active->windowHandle() : nullptr;
