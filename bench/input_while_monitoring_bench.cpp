@@ -18,7 +18,29 @@
 // shown 5 s after it came counts as lost ("lost"), and the next one follows. The second argument:
 // 0 edit mode, 1 monitoring, 2 monitoring a PLC switched off once the status line says that it does
 // not answer (every input then comes while the line waits for it, or between two of its waits;
-// Monitor has the PLC switched on, monitored and switched off again before each of its clicks).
+// Monitor has the PLC switched on, monitored and switched off again before each of its clicks),
+// 3 during a download.
+//
+// During a download: Online > Download opens the download dialog over the ladder window, and
+// Download is clicked in it. The dialog is modal for the whole transfer (the stop before, the
+// program, the start after) and disables its controls meanwhile but the device number, which is
+// read-only; once a job of the transfer has waited on the line for a moment, the window that
+// shows the wait ("Communicating with the PLC") comes over it, modal too, and has the keyboard:
+// its Cancel (Escape, Enter, a click) ends the transfer, so it is no input to give over and over.
+// So the inputs a user can give during a download, and what is timed of them, are these:
+// - Online in the menu bar, or a cell of the ladder behind the dialogs, clicked: the modal state
+//   refuses them; nothing shows, so they are timed until the window thread took them (the X event
+//   handled), and each must have left the menu closed and the cell as it was ("not_refused"
+//   counts those that did not);
+// - the arrow keys, Left and Right by turns, to the window that has the keyboard, where they move
+//   nothing: timed until taken, as the refused clicks;
+// - Cancel of the wait window pressed and let go off it, as a user who thinks better of it (in
+//   place of a field: the dialogs hold none that takes input then): it shows pressed.
+// The inputs come at their moments from Download until the program is 90% sent, Cancel's only
+// while the wait window is up; one whose download ended (or whose wait window went) before it
+// showed is given again ("void" counts them). The program has 400 rungs more, so that a download
+// takes a few seconds at 9600 baud; "downloads" counts those made, "downloads_failed" those that
+// did not end with the PLC started (the label says why).
 // It needs an X server: run it under xvfb-run with QT_QPA_PLATFORM=xcb (it starts openbox there
 // when it is installed); elsewhere it says so.
 #include <benchmark/benchmark.h>
@@ -46,11 +68,14 @@
 
 #include "app/mdi_frame.h"
 #include "app/monitor_dialog_makers.h"
+#include "dialogs/online/link_wait.h"
 #include "dialogs/online/operand_write.h"
+#include "dialogs/online/program_download.h"
 #include "editor/mdi_child.h"
 #include "elements/basic/element_factory.h"
 #include "elements/rung_element.h"
 #include "families/plc_factory.h"
+#include "families/tesrin/tesrin.h"
 #include "foundation/rung_parameters.h"
 #include "ladder/ladder.h"
 #include "ladder/rung.h"
@@ -71,6 +96,7 @@
 
 #include "independent_client_bench_support.h"
 #include "message_box_bench_support.h"
+#include "program_bench_support.h"
 #include "qt_backend_bench_support.h"
 #include "window_bench_support.h"
 
@@ -81,6 +107,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kInputs = 50;
 constexpr double kMedianGoalMs = 300, kWorstGoalMs = 500;
 constexpr auto kLostAfter = std::chrono::seconds(5);
+// Rungs added to the program for a download, so that it lasts for many inputs.
+constexpr int kDownloadRungs = 400;
 constexpr std::uint32_t kRight = 0xff53, kLeft = 0xff51, kBackSpace = 0xff08;
 
 enum class TInput { MenuBar, LadderCell, ArrowKey, SetReset, DialogField, List, MonitorOff };
@@ -100,7 +128,8 @@ struct TFamily {
 const TFamily kFamilies[] = {
     {"Norvet", "Norvet", false, TSimFamily::kNorvet, 0, "I0000", "Q0000", "M0000", "M0001", true},
     {"Halvic", "Halvic", false, TSimFamily::kNorvet, 0, "I0000", "Q0000", "M0000", "M0001", true},
-    {"Lumivex", "Lumivex", false, TSimFamily::kLumivex, 16, "I0000", "Q0000", "M0000", "M0001", true},
+    // (The family's name chooses the Lumivex-24: the PLC on the line is one, or it refuses a download.)
+    {"Lumivex", "Lumivex", false, TSimFamily::kLumivex, CTesrin::Lumivex24, "I0000", "Q0000", "M0000", "M0001", true},
     {"Dravon", "Dravon", false, TSimFamily::kDravon, 0, "I0000", "Q0000", "M0000", "M0001", true},
     {"Kvx", "Jorvan (QXA)", true, TSimFamily::kNorvet, 0, "I0", "Q0", "M17", "M100", false},
 };
@@ -169,7 +198,9 @@ private:
     bool off_ = false;
 };
 
-void PutProgram(CLadder& ladder, const TFamily& family)
+// The program, with `more` rungs of a contact and an output before its end; one to download
+// (`more` > 0) has the relay's contact before its timers, as its conversion wants.
+void PutProgram(CLadder& ladder, const TFamily& family, int more = 0)
 {
     struct TRow {
         int rung, coilType, x;
@@ -182,10 +213,20 @@ void PutProgram(CLadder& ladder, const TFamily& family)
     if (family.advanced) {
         rows.push_back({2, 1001, 0, {family.relay}});
         rows.push_back({2, 1052, 1, {"", "D0000", "D0010"}});
-        rows.push_back({3, 1019, 0, {"T000", "0010"}});
-        rows.push_back({4, 1019, 0, {"T001", "0020"}});
+        const int timerColumn = more > 0 ? 1 : 0;
+        rows.push_back({3, 1019, timerColumn, {"T000", "0010"}});
+        rows.push_back({4, 1019, timerColumn, {"T001", "0020"}});
+        if (more > 0) {
+            rows.push_back({3, 1001, 0, {family.relay}});
+            rows.push_back({4, 1001, 0, {family.relay}});
+        }
     }
-    const int rungs = family.advanced ? 6 : 3;
+    const int first = family.advanced ? 5 : 2;
+    for (int rung = first; rung < first + more; ++rung) {
+        rows.push_back({rung, 1001, 0, {family.input}});
+        rows.push_back({rung, 1003, 1, {family.output}});
+    }
+    const int rungs = first + more + 1;
     for (int rung = 1; rung < rungs; ++rung)
         ladder.AppendRung();
     rows.push_back({rungs - 1, 1014, 0, {}});
@@ -256,6 +297,10 @@ struct THand {
     std::function<QRect(int i)> shows;
     std::function<bool()> acted;
     std::function<void(int i)> after;
+    // Refused by the program: timed until it took the input, and `shows` must not change.
+    bool refused = false;
+    // Given only while the window that shows a wait on the line is up.
+    bool inWaitWindow = false;
 };
 
 // Whether the main window's status line says that the PLC does not answer.
@@ -276,8 +321,9 @@ bool TurnUntil(const std::function<bool()>& done, std::chrono::milliseconds boun
 void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TInput input)
 {
     const int baud = static_cast<int>(state.range(0));
-    const bool monitoring = state.range(1) != 0;
+    const bool monitoring = state.range(1) == 1 || state.range(1) == 2;
     const bool switchedOff = state.range(1) == 2;
+    const bool downloading = state.range(1) == 3;
     TFamilyLine line(family, baud);
 
     static int argc = 1;
@@ -289,7 +335,8 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
     // Nothing on the screen changes but what the input brings about: no blinking caret, no tips.
     QApplication::setCursorFlashTime(0);
     std::vector<double> latencies;
-    int lost = 0;
+    int lost = 0, notRefused = 0, voided = 0, downloads = 0, downloadsFailed = 0;
+    std::string failure;   // what the last failed download said
     std::size_t readsBefore = 0;
     {
         TXServerInput x;
@@ -309,7 +356,10 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
             state.SkipWithError("no ladder window");
         } else {
             CLadder& ladder = *window->GetLadder();
-            PutProgram(ladder, family);
+            PutProgram(ladder, family, downloading ? kDownloadRungs : 0);
+            // A program with a folder of its own, where the download's conversion writes its code.
+            if (downloading)
+                ladder.SetFilename(line.Link().Folder().File("plant") + ".LDR");
             window->SetCursorPosition(1, true, TWinPoint(0, 0));
             window->InvalidateLadder();
             Turn();
@@ -352,7 +402,19 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 TurnFor(std::chrono::milliseconds(300));
                 return write;
             };
+            // During a download: its dialog while it is up, and the Cancel of the window that shows
+            // the wait on the line while that is up.
+            TProgramDownload* download = nullptr;
+            QWidget* cancel = nullptr;
+            const auto waitWindow = []() -> TLinkWait* {
+                for (TForm* form : Application()->Forms())
+                    if (auto* wait = dynamic_cast<TLinkWait*>(form); wait != nullptr && wait->Visible())
+                        return wait;
+                return nullptr;
+            };
             THand hand;
+            hand.refused = downloading && input != TInput::DialogField;
+            hand.inWaitWindow = downloading && input == TInput::DialogField;
             switch (input) {
             case TInput::MenuBar:
                 if (online == nullptr)
@@ -362,13 +424,29 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                     return OnScreen(bar, QRect(item.left() + 4, item.bottom() + 4, 80, 30));
                 };
                 hand.send = [&](int) { x.ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(online).center())); };
-                hand.after = [&](int) { closeWithEscape([&] { return !online->menu()->isVisible(); }); };
+                hand.after = [&](int) {
+                    // (During a download Escape would cancel it: the menu is closed only if it came.)
+                    if (!downloading || online->menu()->isVisible())
+                        closeWithEscape([&] { return !online->menu()->isVisible(); });
+                };
                 break;
             case TInput::LadderCell:
+                if (downloading) {
+                    // Behind the dialog: a cell of a rung other than the cursor's.
+                    hand.shows = [&](int i) { return OnScreen(image, Cell(ladder, i % 2 * 2, 0)); };
+                    hand.send = [&](int i) { x.ClickOnScreen(image->mapToGlobal(CellMiddle(ladder, i % 2 * 2))); };
+                    break;
+                }
                 hand.shows = [&](int i) { return OnScreen(image, Cell(ladder, i % 3, 0)); };
                 hand.send = [&](int i) { x.ClickOnScreen(image->mapToGlobal(CellMiddle(ladder, i % 3))); };
                 break;
             case TInput::ArrowKey:
+                if (downloading) {
+                    // To the window that has the keyboard, where they move nothing.
+                    hand.shows = [](int) { return QRect(); };
+                    hand.send = [&](int i) { x.TypeKey(i % 2 == 0 ? kLeft : kRight); };
+                    break;
+                }
                 hand.shows = [&](int) { return OnScreen(image, Cell(ladder, 1, 0).united(Cell(ladder, 1, 1))); };
                 hand.send = [&](int i) { x.TypeKey(i % 2 == 0 ? kRight : kLeft); };
                 break;
@@ -377,6 +455,17 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 hand.send = [&](int i) { x.TypeKey(i % 2 == 0 ? 's' : 'r'); };
                 break;
             case TInput::DialogField:
+                if (downloading) {
+                    // Cancel pressed (it shows pressed), and let go off it.
+                    hand.shows = [&](int) { return OnScreen(cancel, cancel->rect()); };
+                    hand.send = [&](int) { x.PressOnScreen(cancel->mapToGlobal(cancel->rect().center())); };
+                    hand.after = [&](int) {
+                        x.ReleaseOnScreen(cancel->mapToGlobal(QPoint(cancel->width() / 2, -40)));
+                        TurnUntil([&] { return x.Pixels(region) == shownBefore || waitWindow() == nullptr; },
+                                  std::chrono::seconds(1));
+                    };
+                    break;
+                }
                 if (pointWrite() == nullptr)
                     break;
                 hand.shows = [&](int) {
@@ -450,48 +539,157 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
 
             std::mt19937 moments(20240611);
             std::uniform_int_distribution<int> pause(0, 250);
-            for (auto _ : state) {
-                for (int i = 0; i < inputs && hand.send; ++i) {
-                    if (hand.prepare)
-                        hand.prepare(i);
-                    region = hand.shows ? hand.shows(i) : QRect();
-                    shownBefore = hand.shows ? x.Pixels(region) : std::vector<std::uint8_t>();
-                    std::atomic<bool> done {false}, sent {false}, shown {false};
-                    Clock::time_point sentAt, shownAt;
-                    const int wait = pause(moments);
-                    // The hand sends the input at its moment and watches the screen (or waits for
-                    // the program's state, which the window thread watches).
-                    std::thread hand_([&] {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-                        sentAt = Clock::now();
-                        hand.send(i);
-                        sent = true;
-                        while (Clock::now() < sentAt + kLostAfter && !shown) {
-                            if (hand.shows && x.Pixels(region) != shownBefore) {
-                                shownAt = Clock::now();
-                                shown = true;
-                                break;
-                            }
-                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                        }
-                        done = true;
-                    });
-                    while (!done) {
-                        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-                        if (hand.acted && sent && !shown && hand.acted()) {
+            // The download under way, as its dialog shows it. An input counts only if it showed
+            // (or was taken) before the download ended and, one to the wait window, before that
+            // window went.
+            const auto transferring = [&] { return download != nullptr && !download->CmdOk->Enabled(); };
+            // One input given and watched: false when it does not count.
+            const auto give = [&](int i) {
+                if (hand.prepare)
+                    hand.prepare(i);
+                region = hand.shows ? hand.shows(i) : QRect();
+                shownBefore = hand.shows ? x.Pixels(region) : std::vector<std::uint8_t>();
+                const int takenBefore = x.Taken();
+                std::atomic<bool> done {false}, sent {false}, shown {false};
+                Clock::time_point sentAt, shownAt;
+                bool interrupted = false;
+                Clock::time_point interruptedAt;
+                const int wait = pause(moments);
+                // The hand sends the input at its moment and watches the screen (or waits for the
+                // program's state, which the window thread watches, or for the program to take it).
+                std::thread hand_([&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+                    sentAt = Clock::now();
+                    hand.send(i);
+                    sent = true;
+                    while (Clock::now() < sentAt + kLostAfter && !shown) {
+                        if (hand.refused ? x.Taken() > takenBefore : hand.shows && x.Pixels(region) != shownBefore) {
                             shownAt = Clock::now();
                             shown = true;
+                            break;
                         }
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     }
-                    hand_.join();
-                    if (shown)
-                        latencies.push_back(std::chrono::duration<double, std::milli>(shownAt - sentAt).count());
-                    else
-                        ++lost;
-                    if (hand.after)
-                        hand.after(i);
-                    // What the input brought about is over before the next one.
-                    TurnFor(std::chrono::milliseconds(20));
+                    done = true;
+                });
+                while (!done) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+                    if (hand.acted && sent && !shown && hand.acted()) {
+                        shownAt = Clock::now();
+                        shown = true;
+                    }
+                    if (downloading && !interrupted && (!transferring() || (hand.inWaitWindow && !waitWindow()))) {
+                        interrupted = true;
+                        interruptedAt = Clock::now();
+                    }
+                }
+                hand_.join();
+                const bool counts = !interrupted || (shown && shownAt < interruptedAt);
+                if (counts && hand.refused) {
+                    // What a refused input would have brought about has had time to show.
+                    TurnFor(std::chrono::milliseconds(100));
+                    if (x.Pixels(region) != shownBefore || (online != nullptr && online->menu()->isVisible()))
+                        ++notRefused;
+                }
+                if (!counts)
+                    ++voided;
+                else if (shown)
+                    latencies.push_back(std::chrono::duration<double, std::milli>(shownAt - sentAt).count());
+                else
+                    ++lost;
+                if (hand.after)
+                    hand.after(i);
+                // What the input brought about is over before the next one.
+                TurnFor(std::chrono::milliseconds(20));
+                return counts;
+            };
+            // One download from the dialog as the user makes it (Download clicked once it is
+            // active), and the inputs given while it runs.
+            int given = 0;
+            const auto percent = [&] {
+                const int max = download->PrbDownloadPercent->Max();
+                return max > 0 ? 100 * download->PrbDownloadPercent->Position() / max : 0;
+            };
+            const auto downloadWithInputs = [&] {
+                auto* dialog = dynamic_cast<TProgramDownload*>(Application()->ModalForm());
+                QWidget* box = dialog ? TQtBackend::Instance()->WindowOf(dialog) : nullptr;
+                if (box == nullptr)
+                    return;
+                if (!TurnUntil([&] { return box->isActiveWindow(); })) {
+                    dialog->SetModalResult(mrCancel);
+                    dialog->CheckModalEnd();
+                    return;
+                }
+                ++downloads;
+                download = dialog;
+                QWidget* press = TQtBackend::Instance()->WidgetOf(dialog->CmdOk);
+                x.ClickOnScreen(press->mapToGlobal(press->rect().center()));
+                TurnUntil(transferring);
+                const auto waitWindowActive = [&] {
+                    TLinkWait* wait = waitWindow();
+                    return wait != nullptr && TQtBackend::Instance()->WindowOf(wait)->isActiveWindow();
+                };
+                while (given < inputs && transferring() && percent() < 90) {
+                    if (hand.inWaitWindow) {
+                        if (!waitWindowActive()) {
+                            TurnUntil([&] { return waitWindowActive() || !transferring(); }, std::chrono::seconds(30));
+                            continue;
+                        }
+                        cancel = TQtBackend::Instance()->WidgetOf(waitWindow()->CmdCancel);
+                    }
+                    if (give(given))
+                        ++given;
+                    cancel = nullptr;
+                }
+                TurnUntil([&] { return !transferring(); }, std::chrono::seconds(120));
+                if (dialog->ModalResult() != mrOk) {
+                    // Failed (its box answered) or still under way: closed as the user would.
+                    ++downloadsFailed;
+                    failure = boxes.last;
+                    if (transferring())
+                        x.TypeKey(TXServerInput::kEscape);
+                    TurnUntil([&] { return !transferring(); }, std::chrono::seconds(30));
+                    dialog->SetModalResult(mrCancel);
+                }
+                dialog->CheckModalEnd();
+                download = nullptr;
+            };
+            for (auto _ : state) {
+                if (!downloading) {
+                    for (int i = 0; i < inputs && hand.send; ++i)
+                        give(i);
+                    continue;
+                }
+                // Online > Download, and once its dialog is up, the download from it; until all
+                // the inputs were given during one, or downloads stop coming.
+                for (int tries = 0; given < inputs && hand.send && tries < 4 * inputs; ++tries) {
+                    const int before = downloads;
+                    QTimer watch;
+                    watch.setInterval(20);
+                    const auto bound = Clock::now() + std::chrono::seconds(10);
+                    QObject::connect(&watch, &QTimer::timeout, [&] {
+                        TForm* modal = Application()->ModalForm();
+                        if (modal != nullptr && dynamic_cast<TProgramDownload*>(modal) == nullptr &&
+                            Clock::now() > bound) {
+                            // Something else asks first (the run fails below): it is answered No.
+                            boxes.last = std::string("the window ") + modal->ClassName() + " came first";
+                            modal->SetModalResult(mrCancel);
+                            modal->CheckModalEnd();
+                            return;
+                        }
+                        if (dynamic_cast<TProgramDownload*>(modal) == nullptr)
+                            return;
+                        watch.stop();
+                        downloadWithInputs();
+                    });
+                    watch.start();
+                    frame->Find<TAction>("OnlineFileDownload")->Execute();
+                    watch.stop();
+                    Turn();
+                    if (downloads == before) {
+                        state.SkipWithError(("no download: " + boxes.last + " (" + FirstConversionError(ladder) + ")").c_str());
+                        break;
+                    }
                 }
             }
             if (monitoring && frame->IsAnyPortMonitoring())
@@ -506,6 +704,14 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
     UninstallBenchQtBackend();
     TApplicationProbe::ResetState(*Application());
     state.counters["lost"] = lost;
+    if (downloading) {
+        state.counters["not_refused"] = notRefused;
+        state.counters["void"] = voided;
+        state.counters["downloads"] = downloads;
+        state.counters["downloads_failed"] = downloadsFailed;
+        if (!failure.empty())
+            state.SetLabel(failure.substr(0, 200));
+    }
     if (latencies.empty())
         return;
     const double median = Median(latencies), worst = *std::max_element(latencies.begin(), latencies.end());
@@ -517,8 +723,9 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
 }
 
 // Every family and input at 9600 and 19200 baud while monitoring, in edit mode (the line idle) at
-// 9600, and at 9600 while the monitored PLC is switched off; `s`/`r` only while it answers, Monitor
-// only while it does not.
+// 9600, at 9600 while the monitored PLC is switched off, and at 9600 during a download; `s`/`r`
+// only while it answers, Monitor only while it does not, the list (Point Write's) not during a
+// download (its dialog cannot be opened then).
 const int kRegistered = [] {
     const struct {
         TInput input;
@@ -543,6 +750,9 @@ const int kRegistered = [] {
             // While the PLC does not answer: every input comes while the line waits for it.
             if (in.input != TInput::SetReset)
                 b->Args({9600, 2});
+            // During a download.
+            if (in.input != TInput::SetReset && in.input != TInput::List)
+                b->Args({9600, 3});
             b->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     return 0;
