@@ -789,10 +789,10 @@ private:
     {
         TMDIChild* active = t_.ActiveChild();
         const bool monitoring = active != nullptr && t_.frame->IsAnyPortMonitoring();
-        // While monitoring may be starting, keys only: the menus and the programs are laid out
-        // anew once the PLC has answered, and what lies under the pointer is what the screen
-        // shows when a click comes, early or late; a key means the same either way.
-        const bool starting = int(inputs_.size()) - monitorStartedAt_ < 15;
+        // Once monitoring was started, keys only: the menus and the programs are laid out anew
+        // when the PLC has answered, however late, and what lies under the pointer is what the
+        // screen shows when a click comes; a key means the same either way.
+        const bool starting = monitorStartedAt_ >= 0;
         for (;;) {
             const int pick = Pick(13);
             if (starting && pick > 3 && pick != 7)
@@ -1045,7 +1045,7 @@ private:
     std::deque<TStep> plan_;
     std::vector<TInput> inputs_;
     std::vector<std::pair<int, QPoint>> lastClicks_;
-    int monitorStartedAt_ = -1000;
+    int monitorStartedAt_ = -1;
 };
 
 std::vector<TInput> QtRealWindowRandomScripts::SlowRun(unsigned seed, std::string& state)
