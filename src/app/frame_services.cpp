@@ -65,6 +65,12 @@ bool TMDIFrame::IsPlcMonitored(const CPlc& plc)
     return monitorHost_ && monitorHost_->ServedPlc(TMonitoredPlc::Of(plc)) != nullptr;
 }
 
+bool TMDIFrame::IsMonitorStarting(const CPlc& plc) const
+{
+    const int port = plc.GetComPort();
+    return port >= 0 && port < static_cast<int>(monitorStarting_.size()) && monitorStarting_[std::size_t(port)] > 0;
+}
+
 void TMDIFrame::FollowMovedPlcs()
 {
     bool ended = false;
@@ -266,6 +272,9 @@ void TMDIFrame::MonitorStart(int port, CPlc* requester)
             const bool oneToN = network && network->GetCommunicationData().GetNetworkType() == 1;
             const std::shared_ptr<TLinePlc> line = TLinePlc::Of(*plc);
             const TStillThere<TMDIFrame> frame(this);
+            const bool counted = port >= 0 && port < static_cast<int>(monitorStarting_.size());
+            if (counted)
+                ++monitorStarting_[std::size_t(port)];
             RunOnLine<TAnswer>(
                 TLineJobKind::Command,
                 [line, network, oneToN, device] {
@@ -279,10 +288,12 @@ void TMDIFrame::MonitorStart(int port, CPlc* requester)
                         answer.failure = MonitorStartFailureText(network, before);
                     return answer;
                 },
-                [frame, port](TAnswer& answer) {
+                [frame, port, counted](TAnswer& answer) {
                     TMDIFrame* self = frame.Get();
                     if (!self)
                         return;
+                    if (counted)
+                        --self->monitorStarting_[std::size_t(port)];
                     if (answer.refusedDevice >= 0) {
                         MessageBox(FormatText(LoadResString(301), answer.refusedDevice), LoadResString(212), mbOK,
                                    miError, self);

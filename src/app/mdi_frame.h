@@ -161,6 +161,7 @@ public:
     bool IsPortMonitoring(int port) const;
     bool IsAnyPortMonitoring() const;
     bool IsPlcMonitored(const CPlc& plc);
+    bool IsMonitorStarting(const CPlc& plc) const override;
     void SetMonitoring(int port, bool on);
     void StopAllMonitoring();
     // Starts monitoring the PLC of `requester` (of the active window when null) when no port
@@ -293,6 +294,8 @@ private:
     std::unique_ptr<TFileWaitWindow> fileWaitWindow_;
     std::unique_ptr<TNetworkMonitorHost> monitorHost_;
     std::array<bool, 4> monitoring_ {};
+    // The Monitor commands of each port on the line, their PLC's answer not yet in.
+    std::array<int, 4> monitorStarting_ {};
     // The communication error window of each port, watched so that a freed one leaves its port.
     std::array<TForm*, 4> errorDialogForms_ {};
     std::vector<std::pair<TForm*, ILadderWindow*>> ladderWindows_;

@@ -53,6 +53,9 @@ public:
     // there (on a one-to-N line, one of its device number). Only a window whose PLC is read is in
     // monitor mode.
     virtual bool IsPlcMonitored(const CPlc& plc) = 0;
+    // Whether the Monitor command for this PLC's port is on the line, the PLC not yet answered:
+    // the keys and clicks given meanwhile are the monitor mode's, which the user asked for.
+    virtual bool IsMonitorStarting(const CPlc& /*plc*/) const { return false; }
     virtual void StopAllMonitoring() = 0;
     // The Monitor command for the program of `requester` (the active window's when null), however
     // late it runs and whichever window is active then.

@@ -550,6 +550,9 @@ private:
     void EraseSelectedLines();
     // Whether monitoring reads this window's PLC: the window is in monitor mode exactly then.
     bool IsMonitoring() const;
+    // Monitoring, or the Monitor command on the line: a key or click given meanwhile is the
+    // monitor mode's, as the user asked, however soon the PLC answers.
+    bool InMonitorMode() const;
     // The window's menus, tool bars, status bar and monitored values as IsMonitoring says.
     void TakeMonitoringMode();
     bool MayEdit() const;

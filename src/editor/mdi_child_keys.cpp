@@ -285,7 +285,7 @@ void TMDIChild::FormKeyDown(TKeyCode key, TShiftState state)
     const bool shift = (state & ssShift) && !bothHeld;
     const bool ctrl = (state & ssCtrl) && !bothHeld;
     const bool any = shift || ctrl || bothHeld;
-    const bool monitoring = IsMonitoring();
+    const bool monitoring = InMonitorMode();
     const TWinPoint c = ladder_->GetCurrentInPos();
     const int lastRung = ladder_->GetItemsInContainer() - 1;
     CRung* rung = ladder_->GetCurrentRung();
@@ -487,7 +487,7 @@ void TMDIChild::FormKeyPress(char key)
     if (!ladder_ || !ladder_->CanEdit() || !ladder_->GetCurrentRung() || IsCurrentRungProtected())
         return;
     SetFrameStatusText("");
-    if (IsMonitoring()) {
+    if (InMonitorMode()) {
         if (key == 'R' || key == 'r')
             WriteMonitoredBit(0);
         else if (key == 'S' || key == 's')

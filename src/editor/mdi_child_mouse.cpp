@@ -106,7 +106,7 @@ void TMDIChild::ImgLadderMouseDown(TMouseButton button, TShiftState shift, int x
         buttonPressed_ = false;
     }
     CPlc* plc = ladder_->GetPlc();
-    TPopupMenu* popup = IsMonitoring() ? PopMonitorMenu : GetPopupMenuForId(plc->GetRightMouseMenuId());
+    TPopupMenu* popup = InMonitorMode() ? PopMonitorMenu : GetPopupMenuForId(plc->GetRightMouseMenuId());
     SetPopupMenu(popup);
 }
 
@@ -127,7 +127,7 @@ void TMDIChild::LeftMouseDownAt(TWinPoint point, TShiftState shift)
     const bool rightOfLastCell = cell.x >= columns;
     cell.x = std::max(0, std::min(cell.x, columns - 1));
 
-    if (IsMonitoring()) {
+    if (InMonitorMode()) {
         ladder_->SetCurrentInPos(cell);
         UpdatePositionPanel();
         SelectCell(rungIndex, cell);
@@ -388,7 +388,7 @@ void TMDIChild::ImgLadderDblClick()
     if (!MayEdit())
         return;
     SetFrameStatusText("");
-    if (IsMonitoring())
+    if (InMonitorMode())
         return;
     const int rungIndex = ladder_->FindRungAtClientPixel(point, 0);
     ladder_->SetCurrentRung(static_cast<unsigned short>(rungIndex));

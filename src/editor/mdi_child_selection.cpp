@@ -139,6 +139,15 @@ bool TMDIChild::IsMonitoring() const
     return frame && plc && frame->IsPlcMonitored(*plc);
 }
 
+bool TMDIChild::InMonitorMode() const
+{
+    if (IsMonitoring())
+        return true;
+    IMainWindow* frame = MainWindow();
+    CPlc* plc = ladder_ ? ladder_->GetPlc() : nullptr;
+    return frame && plc && frame->IsMonitorStarting(*plc);
+}
+
 TWinPoint TMDIChild::GetSelectionOrigin() const
 {
     return TWinPoint(std::min(selectionAnchor_.x, selectionCorner_.x), std::min(selectionAnchor_.y, selectionCorner_.y));
