@@ -1208,7 +1208,7 @@ TEST_P(QtRealWindowRandomScripts, SlowAndFastRunsOfAScriptEndInTheSameState)
 
 INSTANTIATE_TEST_SUITE_P(QtRealWindowFamilies, QtRealWindowRandomScripts,
                          ::testing::Values(TFamilyRow {"Norvet", "Norvet", false, TSimFamily::kNorvet, true},
-                                           TFamilyRow {"Halvic", "Halvic", false, TSimFamily::kNorvet, true},
+                                           TFamilyRow {"Halvic", "Halvic", false, TSimFamily::kNorvet, false},
                                            TFamilyRow {"Lumivex", "Lumivex", false, TSimFamily::kLumivex, false},
                                            TFamilyRow {"Dravon", "Dravon", false, TSimFamily::kDravon, false},
                                            TFamilyRow {"Kvx", "Jorvan (QXC)", true, TSimFamily::kNorvet, false}),
