@@ -53,22 +53,21 @@ cores() {
     nproc 2>/dev/null || echo 2
 }
 
-# Parallel build jobs: six for each core and two more, so that the cores stay busy while a job
+# Parallel build jobs: four for each core and two more, so that the cores stay busy while a job
 # reads its sources or a link waits for the disk, and a machine busy with other work still gives the
 # build most of them: the scheduler shares the cores out by runnable process, and beside two
-# programs that compute without end, fourteen jobs on two cores get seven eighths of them where ten
-# got five sixths. A sanitized unit takes up to about 1.3 GiB at its peak (the largest batch of
-# test files): no more jobs than the memory free now holds at 1.5 GiB each. VARNOLT_JOBS on a
-# shared machine.
+# programs that compute without end, ten jobs on two cores get five sixths of them where six got
+# three quarters. A sanitized unit takes up to about 2 GiB at its peak: no more jobs than the memory
+# free now holds. VARNOLT_JOBS on a shared machine.
 jobs() {
     if [ -n "${VARNOLT_JOBS:-}" ]; then
         echo "$VARNOLT_JOBS"
         return
     fi
-    local n=$(( 6 * $(cores) + 2 )) free_kib fit
+    local n=$(( 4 * $(cores) + 2 )) free_kib fit
     free_kib=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true)
     if [ -n "$free_kib" ]; then
-        fit=$(( free_kib * 2 / (3 * 1024 * 1024) ))
+        fit=$(( free_kib / (2 * 1024 * 1024) ))
         [ "$fit" -lt 2 ] && fit=2
         [ "$fit" -lt "$n" ] && n=$fit
     fi
