@@ -2,8 +2,9 @@
 // program's ladder window on the Qt backend (offscreen), Online > Monitor chosen there and the
 // monitor timer ticking, the event loop running between the ticks as it does in the program (the
 // window repaints what the tick changed), and the windows let paint inside a tick as they are
-// while it waits on the line. Beside it, the independent client of the line sends the same nine
-// commands, as in BM_KvxMonitorCycleBesideIndependentClient (kvx_monitor_bench.cpp).
+// while it waits on the line. Each tick is timed until the cycle's reads are done and shown.
+// Beside it, the independent client of the line sends the same nine commands, as in
+// BM_KvxMonitorCycleBesideIndependentClient (kvx_monitor_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -38,6 +39,15 @@ void RunEventLoop()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// The tick only hands the cycle to the line's thread: the event loop runs, the windows painting,
+// until the cycle's reads are done and what they found is shown (nothing on its way any more).
+// The loop sleeps until an event comes, and the line's results wake it.
+void RunEventLoopUntilTheCycleIsShown()
+{
+    while (TWorkOnItsWay::Count() > 0 || PostedWorkWaits())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void BM_KvxMonitorOnTheWindowsBesideIndependentClient(benchmark::State& state)
@@ -86,10 +96,17 @@ void BM_KvxMonitorOnTheWindowsBesideIndependentClient(benchmark::State& state)
                     const std::size_t frames = sim.Requests().size();
                     const auto start = std::chrono::steady_clock::now();
                     TUserInput::TimerTick(*frame->TimMonitor);
+                    RunEventLoopUntilTheCycleIsShown();
                     round.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
                     const auto requests = sim.Requests();
                     tick.assign(requests.begin() + static_cast<long>(frames), requests.end());
+                    if (tick.empty()) {
+                        state.SkipWithError("the monitor tick read nothing");
+                        break;
+                    }
                 }
+                if (tick.empty())
+                    break;
                 window->OwnAction("OnlineMonitor")->Execute();
                 // Monitoring starts or ends once the line has done the command.
                 RunPostedWorkUntilNoneOnItsWay();

@@ -497,6 +497,14 @@ TEST_F(EditsTakeNothing, ColumnCommandsAtTheFixedRailChangeOnlyTheColumnPointedA
     Menu(*w, "MenuDeleteColumn");
     EXPECT_EQ(Drawn(*w->GetLadder()), appended);
     EXPECT_EQ(Records(*w), appendedRecords);
+    // On that line, the empty cell of the column before the rail: the marks' column, which the
+    // program has not either.
+    const int beforeRail = w->GetLadder()->GetLadderParameters()->GetRprColumn() - 1;
+    ASSERT_EQ(w->GetLadder()->GetRung(1)->FindElementCovering(TWinPoint(beforeRail, second.y + 1)), nullptr);
+    ClickCellInView(*w, 1, TWinPoint(beforeRail, second.y + 1));
+    Menu(*w, "MenuDeleteColumn");
+    EXPECT_EQ(Drawn(*w->GetLadder()), appended);
+    EXPECT_EQ(Records(*w), appendedRecords);
 }
 
 // A Dravon program saved at the fixed rail with a rung of parallel outputs and a MOV split into

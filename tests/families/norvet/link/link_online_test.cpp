@@ -927,6 +927,96 @@ TEST_F(NorvetOwedProbeAnswersTest, TheRefusalOfABlocksEndPassesBeforeTheProbesAn
                                false);
 }
 
+// A download's block cut short of its last byte where the rest of a block may still come as well:
+// the next command ends the block and regains step with the step probe. The PLC refuses the block's
+// end at once and the probe three read time-outs later: the first refusal is owed, not the probe's
+// answer. The read waits for the probe's own, then takes its reply at its first send, nothing
+// counted and nothing in doubt.
+TEST_F(NorvetOwedProbeAnswersTest, TheRefusalOfABlocksEndIsNotTakenForTheProbesAnswer)
+{
+    sim.SetWord('D', 20, 0x2222);
+    ASSERT_GE(Network().OpenPort(), 0);
+    std::string device = "FF";
+    std::string sizeField = NorvetImageSizeFromCode(0)->sizeField;
+    ASSERT_EQ(plc.SendRequestProgramTransfer('W', 'p', device.data(), sizeField.data()), 1);
+    ASSERT_TRUE(NorvetSwitchToEightBits(0, 0));
+    const std::string block = NorvetFrame(kNorvetEnq, device, "0" + Bytes(NorvetSimImage(0, 22)));
+    const auto cut = static_cast<unsigned int>(block.size() - 1);
+    ASSERT_EQ(WritePort(0, block.data(), cut, 510), cut);
+    EXPECT_FALSE(NorvetBlockWent(0, block.size(), cut, true, 8, device));
+    Network().ClosePort();
+    IncomingBlockLeft(0, 64);
+    // (The block's refusal is no refusal of a bad check: the fault leaves it alone.)
+    TNorvetSimFault probeLate {TNorvetSimFault::kLate};
+    probeLate.lateMs = 3000;
+    probeLate.checkFailures = true;
+    sim.Inject(probeLate);
+
+    const int errors = Count(csAllErrors);
+    const std::size_t frames = sim.Requests().size();
+    unsigned short word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, 0x2222);
+    EXPECT_FALSE(Network().CommandInDoubt());
+    EXPECT_EQ(Count(csAllErrors), errors);
+    ASSERT_TRUE(sim.AwaitReadAll());
+    // The block with its end (the CR beyond its length a line of its own), the probe, and D0020's
+    // request, sent once.
+    const std::vector<std::string> sent = sim.Requests();
+    ASSERT_EQ(sent.size(), frames + 4);
+    EXPECT_EQ(sent[frames + 2], NorvetStepProbe("FF"));
+    EXPECT_EQ(Text(sent[frames + 3]), "0RD002002");
+    // The block refused, the probe refused, D0020's answer.
+    const std::vector<std::string> replies = sim.Replies();
+    ASSERT_EQ(replies.size(), 4u);
+    EXPECT_EQ(replies[1], NorvetFrame(kNorvetNak, "FF", "002"));
+    EXPECT_EQ(replies[2], NorvetFrame(kNorvetNak, "FF", "000"));
+    EXPECT_EQ(Text(replies[3]), "02222");
+}
+
+// A PLC that let the last step probe pass in silence refuses the next one after all, with a NAK of
+// no text (six bytes), right behind a read's answer that came later than the quiet the next read
+// waited: the refusal comes once the next read's request has gone, ahead of its own answer. The late
+// answer came before the probe's refusal, so it answered an earlier request, and the read takes
+// its own reply behind them, nothing in doubt.
+TEST_F(NorvetOwedProbeAnswersTest, AProbesShortRefusalRightBehindALateAnswerLetsItPass)
+{
+    using TAnswer = TNorvetPlcSim::TCheckFailureAnswer;
+    // The PLC answers what it took in at once behind the late answer, however late its thread.
+    sim.SetForgivenLag(std::chrono::seconds(10));
+    sim.SetWord('D', 10, 0x1111);
+    sim.SetWord('D', 20, 0x2222);
+    unsigned short word = 0;
+    // The PLC shows that it ignores the probe, which the rest of a block left owed brings.
+    sim.SetCheckFailureAnswer(TAnswer::kSilent);
+    sim.Inject({TNorvetSimFault::kLost});
+    ASSERT_NE(plc.ReadOneWordOperand(COperand("D0010"), word), 1);
+    IncomingBlockLeft(0, 64);
+    ASSERT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    ASSERT_EQ(Network().ProbeAnswer(), CPlcNetwork::TProbeAnswer::kIgnored);
+
+    // D0010's answer five read time-outs late; the next probe refused with no text.
+    sim.SetCheckFailureAnswer(TAnswer::kNak);
+    TNorvetSimFault late {TNorvetSimFault::kLate};
+    late.lateMs = 5000;
+    sim.Inject(late);
+    TNorvetSimFault shortRefusal {TNorvetSimFault::kNoText};
+    shortRefusal.checkFailures = true;
+    sim.Inject(shortRefusal);
+    ASSERT_NE(plc.ReadOneWordOperand(COperand("D0010"), word), 1);
+    IncomingBlockLeft(0, 64);
+    word = 0;
+    EXPECT_EQ(plc.ReadOneWordOperand(COperand("D0020"), word), 1);
+    EXPECT_EQ(word, 0x2222);
+    EXPECT_FALSE(Network().CommandInDoubt());
+    ASSERT_TRUE(sim.AwaitReadAll());
+    const std::vector<std::string> replies = sim.Replies();
+    ASSERT_GE(replies.size(), 3u);
+    EXPECT_EQ(Text(replies[replies.size() - 3]).substr(0, 5), "01111");
+    EXPECT_EQ(replies[replies.size() - 2], NorvetFrame(kNorvetNak, "FF", ""));
+    EXPECT_EQ(Text(replies.back()).substr(0, 5), "02222");
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, NorvetLateReplyTest,
                          ::testing::Values(TLateReplyRun {0.05, {2000, 3000, 4000, 5000, 8000, 9000}, 0},
                                            TLateReplyRun {0.005, {8000, 9000}, 90}),
