@@ -155,6 +155,10 @@ void TMDIChild::MoveCursorRight(bool lineMode, bool erase, bool draw, bool exten
                 ++r;
                 target = TWinPoint(0, 0);
                 ScrollColumnIntoViewLeft(0);
+            } else if (InMonitorMode()) {
+                // Monitoring shows the program and changes nothing: the cursor stays in the
+                // last cell instead of growing the last rung by a line.
+                target = c;
             } else {
                 const int lines0 = rung->GetLadderLines();
                 rung->SetLadderLines(static_cast<unsigned short>(lines0 + 1));

@@ -79,7 +79,8 @@ TEST_F(MonitorKeys, SAndRAndTheMonitorPopupWriteTheBitUnderTheCursor)
     RightClickAndChoose(1, TWinPoint(0, 2), "PopupMonitorReset");
     EXPECT_FALSE(sim.Bit('M', 1));
 
-    // "+" and the line keys edit nothing while monitoring; Down does not grow the last rung.
+    // "+" and the line keys edit nothing while monitoring; neither Down nor Right grows the last
+    // rung.
     TUserInput::Char(W(), '+');
     W().SetCursorPosition(0, true, TWinPoint(2, 1));
     TUserInput::Key(W(), VK_RIGHT, ssShift);
@@ -91,6 +92,12 @@ TEST_F(MonitorKeys, SAndRAndTheMonitorPopupWriteTheBitUnderTheCursor)
     W().SetCursorPosition(2, true, TWinPoint(0, 0));
     TUserInput::Key(W(), VK_DOWN);
     EXPECT_EQ(L().GetRung(2)->GetLadderLines(), 1);
+    const TWinPoint lastCell(L().GetRung(2)->GetLadderColumns() - 1, 0);
+    W().SetCursorPosition(2, true, lastCell);
+    TUserInput::Key(W(), VK_RIGHT);
+    EXPECT_EQ(L().GetRung(2)->GetLadderLines(), 1);
+    EXPECT_EQ(L().GetCurrentRungIndex(), 2);
+    EXPECT_EQ(L().GetCurrentInPos(), lastCell);
     W().SetCursorPosition(1, true, TWinPoint(0, 2));
     EXPECT_EQ(ElementAt(L(), 1, TWinPoint(0, 2))->GetOperand(0), "M0001");
     EXPECT_EQ(TMDIChildProbe::UndoList(W()).Count(), 0);
