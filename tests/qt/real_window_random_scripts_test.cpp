@@ -1207,7 +1207,7 @@ TEST_P(QtRealWindowRandomScripts, SlowAndFastRunsOfAScriptEndInTheSameState)
 }
 
 INSTANTIATE_TEST_SUITE_P(QtRealWindowFamilies, QtRealWindowRandomScripts,
-                         ::testing::Values(TFamilyRow {"Norvet", "Norvet", false, TSimFamily::kNorvet, true},
+                         ::testing::Values(TFamilyRow {"Norvet", "Norvet", false, TSimFamily::kNorvet, false},
                                            TFamilyRow {"Halvic", "Halvic", false, TSimFamily::kNorvet, false},
                                            TFamilyRow {"Lumivex", "Lumivex", false, TSimFamily::kLumivex, false},
                                            TFamilyRow {"Dravon", "Dravon", false, TSimFamily::kDravon, false},
