@@ -211,6 +211,8 @@ TEST_P(QtRealWindowSilentPlc, AKeyAndMonitorActWhileTheLineWaitsForIt)
     ASSERT_NE(RwWaitForKeyboard(), nullptr);
     {
         ASSERT_TRUE(holdTheLine(gates[0]));
+        // (From the first cell: Right in the program's last cell moves nothing while monitoring.)
+        window->SetCursorPosition(0, true, TWinPoint(0, 0));
         const TWinPoint from = window->GetLadder()->GetCurrentInPos();
         x.Key(TXServerInput::Window(Main()), kRightKey, false);
         EXPECT_TRUE(RwEventually([&] { return window->GetLadder()->GetCurrentInPos().x != from.x; }))
