@@ -15,7 +15,10 @@
 //   timed to the program's state, not to pixels).
 // Median and worst of 50 inputs (10 for Monitor), in milliseconds; the goals are 300 ms for the
 // median and 500 ms for the worst ("median_goal_ratio", "worst_goal_ratio"). An input that has not
-// shown 5 s after it came counts as lost ("lost"), and the next one follows. The second argument:
+// shown 5 s after it came counts as lost ("lost"), and the next one follows. No click goes to the
+// cell the last click went to, in this run or the one before (the desktop would take it for a double
+// click, which opens the rung's comment); a modal window that no input opens fails the run with its
+// name rather than holding it for ever. The second argument:
 // 0 edit mode, 1 monitoring, 2 monitoring a PLC switched off once the status line says that it does
 // not answer (every input then comes while the line waits for it, or between two of its waits;
 // Monitor has the PLC switched on, monitored and switched off again before each of its clicks),
@@ -61,6 +64,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -288,6 +293,90 @@ QRect Cell(CLadder& ladder, int rungIndex, int column)
                  p.GetLadderLineHeight());
 }
 
+// Where the benchmark clicked last on the screen, over all its runs in this process: the desktop takes
+// a second click there within its double-click time for a double click, however long the keys
+// between took, and one on the ladder may open an editor (the rung's comment, a modal window). No
+// cell is clicked where the last click went.
+class TLastClick {
+public:
+    void Note(QPoint global)
+    {
+        const std::lock_guard lock(mutex_);
+        at_ = global;
+    }
+    bool Was(QPoint global)
+    {
+        const std::lock_guard lock(mutex_);
+        return at_ && *at_ == global;
+    }
+
+private:
+    std::mutex mutex_;
+    std::optional<QPoint> at_;
+};
+
+TLastClick& LastClick()
+{
+    static TLastClick last;
+    return last;
+}
+
+void Click(TXServerInput& x, QPoint global)
+{
+    LastClick().Note(global);
+    x.ClickOnScreen(global);
+}
+
+void Press(TXServerInput& x, QPoint global)
+{
+    LastClick().Note(global);
+    x.PressOnScreen(global);
+}
+
+// A modal window that none of the inputs opens (a double click taken for one on a cell opens the
+// rung's comment) would hold the run for ever: once one has been up for as long as an input may
+// take to show, it is closed as Cancel closes it and named, and the run fails with its name. The
+// download's dialog and the window that shows a wait on the line are the run's own.
+class TUnexpectedModal {
+public:
+    TUnexpectedModal()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
+        timer_.start();
+    }
+    // The class of the window that came, empty while none did.
+    const std::string& Came() const { return came_; }
+
+private:
+    void Look()
+    {
+        TForm* modal = Application()->ModalForm();
+        if (modal == nullptr || dynamic_cast<TProgramDownload*>(modal) != nullptr ||
+            dynamic_cast<TLinkWait*>(modal) != nullptr) {
+            seen_ = nullptr;
+            return;
+        }
+        if (modal != seen_) {
+            seen_ = modal;
+            since_ = Clock::now();
+            return;
+        }
+        if (Clock::now() < since_ + kLostAfter)
+            return;
+        if (came_.empty())
+            came_ = modal->ClassName();
+        seen_ = nullptr;
+        modal->SetModalResult(mrCancel);
+        modal->CheckModalEnd();
+    }
+
+    QTimer timer_;
+    TForm* seen_ = nullptr;
+    Clock::time_point since_;
+    std::string came_;
+};
+
 // One input of the hand: what is done before it, what it sends (on a thread of its own, through
 // the server), where on the screen it shows it has acted (or, where no pixels tell, the program's
 // state that does), and what puts things back for the next one.
@@ -341,6 +430,7 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
     {
         TXServerInput x;
         TQuietBoxes boxes;
+        TUnexpectedModal unexpected;
         TMDIFrame* frame = CreateBenchMainWindow(line.Link().IniFile(), family.model);
         frame->SetBounds(0, 0, 1000, 700);
         frame->Show();
@@ -370,7 +460,11 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
             // active one.
             main->activateWindow();
             TurnUntil([&] { return main->isActiveWindow(); });
-            x.ClickOnScreen(image->mapToGlobal(CellMiddle(ladder, 1)));
+            // (Where the last click went, another cell first.)
+            const QPoint cursorCell = image->mapToGlobal(CellMiddle(ladder, 1));
+            if (LastClick().Was(cursorCell))
+                Click(x, image->mapToGlobal(CellMiddle(ladder, 0)));
+            Click(x, cursorCell);
             TurnUntil([&] { return image->hasFocus(); });
             QMenuBar* bar = main->menuBar();
             QAction* online = nullptr;
@@ -412,6 +506,9 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                         return wait;
                 return nullptr;
             };
+            // The cell a click on the ladder goes to, chosen before it is given.
+            int cellRung = 0;
+            QPoint cellAt;
             THand hand;
             hand.refused = downloading && input != TInput::DialogField;
             hand.inWaitWindow = downloading && input == TInput::DialogField;
@@ -423,7 +520,7 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                     const QRect item = bar->actionGeometry(online);
                     return OnScreen(bar, QRect(item.left() + 4, item.bottom() + 4, 80, 30));
                 };
-                hand.send = [&](int) { x.ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(online).center())); };
+                hand.send = [&](int) { Click(x, bar->mapToGlobal(bar->actionGeometry(online).center())); };
                 hand.after = [&](int) {
                     // (During a download Escape would cancel it: the menu is closed only if it came.)
                     if (!downloading || online->menu()->isVisible())
@@ -431,14 +528,19 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 };
                 break;
             case TInput::LadderCell:
-                if (downloading) {
-                    // Behind the dialog: a cell of a rung other than the cursor's.
-                    hand.shows = [&](int i) { return OnScreen(image, Cell(ladder, i % 2 * 2, 0)); };
-                    hand.send = [&](int i) { x.ClickOnScreen(image->mapToGlobal(CellMiddle(ladder, i % 2 * 2))); };
-                    break;
-                }
-                hand.shows = [&](int i) { return OnScreen(image, Cell(ladder, i % 3, 0)); };
-                hand.send = [&](int i) { x.ClickOnScreen(image->mapToGlobal(CellMiddle(ladder, i % 3))); };
+                // The first cell of the rungs by turns (behind the download's dialog, of rungs other
+                // than the cursor's), never the one clicked last.
+                hand.prepare = [&](int i) {
+                    const int rungs = downloading ? 2 : 3;
+                    for (int k = 0; k < rungs; ++k) {
+                        cellRung = (i + k) % rungs * (downloading ? 2 : 1);
+                        cellAt = image->mapToGlobal(CellMiddle(ladder, cellRung));
+                        if (!LastClick().Was(cellAt))
+                            break;
+                    }
+                };
+                hand.shows = [&](int) { return OnScreen(image, Cell(ladder, cellRung, 0)); };
+                hand.send = [&](int) { Click(x, cellAt); };
                 break;
             case TInput::ArrowKey:
                 if (downloading) {
@@ -458,7 +560,7 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 if (downloading) {
                     // Cancel pressed (it shows pressed), and let go off it.
                     hand.shows = [&](int) { return OnScreen(cancel, cancel->rect()); };
-                    hand.send = [&](int) { x.PressOnScreen(cancel->mapToGlobal(cancel->rect().center())); };
+                    hand.send = [&](int) { Press(x, cancel->mapToGlobal(cancel->rect().center())); };
                     hand.after = [&](int) {
                         x.ReleaseOnScreen(cancel->mapToGlobal(QPoint(cancel->width() / 2, -40)));
                         TurnUntil([&] { return x.Pixels(region) == shownBefore || waitWindow() == nullptr; },
@@ -481,7 +583,7 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 if (combo == nullptr)
                     break;
                 hand.shows = [combo](int) { return OnScreen(combo, QRect(0, combo->height() + 4, combo->width(), 30)); };
-                hand.send = [&, combo](int) { x.ClickOnScreen(combo->mapToGlobal(combo->rect().center())); };
+                hand.send = [&, combo](int) { Click(x, combo->mapToGlobal(combo->rect().center())); };
                 hand.after = [&, combo](int) { closeWithEscape([combo] { return !combo->view()->isVisible(); }); };
                 break;
             }
@@ -518,12 +620,12 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                         QTimer::singleShot(0, menu, [menu, &x] {
                             for (QAction* entry : menu->actions())
                                 if (entry->objectName() == QStringLiteral("MenuMonitor"))
-                                    x.ClickOnScreen(menu->mapToGlobal(menu->actionGeometry(entry).center()));
+                                    Click(x, menu->mapToGlobal(menu->actionGeometry(entry).center()));
                         });
                     });
                 };
                 hand.acted = [frame] { return !frame->IsAnyPortMonitoring(); };
-                hand.send = [item, &x](int) { x.ClickOnScreen(item->global); };
+                hand.send = [item, &x](int) { Click(x, item->global); };
                 break;
             }
             }
@@ -623,13 +725,13 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 ++downloads;
                 download = dialog;
                 QWidget* press = TQtBackend::Instance()->WidgetOf(dialog->CmdOk);
-                x.ClickOnScreen(press->mapToGlobal(press->rect().center()));
+                Click(x, press->mapToGlobal(press->rect().center()));
                 TurnUntil(transferring);
                 const auto waitWindowActive = [&] {
                     TLinkWait* wait = waitWindow();
                     return wait != nullptr && TQtBackend::Instance()->WindowOf(wait)->isActiveWindow();
                 };
-                while (given < inputs && transferring() && percent() < 90) {
+                while (given < inputs && transferring() && percent() < 90 && unexpected.Came().empty()) {
                     if (hand.inWaitWindow) {
                         if (!waitWindowActive()) {
                             TurnUntil([&] { return waitWindowActive() || !transferring(); }, std::chrono::seconds(30));
@@ -654,15 +756,24 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 dialog->CheckModalEnd();
                 download = nullptr;
             };
+            const auto failedOnAModal = [&] {
+                if (unexpected.Came().empty())
+                    return false;
+                state.SkipWithError(("the window " + unexpected.Came() + " came up, which no input opens").c_str());
+                return true;
+            };
             for (auto _ : state) {
                 if (!downloading) {
-                    for (int i = 0; i < inputs && hand.send; ++i)
+                    for (int i = 0; i < inputs && hand.send && unexpected.Came().empty(); ++i)
                         give(i);
+                    if (failedOnAModal())
+                        break;
                     continue;
                 }
                 // Online > Download, and once its dialog is up, the download from it; until all
                 // the inputs were given during one, or downloads stop coming.
-                for (int tries = 0; given < inputs && hand.send && tries < 4 * inputs; ++tries) {
+                for (int tries = 0; given < inputs && hand.send && tries < 4 * inputs && unexpected.Came().empty();
+                     ++tries) {
                     const int before = downloads;
                     QTimer watch;
                     watch.setInterval(20);
@@ -686,6 +797,8 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                     frame->Find<TAction>("OnlineFileDownload")->Execute();
                     watch.stop();
                     Turn();
+                    if (failedOnAModal())
+                        break;
                     if (downloads == before) {
                         state.SkipWithError(("no download: " + boxes.last + " (" + FirstConversionError(ladder) + ")").c_str());
                         break;
