@@ -785,6 +785,23 @@ protected:
     NorvetOwedProbeAnswersTest() : TNorvetSeriesLinkFixture("[COM1]\r\nBaudRate=9600\r\n", 0.05, TSimFamily::kNorvet, 9600)
     {
     }
+
+    // D0020 holds 0x2222; a download's first block went to the PLC short of its last byte, and
+    // the port is closed again.
+    void CutADownloadBlockShortOfItsLastByte()
+    {
+    sim.SetWord('D', 20, 0x2222);
+    ASSERT_GE(Network().OpenPort(), 0);
+    std::string device = "FF";
+    std::string sizeField = NorvetImageSizeFromCode(0)->sizeField;
+    ASSERT_EQ(plc.SendRequestProgramTransfer('W', 'p', device.data(), sizeField.data()), 1);
+    ASSERT_TRUE(NorvetSwitchToEightBits(0, 0));
+    const std::string block = NorvetFrame(kNorvetEnq, device, "0" + Bytes(NorvetSimImage(0, 22)));
+    const auto cut = static_cast<unsigned int>(block.size() - 1);
+    ASSERT_EQ(WritePort(0, block.data(), cut, 510), cut);
+    EXPECT_FALSE(NorvetBlockWent(0, block.size(), cut, true, 8, device));
+    Network().ClosePort();
+    }
 };
 
 TEST_F(NorvetOwedProbeAnswersTest, EveryAnswerOwedPassesBeforeTheProbesOwn)
@@ -877,17 +894,7 @@ TEST_F(NorvetOwedProbeAnswersTest, EveryAnswerOwedPassesBeforeTheProbesOwn)
 // it is waited for again: a later step probe's refusal brings the line into step at once.
 TEST_F(NorvetOwedProbeAnswersTest, TheRefusalOfABlocksEndPassesBeforeTheProbesAnswer)
 {
-    sim.SetWord('D', 20, 0x2222);
-    ASSERT_GE(Network().OpenPort(), 0);
-    std::string device = "FF";
-    std::string sizeField = NorvetImageSizeFromCode(0)->sizeField;
-    ASSERT_EQ(plc.SendRequestProgramTransfer('W', 'p', device.data(), sizeField.data()), 1);
-    ASSERT_TRUE(NorvetSwitchToEightBits(0, 0));
-    const std::string block = NorvetFrame(kNorvetEnq, device, "0" + Bytes(NorvetSimImage(0, 22)));
-    const auto cut = static_cast<unsigned int>(block.size() - 1);
-    ASSERT_EQ(WritePort(0, block.data(), cut, 510), cut);
-    EXPECT_FALSE(NorvetBlockWent(0, block.size(), cut, true, 8, device));
-    Network().ClosePort();
+    ASSERT_NO_FATAL_FAILURE(CutADownloadBlockShortOfItsLastByte());
     TNorvetSimFault late {TNorvetSimFault::kLate};
     late.lateMs = 1000;
     late.checkFailures = true;
@@ -934,17 +941,7 @@ TEST_F(NorvetOwedProbeAnswersTest, TheRefusalOfABlocksEndPassesBeforeTheProbesAn
 // counted and nothing in doubt.
 TEST_F(NorvetOwedProbeAnswersTest, TheRefusalOfABlocksEndIsNotTakenForTheProbesAnswer)
 {
-    sim.SetWord('D', 20, 0x2222);
-    ASSERT_GE(Network().OpenPort(), 0);
-    std::string device = "FF";
-    std::string sizeField = NorvetImageSizeFromCode(0)->sizeField;
-    ASSERT_EQ(plc.SendRequestProgramTransfer('W', 'p', device.data(), sizeField.data()), 1);
-    ASSERT_TRUE(NorvetSwitchToEightBits(0, 0));
-    const std::string block = NorvetFrame(kNorvetEnq, device, "0" + Bytes(NorvetSimImage(0, 22)));
-    const auto cut = static_cast<unsigned int>(block.size() - 1);
-    ASSERT_EQ(WritePort(0, block.data(), cut, 510), cut);
-    EXPECT_FALSE(NorvetBlockWent(0, block.size(), cut, true, 8, device));
-    Network().ClosePort();
+    ASSERT_NO_FATAL_FAILURE(CutADownloadBlockShortOfItsLastByte());
     IncomingBlockLeft(0, 64);
     // (The block's refusal is no refusal of a bad check: the fault leaves it alone.)
     TNorvetSimFault probeLate {TNorvetSimFault::kLate};
