@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -101,8 +102,9 @@ void HintOnHover(QAction* action, TMenuItem* item)
 // late, or under load), they come to a window no longer shown, and Qt drops them; they are sent on,
 // in their turn, to where they were given: a click to the window under the pointer, a key to the
 // active window (it has the keyboard again). A click outside a popup still open is the popup's, as
-// ever (it closes it). (Those that reach the program only once the popup's window is gone as well
-// are sent on by the X server's part, qt_x11_popup_input.cpp.)
+// ever (it closes it). The same holds for any window of the program that closed while the desktop
+// still gave it the keyboard (a box answered, an online window closed: the window manager hands the
+// keyboard on a round trip after the window went).
 class TInputPastClosedPopups : public QObject {
 public:
     using QObject::QObject;
@@ -128,17 +130,20 @@ public:
             return false;
         // While a popup is open, Qt hands every key and click to it, whichever window got them.
         auto* window = qobject_cast<QWindow*>(receiver);
-        if (window == nullptr || window->isVisible() || window->type() != Qt::Popup ||
+        if (window == nullptr || window->isVisible() || window->parent() != nullptr ||
             QApplication::activePopupWidget() != nullptr)
             return false;
+        const bool popup = window->type() == Qt::Popup;
         if (key) {
             QWidget* active = KeyboardWindowPastPopup();
             QWindow* to = active != nullptr ? active->windowHandle() : nullptr;
             if (to == nullptr || to == window || !to->isVisible())
                 return false;
             const auto* given = static_cast<QKeyEvent*>(event);
-            if (lastPopupKey_ == std::make_pair(given->key(), given->timestamp()))
+            if (popup && lastPopupKey_ == std::make_pair(given->key(), given->timestamp()))
                 return false;
+            if (OpenBarMenu(active, *given))
+                return true;
             QKeyEvent sent(type, given->key(), given->modifiers(), given->nativeScanCode(), given->nativeVirtualKey(),
                            given->nativeModifiers(), given->text(), given->isAutoRepeat(),
                            static_cast<quint16>(given->count()));
@@ -177,10 +182,28 @@ QWidget* qtbackend::KeyboardWindowPastPopup()
     return active != nullptr && active->isVisible() ? active : nullptr;
 }
 
+bool qtbackend::OpenBarMenu(QWidget* top, const QKeyEvent& key)
+{
+    if ((key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != Qt::AltModifier)
+        return false;
+    auto* main = qobject_cast<QMainWindow*>(top);
+    QMenuBar* bar = main != nullptr && main->menuWidget() != nullptr ? main->menuBar() : nullptr;
+    if (bar == nullptr || !bar->isVisible())
+        return false;
+    const QKeySequence typed(QKeyCombination(Qt::AltModifier, Qt::Key(key.key())));
+    for (QAction* action : bar->actions())
+        if (action->menu() != nullptr && action->isVisible() && action->isEnabled() &&
+            QKeySequence::mnemonic(action->text()) == typed) {
+            bar->setActiveAction(action);
+            return true;
+        }
+    return false;
+}
+
 void qtbackend::RouteInputPastClosedPopups(QObject* owner)
 {
     qApp->installEventFilter(new TInputPastClosedPopups(owner));
-    RouteX11InputPastGonePopups(owner);
+    RouteX11InputPastGoneWindows(owner);
 }
 
 void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)

@@ -533,6 +533,9 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
     } else if (sub == nullptr && form.Visible() != frame->isVisible()) {
         if (form.Visible()) {
             // A fixed-size window already has the maximized bounds the model gave it.
+            // A window shown aside comes up without the keyboard: the window the user works in
+            // keeps it.
+            frame->setAttribute(Qt::WA_ShowWithoutActivating, form.ShownAside());
             if (form.WindowState() == wsMaximized && form.BorderStyle() != bsDialog &&
                 form.BorderStyle() != bsSingle)
                 window->showMaximized();
@@ -541,9 +544,11 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
             // The offscreen platform used by tests has no stacking order to change.
             if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
                 frame->raise();
-                window->activateWindow();
+                if (!form.ShownAside())
+                    window->activateWindow();
             }
         } else {
+            GiveKeyboardBackBeforeClosing(frame, form.Active() || QApplication::activeWindow() == frame);
             frame->hide();
         }
         ScheduleMenuRebuild();
