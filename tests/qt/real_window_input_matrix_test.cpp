@@ -514,13 +514,13 @@ protected:
     std::pair<int, bool> BitWrite(const std::string& frame) const
     {
         if (Family().kvx) {
-            // 'K', the area (+8 to set), two nibbles of the address; M0-M317 lie in area '2'
-            // from address 0x00, eight relays a byte... the address is the relay's linear number.
+            // 'K', the area (+8 to set), two nibbles of the address: the relay's linear number.
             if (frame.size() < 4 || frame[0] != 'K')
                 return {-1, false};
             const char area = frame[1];
             const bool set = area >= '8';
-            const int address = std::stoi(frame.substr(2, 2), nullptr, 16);
+            // (Each address character carries a nibble in its low 4 bits: ':' for ten.)
+            const int address = ((frame[2] & 0x0f) << 4) | (frame[3] & 0x0f);
             return {(address / 8) * 10 + address % 8, set};
         }
         // ENQ, the device field, "0W", the bit letter, four digits, the value.
