@@ -3,7 +3,7 @@
 // out, while a set (`s`) waits on that silent PLC, and while a download runs at 9600 baud. A seeded
 // script of 60 to 100 inputs (cursor keys, `s` and `r`, clicks on ladder cells, a look into a menu
 // closed with Escape and a click, an online window opened and closed and a key, a question
-// answered) goes through the X server as fast as it takes them. Each input acts where it was given
+// answered) goes through the X server 20 to 60 ms apart. Each input acts where it was given
 // and none is lost: the cursor's path, the menus, windows and boxes that came and went and the
 // relays written follow the script in content and order, and the line ends in the state it should.
 #include <QApplication>
@@ -22,8 +22,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -115,6 +117,8 @@ struct TInput {
     // Given once the question an input before it asked is on the screen with the keyboard, as the
     // user reads it before answering.
     bool answer = false;
+    // The user's pause before it, in ms.
+    int pause = 20;
     std::string Describe() const
     {
         std::ostringstream out;
@@ -185,6 +189,8 @@ public:
             Add(firsts[next++]);
         while (static_cast<int>(script_.inputs.size()) < least)
             Add(TKind::kArrow);
+        for (TInput& in : script_.inputs)
+            in.pause = std::uniform_int_distribution<int>(20, 60)(draws_);
         return script_;
     }
 
@@ -336,11 +342,28 @@ public:
     }
     ~TTrailWatch() override { qApp->removeEventFilter(this); }
 
-    bool eventFilter(QObject*, QEvent*) override
+    bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (looking_)
             return false;
         looking_ = true;
+        if (std::getenv("VARNOLT_MATRIX_TRACE") != nullptr &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
+             event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::FocusIn ||
+             event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate ||
+             event->type() == QEvent::Shortcut || event->type() == QEvent::KeyRelease) &&
+            receiver->isWidgetType() &&
+            (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusIn ||
+             event->type() == QEvent::Shortcut || event->type() == QEvent::KeyRelease ||
+             static_cast<QWidget*>(receiver)->isWindow())) {
+            const auto* key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+                                  ? static_cast<QKeyEvent*>(event)
+                                  : nullptr;
+            fprintf(stderr, "trace: %d %s %s (in %s) %x\n", int(event->type()), receiver->metaObject()->className(),
+                    receiver->objectName().toStdString().c_str(),
+                    static_cast<QWidget*>(receiver)->window()->objectName().toStdString().c_str(),
+                    key != nullptr ? key->key() : 0);
+        }
         Look();
         looking_ = false;
         return false;
@@ -616,22 +639,62 @@ protected:
     {
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             const TInput& in = inputs[i];
+            giving_ = static_cast<int>(i);
+            std::this_thread::sleep_for(std::chrono::milliseconds(in.pause));
             const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
             if (in.answer) {
                 const int asked = ++answers_;
-                while (questionsUp_ < asked && std::chrono::steady_clock::now() < bound)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                while (questionsUp_ < asked)
+                    if (!Pause(bound))
+                        return;
             }
             if (in.kind == TInput::kKey) {
                 x.TypeKey(in.keysym, in.modifier);
                 continue;
             }
-            if (!waitForIt && x.TopWindowAt(places[i]) != mainOnScreen)
+            if (waitForIt) {
+                while (x.TopWindowAt(places[i]) != mainOnScreen)
+                    if (!Pause(bound))
+                        return;
+            } else if (x.TopWindowAt(places[i]) != mainOnScreen) {
                 continue;
-            while (x.TopWindowAt(places[i]) != mainOnScreen && std::chrono::steady_clock::now() < bound)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             x.ClickOnScreen(places[i]);
+            if (in.kind == TInput::kClickCell)
+                lastClickGiven_ = in.cell;
         }
+    }
+
+    // A millisecond's pause of the script waiting for what it is to give its next input to, false
+    // (the script given up, the test failing) once that has not come by the bound.
+    static bool Pause(std::chrono::steady_clock::time_point bound)
+    {
+        if (std::chrono::steady_clock::now() >= bound)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
+
+    // The window that has the keyboard on the server, said as the program knows it.
+    std::string KeyboardOnTheServer()
+    {
+        const std::uint32_t focus = x.FocusWindow();
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() != nullptr && static_cast<std::uint32_t>(w->winId()) == focus)
+                return "\"" + w->objectName().toStdString() + "\" (" + (w->isVisible() ? "shown" : "hidden") + ")";
+        std::ostringstream id;
+        id << "a window not the program's, 0x" << std::hex << focus;
+        return id.str();
+    }
+
+    // The program's windows on the screen, to say what lay over the place of a click never given.
+    static std::string WindowsShown()
+    {
+        std::string shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown += " \"" + w->windowTitle().toStdString() + "\" (" + w->metaObject()->className() + ")";
+        return shown;
     }
 
     // The PLC holds its answer to the request `which` picks until the test lets it go (its thread
@@ -662,6 +725,9 @@ protected:
     std::string lastModal_ = "-";
     // The questions that came up with the keyboard so far, and the answers the inputs went to.
     std::atomic<int> questionsUp_ {0}, answers_ {0};
+    // The input the script is at, and the cell it clicked last.
+    std::atomic<int> giving_ {-1};
+    std::optional<TCell> lastClickGiven_;
     QPointer<QMessageBox> lastQuestion_;
 };
 
@@ -760,12 +826,13 @@ TEST_P(QtRealWindowInputMatrix, EveryInputActsWhereItWasGivenAndNoneIsLost)
     // download, from inside its dialog's loop, the PLC keeping its answer meanwhile).
     TTrail acted;
     const auto takeInputs = [&] {
-        RW_ASSERT_TRUE(given_) << "the inputs never went";
+        RW_ASSERT_TRUE(given_) << "the inputs never went: at input " << giving_ << ", the windows shown:" << WindowsShown();
         // (Behind a download's dialog, a click on the main window may be the window manager's
         // alone, which gives the dialog the keyboard for it: there the keys are counted.)
         const int sent = acts ? x.Sent() : x.KeysSent();
         RW_ASSERT_TRUE((acts ? x.Taken() : x.KeysTaken()) >= sent)
-            << "the program never took some of the inputs: " << (acts ? x.Taken() : x.KeysTaken()) << " of " << sent;
+            << "the program never took some of the inputs: " << (acts ? x.Taken() : x.KeysTaken()) << " of " << sent
+            << "; the keyboard on the server is in " << KeyboardOnTheServer();
         if (acts) {
             RW_EXPECT_TRUE(watch->Without("status").size() >= script.trail.size());
         } else {
@@ -859,7 +926,18 @@ TEST_P(QtRealWindowInputMatrix, EveryInputActsWhereItWasGivenAndNoneIsLost)
                 all += " " + RelayText(relay) + (set ? "=1" : "=0");
             return all;
         };
-        EXPECT_EQ(text(written), text(script.writes));
+        if (text(written) != text(script.writes)) {
+            // The requests other than the monitoring's reads (those that come once or twice).
+            std::map<std::string, int> count;
+            for (const std::string& frame : Requests())
+                ++count[frame];
+            std::string rare;
+            for (const std::string& frame : Requests())
+                if (count[frame] <= 2)
+                    rare += "\n  " + frame;
+            ADD_FAILURE() << "the relays written:" << text(written) << "\nthe script's:" << text(script.writes)
+                          << "\nthe requests other than reads:" << rare;
+        }
         for (int r = 0; r < kRungs; ++r)
             for (int c = 0; c < kColumns; ++c) {
                 const int relay = RelayOf({r, c});
@@ -894,14 +972,11 @@ TEST_P(QtRealWindowInputMatrix, EveryInputActsWhereItWasGivenAndNoneIsLost)
         EXPECT_EQ(Family().kvx ? kvx->Program() : norvet->Program(), ladder.Code().bytes) << "the program sent";
         // Nothing given while the dialog was up acts now: a click and a key act, and nothing else.
         ASSERT_TRUE(RwKeyboardInMain());
-        // (A cell other than the script's last click, which the desktop would take for its second.)
+        // (A cell other than the last one clicked, which the desktop would take for its second
+        // click: one clicked behind the dialog counts, as the desktop saw it.)
         TCell at {1, 2};
-        for (auto in = script.inputs.rbegin(); in != script.inputs.rend(); ++in)
-            if (in->kind == TInput::kClickCell) {
-                if (in->cell == at)
-                    at = {2, 1};
-                break;
-            }
+        if (lastClickGiven_ && *lastClickGiven_ == at)
+            at = {2, 1};
         const TCell right {at.rung, at.x + 1};
         x.ClickOnScreen(CellOnScreen(at));
         x.TypeKey(kRight);

@@ -224,6 +224,15 @@ public:
         return child;
     }
 
+    std::uint32_t FocusWindow()
+    {
+        std::lock_guard lock(mutex_);
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const std::uint32_t focus = reply != nullptr ? reply->focus : 0;
+        std::free(reply);
+        return focus;
+    }
+
     std::vector<uint8_t> Pixels(QRect r)
     {
         std::lock_guard lock(mutex_);
@@ -337,6 +346,7 @@ public:
     int Taken() const { return 0; }
     int KeysTaken() const { return 0; }
     std::uint32_t TopWindowAt(QPoint) { return 0; }
+    std::uint32_t FocusWindow() { return 0; }
 };
 
 #endif
@@ -408,5 +418,7 @@ void TXServerInput::ReleaseOnScreen(QPoint global)
 }
 
 std::uint32_t TXServerInput::TopWindowAt(QPoint global) { return Ready() ? impl_->TopWindowAt(global) : 0; }
+
+std::uint32_t TXServerInput::FocusWindow() { return Ready() ? impl_->FocusWindow() : 0; }
 
 std::vector<std::uint8_t> TXServerInput::Pixels(QRect onScreen) { return Ready() ? impl_->Pixels(onScreen) : std::vector<std::uint8_t>(); }

@@ -58,6 +58,9 @@ public:
     // manager's frame of a window it decorates, a menu's own window): what the user sees there.
     // 0 where it cannot say.
     std::uint32_t TopWindowAt(QPoint global);
+    // The window that has the keyboard on the server (a window of the program's, of the window
+    // manager's, the root, or none).
+    std::uint32_t FocusWindow();
 
     // The pixels of a part of the screen as the server shows them now (the program's windows as
     // they lie on it), to tell when what an input brings about shows; empty where it cannot say.

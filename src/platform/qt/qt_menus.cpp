@@ -112,6 +112,10 @@ public:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress && KeyPastIdleMenuBar(receiver, *static_cast<QKeyEvent*>(event)))
+            return true;
+        if (type == QEvent::MouseButtonPress)
+            ForgetAskedActivation();
         // A key an open popup takes as it comes (Escape, Return: a drop-down list acts on them
         // before they are pressed at all) closes it; the key's press then comes to the popup's
         // window, hidden, and is its own, not one typed after it.
@@ -163,6 +167,35 @@ public:
     }
 
 private:
+    // Qt's menu bar takes the keyboard in its window while it is worked by keys (a menu opened by
+    // its Alt shortcut, or closed with Escape, a title lit), and gives it back when that ends, to
+    // the widget that had it when it began. Where the window was not active at that moment (the
+    // desktop had not yet given it back after a menu or a window closed), Qt noted none, and the
+    // bar keeps the keyboard with no title lit: every key typed in the window would go to the bar,
+    // which does nothing with it. Such a key goes to the control the model has focused, which
+    // takes the keyboard back.
+    static bool KeyPastIdleMenuBar(QObject* receiver, const QKeyEvent& given)
+    {
+        auto* bar = qobject_cast<QMenuBar*>(receiver);
+        TQtBackend* backend = TQtBackend::Instance();
+        if (bar == nullptr || backend == nullptr || bar->activeAction() != nullptr ||
+            QApplication::activePopupWidget() != nullptr)
+            return false;
+        QWidget* top = bar->window();
+        if (auto* form = dynamic_cast<TForm*>(ControlFor(top)))
+            backend->SyncFocus(*form);
+        QWidget* to = top->focusWidget();
+        if (to == nullptr || to == bar) {
+            bar->clearFocus();
+            to = top;
+        }
+        QKeyEvent sent(given.type(), given.key(), given.modifiers(), given.nativeScanCode(), given.nativeVirtualKey(),
+                       given.nativeModifiers(), given.text(), given.isAutoRepeat(), static_cast<quint16>(given.count()));
+        sent.setTimestamp(given.timestamp());
+        QCoreApplication::sendEvent(to, &sent);
+        return true;
+    }
+
     // The last key a popup took while it was open: its key and the time the desktop gave it.
     std::pair<int, quint64> lastPopupKey_ {0, 0};
 };

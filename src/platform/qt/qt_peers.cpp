@@ -98,7 +98,7 @@ protected:
         // told, whatever the model holds now: it takes its place behind input that waits, and
         // the model may be about to make another window active before it.
         if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && !syncing &&
-            TQtBackend::Instance()->PeerOf(form_) != nullptr) {
+            TQtBackend::Instance()->PeerOf(form_) != nullptr && !ActivationAskedBeforeAnotherWindowCame(this)) {
             TQtBackend::Instance()->Deliver([&] { TUserInput::Activate(*form_); });
             TQtBackend::Instance()->AfterInput(form_);
         }

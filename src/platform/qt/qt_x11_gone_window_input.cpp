@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QPointF>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -47,6 +48,9 @@
 #include "platform/ui/form.h"
 
 namespace {
+
+// The window the program last asked the desktop to give the keyboard to, until it comes.
+QPointer<QWidget> gAskedActivation;
 
 // The input extension's pointer events as the X library hands them over (it puts the full sequence
 // number in after the first 32 bytes): the fields read or readdressed here.
@@ -268,11 +272,33 @@ void qtbackend::GiveKeyboardBackBeforeClosing(QWidget* closing, bool hadKeyboard
         return;
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(to->winId()), XCB_CURRENT_TIME);
     xcb_flush(connection);
+    gAskedActivation = to;
+}
+
+bool qtbackend::ActivationAskedBeforeAnotherWindowCame(QWidget* window)
+{
+    if (window == nullptr || gAskedActivation.isNull())
+        return false;
+    const bool asked = gAskedActivation == window;
+    gAskedActivation.clear();
+    TQtBackend* backend = TQtBackend::Instance();
+    if (!asked || backend == nullptr)
+        return false;
+    TForm* form = backend->KeyboardForm();
+    QWidget* keyboard = form != nullptr ? backend->WindowOf(form) : nullptr;
+    return keyboard != nullptr && keyboard->window() != window && keyboard->window()->isVisible();
+}
+
+void qtbackend::ForgetAskedActivation()
+{
+    gAskedActivation.clear();
 }
 
 #else
 
 void qtbackend::RouteX11InputPastGoneWindows(QObject*) {}
 void qtbackend::GiveKeyboardBackBeforeClosing(QWidget*, bool) {}
+bool qtbackend::ActivationAskedBeforeAnotherWindowCame(QWidget*) { return false; }
+void qtbackend::ForgetAskedActivation() {}
 
 #endif
