@@ -272,7 +272,9 @@ void qtbackend::GiveKeyboardBackBeforeClosing(QWidget* closing, bool hadKeyboard
         return;
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(to->winId()), XCB_CURRENT_TIME);
     xcb_flush(connection);
-    gAskedActivation = to;
+    // (Its activation comes back from the desktop only where it was not the active window.)
+    if (QApplication::activeWindow() != to)
+        gAskedActivation = to;
 }
 
 bool qtbackend::ActivationAskedBeforeAnotherWindowCame(QWidget* window)
