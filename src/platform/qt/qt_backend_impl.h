@@ -196,11 +196,13 @@ QWidget* KeyboardWindowPastPopup();
 // (`hadKeyboard`: the program gave it the keyboard, though Qt may not have heard from the desktop
 // yet.)
 void GiveKeyboardBackBeforeClosing(QWidget* closing, bool hadKeyboard = false);
-// The desktop made `window` active because the program asked it to, as a window closed (above),
-// and the program has opened another window since, which the model gives the keyboard: the
-// activation answers an earlier state and is not the user's, and the model keeps the newer window.
-// (A click, or an activation of any other window, ends the wait for it.)
-bool ActivationAskedBeforeAnotherWindowCame(QWidget* window);
+// The window the program last asked the desktop to make active (a window it opened, or the one
+// that takes the keyboard as another closes), until the desktop does, the user clicks, or it
+// goes. The desktop answers such requests a round trip or more later, in order: an activation it
+// reports of another window meanwhile (or of a window the program has hidden since) answers an
+// earlier state, not the user, and the model keeps the window it gave the keyboard to.
+void AskActivation(QWidget* window);
+bool ActivationOutOfDate(QWidget* window);
 void ForgetAskedActivation();
 // Alt and a letter that marks a menu of the bar of the main window `top`: that menu opens, as Qt
 // opens it when it matches the key against the window's shortcuts. For a key that Qt could not

@@ -380,8 +380,11 @@ bool TInputRouter::KeyPress(TControl* control, QKeyEvent* e)
     // the input that opened it.
     // A key that comes to the main window itself (the keyboard on its client area, a box having
     // closed over it) is its active ladder window's, as the model has it.
+    // (A window shown aside never takes the keyboard by itself: a key it gets, the user gave it
+    // there.)
     if (TForm* keyboard = backend->KeyboardForm();
-        keyboard != nullptr && keyboard != form && (TopForm(keyboard) != TopForm(form) || form->FormStyle() == fsMDIForm))
+        keyboard != nullptr && keyboard != form && !TopForm(form)->ShownAside() &&
+        (TopForm(keyboard) != TopForm(form) || form->FormStyle() == fsMDIForm))
         form = keyboard;
     // Alt and a menu's letter opens that menu of the main window's bar; Qt opens it itself, by the
     // window's shortcuts, unless no window of the program was active on the desktop when the key

@@ -99,7 +99,7 @@ protected:
         // told, whatever the model holds now: it takes its place behind input that waits, and
         // the model may be about to make another window active before it.
         if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && !syncing &&
-            TQtBackend::Instance()->PeerOf(form_) != nullptr && !ActivationAskedBeforeAnotherWindowCame(this)) {
+            TQtBackend::Instance()->PeerOf(form_) != nullptr && !ActivationOutOfDate(this)) {
             TQtBackend::Instance()->Deliver([&] { TUserInput::Activate(*form_); });
             TQtBackend::Instance()->AfterInput(form_);
         }
@@ -406,6 +406,7 @@ void TQtBackend::RequestActivation(TForm& form)
         return;
     window->raise();
     window->activateWindow();
+    AskActivation(window);
 }
 
 bool TQtBackend::RequestMdiWindowState(TForm& child, TWindowState state)
@@ -596,8 +597,10 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
             // The offscreen platform used by tests has no stacking order to change.
             if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
                 frame->raise();
-                if (!form.ShownAside())
+                if (!form.ShownAside()) {
                     window->activateWindow();
+                    AskActivation(frame->window());
+                }
             }
         } else {
             GiveKeyboardBackBeforeClosing(frame, form.Active() || QApplication::activeWindow() == frame);

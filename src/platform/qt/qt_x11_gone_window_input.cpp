@@ -272,23 +272,32 @@ void qtbackend::GiveKeyboardBackBeforeClosing(QWidget* closing, bool hadKeyboard
         return;
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(to->winId()), XCB_CURRENT_TIME);
     xcb_flush(connection);
-    // (Its activation comes back from the desktop only where it was not the active window.)
-    if (QApplication::activeWindow() != to)
-        gAskedActivation = to;
+    AskActivation(to);
 }
 
-bool qtbackend::ActivationAskedBeforeAnotherWindowCame(QWidget* window)
+void qtbackend::AskActivation(QWidget* window)
 {
-    if (window == nullptr || gAskedActivation.isNull())
+    // (The desktop reports an activation only of a window that was not the active one.)
+    if (window != nullptr && QApplication::activeWindow() != window)
+        gAskedActivation = window;
+    else
+        gAskedActivation.clear();
+}
+
+bool qtbackend::ActivationOutOfDate(QWidget* window)
+{
+    if (window == nullptr)
         return false;
-    const bool asked = gAskedActivation == window;
-    gAskedActivation.clear();
-    TQtBackend* backend = TQtBackend::Instance();
-    if (!asked || backend == nullptr)
+    if (!window->isVisible())
+        return true;
+    QWidget* asked = gAskedActivation.data();
+    if (asked == nullptr)
         return false;
-    TForm* form = backend->KeyboardForm();
-    QWidget* keyboard = form != nullptr ? backend->WindowOf(form) : nullptr;
-    return keyboard != nullptr && keyboard->window() != window && keyboard->window()->isVisible();
+    if (asked == window || !asked->isVisible()) {
+        gAskedActivation.clear();
+        return false;
+    }
+    return true;
 }
 
 void qtbackend::ForgetAskedActivation()
@@ -300,7 +309,8 @@ void qtbackend::ForgetAskedActivation()
 
 void qtbackend::RouteX11InputPastGoneWindows(QObject*) {}
 void qtbackend::GiveKeyboardBackBeforeClosing(QWidget*, bool) {}
-bool qtbackend::ActivationAskedBeforeAnotherWindowCame(QWidget*) { return false; }
+void qtbackend::AskActivation(QWidget*) {}
+bool qtbackend::ActivationOutOfDate(QWidget*) { return false; }
 void qtbackend::ForgetAskedActivation() {}
 
 #endif
