@@ -206,6 +206,7 @@ TMDIFrame::TMDIFrame(TComponent* owner, TFrameOptions options)
                 shown->SetStatusText(text);
         });
     });
+    SetFrameStatusReader([this] { return StatusBar->SimpleText(); });
     // The status line follows the mouse: the hint of the menu item or control under it.
     Application()->OnHint = [this](TComponent*) {
         if (StatusBar->AutoHint())
@@ -229,6 +230,7 @@ TMDIFrame::~TMDIFrame()
     fileWaitWindow_.reset();
     ReleaseLink();
     SetFrameStatusHandler({});
+    SetFrameStatusReader({});
     Application()->OnHint = nullptr;
     if (&GetMainWindowServices() == this)
         SetMainWindowServices(nullptr);

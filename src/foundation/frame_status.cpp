@@ -10,6 +10,18 @@ std::function<void(const std::string&)>& Handler()
     return handler;
 }
 
+std::function<std::string()>& Reader()
+{
+    static std::function<std::string()> reader;
+    return reader;
+}
+
+std::string& SaidLast()
+{
+    static std::string said;
+    return said;
+}
+
 } // namespace
 
 void SetFrameStatusText(const std::string& text)
@@ -20,8 +32,19 @@ void SetFrameStatusText(const std::string& text)
         PostToWindow([text] { SetFrameStatusText(text); });
         return;
     }
+    SaidLast() = text;
     if (Handler())
         Handler()(text);
+}
+
+std::string FrameStatusShown()
+{
+    return Reader() ? Reader()() : SaidLast();
+}
+
+void SetFrameStatusReader(std::function<std::string()> reader)
+{
+    Reader() = std::move(reader);
 }
 
 void SetFrameStatusHandler(std::function<void(const std::string&)> handler)

@@ -9,6 +9,12 @@ void SetFrameStatusText(const std::string& text);
 // An empty handler: no one shows the text.
 void SetFrameStatusHandler(std::function<void(const std::string&)> handler);
 
+// What the status line shows now (another text may have replaced what was said last: a menu's
+// hint, or nothing once the mouse moved on): the main window installs the reader. Without one,
+// the text said last.
+std::string FrameStatusShown();
+void SetFrameStatusReader(std::function<std::string()> reader);
+
 // A progress line shown while work runs ("Converting rung 3 of 6 ..."): it goes when the work
 // ends, on every way out, so that the line never stands for work that is over.
 class TFrameProgress {

@@ -114,6 +114,8 @@ public:
         // buttons as the input extension's events.)
         if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE || kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE)
             ++taken_;
+        if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE)
+            ++keysTaken_;
         if (kind == XCB_GE_GENERIC && inputOpcode_ != 0) {
             const auto* g = static_cast<const xcb_ge_generic_event_t*>(message);
             constexpr uint16_t kButtonPress = 4, kButtonRelease = 5;
@@ -209,6 +211,27 @@ public:
     }
 
     int Taken() const { return taken_; }
+    int KeysTaken() const { return keysTaken_; }
+
+    std::uint32_t TopWindowAt(QPoint global)
+    {
+        std::lock_guard lock(mutex_);
+        xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+            c_, xcb_translate_coordinates(c_, root_, root_, static_cast<int16_t>(global.x()), static_cast<int16_t>(global.y())),
+            nullptr);
+        const std::uint32_t child = reply != nullptr ? reply->child : 0;
+        std::free(reply);
+        return child;
+    }
+
+    std::uint32_t FocusWindow()
+    {
+        std::lock_guard lock(mutex_);
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+        const std::uint32_t focus = reply != nullptr ? reply->focus : 0;
+        std::free(reply);
+        return focus;
+    }
 
     std::vector<uint8_t> Pixels(QRect r)
     {
@@ -306,6 +329,7 @@ private:
     uint8_t inputOpcode_ = 0;
     std::mutex mutex_;
     std::atomic<int> taken_ {0};
+    std::atomic<int> keysTaken_ {0};
 };
 
 #else
@@ -320,6 +344,9 @@ public:
     void Button(QPoint, bool, bool) {}
     std::vector<std::uint8_t> Pixels(QRect) { return {}; }
     int Taken() const { return 0; }
+    int KeysTaken() const { return 0; }
+    std::uint32_t TopWindowAt(QPoint) { return 0; }
+    std::uint32_t FocusWindow() { return 0; }
 };
 
 #endif
@@ -353,6 +380,8 @@ void TXServerInput::Click(std::uint32_t window, QPoint local, QPoint global)
 
 int TXServerInput::Taken() const { return impl_->Taken(); }
 
+int TXServerInput::KeysTaken() const { return impl_->KeysTaken(); }
+
 bool TXServerInput::Typing() const { return impl_->Typing(); }
 
 void TXServerInput::TypeKey(std::uint32_t keysym, std::uint32_t modifier)
@@ -360,6 +389,7 @@ void TXServerInput::TypeKey(std::uint32_t keysym, std::uint32_t modifier)
     if (!Typing())
         return;
     sent_ += modifier != 0 ? 4 : 2;
+    keysSent_ += modifier != 0 ? 4 : 2;
     impl_->TypeKey(keysym, modifier);
 }
 
@@ -386,5 +416,9 @@ void TXServerInput::ReleaseOnScreen(QPoint global)
     sent_ += 1;
     impl_->Button(global, false, true);
 }
+
+std::uint32_t TXServerInput::TopWindowAt(QPoint global) { return Ready() ? impl_->TopWindowAt(global) : 0; }
+
+std::uint32_t TXServerInput::FocusWindow() { return Ready() ? impl_->FocusWindow() : 0; }
 
 std::vector<std::uint8_t> TXServerInput::Pixels(QRect onScreen) { return Ready() ? impl_->Pixels(onScreen) : std::vector<std::uint8_t>(); }

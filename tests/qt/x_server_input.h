@@ -54,6 +54,14 @@ public:
     void PressOnScreen(QPoint global);
     void ReleaseOnScreen(QPoint global);
 
+    // The top-level window on the screen at `global` as the server has it now (the window
+    // manager's frame of a window it decorates, a menu's own window): what the user sees there.
+    // 0 where it cannot say.
+    std::uint32_t TopWindowAt(QPoint global);
+    // The window that has the keyboard on the server (a window of the program's, of the window
+    // manager's, the root, or none).
+    std::uint32_t FocusWindow();
+
     // The pixels of a part of the screen as the server shows them now (the program's windows as
     // they lie on it), to tell when what an input brings about shows; empty where it cannot say.
     std::vector<std::uint8_t> Pixels(QRect onScreen);
@@ -61,9 +69,13 @@ public:
     // The events sent so far, and those of them the program's event loop has taken.
     int Sent() const { return sent_; }
     int Taken() const;
+    // The same for the keys typed (TypeKey) alone.
+    int KeysSent() const { return keysSent_; }
+    int KeysTaken() const;
 
 private:
     class TImpl;
     std::unique_ptr<TImpl> impl_;
     std::atomic<int> sent_ {0};
+    std::atomic<int> keysSent_ {0};
 };

@@ -499,7 +499,20 @@ void TKvxPlcSim::OnCharacter(char c)
     const std::string frame = frame_;
     frame_.clear();
     log_.Received(frame);
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard lock(observerMutex_);
+        observer = observer_;
+    }
+    if (observer)
+        observer(frame);
     SendReply(OnFrame(frame));
+}
+
+void TKvxPlcSim::SetRequestObserver(std::function<void(const std::string& frame)> observer)
+{
+    std::lock_guard lock(observerMutex_);
+    observer_ = std::move(observer);
 }
 
 std::string TKvxPlcSim::Reply(char letter, const std::string& payload) const

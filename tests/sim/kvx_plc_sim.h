@@ -160,6 +160,11 @@ public:
     // that counts them after a command that did not wait for the PLC's answer (a wait the user
     // ended, a frame cut short) waits for AwaitReadAll first.
     std::vector<std::string> Requests() const { return log_.ReceivedFrames(); }
+    // Called on the serving thread with each command frame as it has come in, before it is
+    // answered: a test acts at a known moment of an exchange (the program waits for the answer
+    // meanwhile, its time-outs standing still) and may hold the answer back until it has. Empty:
+    // none.
+    void SetRequestObserver(std::function<void(const std::string& frame)> observer);
     // Waits until the PLC has taken everything the port wrote and done with it; false when it has
     // not within a minute.
     bool AwaitReadAll() const { return pty_.AwaitFarEndReadAll(); }
@@ -218,6 +223,8 @@ private:
     TPtyPair& pty_;
     TNorvetSimLog log_;
     std::thread thread_;
+    std::mutex observerMutex_;
+    std::function<void(const std::string&)> observer_;
     std::atomic<bool> stop_ {false};
     std::atomic<std::size_t> lineBytes_ {0};
     std::atomic<int> pausesInData_ {0};

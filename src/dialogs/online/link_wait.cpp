@@ -76,7 +76,23 @@ void TLinkWait::CancelWait()
         CancelLineJob(ticket_);
     else
         CancelLinkExchange();
+    EndWaiting();
+}
+
+void TLinkWait::ShowWaiting()
+{
+    if (Visible())
+        return;
+    if (Application()->ModalForm() != nullptr)
+        ShowWhileWorking();
+    else
+        ShowAside();
+}
+
+void TLinkWait::EndWaiting()
+{
     EndShowWhileWorking();
+    EndShowAside();
 }
 
 void TLinkWait::ShowState(const TLinkWaitState& state)
@@ -94,7 +110,7 @@ TLinkWaitWindow::~TLinkWaitWindow()
 {
     SetLinkWaitWindow(nullptr);
     if (form_) {
-        form_->EndShowWhileWorking();
+        form_->EndWaiting();
         delete form_;
     }
 }
@@ -119,8 +135,7 @@ void TLinkWaitWindow::LineWaiting(const TLinkWaitState& state, std::uint64_t tic
         form_ = new TLinkWait(owner_);
     form_->SetTicket(ticket);
     form_->ShowState(state);
-    if (!form_->Visible())
-        form_->ShowWhileWorking();
+    form_->ShowWaiting();
 }
 
 void TLinkWaitWindow::LineWaitOver(std::uint64_t ticket)
@@ -129,12 +144,12 @@ void TLinkWaitWindow::LineWaitOver(std::uint64_t ticket)
         return;
     ticket_ = 0;
     if (form_ && form_->Visible())
-        form_->EndShowWhileWorking();
+        form_->EndWaiting();
 }
 
 void TLinkWaitWindow::StepAside()
 {
     if (form_ && form_->Visible())
-        form_->EndShowWhileWorking();
+        form_->EndWaiting();
 }
 

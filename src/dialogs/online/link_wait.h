@@ -1,10 +1,13 @@
 #pragma once
 // The window shown while an exchange with a PLC that the user started waits on the line: what it
 // waits for (the reply, a character, the line to take what was written), which send it is at
-// where a request is sent again, and Cancel (or Esc), which ends the exchange at once. It comes
-// up once a wait has lasted a moment, keeps the program painting, takes no input for any other
-// window meanwhile, and goes when the command that waited is over. What the program polls by
-// itself (a status window, monitoring) waits in its own window instead.
+// where a request is sent again, and Cancel (or Esc, once it is clicked into), which ends the
+// exchange at once. It comes up once a wait has lasted a moment and goes when the command that
+// waited is over. It takes neither the keyboard nor any other window's input: the user goes on
+// working meanwhile, and every key and click acts where it was given. Over a modal window (a
+// transfer's dialog), whose own keys end the transfer, it is that window's and takes its keys.
+// What the program polls by itself (a status window, monitoring) waits in its own window
+// instead.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -25,6 +28,9 @@ public:
     // window thread itself waits in).
     void SetTicket(std::uint64_t ticket) { ticket_ = ticket; }
     void CancelWait();
+    // Shown aside the windows the user works in, or over the modal window that runs.
+    void ShowWaiting();
+    void EndWaiting();
 
     TLabel* LblWaiting;
     TLabel* LblAttempt;

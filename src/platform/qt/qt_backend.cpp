@@ -587,8 +587,10 @@ void TQtBackend::SyncKeyboard()
     QWidget* top = window->window();
     QWidget* active = QApplication::activeWindow();
     // (A menu that just closed may still count as the active window.)
-    if (active != top && (active == nullptr || !active->isVisible() || active->windowType() == Qt::Popup))
+    if (active != top && (active == nullptr || !active->isVisible() || active->windowType() == Qt::Popup)) {
         top->activateWindow();
+        AskActivation(top);
+    }
     if (BehindInItsArea(*this, *form))
         return;
     TWinControl* control = form->ActiveControl();

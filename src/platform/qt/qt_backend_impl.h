@@ -18,6 +18,7 @@
 class QMainWindow;
 class QMenu;
 class QMenuBar;
+class QKeyEvent;
 class QMouseEvent;
 class QTimer;
 class TControl;
@@ -180,14 +181,34 @@ bool RouteWindowSwitchKey(QObject* receiver, QEvent* event);
 // handled) go where the user gave them: a click to the window under the pointer, a key to the
 // active window. Installed on the application for the life of `owner`.
 void RouteInputPastClosedPopups(QObject* owner);
-// The same on an X server for those that reach the program once the menu's window is gone as
-// well (Qt destroys a menu's window as the menu closes, and drops what comes for it after):
-// installed by RouteInputPastClosedPopups; nothing on another platform.
-void RouteX11InputPastGonePopups(QObject* owner);
-// The window a key goes to that the X server gave a popup closed since: the active window, or
-// where the desktop has not yet named it again (the popup had the keyboard), the window the model
-// keeps the keyboard in. Null where none of the program's windows is shown.
+// The same on an X server for those that reach the program once the window is gone as well (Qt
+// destroys a menu's window as the menu closes, and an online window's as it is freed, and drops
+// what comes for it after): installed by RouteInputPastClosedPopups; nothing on another platform.
+void RouteX11InputPastGoneWindows(QObject* owner);
+// The window a key goes to that the X server gave a popup or window closed since: the active
+// window, or where the desktop has not yet named it again (the closed one had the keyboard), the
+// window the model keeps the keyboard in. Null where none of the program's windows is shown.
 QWidget* KeyboardWindowPastPopup();
+// A window that has the keyboard and is about to leave the screen (a box answered, a dialog or an
+// online window closed) hands it at once to the window of the program that takes it next, before
+// it goes: the window manager would otherwise keep it for itself until it has looked at the window
+// that went, and the keys typed meanwhile reach no window of the program at all.
+// (`hadKeyboard`: the program gave it the keyboard, though Qt may not have heard from the desktop
+// yet.)
+void GiveKeyboardBackBeforeClosing(QWidget* closing, bool hadKeyboard = false);
+// The window the program last asked the desktop to make active (a window it opened, or the one
+// that takes the keyboard as another closes), until the desktop does, the user clicks, or it
+// goes. The desktop answers such requests a round trip or more later, in order: an activation it
+// reports of another window meanwhile (or of a window the program has hidden since) answers an
+// earlier state, not the user, and the model keeps the window it gave the keyboard to.
+void AskActivation(QWidget* window);
+bool ActivationOutOfDate(QWidget* window);
+void ForgetAskedActivation();
+// Alt and a letter that marks a menu of the bar of the main window `top`: that menu opens, as Qt
+// opens it when it matches the key against the window's shortcuts. For a key that Qt could not
+// match so (it came while no window of the program was active on the desktop, one having just
+// closed, or it was sent on from a window that has closed): true when a menu opened.
+bool OpenBarMenu(QWidget* top, const QKeyEvent& key);
 // The model's control a native widget stands for: its own or the nearest one above it.
 TControl* ControlFor(QObject* object, QWidget** widget = nullptr);
 // The model's cursor as a Qt cursor shape.

@@ -362,12 +362,35 @@ bool TInputRouter::Mouse(QWidget* w, TControl* control, QMouseEvent* e)
     return true;
 }
 
+// The window a form lies in on the desktop: a ladder window's is the main window's.
+const TForm* TopForm(const TForm* form)
+{
+    return form->FormStyle() == fsMDIChild && form->MDIFrame() != nullptr ? form->MDIFrame() : form;
+}
+
 bool TInputRouter::KeyPress(TControl* control, QKeyEvent* e)
 {
     TForm* form = control->ParentForm();
     if (form == nullptr)
         return false;
     TQtBackend* backend = TQtBackend::Instance();
+    // The desktop gives a key to the window that had the keyboard when it was typed. The program
+    // may have opened another window since, at an input typed before it, whose activation the
+    // window manager has not yet passed on: the key is that window's, as the user typed it after
+    // the input that opened it.
+    // A key that comes to the main window itself (the keyboard on its client area, a box having
+    // closed over it) is its active ladder window's, as the model has it.
+    // (A window shown aside never takes the keyboard by itself: a key it gets, the user gave it
+    // there.)
+    if (TForm* keyboard = backend->KeyboardForm();
+        keyboard != nullptr && keyboard != form && !TopForm(form)->ShownAside() &&
+        (TopForm(keyboard) != TopForm(form) || form->FormStyle() == fsMDIForm))
+        form = keyboard;
+    // Alt and a menu's letter opens that menu of the main window's bar; Qt opens it itself, by the
+    // window's shortcuts, unless no window of the program was active on the desktop when the key
+    // came (one had just closed, and the window manager had not yet given the keyboard back).
+    if (QWidget* window = backend->WindowOf(TopForm(form)); window != nullptr && OpenBarMenu(window->window(), *e))
+        return true;
     // The key keeps the time the desktop gave it (none for one a program made up).
     const TUserInput::TKeyStamp stamp(e->timestamp() != 0 ? static_cast<long long>(e->timestamp()) : -1);
     const QString text = e->text();

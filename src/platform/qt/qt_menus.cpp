@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -101,8 +102,9 @@ void HintOnHover(QAction* action, TMenuItem* item)
 // late, or under load), they come to a window no longer shown, and Qt drops them; they are sent on,
 // in their turn, to where they were given: a click to the window under the pointer, a key to the
 // active window (it has the keyboard again). A click outside a popup still open is the popup's, as
-// ever (it closes it). (Those that reach the program only once the popup's window is gone as well
-// are sent on by the X server's part, qt_x11_popup_input.cpp.)
+// ever (it closes it). The same holds for any window of the program that closed while the desktop
+// still gave it the keyboard (a box answered, an online window closed: the window manager hands the
+// keyboard on a round trip after the window went).
 class TInputPastClosedPopups : public QObject {
 public:
     using QObject::QObject;
@@ -110,6 +112,10 @@ public:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress && KeyPastIdleMenuBar(receiver, *static_cast<QKeyEvent*>(event)))
+            return true;
+        if (type == QEvent::MouseButtonPress)
+            ForgetAskedActivation();
         // A key an open popup takes as it comes (Escape, Return: a drop-down list acts on them
         // before they are pressed at all) closes it; the key's press then comes to the popup's
         // window, hidden, and is its own, not one typed after it.
@@ -128,17 +134,20 @@ public:
             return false;
         // While a popup is open, Qt hands every key and click to it, whichever window got them.
         auto* window = qobject_cast<QWindow*>(receiver);
-        if (window == nullptr || window->isVisible() || window->type() != Qt::Popup ||
+        if (window == nullptr || window->isVisible() || window->parent() != nullptr ||
             QApplication::activePopupWidget() != nullptr)
             return false;
+        const bool popup = window->type() == Qt::Popup;
         if (key) {
             QWidget* active = KeyboardWindowPastPopup();
             QWindow* to = active != nullptr ? active->windowHandle() : nullptr;
             if (to == nullptr || to == window || !to->isVisible())
                 return false;
             const auto* given = static_cast<QKeyEvent*>(event);
-            if (lastPopupKey_ == std::make_pair(given->key(), given->timestamp()))
+            if (popup && lastPopupKey_ == std::make_pair(given->key(), given->timestamp()))
                 return false;
+            if (OpenBarMenu(active, *given))
+                return true;
             QKeyEvent sent(type, given->key(), given->modifiers(), given->nativeScanCode(), given->nativeVirtualKey(),
                            given->nativeModifiers(), given->text(), given->isAutoRepeat(),
                            static_cast<quint16>(given->count()));
@@ -158,6 +167,35 @@ public:
     }
 
 private:
+    // Qt's menu bar takes the keyboard in its window while it is worked by keys (a menu opened by
+    // its Alt shortcut, or closed with Escape, a title lit), and gives it back when that ends, to
+    // the widget that had it when it began. Where the window was not active at that moment (the
+    // desktop had not yet given it back after a menu or a window closed), Qt noted none, and the
+    // bar keeps the keyboard with no title lit: every key typed in the window would go to the bar,
+    // which does nothing with it. Such a key goes to the control the model has focused, which
+    // takes the keyboard back.
+    static bool KeyPastIdleMenuBar(QObject* receiver, const QKeyEvent& given)
+    {
+        auto* bar = qobject_cast<QMenuBar*>(receiver);
+        TQtBackend* backend = TQtBackend::Instance();
+        if (bar == nullptr || backend == nullptr || bar->activeAction() != nullptr ||
+            QApplication::activePopupWidget() != nullptr)
+            return false;
+        QWidget* top = bar->window();
+        if (auto* form = dynamic_cast<TForm*>(ControlFor(top)))
+            backend->SyncFocus(*form);
+        QWidget* to = top->focusWidget();
+        if (to == nullptr || to == bar) {
+            bar->clearFocus();
+            to = top;
+        }
+        QKeyEvent sent(given.type(), given.key(), given.modifiers(), given.nativeScanCode(), given.nativeVirtualKey(),
+                       given.nativeModifiers(), given.text(), given.isAutoRepeat(), static_cast<quint16>(given.count()));
+        sent.setTimestamp(given.timestamp());
+        QCoreApplication::sendEvent(to, &sent);
+        return true;
+    }
+
     // The last key a popup took while it was open: its key and the time the desktop gave it.
     std::pair<int, quint64> lastPopupKey_ {0, 0};
 };
@@ -177,10 +215,28 @@ QWidget* qtbackend::KeyboardWindowPastPopup()
     return active != nullptr && active->isVisible() ? active : nullptr;
 }
 
+bool qtbackend::OpenBarMenu(QWidget* top, const QKeyEvent& key)
+{
+    if ((key.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != Qt::AltModifier)
+        return false;
+    auto* main = qobject_cast<QMainWindow*>(top);
+    QMenuBar* bar = main != nullptr && main->menuWidget() != nullptr ? main->menuBar() : nullptr;
+    if (bar == nullptr || !bar->isVisible())
+        return false;
+    const QKeySequence typed(QKeyCombination(Qt::AltModifier, Qt::Key(key.key())));
+    for (QAction* action : bar->actions())
+        if (action->menu() != nullptr && action->isVisible() && action->isEnabled() &&
+            QKeySequence::mnemonic(action->text()) == typed) {
+            bar->setActiveAction(action);
+            return true;
+        }
+    return false;
+}
+
 void qtbackend::RouteInputPastClosedPopups(QObject* owner)
 {
     qApp->installEventFilter(new TInputPastClosedPopups(owner));
-    RouteX11InputPastGonePopups(owner);
+    RouteX11InputPastGoneWindows(owner);
 }
 
 void TQtBackend::FillMenu(QMenu& menu, TMenuItem& parent)

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_message_boxes.h"
 
+#include "platform/qt/qt_backend_impl.h"
 #include "platform/qt/qt_pictures.h"
 #include "platform/qt/qt_support.h"
 
@@ -19,6 +20,19 @@
 using namespace qtbackend;
 
 namespace {
+
+// A box that gives the keyboard back to the program's window before it leaves the screen, so that
+// the keys typed right behind its answer reach that window (qt_x11_gone_window_input.cpp).
+template <class TBase>
+class TKeyboardBackAfter : public TBase {
+public:
+    using TBase::TBase;
+    void done(int result) override
+    {
+        GiveKeyboardBackBeforeClosing(this, QApplication::activeModalWidget() == this);
+        TBase::done(result);
+    }
+};
 
 struct ButtonChoice {
     QMessageBox::StandardButton button;
@@ -126,7 +140,7 @@ int TQtMessageBoxes::Show(const TMessageBoxRequest& request)
 
 std::unique_ptr<QMessageBox> TQtMessageBoxes::MakePlainBox(const TMessageBoxRequest& request, QWidget* owner)
 {
-    auto box = std::make_unique<QMessageBox>(owner);
+    std::unique_ptr<QMessageBox> box = std::make_unique<TKeyboardBackAfter<QMessageBox>>(owner);
     box->setWindowTitle(WindowTitle(request.caption));
     box->setText(FromBytes(request.text));
     box->setTextFormat(Qt::PlainText);
@@ -172,7 +186,7 @@ int TQtMessageBoxes::ShowPicture(const TMessageBoxRequest& request)
     // heading at (88, 8), the message in a 273 pixels wide area of 81 lines' height. A message
     // that needs more wraps at its words and the box grows down to show it whole: a failure the
     // user is to act on must be read to its end.
-    QDialog dialog(OwnerWidget(request.owner));
+    TKeyboardBackAfter<QDialog> dialog(OwnerWidget(request.owner));
     dialog.setObjectName(QString::fromLatin1(kPictureDialogName));
     dialog.setWindowTitle(WindowTitle(request.caption));
     dialog.setFont(MakeFont({"MS Sans Serif", 8, -11}));

@@ -10,6 +10,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/user_input.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -98,7 +99,7 @@ protected:
         // told, whatever the model holds now: it takes its place behind input that waits, and
         // the model may be about to make another window active before it.
         if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow() && !syncing &&
-            TQtBackend::Instance()->PeerOf(form_) != nullptr) {
+            TQtBackend::Instance()->PeerOf(form_) != nullptr && !ActivationOutOfDate(this)) {
             TQtBackend::Instance()->Deliver([&] { TUserInput::Activate(*form_); });
             TQtBackend::Instance()->AfterInput(form_);
         }
@@ -405,6 +406,7 @@ void TQtBackend::RequestActivation(TForm& form)
         return;
     window->raise();
     window->activateWindow();
+    AskActivation(window);
 }
 
 bool TQtBackend::RequestMdiWindowState(TForm& child, TWindowState state)
@@ -445,6 +447,51 @@ bool TQtBackend::RequestMdiNext(TForm& frame, bool forward)
     ScheduleMenuRebuild();
     return true;
 }
+
+namespace {
+
+// Syncs a form again once a popup has closed.
+class TSyncAfterPopup : public QObject {
+public:
+    TSyncAfterPopup(TQtBackend& backend, TForm& form, QWidget& popup)
+        : QObject(&popup), backend_(backend), form_(&form), serial_(form.Serial())
+    {
+        popup.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide)
+            return false;
+        // (After the popup's own handling of its closing, and after the input already come.)
+        QTimer::singleShot(0, qApp, [backend = &backend_, form = form_, serial = serial_] {
+            if (!TComponent::Exists(form, serial))
+                return;
+            if (TQtPeer* peer = backend->PeerOf(form))
+                backend->SyncForm(*form, *peer);
+        });
+        deleteLater();
+        return false;
+    }
+
+    bool Waits(const TForm& form) const { return form_ == &form; }
+
+private:
+    TQtBackend& backend_;
+    TForm* form_;
+    std::uint64_t serial_;
+};
+
+void ShowOncePopupCloses(TQtBackend& backend, TForm& form, QWidget& popup)
+{
+    // (One wait for each form: a form synced again meanwhile adds none.)
+    for (QObject* child : popup.children())
+        if (auto* waiting = dynamic_cast<TSyncAfterPopup*>(child); waiting != nullptr && waiting->Waits(form))
+            return;
+    new TSyncAfterPopup(backend, form, popup);
+}
+
+} // namespace
 
 void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
 {
@@ -530,9 +577,18 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
             sub->hide();
         }
         ScheduleMenuRebuild();
+    } else if (sub == nullptr && form.Visible() != frame->isVisible() && form.Visible() && form.ShownAside() &&
+               QApplication::activePopupWidget() != nullptr) {
+        // A window shown aside (the wait on the line) comes once an open menu or drop-down list
+        // has closed: a window shown closes the popup, and the key the user types into the menu
+        // would go to the window under it.
+        ShowOncePopupCloses(*this, form, *QApplication::activePopupWidget());
     } else if (sub == nullptr && form.Visible() != frame->isVisible()) {
         if (form.Visible()) {
             // A fixed-size window already has the maximized bounds the model gave it.
+            // A window shown aside comes up without the keyboard: the window the user works in
+            // keeps it.
+            frame->setAttribute(Qt::WA_ShowWithoutActivating, form.ShownAside());
             if (form.WindowState() == wsMaximized && form.BorderStyle() != bsDialog &&
                 form.BorderStyle() != bsSingle)
                 window->showMaximized();
@@ -541,9 +597,13 @@ void TQtBackend::SyncForm(TForm& form, TQtPeer& peer)
             // The offscreen platform used by tests has no stacking order to change.
             if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
                 frame->raise();
-                window->activateWindow();
+                if (!form.ShownAside()) {
+                    window->activateWindow();
+                    AskActivation(frame->window());
+                }
             }
         } else {
+            GiveKeyboardBackBeforeClosing(frame, form.Active() || QApplication::activeWindow() == frame);
             frame->hide();
         }
         ScheduleMenuRebuild();

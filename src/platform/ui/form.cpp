@@ -345,7 +345,7 @@ void TForm::VisibleChanged() {
     if (Visible()) {
         if (OnShow) OnShow(this);
         showing_ = false;
-        Activate();
+        if (!aside_) Activate();
     } else {
         if (OnHide) OnHide(this);
         if (mdiFrame_) {
@@ -367,6 +367,24 @@ void TForm::VisibleChanged() {
 void TForm::Show() {
     SetVisible(true);
     BringToFront();
+}
+
+void TForm::ShowAside() {
+    AfterConstruction();
+    if (Visible() || modal_) return;
+    aside_ = true;
+    try {
+        SetVisible(true);
+    } catch (...) {
+        aside_ = false;
+        throw;
+    }
+}
+
+void TForm::EndShowAside() {
+    if (!aside_) return;
+    if (Visible()) Hide();
+    aside_ = false;
 }
 
 void TForm::BringToFront() {
@@ -443,14 +461,19 @@ void TForm::Close() {
     TCloseAction action = formStyle_ == fsMDIChild ? caMinimize : caHide;
     DoClose(action);
     if (action == caNone) return;
-    if (Application()->MainForm() == this)
+    if (Application()->MainForm() == this) {
         Application()->Terminate();
-    else if (action == caHide)
+    } else if (action == caHide) {
         Hide();
-    else if (action == caMinimize)
+    } else if (action == caMinimize) {
         SetWindowState(wsMinimized);
-    else
+    } else {
+        // The window goes at once, and the keyboard with it to the window that takes it next;
+        // the form is freed once the input under way has been handled (which, in a loop of a box
+        // or a dialog that an earlier input opened, may still go on for a while).
+        Hide();
         Release();
+    }
 }
 
 void TForm::Release() { Application()->ScheduleRelease(this); }

@@ -93,6 +93,13 @@ public:
     void ShowWhileWorking();
     void EndShowWhileWorking();
     bool ShownWhileWorking() const { return working_; }
+    // Shows the form over the main window without taking the keyboard from the window that has
+    // it and without keeping input from any other window: for a window that tells of work under
+    // way (a wait on the line the user may cancel) while the user goes on working elsewhere. A
+    // click into it makes it the active one. EndShowAside hides it again.
+    void ShowAside();
+    void EndShowAside();
+    bool ShownAside() const { return aside_; }
     bool Modal() const { return modal_; }
     int ModalResult() const;   // the tests' own
     void SetModalResult(int result) { modalResult_ = result; }
@@ -196,6 +203,7 @@ private:
     TTileMode tileMode_ = tbHorizontal;
     bool keyPreview_ = false, created_ = false, destroyed_ = false, modal_ = false, modalEnded_ = false;
     bool working_ = false;   // shown modal while its caller works, without a loop of its own
+    bool aside_ = false;     // shown beside the windows the user works in, not made active
     bool active_ = false, acceptFiles_ = false, focusChanging_ = false, placed_ = false, focusEntered_ = false;
     bool showing_ = false;   // between being made visible and OnShow: not yet taken as active
     TMainMenu* menu_ = nullptr;

@@ -271,10 +271,11 @@ constexpr int kStrDoesNotAnswer = 9794;
 int saidNoAnswer = -1;
 
 // A step on `port` ended: the PLC did not answer within its budgets (the status line says so until
-// a step of that port reads its PLC again), or it answered.
+// a step of that port reads its PLC again, and says it again where it has come to show nothing,
+// a hint gone or a key having cleared it), or it answered.
 void TellWhetherItAnswers(int port, bool answered)
 {
-    if (!answered && saidNoAnswer != port) {
+    if (!answered && (saidNoAnswer != port || FrameStatusShown().empty())) {
         saidNoAnswer = port;
         SetFrameStatusText(FormatText(LoadResString(kStrDoesNotAnswer), port + 1));
     } else if (answered && saidNoAnswer == port) {

@@ -1,14 +1,20 @@
-// Input the X server gave a popup menu whose window is gone by the time the program reads it.
+// Input the X server gave a window of the program that is gone by the time the program reads it.
 // While a menu is open it holds the pointer and the keyboard: the server gives it every click and
-// key, wherever the user gives them. A key typed before them (Escape) closes the menu once the
-// program comes to it, and Qt then destroys the menu's window at once (a menu is closed, not just
-// hidden); the clicks and keys the server gave that window meanwhile reach the program after it,
-// addressed to a window it no longer has, and Qt's X platform drops them without a trace (a user
-// who presses Escape and clicks into the ladder at once while the program is busy loses the click,
-// or the key typed after it). They are sent on where they were given, in their turn among the
-// server's events (each is readdressed as Qt reads it, nothing is held): a click to the program's
-// window under the pointer, a key to the window that has the keyboard again, as the router of
-// qt_menus.cpp does for those that come while the menu's window is still there.
+// key, wherever the user gives them; and a key goes to the window that has the keyboard when it is
+// typed. A key typed before them (Escape on a menu, Enter or Escape in an online window) closes
+// the window once the program comes to it, and Qt then destroys its window (a menu as it closes,
+// an online window as it is freed); the clicks and keys the server gave that window meanwhile
+// reach the program after it, addressed to a window it no longer has, and Qt's X platform drops
+// them without a trace (a user who presses Escape and clicks into the ladder at once while the
+// program is busy loses the click, or the key typed after it). They are sent on where they were
+// given, in their turn among the server's events (each is readdressed as Qt reads it, nothing is
+// held): a click to the program's window under the pointer, a key to the window that has the
+// keyboard again, as the router of qt_menus.cpp does for those that come while the window is still
+// there.
+//
+// A window of the program that has the keyboard and leaves the screen hands it on at once, before
+// it goes (GiveKeyboardBackBeforeClosing): the window manager would otherwise hand it on only once
+// it has heard that the window went, and keys typed in that moment reach no window of ours.
 #include "platform/qt/qt_backend_impl.h"
 
 #include <QObject>
@@ -23,7 +29,9 @@
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QPointF>
+#include <QPointer>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -36,7 +44,13 @@
 #include <deque>
 #include <set>
 
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+
 namespace {
+
+// The window the program last asked the desktop to give the keyboard to, until it comes.
+QPointer<QWidget> gAskedActivation;
 
 // The input extension's pointer events as the X library hands them over (it puts the full sequence
 // number in after the first 32 bytes): the fields read or readdressed here.
@@ -68,9 +82,9 @@ void SetField(void* event, std::size_t at, T value)
     std::memcpy(static_cast<char*>(event) + at, &value, sizeof value);
 }
 
-class TX11InputPastGonePopups : public QObject, public QAbstractNativeEventFilter {
+class TX11InputPastGoneWindows : public QObject, public QAbstractNativeEventFilter {
 public:
-    TX11InputPastGonePopups(QObject* owner, xcb_connection_t* connection) : QObject(owner)
+    TX11InputPastGoneWindows(QObject* owner, xcb_connection_t* connection) : QObject(owner)
     {
         // (One round trip, once: the extension's number names its events.)
         const char* name = "XInputExtension";
@@ -83,13 +97,14 @@ public:
         qApp->installEventFilter(this);
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~TX11InputPastGonePopups() override
+    ~TX11InputPastGoneWindows() override
     {
         if (QCoreApplication* app = QCoreApplication::instance())
             app->removeNativeEventFilter(this);
     }
 
-    // The windows of popups as Qt destroys them (their ids are still there to read).
+    // The program's top-level windows (menus, boxes, dialogs) as Qt destroys them (their ids are
+    // still there to read).
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (event->type() != QEvent::PlatformSurface)
@@ -99,7 +114,7 @@ public:
             return false;
         const auto id = static_cast<xcb_window_t>(window->winId());
         gone_.erase(std::remove(gone_.begin(), gone_.end(), id), gone_.end());
-        if (window->type() == Qt::Popup &&
+        if (window->parent() == nullptr &&
             static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
                 QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
             gone_.push_back(id);
@@ -145,7 +160,7 @@ public:
     }
 
 private:
-    // A window the X server still names that was one of our popups and is ours no more.
+    // A window the X server still names that was one of ours and is ours no more.
     bool Gone(xcb_window_t id) const
     {
         if (id == XCB_NONE || std::find(gone_.begin(), gone_.end(), id) == gone_.end())
@@ -157,7 +172,7 @@ private:
     }
 
     // A key goes to the window that has the keyboard; its letting go follows it there (one whose
-    // press the popup took while it was open, Escape, acts nowhere and is left).
+    // press the window took while it was there, Escape, acts nowhere and is left).
     void Key(xcb_key_press_event_t& key)
     {
         const bool press = (key.response_type & 0x7f) == XCB_KEY_PRESS;
@@ -225,16 +240,77 @@ private:
 
 } // namespace
 
-void qtbackend::RouteX11InputPastGonePopups(QObject* owner)
+void qtbackend::RouteX11InputPastGoneWindows(QObject* owner)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr)
         return;
-    new TX11InputPastGonePopups(owner, x11->connection());
+    new TX11InputPastGoneWindows(owner, x11->connection());
+}
+
+void qtbackend::GiveKeyboardBackBeforeClosing(QWidget* closing, bool hadKeyboard)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (closing == nullptr || connection == nullptr)
+        return;
+    QWindow* window = closing->window()->windowHandle();
+    if (window == nullptr || (!hadKeyboard && QGuiApplication::focusWindow() != window))
+        return;
+    TQtBackend* backend = TQtBackend::Instance();
+    if (backend == nullptr)
+        return;
+    // The window the model gives the keyboard to next, else the main window.
+    QWidget* to = nullptr;
+    if (TForm* form = backend->KeyboardForm())
+        if (QWidget* w = backend->WindowOf(form))
+            to = w->window();
+    if ((to == nullptr || to == closing->window()) && Application()->MainForm() != nullptr)
+        if (QWidget* w = backend->WindowOf(Application()->MainForm()))
+            to = w->window();
+    if (to == nullptr || to == closing->window() || !to->isVisible() || to->windowHandle() == nullptr)
+        return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(to->winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
+    AskActivation(to);
+}
+
+void qtbackend::AskActivation(QWidget* window)
+{
+    // (The desktop reports an activation only of a window that was not the active one.)
+    if (window != nullptr && QApplication::activeWindow() != window)
+        gAskedActivation = window;
+    else
+        gAskedActivation.clear();
+}
+
+bool qtbackend::ActivationOutOfDate(QWidget* window)
+{
+    if (window == nullptr)
+        return false;
+    if (!window->isVisible())
+        return true;
+    QWidget* asked = gAskedActivation.data();
+    if (asked == nullptr)
+        return false;
+    if (asked == window || !asked->isVisible()) {
+        gAskedActivation.clear();
+        return false;
+    }
+    return true;
+}
+
+void qtbackend::ForgetAskedActivation()
+{
+    gAskedActivation.clear();
 }
 
 #else
 
-void qtbackend::RouteX11InputPastGonePopups(QObject*) {}
+void qtbackend::RouteX11InputPastGoneWindows(QObject*) {}
+void qtbackend::GiveKeyboardBackBeforeClosing(QWidget*, bool) {}
+void qtbackend::AskActivation(QWidget*) {}
+bool qtbackend::ActivationOutOfDate(QWidget*) { return false; }
+void qtbackend::ForgetAskedActivation() {}
 
 #endif
