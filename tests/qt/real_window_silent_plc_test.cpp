@@ -2,6 +2,7 @@
 // PLC does not answer, a key and Online > Monitor, sent through the X server while the line waits
 // for the silent PLC, act before that wait has ended, and Monitor ends monitoring. Every wait of the
 // monitoring step gives way to the user's input; none holds the window until it runs out.
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,7 +20,10 @@
 #include "families/plc_factory.h"
 #include "ladder/ladder.h"
 #include "platform/ui/ext_controls.h"
+#include "plc/link/line_worker.h"
 #include "plc/plc.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
 #include "qt_ladder_window_fixture.h"
 #include "real_window_support.h"
 #include "sim/kvx_plc_sim.h"
@@ -248,6 +252,54 @@ TEST_P(QtRealWindowSilentPlc, AKeyAndMonitorActWhileTheLineWaitsForIt)
         gates[1].Open();
     }
     EXPECT_FALSE(SaysItDoesNotAnswer());
+}
+
+// A menu open while a command of the user's waits on the silent PLC: the window that tells of the
+// wait comes once the menu has closed, not over it (a window shown closes the open menu, and the
+// key the user types into the menu then goes to the ladder).
+TEST_P(QtRealWindowSilentPlc, TheWaitWindowLeavesAnOpenMenuOpen)
+{
+    if (!x.Typing())
+        GTEST_SKIP() << "keys through the X server's test extension";
+    ASSERT_TRUE(RwClickMenu(Main(), {"O1", "MenuMonitor1"}));
+    ASSERT_TRUE(RwEventually([&] { return frame->IsAnyPortMonitoring(); }));
+    SwitchOff();
+    RW_ASSERT_TRUE(SaysItDoesNotAnswer());
+    // `s` on the contact: the set waits on the silent PLC, whose port's clock stands still.
+    window->SetCursorPosition(0, true, TWinPoint(0, 0));
+    ASSERT_NE(RwWaitForKeyboard(), nullptr);
+    x.TypeKey('s');
+    ASSERT_TRUE(RwEventually([] { return CommandUnderWay(); }));
+    link->Far(0).SayBusy();
+    struct TLetGo {
+        TSimLink& link;
+        ~TLetGo() { link.Far(0).SayHolding(); }
+    } letGo {*link};
+    // The File menu opened by a click on its title.
+    QMenuBar* bar = Main()->menuBar();
+    QMenu* file = RwBarMenu(Main(), "File2");
+    ASSERT_NE(file, nullptr);
+    x.ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(file->menuAction()).center()));
+    ASSERT_TRUE(RwEventually([&] { return QApplication::activePopupWidget() == file; }));
+    // The wait comes to be told: the menu stays open.
+    const auto waitTold = [] {
+        for (TForm* form : Application()->Forms())
+            if (std::string(form->ClassName()) == "TLinkWait" && form->Visible())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(RwEventually(waitTold)) << "the wait was never told";
+    Settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), file) << "the menu closed as the wait window came";
+    // Escape closes the menu; the wait window then shows.
+    x.TypeKey(TXServerInput::kEscape);
+    RW_EXPECT_TRUE(QApplication::activePopupWidget() == nullptr);
+    RW_EXPECT_TRUE([] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("LinkWait") && w->isVisible())
+                return true;
+        return false;
+    }());
 }
 
 INSTANTIATE_TEST_SUITE_P(QtRealWindowOfEachLine, QtRealWindowSilentPlc, ::testing::Range(0, 2),
