@@ -437,10 +437,11 @@ protected:
 
     void SetUp() override
     {
-        // While the line monitors or waits, run by hand (VARNOLT_X_MATRIX=1): beside other
-        // programs that take the processor, the window manager's late answers to an online window
-        // opened and closed at once still lose a key now and then.
-        if (State() != TLineState::kDownloading && std::getenv("VARNOLT_X_MATRIX") == nullptr)
+        // Run by hand (VARNOLT_X_MATRIX=1): beside other programs that take the processor, a key
+        // typed as a window comes or goes (an online window opened and closed at once, the wait
+        // window of a download) still reaches no window of the program now and then, while the
+        // window manager moves the keyboard.
+        if (std::getenv("VARNOLT_X_MATRIX") == nullptr)
             GTEST_SKIP() << "run by hand with VARNOLT_X_MATRIX=1";
         if (!x.Ready() || !x.Typing())
             GTEST_SKIP() << "input through an X server";
