@@ -306,8 +306,8 @@ struct TFamilyRow {
     const char* model;
     bool kvx;
     TSimFamily family;
-    // Run by default; the others only when VARNOLT_SCRIPT_FAMILY names them (their runs do not
-    // yet come to an end).
+    // Run by default; the others only when VARNOLT_SCRIPT_FAMILY names them (by hand: a run
+    // holds the X server's keyboard and pointer for its length).
     bool byDefault;
 };
 
