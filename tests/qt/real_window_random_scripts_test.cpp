@@ -10,9 +10,12 @@
 // active one, every program with its cursor.
 //
 // The slow run chooses each input from the seed and what is up at that moment (a box that came
-// is answered, a menu opened is closed), and records it; the fast run gives the recorded inputs.
+// is answered, a menu opened is closed, a dialog that refused what was typed into it twice is
+// left with Escape, and once the script has its length, what is still up is closed as a user
+// would), and records it; the fast run gives the recorded inputs.
 // VARNOLT_SCRIPT_SEED=n runs that seed alone (VARNOLT_SCRIPT_FAMILY=name in one family);
-// VARNOLT_SCRIPT_SEEDS=count runs that many seeds from it (a longer hunt, by hand).
+// VARNOLT_SCRIPT_SEEDS=count runs that many seeds from it (a longer hunt, by hand);
+// VARNOLT_SCRIPT_TRACE=1 tells each input of the slow run as it is given.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -27,6 +30,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -302,8 +306,8 @@ struct TFamilyRow {
     const char* model;
     bool kvx;
     TSimFamily family;
-    // Run by default; the others only when VARNOLT_SCRIPT_FAMILY names them (their runs do not
-    // yet come to an end).
+    // Run by default; the others only when VARNOLT_SCRIPT_FAMILY names them (by hand: a run
+    // holds the X server's keyboard and pointer for its length).
     bool byDefault;
 };
 
@@ -331,11 +335,48 @@ std::map<std::string, std::string> FilesOf(const std::string& root)
     return files;
 }
 
+// VARNOLT_SCRIPT_TRACE=1 tells on stderr each input given and why the program is not at rest.
+bool Tracing()
+{
+    static const bool on = std::getenv("VARNOLT_SCRIPT_TRACE") != nullptr;
+    return on;
+}
+
 long EnvNumber(const char* name, long otherwise)
 {
     const char* text = std::getenv(name);
     return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : otherwise;
 }
+
+// Ends the loops of whatever is up once a run is over, a step each tick of a timer (whatever loop
+// runs then: a box over a dialog runs its own inside the dialog's): the open menu closed, else the
+// modal window on top, a box or dialog rejected, a form closed. The window asked is asked again
+// only after a while, so that a close that brings up a box of its own is not repeated under it.
+class TUpCloser {
+public:
+    void Step()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || (modal == asked_ && !askedAt_.hasExpired(1000)))
+            return;
+        asked_ = modal;
+        askedAt_.start();
+        QMetaObject::invokeMethod(modal, qobject_cast<QDialog*>(modal) != nullptr ? "reject" : "close",
+                                  Qt::QueuedConnection);
+    }
+    static bool NothingUp()
+    {
+        return QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr;
+    }
+
+private:
+    QPointer<QWidget> asked_;
+    QElapsedTimer askedAt_;
+};
 
 class QtRealWindowRandomScripts : public QtTest, public ::testing::WithParamInterface<TFamilyRow> {
 protected:
@@ -436,11 +477,13 @@ protected:
     void EndRun()
     {
         if (frame != nullptr) {
-            for (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr;
-                 modal = QApplication::activeModalWidget()) {
-                modal->close();
-                Settle();
-            }
+            TUpCloser closer;
+            QTimer poll;
+            poll.setInterval(15);
+            QObject::connect(&poll, &QTimer::timeout, &poll, [&closer] { closer.Step(); });
+            poll.start();
+            EXPECT_TRUE(RwEventually(TUpCloser::NothingUp)) << "a window of the program's does not close";
+            poll.stop();
             if (frame->IsAnyPortMonitoring())
                 frame->StopAllMonitoring();
             DropUnsavedChanges(*frame);
@@ -551,17 +594,16 @@ protected:
     {
         bool taken = false, rested = false;
         int calm = 0;
+        TUpCloser closer;
         QElapsedTimer waited;
         waited.start();
         QTimer poll;
         poll.setInterval(15);
         QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
             if (taken) {
-                // A window the program keeps up (one that stays after its loop was asked to end).
-                if (QWidget* popup = QApplication::activePopupWidget())
-                    popup->close();
-                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                    dialog->reject();
+                // Whatever is up is closed, a box over a dialog first, so that the waits below
+                // its loops come back.
+                closer.Step();
                 return;
             }
             if (!given()) {
@@ -574,14 +616,10 @@ protected:
             rested = calm >= 4;
             state = EndState() + (rested ? std::string() : "not at rest: " + WhyNotAtRest() + "\n");
             taken = true;
-            // Whatever modal loop runs is ended, so that the waits below it come back.
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-            if (QWidget* modal = QApplication::activeModalWidget())
-                QMetaObject::invokeMethod(modal, "close", Qt::QueuedConnection);
+            closer.Step();
         });
         poll.start();
-        RwEventually([&] { return taken && QApplication::activeModalWidget() == nullptr; }, 10 * 60 * 1000);
+        RwEventually([&] { return taken && TUpCloser::NothingUp(); }, 10 * 60 * 1000);
         poll.stop();
         return rested;
     }
@@ -623,6 +661,9 @@ public:
     {
         TInput input;
         bool chosen = false;
+        // Past its length the script only closes what is still up, as a user who is done would.
+        if (int(inputs_.size()) >= length_)
+            plan_.clear();
         while (!plan_.empty() && !chosen) {
             TStep step = std::move(plan_.front());
             plan_.pop_front();
@@ -659,6 +700,8 @@ private:
             t_.x.TypeKey(input.keysym, input.modifier);
         }
         inputs_.push_back(input);
+        if (Tracing())
+            std::fprintf(stderr, "slow input %zu: %s in %s\n", inputs_.size() - 1, input.what.c_str(), input.target.c_str());
         if (input.click)
             lastClicks_.push_back({int(inputs_.size()) - 1, input.at});
     }
@@ -758,6 +801,16 @@ private:
             return true;
         }
         QWidget* focus = QApplication::focusWidget();
+        // A dialog still up after it was answered twice (it refused what was typed) is left with
+        // Escape, as is every dialog once the script has come to its length.
+        if (modal != refusing_) {
+            refusing_ = modal;
+            refusals_ = 0;
+        }
+        if (int(inputs_.size()) >= length_ || refusals_++ >= 2) {
+            input = Key(TXServerInput::kEscape, "Escape in " + title);
+            return true;
+        }
         if (auto* field = qobject_cast<QLineEdit*>(focus); field != nullptr && field->window() == modal) {
             // An operand typed into the dialog of the instruction chosen, and Enter.
             static const char* const operands[] = {"M0014", "M0025", "Q0003", "I0002", "T001"};
@@ -1046,6 +1099,9 @@ private:
     std::vector<TInput> inputs_;
     std::vector<std::pair<int, QPoint>> lastClicks_;
     int monitorStartedAt_ = -1;
+    // The dialog last answered, and how often: each time again, it refused the answer.
+    QPointer<QWidget> refusing_;
+    int refusals_ = 0;
 };
 
 std::vector<TInput> QtRealWindowRandomScripts::SlowRun(unsigned seed, std::string& state)
@@ -1058,22 +1114,27 @@ std::vector<TInput> QtRealWindowRandomScripts::SlowRun(unsigned seed, std::strin
     bool stepping = false;
     QElapsedTimer restless;
     restless.start();
-    std::string stuck;
+    std::string stuck, lastWhy;
+    TUpCloser closer;
     QTimer poll;
     poll.setInterval(15);
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        if (!stuck.empty()) {
-            // The run ends: the loops of what is up end too.
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-            if (QWidget* modal = QApplication::activeModalWidget())
-                QMetaObject::invokeMethod(modal, "close", Qt::QueuedConnection);
+        if (!stuck.empty() || chooser.Finished()) {
+            // The run ends: the loops of what is still up end too (a script that did not come to
+            // an end may leave a dialog and its box).
+            closer.Step();
             return;
         }
-        if (chooser.Finished() || stepping)
+        if (stepping)
             return;
         calm = AtRest() ? calm + 1 : 0;
         if (calm < 4) {
+            if (Tracing() && restless.hasExpired(2000)) {
+                const std::string why = WhyNotAtRest();
+                if (why != lastWhy)
+                    std::fprintf(stderr, "slow run not at rest: %s\n", why.c_str());
+                lastWhy = why;
+            }
             if (restless.hasExpired(kRwStateWaitMs))
                 stuck = "the program never came to rest after the input " + std::to_string(chooser.Inputs().size()) +
                         ": " + WhyNotAtRest();
@@ -1087,7 +1148,7 @@ std::vector<TInput> QtRealWindowRandomScripts::SlowRun(unsigned seed, std::strin
     });
     poll.start();
     const bool done = RwEventually(
-        [&] { return chooser.Finished() || (!stuck.empty() && QApplication::activeModalWidget() == nullptr); },
+        [&] { return (chooser.Finished() || !stuck.empty()) && TUpCloser::NothingUp(); },
         30 * 60 * 1000);
     poll.stop();
     EXPECT_TRUE(done && stuck.empty() && chooser.failure.empty())
