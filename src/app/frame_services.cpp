@@ -67,8 +67,11 @@ bool TMDIFrame::IsPlcMonitored(const CPlc& plc)
 
 bool TMDIFrame::IsMonitorStarting(const CPlc& plc) const
 {
+    // Only a program monitoring will read once it has started: one of another PLC on that port (a
+    // model it does not read, another device) stays in edit mode meanwhile, as it will after.
     const int port = plc.GetComPort();
-    return port >= 0 && port < static_cast<int>(monitorStarting_.size()) && monitorStarting_[std::size_t(port)] > 0;
+    return port >= 0 && port < static_cast<int>(monitorStarting_.size()) && monitorStarting_[std::size_t(port)] > 0 &&
+           monitorHost_ && monitorHost_->RegisteredPlcFor(TMonitoredPlc::Of(plc)) != nullptr;
 }
 
 void TMDIFrame::FollowMovedPlcs()

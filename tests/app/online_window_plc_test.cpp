@@ -3,6 +3,7 @@
 // and its commands go to that PLC or nowhere, however the programs' ports, devices and models
 // change around it.
 #include "support/line_settle.h"
+#include "support/line_state.h"
 #include "app_fixture.h"
 
 #include <functional>
@@ -24,6 +25,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
 #include "platform/ui/user_input.h"
+#include "plc/link/line_worker.h"
 #include "plc/link/plc_network.h"
 #include "plc/plc.h"
 #include "sim/norvet_plc_sim.h"
@@ -295,6 +297,32 @@ TEST_F(OnlineWindowPlc, AProgramOfAnotherDeviceOnAOneToNLineIsNotRead)
     EXPECT_EQ(direct->LblMonitorValue[0]->Caption(), "") << "device 01's D0000 shown as device 02's";
     EXPECT_NE(direct->Caption().find(kNotMonitored), std::string::npos);
     f.MonitorStart(0);
+    SettleLine();
+}
+
+// While the Monitor command waits for the PLC's answer, a key in a program acts as it will once
+// monitoring has started: in monitor mode where monitoring will read the program (its model at the
+// port, its device on a one-to-N line), in edit mode for another model's program on that port.
+TEST_F(OnlineWindowPlc, WhileMonitorStartsOnlyTheProgramsItWillReadAreInMonitorMode)
+{
+    second.SetFamily(TSimFamily::kDravon);
+    second.SetRunning(true);
+    TMDIFrame& f = Start({}, true);
+    TDocumentWindow& other = OpenProgram(f, "COM2", "Jorvan (QXC)");
+    TDocumentWindow& dravok = OpenProgram(f, "COM2", "Dravon");
+    // The line held before the Monitor command's own exchange.
+    TLineGate gate;
+    PostLineJob(TLineJobKind::Command, [&gate] { gate.Pass(); });
+    gate.WaitUntilReached();
+    f.MonitorStart(1);
+    EXPECT_TRUE(f.IsMonitorStarting(*dravok.GetPlc()));
+    EXPECT_FALSE(f.IsMonitorStarting(*other.GetPlc())) << "another model's program in monitor mode";
+    gate.Open();
+    SettleLine();
+    ASSERT_TRUE(f.IsPortMonitoring(1));
+    EXPECT_TRUE(f.IsPlcMonitored(*dravok.GetPlc()));
+    EXPECT_FALSE(f.IsPlcMonitored(*other.GetPlc()));
+    f.MonitorStart(1);
     SettleLine();
 }
 

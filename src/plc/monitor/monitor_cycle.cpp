@@ -772,6 +772,13 @@ CPlc* TNetworkMonitorHost::ServedPlc(const TMonitoredPlc& shown)
 {
     if (shown.port < 0 || !IsPortMonitoring(shown.port))
         return nullptr;
+    return RegisteredPlcFor(shown);
+}
+
+CPlc* TNetworkMonitorHost::RegisteredPlcFor(const TMonitoredPlc& shown)
+{
+    if (shown.port < 0)
+        return nullptr;
     CPlcNetwork* network = networks_.GetNetwork(shown.port);
     if (!network)
         return nullptr;

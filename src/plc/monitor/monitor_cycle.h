@@ -56,6 +56,9 @@ public:
     // port, still reached where it was registered, that stands for it; null when its port does
     // not monitor or no such PLC is registered.
     CPlc* ServedPlc(const TMonitoredPlc& shown);
+    // The same, whether its port monitors yet or not: the PLC monitoring would read for `shown`
+    // once its port monitors (while a Monitor command waits for the PLC's answer).
+    CPlc* RegisteredPlcFor(const TMonitoredPlc& shown);
 
 private:
     CPlcNetworkArray& networks_;
