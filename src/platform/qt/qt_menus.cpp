@@ -105,6 +105,15 @@ void HintOnHover(QAction* action, TMenuItem* item)
 // ever (it closes it). The same holds for any window of the program that closed while the desktop
 // still gave it the keyboard (a box answered, an online window closed: the window manager hands the
 // keyboard on a round trip after the window went).
+// A key sent on to `to`, as the desktop gave it (with its time).
+void SendKeyOn(QObject* to, const QKeyEvent& given)
+{
+    QKeyEvent sent(given.type(), given.key(), given.modifiers(), given.nativeScanCode(), given.nativeVirtualKey(),
+                   given.nativeModifiers(), given.text(), given.isAutoRepeat(), static_cast<quint16>(given.count()));
+    sent.setTimestamp(given.timestamp());
+    QCoreApplication::sendEvent(to, &sent);
+}
+
 class TInputPastClosedPopups : public QObject {
 public:
     using QObject::QObject;
@@ -148,11 +157,7 @@ public:
                 return false;
             if (OpenBarMenu(active, *given))
                 return true;
-            QKeyEvent sent(type, given->key(), given->modifiers(), given->nativeScanCode(), given->nativeVirtualKey(),
-                           given->nativeModifiers(), given->text(), given->isAutoRepeat(),
-                           static_cast<quint16>(given->count()));
-            sent.setTimestamp(given->timestamp());
-            QCoreApplication::sendEvent(to, &sent);
+            SendKeyOn(to, *given);
             return true;
         }
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -189,10 +194,7 @@ private:
             bar->clearFocus();
             to = top;
         }
-        QKeyEvent sent(given.type(), given.key(), given.modifiers(), given.nativeScanCode(), given.nativeVirtualKey(),
-                       given.nativeModifiers(), given.text(), given.isAutoRepeat(), static_cast<quint16>(given.count()));
-        sent.setTimestamp(given.timestamp());
-        QCoreApplication::sendEvent(to, &sent);
+        SendKeyOn(to, given);
         return true;
     }
 
