@@ -424,11 +424,11 @@ unsigned long PseudoTerminalStreamPauses(const std::string& device)
 
 bool TPtyPortLine::FarEndOwesNothing(std::uint64_t* busySpells)
 {
-    // While what the port wrote is still on its way over the emulated line, the far end owes
-    // nothing for it, whatever its thread is doing (a driver that takes a block at once does not
-    // bring it there sooner); its own word counts once the last byte has come.
-    if (Clock::now() < lineFreeAt_)
-        return true;
+    // The far end's own word. While what the port wrote is still on its way over the emulated line
+    // the far end owes nothing for it, whatever its thread is doing (a driver that takes a block at
+    // once does not bring it there sooner): the port counts that time by itself, from its own line
+    // time, up to where the line was busy when it last looked. Said here too, a look just after
+    // the port wrote again would take the whole stretch before it for line time.
     std::lock_guard lock(g_ptyLinesMutex);
     const auto it = FarEnds().find(device_);
     if (it == FarEnds().end() || !it->second.says)

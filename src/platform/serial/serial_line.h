@@ -23,7 +23,8 @@ public:
 
     // Whether the far end owes the port nothing now, so that the port's time-outs run; one that
     // is busy answering stops them. `busySpells` (when given) is how often it has been busy so
-    // far, so that a look after a long stretch sees a spell within it.
+    // far, so that a look after a long stretch sees a spell within it. The time in which what the
+    // port wrote is still on the line runs whatever this says: the port counts it by itself.
     virtual bool FarEndOwesNothing(std::uint64_t* /*busySpells*/) { return true; }
 
     // What of the bytes queued at the port has arrived by `at`: how many are queued, how many of

@@ -122,7 +122,7 @@ void TSerialPort::CountReadTimeOut()
 
 TSerialPort::TBudget::TBudget(const TSerialPort& port, int timeoutMs)
     : port_(port), timeout_(std::chrono::milliseconds(port.RealMilliseconds(timeoutMs))), left_(timeout_),
-      last_(Clock::now()), counting_(port.FarEndOwesNothing(&busySpells_))
+      last_(Clock::now()), lineBusyUntil_(port.lineFreeAt_), counting_(port.FarEndOwesNothing(&busySpells_))
 {
     // Nothing can answer what is still on its way out: the time-out starts once it has left.
     if (port.lineFreeAt_ > last_)
@@ -135,12 +135,17 @@ Clock::duration TSerialPort::TBudget::Left()
     const auto now = Clock::now();
     const std::uint64_t spellsBefore = busySpells_;
     const bool counting = port_.FarEndOwesNothing(&busySpells_);
-    // Only a stretch the far end owed nothing all through counts: not one that a busy spell of
-    // its fell within while this thread was held up.
+    // Only a stretch the far end owed nothing all through counts whole: not one that a busy spell
+    // of its fell within while this thread was held up. Of any other, the part in which what the
+    // port had written by the last look was still on the line counts, as a real line's time does;
+    // what it wrote since (a write after this thread came back late) says nothing of the rest.
     if (counting && counting_ && busySpells_ == spellsBefore)
         left_ -= now - last_;
+    else if (lineBusyUntil_ > last_)
+        left_ -= std::min(now, lineBusyUntil_) - last_;
     counting_ = counting;
     last_ = now;
+    lineBusyUntil_ = port_.lineFreeAt_;
     if (now >= hardStop_)
         left_ = Clock::duration::zero();
     return std::max(left_, Clock::duration::zero());

@@ -141,6 +141,8 @@ public:
         std::chrono::steady_clock::duration timeout_;
         std::chrono::steady_clock::duration left_;
         std::chrono::steady_clock::time_point last_, hardStop_;
+        // Until when what the port had written at the last look was still on the line.
+        std::chrono::steady_clock::time_point lineBusyUntil_;
         bool counting_;
         std::uint64_t busySpells_ = 0;
     };

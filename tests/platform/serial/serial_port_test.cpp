@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -270,6 +271,48 @@ TEST_F(SerialPortTest, WhatWasWrittenTakesItsLineTimeBeforeADrainEndsOrAReplyTim
     ASSERT_EQ(port.Write(block.data(), block.size(), 1000), static_cast<long>(block.size()));
     port.Purge();
     EXPECT_TRUE(port.Drain(1000));
+}
+
+// A long write waits for room while the far end is busy with what it took. The port's own thread
+// held up meanwhile (a busy machine) is no time of the line's: the write is not timed out for it,
+// though the line was busy with what had just been written both when the port last looked and
+// when it looked again.
+TPtyPair* g_writeFarEnd = nullptr;
+std::string g_writeTaken;
+bool g_writeHeldUp = false;
+
+// Called on the port's thread after a slice of its wait with no room: the far end takes what came
+// (and stays busy with it); the first time, the port's thread is then held up, longer than the
+// whole write time-out, line time included.
+bool FarEndTakesWhatCame()
+{
+    char buffer[4096];
+    for (long n; (n = g_writeFarEnd->Take(buffer, sizeof buffer)) > 0;)
+        g_writeTaken.append(buffer, static_cast<std::size_t>(n));
+    if (!std::exchange(g_writeHeldUp, true))
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    return true;
+}
+
+TEST_F(SerialPortTest, APortHeldUpInTheMiddleOfAWriteIsNotTimedOutForIt)
+{
+    TSerialPort port;
+    ASSERT_EQ(port.Open(pty.DevicePath(), {19200, 8, TParity::None, 1}), spOpened);
+    pty.SayBusy();
+    g_writeFarEnd = &pty;
+    g_writeTaken.clear();
+    g_writeHeldUp = false;
+    // Far more than the pty holds at once, so that the write waits for room more than once.
+    std::string block(65536, '\0');
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<char>('a' + i % 26);
+    // The write time-out the link gives a block: a second and the block's line time.
+    const int timeout = 1000 + static_cast<int>(11000ull * block.size() / 19200);
+    EXPECT_EQ(port.Write(block.data(), block.size(), timeout, &FarEndTakesWhatCame), static_cast<long>(block.size()));
+    EXPECT_TRUE(g_writeHeldUp);
+    FarEndTakesWhatCame();
+    EXPECT_EQ(g_writeTaken.size(), block.size());
+    EXPECT_TRUE(g_writeTaken == block) << "the block came changed";
 }
 
 TEST_F(SerialPortTest, PurgeDropsWhatWaited)
