@@ -252,8 +252,10 @@ TEST_F(SerialIoTest, TheWaitingWindowPaintsWhileAReplyIsLateAndWhileALongOneStre
     SetPseudoTerminalClockScale(1.0);
     std::atomic<int> turns = 0;
     TLinkWaitScope scope([&turns] { ++turns; });
-    // The reply comes only once the window has painted while waiting for it (within the read
-    // time-out, or it never comes).
+    // The reply comes only once the window has painted while waiting for it. The far end says it
+    // is busy with it meanwhile, so that the read's time-out stands still until it comes, however
+    // late its thread runs.
+    link.Far(0).SayBusy();
     std::thread late([&] {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (turns == 0 && std::chrono::steady_clock::now() < giveUp)
