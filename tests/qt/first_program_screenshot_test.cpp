@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -42,19 +44,27 @@ protected:
 
     QMainWindow* Main() { return qobject_cast<QMainWindow*>(Window(frame)); }
 
-    // Acts on the next modal window once it shows.
+    // Acts on the next modal window once it shows, from whichever loop runs then: a wait before
+    // the input that opens it (for the keyboard to come to the window, on an X server) takes turns
+    // of the loop too, and must not hold that input back while it looks for the window.
     static void WhenModal(std::function<void(QWidget*)> act)
     {
-        QTimer::singleShot(0, [act] {
-            QWidget* modal = nullptr;
-            const bool shown = WaitFor([&] {
-                modal = QApplication::activeModalWidget();
-                return modal != nullptr && modal->isVisible();
-            });
-            ASSERT_TRUE(shown);
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(5);
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, since, act] {
+            QWidget* modal = QApplication::activeModalWidget();
+            const bool shown = modal != nullptr && modal->isVisible();
+            if (!shown && !since->hasExpired(30000))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            ASSERT_TRUE(shown) << "no modal window came";
             Settle();
             act(modal);
         });
+        poll->start();
     }
 
     // The tool button whose tool tip reads `tip`, as the user finds it with the mouse.

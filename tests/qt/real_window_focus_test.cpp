@@ -15,7 +15,10 @@
 #include "qt_backend_test_hooks.h"
 #include "support/editor_views.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QWindow>
 #include <QPlainTextEdit>
 
 namespace {
@@ -176,6 +179,45 @@ TEST_F(QtRealWindowFocus, KeysComeBackToTheLadderAfterMenusDialogsAndClosedWindo
     ExpectArrowsReachTheLadder("a second window closed by its close box");
     ASSERT_TRUE(RwKey(Qt::Key_N, Qt::ControlModifier));
     RW_EXPECT_EQ(frame->LadderWindowCount(), 2);
+}
+
+// A menu opened by a click on its title and closed with Escape, then Left: the key moves the
+// ladder's cursor, whether the program took it after it had given the keyboard back to the ladder
+// or together with the Escape, before the program's loop turned again (a program that wakes late
+// takes both at once). It never moves the bar's lit title, and the bar is left unlit.
+TEST_F(QtRealWindowFocus, AKeyRightAfterEscapeOnABarMenuGoesToTheLadder)
+{
+    window->GetLadder()->GetRung(0)->SetLadderColumns(6);
+    for (const bool takenTogether : {false, true}) {
+        SCOPED_TRACE(takenTogether ? "taken with the Escape" : "taken once the program was at rest");
+        window->SetCursorPosition(0, true, TWinPoint(3, 0));
+        Settle();
+        ASSERT_TRUE(RwKeyboardCameTo(Main()));
+        QMenuBar* bar = Main()->menuBar();
+        QMenu* view = RwBarMenu(Main(), "View1");
+        ASSERT_NE(view, nullptr);
+        ClickWidget(bar, bar->actionGeometry(view->menuAction()).center());
+        RW_ASSERT_TRUE(view->isVisible());
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        escape.setTimestamp(KeyStamp());
+        QApplication::sendEvent(view, &escape);
+        ASSERT_FALSE(view->isVisible());
+        if (!takenTogether)
+            ASSERT_TRUE(RwKeyboardCameTo(Main()));
+        // The key as the desktop gives it: to the main window, which hands it to the widget that
+        // has the keyboard there.
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        left.setTimestamp(KeyStamp());
+        QApplication::sendEvent(Main()->windowHandle(), &left);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+        release.setTimestamp(left.timestamp());
+        QApplication::sendEvent(Main()->windowHandle(), &release);
+        Settle();
+        EXPECT_EQ(CursorColumn(), 2);
+        EXPECT_EQ(bar->activeAction(), nullptr) << bar->activeAction()->text().toStdString();
+        ASSERT_TRUE(RwKeyboardCameTo(Main()));
+        EXPECT_NE(RwKeyboardWidget(), bar);
+    }
 }
 
 } // namespace

@@ -545,6 +545,7 @@ void TQtBackend::ScheduleMenuRebuild()
         if (self == nullptr)
             return;
         self->menuRebuildPending_ = false;
+        self->keyboardBackAfterMenu_ = false;
         self->Deliver([self] {
             for (TForm* f : Application()->Forms()) {
                 if (self->PeerOf(f) != nullptr)

@@ -114,6 +114,10 @@ public:
     // Menus rebuilt and the keyboard given to the model's focused control, once the events now
     // queued have been handled.
     void ScheduleMenuRebuild();
+    // A menu closed: the keyboard goes back to the model's window when the rebuild scheduled then
+    // runs. Until it has, a key that comes was typed after the menu closed, and is that window's.
+    void MenuClosed() { keyboardBackAfterMenu_ = true; }
+    bool KeyboardBackAfterMenuDue() const { return keyboardBackAfterMenu_; }
     // The form whose control has the keyboard in the model: the modal form, else the active one
     // (an MDI frame's active child).
     TForm* KeyboardForm();
@@ -135,6 +139,7 @@ private:
     QElapsedTimer clock_;
     int overrideCursors_ = 0;
     bool menuRebuildPending_ = false;
+    bool keyboardBackAfterMenu_ = false;  // a menu closed, the keyboard not yet given back
     std::unique_ptr<QObject> context_;   // ends the backend's connections with it
     bool keyboardMayMove_ = false;       // a window of ours went, and the keyboard has not come back
     int mdiRequests_ = 0;                // the model is asking an area: it follows once the area is done

@@ -77,6 +77,7 @@ void KeyboardBackAfter(QMenu& menu)
 {
     QObject::connect(&menu, &QMenu::aboutToHide, &menu, [] {
         if (TQtBackend* backend = TQtBackend::Instance()) {
+            backend->MenuClosed();
             backend->ScheduleMenuRebuild();
             // Leaving the menus takes their hint away (a chosen command may then show its own text).
             backend->Deliver([] { TUserInput::HoverMenu(nullptr); });
@@ -179,13 +180,22 @@ private:
     // bar keeps the keyboard with no title lit: every key typed in the window would go to the bar,
     // which does nothing with it. Such a key goes to the control the model has focused, which
     // takes the keyboard back.
+    // A menu of the bar closed with Escape leaves its title lit, the bar worked by keys, until the
+    // program gives the keyboard back to the window once the events queued then are handled. A key
+    // typed right after the Escape and taken before that (a program that wakes late takes both
+    // at once) is the window's too: it does not move the lit title where, taken a moment later,
+    // it would move the ladder's cursor. The bar is left first, which puts its title out.
     static bool KeyPastIdleMenuBar(QObject* receiver, const QKeyEvent& given)
     {
         auto* bar = qobject_cast<QMenuBar*>(receiver);
         TQtBackend* backend = TQtBackend::Instance();
-        if (bar == nullptr || backend == nullptr || bar->activeAction() != nullptr ||
-            QApplication::activePopupWidget() != nullptr)
+        if (bar == nullptr || backend == nullptr || QApplication::activePopupWidget() != nullptr)
             return false;
+        if (bar->activeAction() != nullptr) {
+            if (!backend->KeyboardBackAfterMenuDue())
+                return false;
+            bar->clearFocus();
+        }
         QWidget* top = bar->window();
         if (auto* form = dynamic_cast<TForm*>(ControlFor(top)))
             backend->SyncFocus(*form);
