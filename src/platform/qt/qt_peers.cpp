@@ -83,6 +83,13 @@ public:
         QWidget* client = centralWidget();
         if (client == nullptr || (client->width() == form_->ClientWidth() && client->height() == form_->ClientHeight()))
             return;
+        // A window of fixed size (a dialog's) is not resized by the user. A size the desktop
+        // reports for it other than the one it is fixed at is an older one, reported late: a
+        // window manager tells the size a dialog came up with after the program has grown it
+        // (the loader's keys uncovered). The model keeps its size; the report of the new one
+        // follows. Taken for the user's, it would fix the window at the old size again.
+        if (minimumSize() == maximumSize() && size() != minimumSize())
+            return;
         TQtBackend::Instance()->Deliver([&] {
             TUserInput::Resize(*form_, client->width() + (form_->Width() - form_->ClientWidth()),
                                client->height() + (form_->Height() - form_->ClientHeight()));
