@@ -11,6 +11,7 @@
 #include "platform/ui/std_controls.h"
 #include "qt_test_fixture.h"
 #include "sim/sim_link.h"
+#include "x_server_state.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -44,7 +45,10 @@ void ShootNextUploadModal(const std::string& name, std::function<void()> prepare
         })) << name;
         if (prepare)
             prepare();
-        QtTest::Settle();
+        // On an X server the window has the size `prepare` gave it once the server and the window
+        // manager have done what was asked and the program has read what they said.
+        ASSERT_TRUE(QtTest::WaitFor([&] { return RwDesktopSettled() && RwServerClient(modal) == modal->geometry(); }))
+            << name;
         QtTest::SaveScreenshot(modal, name, "dialogs");
         QtTest::KeyInto(modal, Qt::Key_Escape);
     });
