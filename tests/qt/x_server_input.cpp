@@ -6,10 +6,12 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -116,6 +118,10 @@ public:
             ++taken_;
         if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE)
             ++keysTaken_;
+        if (kind == XCB_KEY_PRESS) {
+            std::lock_guard lock(logMutex_);
+            pressesTaken_.push_back(reinterpret_cast<const xcb_key_press_event_t*>(e)->detail);
+        }
         if (kind == XCB_GE_GENERIC && inputOpcode_ != 0) {
             const auto* g = static_cast<const xcb_ge_generic_event_t*>(message);
             constexpr uint16_t kButtonPress = 4, kButtonRelease = 5;
@@ -133,19 +139,25 @@ public:
 
     bool Typing() const { return Ready() && typing_; }
 
-    void TypeKey(uint32_t keysym, uint32_t modifier)
+    std::uint32_t TypeKey(uint32_t keysym, uint32_t modifier)
     {
         std::lock_guard lock(mutex_);
         const xcb_keycode_t code = KeyCode(keysym), held = modifier != 0 ? KeyCode(modifier) : 0;
         if (code == 0 || (modifier != 0 && held == 0))
-            return;
+            return 0;
         if (held != 0)
             Fake(XCB_KEY_PRESS, held);
         Fake(XCB_KEY_PRESS, code);
         Fake(XCB_KEY_RELEASE, code);
         if (held != 0)
             Fake(XCB_KEY_RELEASE, held);
-        xcb_flush(c_);
+        // (A round trip behind the key: the keyboard's window as the server gave the key to it.)
+        const std::uint32_t focus = FocusWindowLocked();
+        std::lock_guard logLock(logMutex_);
+        if (held != 0)
+            pressesSent_.push_back({held, modifier, focus});
+        pressesSent_.push_back({code, keysym, focus});
+        return focus;
     }
 
     void Button(QPoint global, bool press, bool release)
@@ -227,6 +239,52 @@ public:
     std::uint32_t FocusWindow()
     {
         std::lock_guard lock(mutex_);
+        return FocusWindowLocked();
+    }
+
+    std::vector<std::uint32_t> Children(std::uint32_t window)
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::uint32_t> children;
+        if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr)) {
+            const xcb_window_t* ids = xcb_query_tree_children(tree);
+            children.assign(ids, ids + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+        return children;
+    }
+
+    std::string KeysNotTaken(const std::function<std::string(std::uint32_t)>& name) const
+    {
+        std::lock_guard lock(logMutex_);
+        // The presses taken follow the presses sent in order: the longest common sequence of
+        // the two names those taken, the rest of those sent were lost (a press the program took
+        // that matches none sent is the server's own).
+        const std::size_t n = pressesSent_.size(), m = pressesTaken_.size();
+        std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+        for (std::size_t i = n; i-- > 0;)
+            for (std::size_t j = m; j-- > 0;)
+                common[i][j] = pressesSent_[i].code == pressesTaken_[j]
+                                   ? common[i + 1][j + 1] + 1
+                                   : std::max(common[i + 1][j], common[i][j + 1]);
+        std::ostringstream out;
+        for (std::size_t i = 0, j = 0; i < n;) {
+            if (j < m && pressesSent_[i].code == pressesTaken_[j]) {
+                ++i;
+                ++j;
+            } else if (j < m && common[i][j + 1] >= common[i + 1][j]) {
+                ++j;
+            } else {
+                const TSentPress& sent = pressesSent_[i++];
+                out << " key " << std::hex << sent.keysym << std::dec << " (the keyboard in " << name(sent.focus)
+                    << ")";
+            }
+        }
+        return out.str();
+    }
+
+    std::uint32_t FocusWindowLocked()
+    {
         xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
         const std::uint32_t focus = reply != nullptr ? reply->focus : 0;
         std::free(reply);
@@ -330,6 +388,14 @@ private:
     std::mutex mutex_;
     std::atomic<int> taken_ {0};
     std::atomic<int> keysTaken_ {0};
+    struct TSentPress {
+        xcb_keycode_t code;
+        std::uint32_t keysym;
+        std::uint32_t focus;
+    };
+    mutable std::mutex logMutex_;
+    std::vector<TSentPress> pressesSent_;
+    std::vector<xcb_keycode_t> pressesTaken_;
 };
 
 #else
@@ -340,13 +406,15 @@ public:
     void Key(std::uint32_t, std::uint32_t, bool) {}
     void Click(std::uint32_t, QPoint, QPoint) {}
     bool Typing() const { return false; }
-    void TypeKey(std::uint32_t, std::uint32_t) {}
+    std::uint32_t TypeKey(std::uint32_t, std::uint32_t) { return 0; }
     void Button(QPoint, bool, bool) {}
     std::vector<std::uint8_t> Pixels(QRect) { return {}; }
     int Taken() const { return 0; }
     int KeysTaken() const { return 0; }
     std::uint32_t TopWindowAt(QPoint) { return 0; }
     std::uint32_t FocusWindow() { return 0; }
+    std::string KeysNotTaken(const std::function<std::string(std::uint32_t)>&) const { return {}; }
+    std::vector<std::uint32_t> Children(std::uint32_t) { return {}; }
 };
 
 #endif
@@ -384,13 +452,13 @@ int TXServerInput::KeysTaken() const { return impl_->KeysTaken(); }
 
 bool TXServerInput::Typing() const { return impl_->Typing(); }
 
-void TXServerInput::TypeKey(std::uint32_t keysym, std::uint32_t modifier)
+std::uint32_t TXServerInput::TypeKey(std::uint32_t keysym, std::uint32_t modifier)
 {
     if (!Typing())
-        return;
+        return 0;
     sent_ += modifier != 0 ? 4 : 2;
     keysSent_ += modifier != 0 ? 4 : 2;
-    impl_->TypeKey(keysym, modifier);
+    return impl_->TypeKey(keysym, modifier);
 }
 
 void TXServerInput::ClickOnScreen(QPoint global)
@@ -421,4 +489,14 @@ std::uint32_t TXServerInput::TopWindowAt(QPoint global) { return Ready() ? impl_
 
 std::uint32_t TXServerInput::FocusWindow() { return Ready() ? impl_->FocusWindow() : 0; }
 
+std::vector<std::uint32_t> TXServerInput::Children(std::uint32_t window)
+{
+    return Ready() ? impl_->Children(window) : std::vector<std::uint32_t>();
+}
+
 std::vector<std::uint8_t> TXServerInput::Pixels(QRect onScreen) { return Ready() ? impl_->Pixels(onScreen) : std::vector<std::uint8_t>(); }
+
+std::string TXServerInput::KeysNotTaken(const std::function<std::string(std::uint32_t window)>& name) const
+{
+    return Ready() ? impl_->KeysNotTaken(name) : std::string();
+}
