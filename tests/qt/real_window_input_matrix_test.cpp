@@ -6,6 +6,8 @@
 // answered) goes through the X server 20 to 60 ms apart. Each input acts where it was given
 // and none is lost: the cursor's path, the menus, windows and boxes that came and went and the
 // relays written follow the script in content and order, and the line ends in the state it should.
+// VARNOLT_MATRIX_SEED replays a seed; VARNOLT_MATRIX_TRACE=1 prints what each window got, the
+// server's news of the keyboard, and where the keyboard was as each key was typed.
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QKeyEvent>
@@ -549,12 +551,6 @@ protected:
 
     void SetUp() override
     {
-        // Run by hand (VARNOLT_X_MATRIX=1): beside other programs that take the processor, a key
-        // typed as a window comes or goes (an online window opened and closed at once, the wait
-        // window of a download) still reaches no window of the program now and then, while the
-        // window manager moves the keyboard.
-        if (std::getenv("VARNOLT_X_MATRIX") == nullptr)
-            GTEST_SKIP() << "run by hand with VARNOLT_X_MATRIX=1";
         if (!x.Ready() || !x.Typing())
             GTEST_SKIP() << "input through an X server";
         link = std::make_unique<TSimLink>(1, PortFor(Family().model), 0.25);
@@ -1127,7 +1123,8 @@ TEST_P(QtRealWindowInputMatrix, EveryInputActsWhereItWasGivenAndNoneIsLost)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFamilyAndLineState, QtRealWindowInputMatrix,
+// (Named as the real-window tests the X server's runs pick.)
+INSTANTIATE_TEST_SUITE_P(QtRealWindowEachFamilyAndLineState, QtRealWindowInputMatrix,
                          ::testing::Combine(::testing::Range(0, int(std::size(kFamilies))),
                                             ::testing::Range(0, int(std::size(kStates)))),
                          [](const auto& info) {
