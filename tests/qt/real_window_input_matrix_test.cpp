@@ -763,9 +763,10 @@ protected:
                         return;
             }
             if (in.kind == TInput::kKey) {
-                const std::uint32_t focus = x.TypeKey(in.keysym, in.modifier);
+                x.TypeKey(in.keysym, in.modifier);
                 if (Tracing())
-                    fprintf(stderr, "give: %s, the keyboard in %s\n", in.Describe().c_str(), NameOnServer(focus).c_str());
+                    fprintf(stderr, "give: %s, the keyboard in %s\n", in.Describe().c_str(),
+                            NameOnServer(x.LastKeyFocus()).c_str());
                 continue;
             }
             if (Tracing())

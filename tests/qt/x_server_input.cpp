@@ -50,6 +50,15 @@ static_assert(sizeof(TFakeInput) == 36);
 } // namespace
 
 class TXServerInput::TImpl : public QAbstractNativeEventFilter {
+    // A key press typed, and the question asked behind it of the window with the keyboard.
+    static constexpr std::uint32_t kUnknown = 0xffffffffu;
+    struct TSentPress {
+        xcb_keycode_t code;
+        std::uint32_t keysym;
+        unsigned int asked;     // the sequence number of the question behind it
+        std::uint32_t focus;    // its answer, once read
+    };
+
 public:
     TImpl()
     {
@@ -139,25 +148,33 @@ public:
 
     bool Typing() const { return Ready() && typing_; }
 
-    std::uint32_t TypeKey(uint32_t keysym, uint32_t modifier)
+    void TypeKey(uint32_t keysym, uint32_t modifier)
     {
         std::lock_guard lock(mutex_);
         const xcb_keycode_t code = KeyCode(keysym), held = modifier != 0 ? KeyCode(modifier) : 0;
         if (code == 0 || (modifier != 0 && held == 0))
-            return 0;
+            return;
         if (held != 0)
             Fake(XCB_KEY_PRESS, held);
         Fake(XCB_KEY_PRESS, code);
         Fake(XCB_KEY_RELEASE, code);
         if (held != 0)
             Fake(XCB_KEY_RELEASE, held);
-        // (A round trip behind the key: the keyboard's window as the server gave the key to it.)
-        const std::uint32_t focus = FocusWindowLocked();
+        // The keyboard's window as the server gave the key to it: asked right behind the key, its
+        // answer read only when wanted (the script goes on at once, as a hand does).
+        const unsigned int asked = xcb_get_input_focus(c_).sequence;
+        xcb_flush(c_);
         std::lock_guard logLock(logMutex_);
         if (held != 0)
-            pressesSent_.push_back({held, modifier, focus});
-        pressesSent_.push_back({code, keysym, focus});
-        return focus;
+            pressesSent_.push_back({held, modifier, asked, kUnknown});
+        pressesSent_.push_back({code, keysym, asked, kUnknown});
+    }
+
+    std::uint32_t LastKeyFocus()
+    {
+        std::lock_guard lock(mutex_);
+        std::lock_guard logLock(logMutex_);
+        return pressesSent_.empty() ? 0 : Resolved(pressesSent_.back());
     }
 
     void Button(QPoint global, bool press, bool release)
@@ -254,9 +271,10 @@ public:
         return children;
     }
 
-    std::string KeysNotTaken(const std::function<std::string(std::uint32_t)>& name) const
+    std::string KeysNotTaken(const std::function<std::string(std::uint32_t)>& name)
     {
-        std::lock_guard lock(logMutex_);
+        std::lock_guard lock(mutex_);
+        std::lock_guard logLock(logMutex_);
         // The presses taken follow the presses sent in order: the longest common sequence of
         // the two names those taken, the rest of those sent were lost (a press the program took
         // that matches none sent is the server's own).
@@ -275,12 +293,28 @@ public:
             } else if (j < m && common[i][j + 1] >= common[i + 1][j]) {
                 ++j;
             } else {
-                const TSentPress& sent = pressesSent_[i++];
-                out << " key " << std::hex << sent.keysym << std::dec << " (the keyboard in " << name(sent.focus)
+                TSentPress& sent = pressesSent_[i++];
+                out << " key " << std::hex << sent.keysym << std::dec << " (the keyboard in " << name(Resolved(sent))
                     << ")";
             }
         }
         return out.str();
+    }
+
+    // The answer to the question asked behind a key (read once, then kept).
+    std::uint32_t Resolved(TSentPress& sent)
+    {
+        if (sent.focus == kUnknown) {
+            xcb_get_input_focus_cookie_t cookie {sent.asked};
+            xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c_, cookie, nullptr);
+            const std::uint32_t focus = reply != nullptr ? reply->focus : 0;
+            std::free(reply);
+            // (Every key asked once: each of its presses takes the answer.)
+            for (TSentPress& same : pressesSent_)
+                if (same.asked == sent.asked)
+                    same.focus = focus;
+        }
+        return sent.focus;
     }
 
     std::uint32_t FocusWindowLocked()
@@ -388,11 +422,6 @@ private:
     std::mutex mutex_;
     std::atomic<int> taken_ {0};
     std::atomic<int> keysTaken_ {0};
-    struct TSentPress {
-        xcb_keycode_t code;
-        std::uint32_t keysym;
-        std::uint32_t focus;
-    };
     mutable std::mutex logMutex_;
     std::vector<TSentPress> pressesSent_;
     std::vector<xcb_keycode_t> pressesTaken_;
@@ -406,14 +435,15 @@ public:
     void Key(std::uint32_t, std::uint32_t, bool) {}
     void Click(std::uint32_t, QPoint, QPoint) {}
     bool Typing() const { return false; }
-    std::uint32_t TypeKey(std::uint32_t, std::uint32_t) { return 0; }
+    void TypeKey(std::uint32_t, std::uint32_t) {}
+    std::uint32_t LastKeyFocus() { return 0; }
     void Button(QPoint, bool, bool) {}
     std::vector<std::uint8_t> Pixels(QRect) { return {}; }
     int Taken() const { return 0; }
     int KeysTaken() const { return 0; }
     std::uint32_t TopWindowAt(QPoint) { return 0; }
     std::uint32_t FocusWindow() { return 0; }
-    std::string KeysNotTaken(const std::function<std::string(std::uint32_t)>&) const { return {}; }
+    std::string KeysNotTaken(const std::function<std::string(std::uint32_t)>&) { return {}; }
     std::vector<std::uint32_t> Children(std::uint32_t) { return {}; }
 };
 
@@ -452,14 +482,16 @@ int TXServerInput::KeysTaken() const { return impl_->KeysTaken(); }
 
 bool TXServerInput::Typing() const { return impl_->Typing(); }
 
-std::uint32_t TXServerInput::TypeKey(std::uint32_t keysym, std::uint32_t modifier)
+void TXServerInput::TypeKey(std::uint32_t keysym, std::uint32_t modifier)
 {
     if (!Typing())
-        return 0;
+        return;
     sent_ += modifier != 0 ? 4 : 2;
     keysSent_ += modifier != 0 ? 4 : 2;
-    return impl_->TypeKey(keysym, modifier);
+    impl_->TypeKey(keysym, modifier);
 }
+
+std::uint32_t TXServerInput::LastKeyFocus() { return Typing() ? impl_->LastKeyFocus() : 0; }
 
 void TXServerInput::ClickOnScreen(QPoint global)
 {
@@ -496,7 +528,7 @@ std::vector<std::uint32_t> TXServerInput::Children(std::uint32_t window)
 
 std::vector<std::uint8_t> TXServerInput::Pixels(QRect onScreen) { return Ready() ? impl_->Pixels(onScreen) : std::vector<std::uint8_t>(); }
 
-std::string TXServerInput::KeysNotTaken(const std::function<std::string(std::uint32_t window)>& name) const
+std::string TXServerInput::KeysNotTaken(const std::function<std::string(std::uint32_t window)>& name)
 {
     return Ready() ? impl_->KeysNotTaken(name) : std::string();
 }

@@ -49,8 +49,10 @@ public:
     static constexpr std::uint32_t kControl = 0xffe3;
     static constexpr std::uint32_t kAlt = 0xffe9;
     static constexpr std::uint32_t kDown = 0xff54;
-    // Returns the window that had the keyboard on the server right behind it (0 where not typed).
-    std::uint32_t TypeKey(std::uint32_t keysym, std::uint32_t modifier = 0);
+    void TypeKey(std::uint32_t keysym, std::uint32_t modifier = 0);
+    // The window that had the keyboard on the server right behind the last key typed (asked as
+    // it was typed, the answer waited for here).
+    std::uint32_t LastKeyFocus();
     // The pointer brought to `global` on the screen, the left button pressed and let go there.
     void ClickOnScreen(QPoint global);
     // The same in two halves, for a hand that holds the button a while.
@@ -81,7 +83,7 @@ public:
     // The keys typed (TypeKey) whose press the program never took, in order, each with the window
     // that had the keyboard on the server right after it was typed: where it went. Empty when all
     // came.
-    std::string KeysNotTaken(const std::function<std::string(std::uint32_t window)>& name) const;
+    std::string KeysNotTaken(const std::function<std::string(std::uint32_t window)>& name);
 
 private:
     class TImpl;
