@@ -6,6 +6,9 @@
 // answered) goes through the X server 20 to 60 ms apart. Each input acts where it was given
 // and none is lost: the cursor's path, the menus, windows and boxes that came and went and the
 // relays written follow the script in content and order, and the line ends in the state it should.
+// VARNOLT_MATRIX_SEED replays a seed; VARNOLT_MATRIX_TRACE=1 prints what each window got, the
+// server's news of the keyboard, and where the keyboard was as each key was typed.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -27,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -58,7 +62,104 @@
 #include "support/application_probe.h"
 #include "x_server_input.h"
 
+#if defined(VARNOLT_HAVE_XCB)
+#include <xcb/xcb.h>
+#endif
+
 namespace {
+
+bool Tracing() { return std::getenv("VARNOLT_MATRIX_TRACE") != nullptr; }
+
+// The name of one of the program's windows on the X server (of the top-level windows it has had
+// shown in this test), else what kind of window it is.
+class TWindowNames {
+public:
+    void Note(QWidget* top)
+    {
+        if (top->windowHandle() == nullptr || top->windowHandle()->handle() == nullptr)
+            return;
+        std::lock_guard lock(mutex_);
+        std::string name = top->objectName().toStdString();
+        if (name.empty())
+            name = top->metaObject()->className();
+        names_[static_cast<std::uint32_t>(top->winId())] = name;
+    }
+    std::string Name(std::uint32_t id) const
+    {
+        if (id == 0)
+            return "no window";
+        if (id == 1)
+            return "the window under the pointer";
+        std::lock_guard lock(mutex_);
+        const auto at = names_.find(id);
+        std::ostringstream out;
+        if (at != names_.end())
+            out << "\"" << at->second << "\"";
+        else
+            out << "a window not the program's";
+        out << " 0x" << std::hex << id;
+        return out.str();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::uint32_t, std::string> names_;
+};
+
+#if defined(VARNOLT_HAVE_XCB)
+// The X server's news of the keyboard and of the program's windows coming and going, as the
+// program takes it (VARNOLT_MATRIX_TRACE=1): where a key went that never came.
+class TXEventTrace : public QAbstractNativeEventFilter {
+public:
+    explicit TXEventTrace(const TWindowNames& names) : names_(names)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TXEventTrace() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = e->response_type & 0x7f;
+        static const char* const kModes[] = {"normal", "grab", "ungrab", "while-grabbed"};
+        static const char* const kDetails[] = {"ancestor", "virtual", "inferior", "nonlinear",
+                                               "nonlinear-virtual", "pointer", "pointer-root", "none"};
+        switch (kind) {
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT: {
+            const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+            fprintf(stderr, "x: focus %s %s %s %s\n", kind == XCB_FOCUS_IN ? "in" : "out",
+                    names_.Name(f->event).c_str(), kModes[f->mode & 3], kDetails[f->detail & 7]);
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+            fprintf(stderr, "x: mapped %s\n", names_.Name(reinterpret_cast<const xcb_map_notify_event_t*>(e)->window).c_str());
+            break;
+        case XCB_UNMAP_NOTIFY:
+            fprintf(stderr, "x: unmapped %s\n",
+                    names_.Name(reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window).c_str());
+            break;
+        case XCB_REPARENT_NOTIFY:
+            fprintf(stderr, "x: reparented %s\n",
+                    names_.Name(reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window).c_str());
+            break;
+        case XCB_CLIENT_MESSAGE: {
+            const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+            fprintf(stderr, "x: message %u to %s (%u %u)\n", m->type, names_.Name(m->window).c_str(),
+                    m->data.data32[0], m->data.data32[1]);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    const TWindowNames& names_;
+};
+#endif
 
 // ---- the families and the line states --------------------------------------------------------
 
@@ -334,9 +435,16 @@ private:
 // change made while one event was handled shows at the next, before any later input acts.
 class TTrailWatch : public QObject {
 public:
-    explicit TTrailWatch(std::function<std::vector<std::pair<std::string, std::string>>()> look)
-        : look_(std::move(look))
+    TTrailWatch(std::function<std::vector<std::pair<std::string, std::string>>()> look, TWindowNames& names)
+        : look_(std::move(look)), names_(names)
     {
+#if defined(VARNOLT_HAVE_XCB)
+        if (Tracing())
+            xTrace_ = std::make_unique<TXEventTrace>(names_);
+#endif
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                names_.Note(top);
         last_ = look_();
         qApp->installEventFilter(this);
     }
@@ -347,7 +455,9 @@ public:
         if (looking_)
             return false;
         looking_ = true;
-        if (std::getenv("VARNOLT_MATRIX_TRACE") != nullptr &&
+        if (event->type() == QEvent::Show && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow())
+            names_.Note(static_cast<QWidget*>(receiver));
+        if (Tracing() &&
             (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
              event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::FocusIn ||
              event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate ||
@@ -397,6 +507,10 @@ public:
 
 private:
     std::function<std::vector<std::pair<std::string, std::string>>()> look_;
+    TWindowNames& names_;
+#if defined(VARNOLT_HAVE_XCB)
+    std::unique_ptr<TXEventTrace> xTrace_;
+#endif
     std::vector<std::pair<std::string, std::string>> last_;
     TTrail trail_;
     bool looking_ = false;
@@ -437,12 +551,6 @@ protected:
 
     void SetUp() override
     {
-        // Run by hand (VARNOLT_X_MATRIX=1): beside other programs that take the processor, a key
-        // typed as a window comes or goes (an online window opened and closed at once, the wait
-        // window of a download) still reaches no window of the program now and then, while the
-        // window manager moves the keyboard.
-        if (std::getenv("VARNOLT_X_MATRIX") == nullptr)
-            GTEST_SKIP() << "run by hand with VARNOLT_X_MATRIX=1";
         if (!x.Ready() || !x.Typing())
             GTEST_SKIP() << "input through an X server";
         link = std::make_unique<TSimLink>(1, PortFor(Family().model), 0.25);
@@ -656,8 +764,13 @@ protected:
             }
             if (in.kind == TInput::kKey) {
                 x.TypeKey(in.keysym, in.modifier);
+                if (Tracing())
+                    fprintf(stderr, "give: %s, the keyboard in %s\n", in.Describe().c_str(),
+                            NameOnServer(x.LastKeyFocus()).c_str());
                 continue;
             }
+            if (Tracing())
+                fprintf(stderr, "give: %s\n", in.Describe().c_str());
             if (waitForIt) {
                 while (x.TopWindowAt(places[i]) != mainOnScreen)
                     if (!Pause(bound))
@@ -669,6 +782,18 @@ protected:
             if (in.kind == TInput::kClickCell)
                 lastClickGiven_ = in.cell;
         }
+    }
+
+    // A window on the server by name; the window manager's own said as the frame of the
+    // program's window it holds, where it is one.
+    std::string NameOnServer(std::uint32_t id)
+    {
+        std::string name = names_.Name(id);
+        if (name.rfind("a window not", 0) == 0)
+            for (std::uint32_t child : x.Children(id))
+                if (const std::string inside = names_.Name(child); inside.rfind("a window not", 0) != 0)
+                    return name + ", the frame of " + inside;
+        return name;
     }
 
     // A millisecond's pause of the script waiting for what it is to give its next input to, false
@@ -734,6 +859,7 @@ protected:
     // The input the script is at, and the cell it clicked last.
     std::atomic<int> giving_ {-1};
     std::optional<TCell> lastClickGiven_;
+    TWindowNames names_;
     QPointer<QMessageBox> lastQuestion_;
 };
 
@@ -838,7 +964,8 @@ TEST_P(QtRealWindowInputMatrix, EveryInputActsWhereItWasGivenAndNoneIsLost)
         const int sent = acts ? x.Sent() : x.KeysSent();
         RW_ASSERT_TRUE((acts ? x.Taken() : x.KeysTaken()) >= sent)
             << "the program never took some of the inputs: " << (acts ? x.Taken() : x.KeysTaken()) << " of " << sent
-            << "; the keyboard on the server is in " << KeyboardOnTheServer();
+            << "; the keyboard on the server is in " << KeyboardOnTheServer() << "; the keys not taken:"
+            << x.KeysNotTaken([this](std::uint32_t id) { return names_.Name(id); });
         if (acts) {
             RW_EXPECT_TRUE(watch->Without("status").size() >= script.trail.size());
         } else {
@@ -849,13 +976,13 @@ TEST_P(QtRealWindowInputMatrix, EveryInputActsWhereItWasGivenAndNoneIsLost)
     };
     switch (state) {
     case TLineState::kMonitoring:
-        watch = std::make_unique<TTrailWatch>([this] { return Look(); });
+        watch = std::make_unique<TTrailWatch>([this] { return Look(); }, names_);
         giveFromAThread();
         takeInputs();
         break;
     case TLineState::kSilent:
         SwitchOff();
-        watch = std::make_unique<TTrailWatch>([this] { return Look(); });
+        watch = std::make_unique<TTrailWatch>([this] { return Look(); }, names_);
         giveFromAThread();
         takeInputs();
         break;
@@ -868,7 +995,7 @@ TEST_P(QtRealWindowInputMatrix, EveryInputActsWhereItWasGivenAndNoneIsLost)
         x.TypeKey('s');
         ASSERT_TRUE(RwEventually([] { return CommandUnderWay(); }));
         link->Far(0).SayBusy();
-        watch = std::make_unique<TTrailWatch>([this] { return Look(); });
+        watch = std::make_unique<TTrailWatch>([this] { return Look(); }, names_);
         giveFromAThread();
         takeInputs();
         break;
@@ -878,7 +1005,7 @@ TEST_P(QtRealWindowInputMatrix, EveryInputActsWhereItWasGivenAndNoneIsLost)
         // the download's box at its end is answered with Enter as the user reads it.
         TRwModalScript dialog;
         dialog.ThenIn(QStringLiteral("ProgramDownload"), [&](QWidget* d) {
-            watch = std::make_unique<TTrailWatch>([this] { return Look(); });
+            watch = std::make_unique<TTrailWatch>([this] { return Look(); }, names_);
             TRwModalScript::PressButton(d, "Download");
             struct TLetGo {
                 std::atomic<bool>& release;
@@ -997,7 +1124,8 @@ TEST_P(QtRealWindowInputMatrix, EveryInputActsWhereItWasGivenAndNoneIsLost)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFamilyAndLineState, QtRealWindowInputMatrix,
+// (Named as the real-window tests the X server's runs pick.)
+INSTANTIATE_TEST_SUITE_P(QtRealWindowEachFamilyAndLineState, QtRealWindowInputMatrix,
                          ::testing::Combine(::testing::Range(0, int(std::size(kFamilies))),
                                             ::testing::Range(0, int(std::size(kStates)))),
                          [](const auto& info) {

@@ -6,10 +6,12 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -48,6 +50,15 @@ static_assert(sizeof(TFakeInput) == 36);
 } // namespace
 
 class TXServerInput::TImpl : public QAbstractNativeEventFilter {
+    // A key press typed, and the question asked behind it of the window with the keyboard.
+    static constexpr std::uint32_t kUnknown = 0xffffffffu;
+    struct TSentPress {
+        xcb_keycode_t code;
+        std::uint32_t keysym;
+        unsigned int asked;     // the sequence number of the question behind it
+        std::uint32_t focus;    // its answer, once read
+    };
+
 public:
     TImpl()
     {
@@ -116,6 +127,10 @@ public:
             ++taken_;
         if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE)
             ++keysTaken_;
+        if (kind == XCB_KEY_PRESS) {
+            std::lock_guard lock(logMutex_);
+            pressesTaken_.push_back(reinterpret_cast<const xcb_key_press_event_t*>(e)->detail);
+        }
         if (kind == XCB_GE_GENERIC && inputOpcode_ != 0) {
             const auto* g = static_cast<const xcb_ge_generic_event_t*>(message);
             constexpr uint16_t kButtonPress = 4, kButtonRelease = 5;
@@ -145,7 +160,21 @@ public:
         Fake(XCB_KEY_RELEASE, code);
         if (held != 0)
             Fake(XCB_KEY_RELEASE, held);
+        // The keyboard's window as the server gave the key to it: asked right behind the key, its
+        // answer read only when wanted (the script goes on at once, as a hand does).
+        const unsigned int asked = xcb_get_input_focus(c_).sequence;
         xcb_flush(c_);
+        std::lock_guard logLock(logMutex_);
+        if (held != 0)
+            pressesSent_.push_back({held, modifier, asked, kUnknown});
+        pressesSent_.push_back({code, keysym, asked, kUnknown});
+    }
+
+    std::uint32_t LastKeyFocus()
+    {
+        std::lock_guard lock(mutex_);
+        std::lock_guard logLock(logMutex_);
+        return pressesSent_.empty() ? 0 : Resolved(pressesSent_.back());
     }
 
     void Button(QPoint global, bool press, bool release)
@@ -227,6 +256,69 @@ public:
     std::uint32_t FocusWindow()
     {
         std::lock_guard lock(mutex_);
+        return FocusWindowLocked();
+    }
+
+    std::vector<std::uint32_t> Children(std::uint32_t window)
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::uint32_t> children;
+        if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr)) {
+            const xcb_window_t* ids = xcb_query_tree_children(tree);
+            children.assign(ids, ids + xcb_query_tree_children_length(tree));
+            std::free(tree);
+        }
+        return children;
+    }
+
+    std::string KeysNotTaken(const std::function<std::string(std::uint32_t)>& name)
+    {
+        std::lock_guard lock(mutex_);
+        std::lock_guard logLock(logMutex_);
+        // The presses taken follow the presses sent in order: the longest common sequence of
+        // the two names those taken, the rest of those sent were lost (a press the program took
+        // that matches none sent is the server's own).
+        const std::size_t n = pressesSent_.size(), m = pressesTaken_.size();
+        std::vector<std::vector<int>> common(n + 1, std::vector<int>(m + 1, 0));
+        for (std::size_t i = n; i-- > 0;)
+            for (std::size_t j = m; j-- > 0;)
+                common[i][j] = pressesSent_[i].code == pressesTaken_[j]
+                                   ? common[i + 1][j + 1] + 1
+                                   : std::max(common[i + 1][j], common[i][j + 1]);
+        std::ostringstream out;
+        for (std::size_t i = 0, j = 0; i < n;) {
+            if (j < m && pressesSent_[i].code == pressesTaken_[j]) {
+                ++i;
+                ++j;
+            } else if (j < m && common[i][j + 1] >= common[i + 1][j]) {
+                ++j;
+            } else {
+                TSentPress& sent = pressesSent_[i++];
+                out << " key " << std::hex << sent.keysym << std::dec << " (the keyboard in " << name(Resolved(sent))
+                    << ")";
+            }
+        }
+        return out.str();
+    }
+
+    // The answer to the question asked behind a key (read once, then kept).
+    std::uint32_t Resolved(TSentPress& sent)
+    {
+        if (sent.focus == kUnknown) {
+            xcb_get_input_focus_cookie_t cookie {sent.asked};
+            xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c_, cookie, nullptr);
+            const std::uint32_t focus = reply != nullptr ? reply->focus : 0;
+            std::free(reply);
+            // (Every key asked once: each of its presses takes the answer.)
+            for (TSentPress& same : pressesSent_)
+                if (same.asked == sent.asked)
+                    same.focus = focus;
+        }
+        return sent.focus;
+    }
+
+    std::uint32_t FocusWindowLocked()
+    {
         xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
         const std::uint32_t focus = reply != nullptr ? reply->focus : 0;
         std::free(reply);
@@ -330,6 +422,9 @@ private:
     std::mutex mutex_;
     std::atomic<int> taken_ {0};
     std::atomic<int> keysTaken_ {0};
+    mutable std::mutex logMutex_;
+    std::vector<TSentPress> pressesSent_;
+    std::vector<xcb_keycode_t> pressesTaken_;
 };
 
 #else
@@ -341,12 +436,15 @@ public:
     void Click(std::uint32_t, QPoint, QPoint) {}
     bool Typing() const { return false; }
     void TypeKey(std::uint32_t, std::uint32_t) {}
+    std::uint32_t LastKeyFocus() { return 0; }
     void Button(QPoint, bool, bool) {}
     std::vector<std::uint8_t> Pixels(QRect) { return {}; }
     int Taken() const { return 0; }
     int KeysTaken() const { return 0; }
     std::uint32_t TopWindowAt(QPoint) { return 0; }
     std::uint32_t FocusWindow() { return 0; }
+    std::string KeysNotTaken(const std::function<std::string(std::uint32_t)>&) { return {}; }
+    std::vector<std::uint32_t> Children(std::uint32_t) { return {}; }
 };
 
 #endif
@@ -393,6 +491,8 @@ void TXServerInput::TypeKey(std::uint32_t keysym, std::uint32_t modifier)
     impl_->TypeKey(keysym, modifier);
 }
 
+std::uint32_t TXServerInput::LastKeyFocus() { return Typing() ? impl_->LastKeyFocus() : 0; }
+
 void TXServerInput::ClickOnScreen(QPoint global)
 {
     if (!Typing())
@@ -421,4 +521,14 @@ std::uint32_t TXServerInput::TopWindowAt(QPoint global) { return Ready() ? impl_
 
 std::uint32_t TXServerInput::FocusWindow() { return Ready() ? impl_->FocusWindow() : 0; }
 
+std::vector<std::uint32_t> TXServerInput::Children(std::uint32_t window)
+{
+    return Ready() ? impl_->Children(window) : std::vector<std::uint32_t>();
+}
+
 std::vector<std::uint8_t> TXServerInput::Pixels(QRect onScreen) { return Ready() ? impl_->Pixels(onScreen) : std::vector<std::uint8_t>(); }
+
+std::string TXServerInput::KeysNotTaken(const std::function<std::string(std::uint32_t window)>& name)
+{
+    return Ready() ? impl_->KeysNotTaken(name) : std::string();
+}

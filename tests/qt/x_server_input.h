@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -48,6 +50,9 @@ public:
     static constexpr std::uint32_t kAlt = 0xffe9;
     static constexpr std::uint32_t kDown = 0xff54;
     void TypeKey(std::uint32_t keysym, std::uint32_t modifier = 0);
+    // The window that had the keyboard on the server right behind the last key typed (asked as
+    // it was typed, the answer waited for here).
+    std::uint32_t LastKeyFocus();
     // The pointer brought to `global` on the screen, the left button pressed and let go there.
     void ClickOnScreen(QPoint global);
     // The same in two halves, for a hand that holds the button a while.
@@ -61,6 +66,9 @@ public:
     // The window that has the keyboard on the server (a window of the program's, of the window
     // manager's, the root, or none).
     std::uint32_t FocusWindow();
+    // The windows right inside a window on the server (a window manager's frame holds the window
+    // it frames).
+    std::vector<std::uint32_t> Children(std::uint32_t window);
 
     // The pixels of a part of the screen as the server shows them now (the program's windows as
     // they lie on it), to tell when what an input brings about shows; empty where it cannot say.
@@ -72,6 +80,10 @@ public:
     // The same for the keys typed (TypeKey) alone.
     int KeysSent() const { return keysSent_; }
     int KeysTaken() const;
+    // The keys typed (TypeKey) whose press the program never took, in order, each with the window
+    // that had the keyboard on the server right after it was typed: where it went. Empty when all
+    // came.
+    std::string KeysNotTaken(const std::function<std::string(std::uint32_t window)>& name);
 
 private:
     class TImpl;

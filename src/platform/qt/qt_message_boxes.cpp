@@ -22,15 +22,17 @@ using namespace qtbackend;
 namespace {
 
 // A box that gives the keyboard back to the program's window before it leaves the screen, so that
-// the keys typed right behind its answer reach that window (qt_x11_gone_window_input.cpp).
+// the keys typed right behind its answer reach that window (qt_x11_gone_window_input.cpp). Taken
+// where the box is hidden: a message box answered by a button or a key closes without done().
 template <class TBase>
 class TKeyboardBackAfter : public TBase {
 public:
     using TBase::TBase;
-    void done(int result) override
+    void setVisible(bool visible) override
     {
-        GiveKeyboardBackBeforeClosing(this, QApplication::activeModalWidget() == this);
-        TBase::done(result);
+        if (!visible && this->isVisible())
+            GiveKeyboardBackBeforeClosing(this, QApplication::activeModalWidget() == this);
+        TBase::setVisible(visible);
     }
 };
 
