@@ -122,8 +122,20 @@ private:
 
     void CheckLabel(QLabel* label)
     {
+        // A picture shown at its own size (not scaled to the control) is cut where the control is
+        // smaller than it.
+        if (const QPixmap picture = label->pixmap(); !picture.isNull()) {
+            if (!label->hasScaledContents()) {
+                const QSize room = label->contentsRect().size();
+                const QSize size = picture.deviceIndependentSize().toSize();
+                const int over = std::max(size.width() - room.width(), size.height() - room.height());
+                if (over > 0)
+                    Add(label, "picture is cut", over);
+            }
+            return;
+        }
         const QString text = label->text();
-        if (text.isEmpty() || !label->pixmap().isNull())
+        if (text.isEmpty())
             return;
         const QFontMetrics fm(label->font());
         const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());

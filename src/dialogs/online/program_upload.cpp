@@ -103,13 +103,13 @@ TProgramUpload::TProgramUpload(TComponent* owner, IUploadHost& host) : TForm(own
     LblKvx_1->SetCaption("[TRS], [ENTR], [ENTR]");
     LblNvt_1 = CreateControl<TLabel>(this, "LblNvt_1", 142, 190, 40, 16);
     LblNvt_1->SetCaption("[TRS],");
-    LblNvt_2 = CreateControl<TImage>(this, "LblNvt_2", 184, 188, 16, 16);
+    LblNvt_2 = CreateControl<TImage>(this, "LblNvt_2", 184, 188, 32, 20);
     LblNvt_2->SetPictureId(kPictureKeyRead);
-    LblNvt_3 = CreateControl<TLabel>(this, "LblNvt_3", 204, 190, 8, 16);
+    LblNvt_3 = CreateControl<TLabel>(this, "LblNvt_3", 218, 190, 8, 16);
     LblNvt_3->SetCaption(",");
-    LblNvt_4 = CreateControl<TImage>(this, "LblNvt_4", 214, 188, 16, 16);
+    LblNvt_4 = CreateControl<TImage>(this, "LblNvt_4", 228, 188, 32, 20);
     LblNvt_4->SetPictureId(kPictureKeyEnter);
-    LblPrompt2 = CreateControl<TLabel>(this, "LblPrompt2", 240, 190, 100, 16);
+    LblPrompt2 = CreateControl<TLabel>(this, "LblPrompt2", 264, 190, 80, 16);
     ShowLoaderPrompt(false);
 
     OnCloseQuery = [this](TComponent*, bool& canClose) { FormCloseQuery(canClose); };
