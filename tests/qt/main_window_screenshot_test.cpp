@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 #include <QPainter>
 
 #include <algorithm>
@@ -68,6 +69,11 @@ TEST_F(QtMainWindow, StartsWithItsSplashMenusToolBarAndStatusBar)
     EXPECT_TRUE(menus.contains(QStringLiteral("&Help")));
     EXPECT_TRUE(Widget(frame->longBar)->isVisible());
     EXPECT_TRUE(Widget(frame->StatusBar)->isVisible());
+    // The letters marked in the tool bars' captions are the menus': no button takes Alt+O from
+    // the Online menu, or Alt+C from Configure.
+    for (const QToolButton* button : main->findChildren<QToolButton*>())
+        EXPECT_TRUE(button->shortcut().isEmpty())
+            << button->objectName().toStdString() << " takes " << button->shortcut().toString().toStdString();
     SaveScreenshot(main, "main_window");
 
     frame->Close();

@@ -692,6 +692,10 @@ void SyncToolButton(TQtBackend&, TToolButton& button, QToolButton& tool)
         icon = QIcon(QPixmap::fromImage(PictureImage(button.ToolBar()->Images()->Get(button.ImageIndex()))));
     tool.setIcon(icon);
     tool.setText(separator ? QString() : FromBytes(button.Text()));
+    // A tool bar's button carries its command's caption ("&Open...") for its hint and for a bar
+    // shown as text, but the letter it marks is the menus': Alt+O opens the Online menu, not the
+    // button beside it (Qt would take the two as one ambiguous shortcut).
+    tool.setShortcut(QKeySequence());
     tool.setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     tool.setCheckable(button.Style() == tbsCheck);
     tool.setChecked(button.Down());
