@@ -3,12 +3,18 @@
 // goes, so that the keys typed right behind reach that window. Told by the order of the server's
 // events the program takes: the main window gets the keyboard before the window that had it is
 // taken off the screen (else the window manager hands it on only once it has seen that window go,
-// and a key typed meanwhile reaches no window of the program).
+// and a key typed meanwhile reaches no window of the program). A menu closed with Escape gives the
+// keyboard back to the main window; the server's news of that, read late, leaves a menu opened
+// since open with the keys typed into it.
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -52,6 +58,7 @@ public:
     }
 
     bool Gone(WId window) const { return Index("gone " + std::to_string(window)) >= 0; }
+    bool CameTo(WId window) const { return Index("keyboard " + std::to_string(window)) >= 0; }
     // Whether `to` got the keyboard before `leaving` left the screen (and after `from`, an index).
     bool KeyboardCameBeforeLeaving(WId to, WId leaving, int from) const
     {
@@ -82,6 +89,39 @@ private:
         return -1;
     }
     std::vector<std::string> events_;
+};
+
+// Runs `act` on the program's thread as it reads that the keyboard came to `window`, before it
+// handles that news.
+class TOnKeyboardCame : public QAbstractNativeEventFilter {
+public:
+    TOnKeyboardCame(WId window, std::function<void()> act) : window_(window), act_(std::move(act))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TOnKeyboardCame() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    bool Done() const { return done_; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if defined(VARNOLT_HAVE_XCB)
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (!done_ && type == "xcb_generic_event_t" && (e->response_type & 0x7f) == XCB_FOCUS_IN &&
+            reinterpret_cast<const xcb_focus_in_event_t*>(e)->event == window_) {
+            done_ = true;
+            act_();
+        }
+#else
+        (void)type;
+        (void)message;
+#endif
+        return false;
+    }
+
+private:
+    WId window_;
+    std::function<void()> act_;
+    bool done_ = false;
 };
 
 class QtRealWindowKeyboardBack : public QtLadderWindowTest {
@@ -122,6 +162,69 @@ TEST_F(QtRealWindowKeyboardBack, ABoxAnsweredWithAKeyHandsTheKeyboardToTheMainWi
     ASSERT_TRUE(RwEventually([&] { return order.Gone(box); }));
     EXPECT_TRUE(order.KeyboardCameBeforeLeaving(main, box, asked)) << order.Describe(main, box);
     EXPECT_TRUE(window->GetLadder()->IsDirty());
+}
+
+// A menu of the bar opened with the mouse and closed with Escape, another opened with its Alt key
+// right behind and a key typed into that one as it opens, all taken by a program that wakes late:
+// the server tells of the keyboard's return from the first menu after the second has opened. That
+// late news does not close the second menu, and the keys typed into it act there, not in the
+// ladder.
+TEST_F(QtRealWindowKeyboardBack, AMenuOpenedRightAfterAnotherClosedKeepsTheKeysTypedIntoIt)
+{
+    window->GetLadder()->GetRung(0)->SetLadderColumns(6);
+    window->SetCursorPosition(0, true, TWinPoint(3, 0));
+    ASSERT_TRUE(RwKeyboardInMain());
+    QMenuBar* bar = Main()->menuBar();
+    QMenu* view = RwBarMenu(Main(), "View1");
+    QMenu* windows = RwBarMenu(Main(), "Window1");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(windows, nullptr);
+    TServerOrder order;
+    // Each key is typed on the program's thread at a known step, and the program reads it behind
+    // what it had been given before: Escape as the first menu opens, before it has taken the
+    // keyboard; Alt+W as the program reads that it has; Down as the second menu opens.
+    const WId viewWindow = view->winId();
+    bool escapeTyped = false;
+    QObject::connect(view, &QMenu::aboutToShow, view, [&] {
+        if (!std::exchange(escapeTyped, true)) {
+            x.TypeKey(TXServerInput::kEscape);
+            x.LastKeyFocus();
+        }
+    });
+    TOnKeyboardCame altTyped(viewWindow, [&] {
+        x.TypeKey('w', TXServerInput::kAlt);
+        x.LastKeyFocus();
+    });
+    bool downTyped = false;
+    QObject::connect(windows, &QMenu::aboutToShow, windows, [&] {
+        if (!std::exchange(downTyped, true)) {
+            x.TypeKey(TXServerInput::kDown);
+            x.LastKeyFocus();
+        }
+    });
+    x.ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(view->menuAction()).center()));
+    ASSERT_TRUE(RwEventually([&] {
+        return escapeTyped && altTyped.Done() && downTyped && order.Gone(viewWindow) &&
+               order.CameTo(Main()->winId()) && order.CameTo(windows->winId()) && x.KeysTaken() == x.KeysSent();
+    })) << "second menu shown: " << windows->isVisible();
+    Settle();
+    const TWinPoint cursor = window->GetLadder()->GetCurrentInPos();
+    EXPECT_EQ(cursor.x, 3);
+    ASSERT_TRUE(windows->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), windows);
+    QAction* lit = windows->activeAction();
+    EXPECT_NE(lit, nullptr);
+
+    x.TypeKey(TXServerInput::kDown);
+    ASSERT_TRUE(RwEventually([&] { return x.KeysTaken() == x.KeysSent(); }));
+    Settle();
+    EXPECT_TRUE(windows->isVisible());
+    EXPECT_NE(windows->activeAction(), nullptr);
+    EXPECT_NE(windows->activeAction(), lit);
+    EXPECT_EQ(window->GetLadder()->GetCurrentInPos().x, cursor.x);
+    EXPECT_EQ(window->GetLadder()->GetCurrentInPos().y, cursor.y);
+    x.TypeKey(TXServerInput::kEscape);
+    RW_EXPECT_FALSE(windows->isVisible());
 }
 
 } // namespace
