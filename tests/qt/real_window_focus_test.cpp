@@ -202,8 +202,9 @@ TEST_F(QtRealWindowFocus, AKeyRightAfterEscapeOnABarMenuGoesToTheLadder)
         escape.setTimestamp(KeyStamp());
         QApplication::sendEvent(view, &escape);
         ASSERT_FALSE(view->isVisible());
-        if (!takenTogether)
+        if (!takenTogether) {
             ASSERT_TRUE(RwKeyboardCameTo(Main()));
+        }
         // The key as the desktop gives it: to the main window, which hands it to the widget that
         // has the keyboard there.
         QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
