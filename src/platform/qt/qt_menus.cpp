@@ -97,15 +97,6 @@ void HintOnHover(QAction* action, TMenuItem* item)
     });
 }
 
-// A popup (a menu, a drop-down list) holds the pointer and the keyboard while it is open: a click
-// or a key the server takes then goes to the popup, wherever it is given. When an input typed
-// before them (Escape) closed the popup before the program came to them (a program that wakes
-// late, or under load), they come to a window no longer shown, and Qt drops them; they are sent on,
-// in their turn, to where they were given: a click to the window under the pointer, a key to the
-// active window (it has the keyboard again). A click outside a popup still open is the popup's, as
-// ever (it closes it). The same holds for any window of the program that closed while the desktop
-// still gave it the keyboard (a box answered, an online window closed: the window manager hands the
-// keyboard on a round trip after the window went).
 // A key sent on to `to`, as the desktop gave it (with its time).
 void SendKeyOn(QObject* to, const QKeyEvent& given)
 {
@@ -115,6 +106,15 @@ void SendKeyOn(QObject* to, const QKeyEvent& given)
     QCoreApplication::sendEvent(to, &sent);
 }
 
+// A popup (a menu, a drop-down list) holds the pointer and the keyboard while it is open: a click
+// or a key the server takes then goes to the popup, wherever it is given. When an input typed
+// before them (Escape) closed the popup before the program came to them (a program that wakes
+// late, or under load), they come to a window no longer shown, and Qt drops them; they are sent on,
+// in their turn, to where they were given: a click to the window under the pointer, a key to the
+// active window (it has the keyboard again). A click outside a popup still open is the popup's, as
+// ever (it closes it). The same holds for any window of the program that closed while the desktop
+// still gave it the keyboard (a box answered, an online window closed: the window manager hands the
+// keyboard on a round trip after the window went).
 class TInputPastClosedPopups : public QObject {
 public:
     using QObject::QObject;
