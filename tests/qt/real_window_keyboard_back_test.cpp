@@ -8,11 +8,15 @@
 // since open with the keys typed into it.
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <string>
@@ -124,6 +128,55 @@ private:
     bool done_ = false;
 };
 
+// The news that the keyboard came to a window, held back while `Holding()` and handed to the
+// program afterwards in its order (Release): the program reads it late, as one that wakes late
+// reads it behind the news that the keyboard left the window it was in.
+class TLateKeyboardNews : public QAbstractNativeEventFilter {
+public:
+    TLateKeyboardNews() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~TLateKeyboardNews() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    void Hold() { holding_ = true; }
+    int Held() const { return int(held_.size()); }
+    void Release()
+    {
+        holding_ = false;
+#if defined(VARNOLT_HAVE_XCB)
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 == nullptr)
+            return;
+        for (const xcb_focus_in_event_t& news : held_)
+            xcb_send_event(x11->connection(), 0, news.event, XCB_EVENT_MASK_FOCUS_CHANGE,
+                           reinterpret_cast<const char*>(&news));
+        xcb_flush(x11->connection());
+#endif
+        held_.clear();
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+#if defined(VARNOLT_HAVE_XCB)
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (!holding_ || type != "xcb_generic_event_t" || (e->response_type & 0x7f) != XCB_FOCUS_IN)
+            return false;
+        held_.push_back(*reinterpret_cast<const xcb_focus_in_event_t*>(e));
+        return true;
+#else
+        (void)type;
+        (void)message;
+        return false;
+#endif
+    }
+
+private:
+    bool holding_ = false;
+#if defined(VARNOLT_HAVE_XCB)
+    std::vector<xcb_focus_in_event_t> held_;
+#else
+    std::vector<int> held_;
+#endif
+};
+
 class QtRealWindowKeyboardBack : public QtLadderWindowTest {
 protected:
     void SetUp() override
@@ -225,6 +278,84 @@ TEST_F(QtRealWindowKeyboardBack, AMenuOpenedRightAfterAnotherClosedKeepsTheKeysT
     EXPECT_EQ(window->GetLadder()->GetCurrentInPos().y, cursor.y);
     x.TypeKey(TXServerInput::kEscape);
     RW_EXPECT_FALSE(windows->isVisible());
+}
+
+// A menu of the bar opened with its Alt key (right after Escape closed another, or on its own),
+// while the program reads where the keyboard went late: the server's news that the keyboard left
+// the main window for the menu, or the closed menu for the main window, is read and the news of
+// where it came long after (Qt's X platform waits a tenth of a second for it, the test holds it a
+// second of the program's loop). The menu stays open, and the keys typed into it act there, not in
+// the ladder.
+TEST_F(QtRealWindowKeyboardBack, AMenuStaysOpenWhileTheProgramReadsLateWhereTheKeyboardWent)
+{
+    window->GetLadder()->GetRung(0)->SetLadderColumns(6);
+    QMenuBar* bar = Main()->menuBar();
+    QMenu* view = RwBarMenu(Main(), "View1");
+    QMenu* edit = RwBarMenu(Main(), "Edit1");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(edit, nullptr);
+    for (const bool afterAnother : {false, true}) {
+        SCOPED_TRACE(afterAnother ? "right after Escape closed another menu" : "on its own");
+        window->SetCursorPosition(0, true, TWinPoint(3, 0));
+        ASSERT_TRUE(RwKeyboardInMain());
+        TLateKeyboardNews late;
+        if (afterAnother) {
+            x.ClickOnScreen(bar->mapToGlobal(bar->actionGeometry(edit->menuAction()).center()));
+            ASSERT_TRUE(RwEventually([&] { return edit->isVisible() && QGuiApplication::focusWindow() == edit->windowHandle(); }));
+            late.Hold();
+            x.TypeKey(TXServerInput::kEscape);
+        } else {
+            late.Hold();
+        }
+        x.TypeKey('v', TXServerInput::kAlt);
+        QElapsedTimer held;
+        held.start();
+        ASSERT_TRUE(RwEventually([&] { return x.KeysTaken() == x.KeysSent() && late.Held() > 0 && held.elapsed() >= 1000; }));
+        late.Release();
+        EXPECT_TRUE(view->isVisible());
+        if (!view->isVisible())
+            continue;
+        EXPECT_EQ(QApplication::activePopupWidget(), view);
+        QAction* lit = view->activeAction();
+        x.TypeKey(TXServerInput::kDown);
+        ASSERT_TRUE(RwEventually([&] { return x.KeysTaken() == x.KeysSent(); }));
+        Settle();
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_NE(view->activeAction(), nullptr);
+        EXPECT_NE(view->activeAction(), lit);
+        EXPECT_EQ(window->GetLadder()->GetCurrentInPos().x, 3);
+        EXPECT_EQ(window->GetLadder()->GetCurrentInPos().y, 0);
+        x.TypeKey(TXServerInput::kEscape);
+        RW_ASSERT_FALSE(view->isVisible());
+        ASSERT_FALSE(edit->isVisible());
+    }
+}
+
+// The keyboard given to another program's window while a menu is open is a loss of it: the menu
+// closes, as it always has.
+TEST_F(QtRealWindowKeyboardBack, AMenuClosesWhenTheKeyboardGoesToAnotherProgram)
+{
+#if defined(VARNOLT_HAVE_XCB)
+    QMenu* view = RwBarMenu(Main(), "View1");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(RwKeyboardInMain());
+    x.TypeKey('v', TXServerInput::kAlt);
+    ASSERT_TRUE(RwEventually([&] { return view->isVisible() && x.KeysTaken() == x.KeysSent(); }));
+    // Another program's window, given the keyboard.
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(other), 0);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other)).data;
+    const xcb_window_t window = xcb_generate_id(other);
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(other, window);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    xcb_set_input_focus(other, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    RW_EXPECT_FALSE(view->isVisible());
+    xcb_destroy_window(other, window);
+    xcb_disconnect(other);
+#endif
 }
 
 } // namespace

@@ -140,6 +140,13 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
+        // The program called inactive while a menu of it is open closes the menu. Where the desktop
+        // still has the keyboard in the program, that is the platform's guess from news of the
+        // keyboard it read late (a menu's own grab of it, or its return as a menu closed), and the
+        // menu the user opened stays open; the news of where the keyboard came follows.
+        if (event->type() == QEvent::ApplicationDeactivate && receiver == this &&
+            QApplication::activePopupWidget() != nullptr && qtbackend::KeyboardInProgram())
+            return true;
         // A window of ours that goes (a dialog, a box, a menu) may take the keyboard with it.
         if (event->type() == QEvent::Hide && gInstance != nullptr && receiver->isWidgetType() &&
             static_cast<QWidget*>(receiver)->isWindow())

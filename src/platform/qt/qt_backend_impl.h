@@ -190,6 +190,9 @@ void RouteInputPastClosedPopups(QObject* owner);
 // destroys a menu's window as the menu closes, and an online window's as it is freed, and drops
 // what comes for it after): installed by RouteInputPastClosedPopups; nothing on another platform.
 void RouteX11InputPastGoneWindows(QObject* owner);
+// Whether the desktop has the keyboard in a window of the program now (on an X server, asked of
+// the server; false where it cannot say).
+bool KeyboardInProgram();
 // The window a key goes to that the X server gave a popup or window closed since: the active
 // window, or where the desktop has not yet named it again (the closed one had the keyboard), the
 // window the model keeps the keyboard in. Null where none of the program's windows is shown.

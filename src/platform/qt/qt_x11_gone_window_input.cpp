@@ -15,6 +15,15 @@
 // A window of the program that has the keyboard and leaves the screen hands it on at once, before
 // it goes (GiveKeyboardBackBeforeClosing): the window manager would otherwise hand it on only once
 // it has heard that the window went, and keys typed in that moment reach no window of ours.
+//
+// A menu (any popup) takes the keyboard by a grab while it is open and lets it go as it closes,
+// while the keyboard stays with the window that had it: the server tells that window it lost the
+// keyboard to the grab, and Qt destroys the menu's window as it closes, which loses it again. Qt's
+// X platform takes each such loss for the program losing the keyboard unless it reads where the
+// keyboard came within a tenth of a second, and past that calls the program inactive, which closes
+// every open menu: a program that wakes late (busy, on a loaded machine) closed the menu the user
+// had just opened, and the next key went to the ladder. The server is asked where the keyboard is
+// (KeyboardInProgram) before a menu is closed for that.
 #include "platform/qt/qt_backend_impl.h"
 
 #include <QObject>
@@ -240,6 +249,25 @@ private:
 
 } // namespace
 
+bool qtbackend::KeyboardInProgram()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr)
+        return false;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (reply == nullptr)
+        return false;
+    const xcb_window_t focus = reply->focus;
+    std::free(reply);
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return false;
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() != nullptr && static_cast<xcb_window_t>(window->winId()) == focus)
+            return true;
+    return false;
+}
+
 void qtbackend::RouteX11InputPastGoneWindows(QObject* owner)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -308,6 +336,7 @@ void qtbackend::ForgetAskedActivation()
 #else
 
 void qtbackend::RouteX11InputPastGoneWindows(QObject*) {}
+bool qtbackend::KeyboardInProgram() { return false; }
 void qtbackend::GiveKeyboardBackBeforeClosing(QWidget*, bool) {}
 void qtbackend::AskActivation(QWidget*) {}
 bool qtbackend::ActivationOutOfDate(QWidget*) { return false; }
