@@ -542,6 +542,46 @@ TEST_F(QtForms, MenuBarItemsRunTheModelsHandlers)
     form->SetMenu(nullptr);
 }
 
+// A bar built again as its menus change (a window activated, monitoring begun or ended: a day's
+// work builds it thousands of times) keeps only the menus it shows.
+TEST_F(QtForms, ABarBuiltAgainKeepsOnlyTheMenusItShows)
+{
+    TMainMenu menu(form.get());
+    menu.SetName("MainMenu1");
+    auto* file = new TMenuItem(form.get());
+    file->SetName("File1");
+    file->SetCaption("&File");
+    menu.Items()->Add(file);
+    auto* view = new TMenuItem(form.get());
+    view->SetName("View1");
+    view->SetCaption("&View");
+    menu.Items()->Add(view);
+    for (TMenuItem* parent : {file, view}) {
+        auto* item = new TMenuItem(form.get());
+        item->SetName(parent->Name() + "Item");
+        item->SetCaption("&Item");
+        item->OnClick = Log("ItemClick");
+        parent->Add(item);
+    }
+    form->SetBorderStyle(bsSizeable);
+    form->SetMenu(&menu);
+    form->Show();
+    ASSERT_TRUE(WaitFor([&] { return Window(form.get()) != nullptr && Window(form.get())->isVisible(); }));
+    Settle();
+    auto* window = qobject_cast<QMainWindow*>(Window(form.get()));
+    ASSERT_NE(window, nullptr);
+    QMenuBar* bar = window->menuBar();
+    for (int i = 0; i < 20; ++i) {
+        view->SetCaption(i % 2 == 0 ? "&View " : "&View");
+        ClickWidget(Widget(form->Edit));
+        Settle();
+    }
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[1]->text(), QStringLiteral("&View"));
+    EXPECT_EQ(bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size(), 2);
+    form->SetMenu(nullptr);
+}
+
 // A menu on screen may outlive its item, and an item made since may lie where the freed one was:
 // the old menu entry reaches nothing, not the new item (made here at the same address on purpose,
 // as a build without the sanitizers' quarantine does by itself).

@@ -334,6 +334,14 @@ void TQtBackend::RebuildMenuBar(TForm& form)
         const QSize buttons = bar->style()->sizeFromContents(QStyle::CT_MdiControls, &option, QSize(16, 16), nullptr);
         bar->setMinimumHeight(std::max(bar->sizeHint().height(), buttons.height()));
     }
+    // The bar's menus are its children: those it showed go with it (one open now goes as it
+    // closes), or each build would leave them all behind.
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        if (old->isVisible())
+            QObject::connect(old, &QMenu::aboutToHide, old, &QObject::deleteLater);
+        else
+            old->deleteLater();
+    }
     bar->clear();
     for (TMenuItem* item : items) {
         if (!item->Visible())
