@@ -225,6 +225,18 @@ protected:
         QtTest::TearDown();
     }
     TOwned<TEveryControlForm> form;
+
+    // The form shown with `menu` as its bar, and its window, once on screen (null if it never came).
+    QMainWindow* ShowWithMenu(TMainMenu& menu)
+    {
+        form->SetBorderStyle(bsSizeable);
+        form->SetMenu(&menu);
+        form->Show();
+        if (!WaitFor([&] { return Window(form.get()) != nullptr && Window(form.get())->isVisible(); }))
+            return nullptr;
+        Settle();
+        return qobject_cast<QMainWindow*>(Window(form.get()));
+    }
 };
 
 TEST_F(QtForms, EveryControlRendersAtItsModelPlace)
@@ -514,13 +526,7 @@ TEST_F(QtForms, MenuBarItemsRunTheModelsHandlers)
             file->Add(recent);
         }
     };
-    form->SetBorderStyle(bsSizeable);
-    form->SetMenu(&menu);
-    form->Show();
-    ASSERT_TRUE(WaitFor([&] { return Window(form.get()) != nullptr && Window(form.get())->isVisible(); }));
-    Settle();
-
-    auto* window = qobject_cast<QMainWindow*>(Window(form.get()));
+    QMainWindow* window = ShowWithMenu(menu);
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->menuWidget(), nullptr);
     QMenu* fileMenu = window->menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
@@ -563,12 +569,7 @@ TEST_F(QtForms, ABarBuiltAgainKeepsOnlyTheMenusItShows)
         item->OnClick = Log("ItemClick");
         parent->Add(item);
     }
-    form->SetBorderStyle(bsSizeable);
-    form->SetMenu(&menu);
-    form->Show();
-    ASSERT_TRUE(WaitFor([&] { return Window(form.get()) != nullptr && Window(form.get())->isVisible(); }));
-    Settle();
-    auto* window = qobject_cast<QMainWindow*>(Window(form.get()));
+    QMainWindow* window = ShowWithMenu(menu);
     ASSERT_NE(window, nullptr);
     QMenuBar* bar = window->menuBar();
     for (int i = 0; i < 20; ++i) {
@@ -608,12 +609,7 @@ TEST_F(QtForms, AMenuEntryOfAFreedItemReachesNoItemMadeAtItsPlace)
     close->SetCaption("&Close");
     close->OnClick = Log("CloseClick");
     file->Add(close);
-    form->SetBorderStyle(bsSizeable);
-    form->SetMenu(&menu);
-    form->Show();
-    ASSERT_TRUE(WaitFor([&] { return Window(form.get()) != nullptr && Window(form.get())->isVisible(); }));
-    Settle();
-    auto* window = qobject_cast<QMainWindow*>(Window(form.get()));
+    QMainWindow* window = ShowWithMenu(menu);
     ASSERT_NE(window, nullptr);
     QMenu* fileMenu = window->menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
     ASSERT_NE(fileMenu, nullptr);
