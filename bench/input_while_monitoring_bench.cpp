@@ -466,6 +466,15 @@ void BM_InputWhileMonitoring(benchmark::State& state, const TFamily& family, TIn
                 Click(x, image->mapToGlobal(CellMiddle(ladder, 0)));
             Click(x, cursorCell);
             TurnUntil([&] { return image->hasFocus(); });
+            // Monitoring's view settles after the command (the ladder moves on the screen): a click
+            // aimed before that lands on another rung, as a hand's would, and is given again where
+            // the cell shows now, once it can be no double click.
+            for (int again = 0; again < 3 && (ladder.GetCurrentRungIndex() != 1 || ladder.GetCurrentInPos().x != 0);
+                 ++again) {
+                TurnFor(std::chrono::milliseconds(QApplication::doubleClickInterval() + 50));
+                Click(x, image->mapToGlobal(CellMiddle(ladder, 1)));
+                TurnUntil([&] { return ladder.GetCurrentRungIndex() == 1 && ladder.GetCurrentInPos().x == 0; });
+            }
             QMenuBar* bar = main->menuBar();
             QAction* online = nullptr;
             for (QAction* action : bar->actions())
