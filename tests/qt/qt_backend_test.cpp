@@ -226,6 +226,16 @@ protected:
     }
     TOwned<TEveryControlForm> form;
 
+    // An item of `menu`'s bar, made by the form.
+    TMenuItem* BarItem(TMainMenu& menu, const std::string& name, const std::string& caption)
+    {
+        auto* item = new TMenuItem(form.get());
+        item->SetName(name);
+        item->SetCaption(caption);
+        menu.Items()->Add(item);
+        return item;
+    }
+
     // The form shown with `menu` as its bar, and its window, once on screen (null if it never came).
     QMainWindow* ShowWithMenu(TMainMenu& menu)
     {
@@ -505,10 +515,7 @@ TEST_F(QtForms, MenuBarItemsRunTheModelsHandlers)
 {
     TMainMenu menu(form.get());
     menu.SetName("MainMenu1");
-    auto* file = new TMenuItem(form.get());
-    file->SetName("File1");
-    file->SetCaption("&File");
-    menu.Items()->Add(file);
+    auto* file = BarItem(menu, "File1", "&File");
     auto* open = new TMenuItem(form.get());
     open->SetName("CM_FILEOPEN");
     open->SetCaption("&Open...");
@@ -554,14 +561,8 @@ TEST_F(QtForms, ABarBuiltAgainKeepsOnlyTheMenusItShows)
 {
     TMainMenu menu(form.get());
     menu.SetName("MainMenu1");
-    auto* file = new TMenuItem(form.get());
-    file->SetName("File1");
-    file->SetCaption("&File");
-    menu.Items()->Add(file);
-    auto* view = new TMenuItem(form.get());
-    view->SetName("View1");
-    view->SetCaption("&View");
-    menu.Items()->Add(view);
+    auto* file = BarItem(menu, "File1", "&File");
+    auto* view = BarItem(menu, "View1", "&View");
     for (TMenuItem* parent : {file, view}) {
         auto* item = new TMenuItem(form.get());
         item->SetName(parent->Name() + "Item");
@@ -590,10 +591,7 @@ TEST_F(QtForms, AMenuEntryOfAFreedItemReachesNoItemMadeAtItsPlace)
 {
     TMainMenu menu(form.get());
     menu.SetName("MainMenu1");
-    auto* file = new TMenuItem(form.get());
-    file->SetName("File1");
-    file->SetCaption("&File");
-    menu.Items()->Add(file);
+    auto* file = BarItem(menu, "File1", "&File");
     alignas(TMenuItem) unsigned char place[sizeof(TMenuItem)];
     // Whatever lives in the place goes before the place does (and before its parent frees it).
     struct TInPlace {
